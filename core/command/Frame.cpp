@@ -1,0 +1,56 @@
+#include "command/Frame.h"
+
+namespace zet {
+
+std::uint16_t Crc16(std::span<const std::uint8_t> bytes) {
+    std::uint16_t crc = 0;
+    for (std::uint8_t b : bytes) {
+        crc ^= b;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+    }
+    return crc;
+}
+
+namespace {
+
+void appendData(std::vector<std::uint8_t>& frame, std::span<const std::uint8_t> data) {
+    const auto length = static_cast<std::uint8_t>(data.size());
+    frame.push_back(length);
+    frame.push_back(static_cast<std::uint8_t>(255 - length));
+    frame.insert(frame.end(), data.begin(), data.end());
+    const std::uint16_t crc = Crc16(data);
+    frame.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    frame.push_back(static_cast<std::uint8_t>(crc >> 8));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> buildRequestFrame(std::uint8_t address, std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> frame{kFrameStart, address, static_cast<std::uint8_t>(255 - address)};
+    appendData(frame, data);
+    return frame;
+}
+
+std::vector<std::uint8_t> buildAnswerFrame(std::uint8_t address, std::uint8_t status, const std::uint8_t* extra,
+                                           std::span<const std::uint8_t> data) {
+    std::uint8_t s = status & 0x3F;
+    if (extra) s |= kStatusHasExtra;
+    if (!data.empty()) s |= kStatusHasData;
+    std::vector<std::uint8_t> frame{kFrameStart, address, static_cast<std::uint8_t>(255 - address), s,
+                                    static_cast<std::uint8_t>(255 - s)};
+    if (extra) frame.push_back(*extra);
+    if (!data.empty()) appendData(frame, data);
+    return frame;
+}
+
+std::vector<std::uint8_t> stuffFrame(std::span<const std::uint8_t> frame) {
+    std::vector<std::uint8_t> out;
+    out.reserve(frame.size() + 8);
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        out.push_back(frame[i]);
+        if (i > 0 && frame[i] == kFrameStart) out.push_back(kFrameStart);
+    }
+    return out;
+}
+
+}  // namespace zet

@@ -1,0 +1,30 @@
+#pragma once
+// The line's frame format, shared by the PC side and the terminal simulator.
+//
+// Request: AA, address, 255-address, length L, 255-L, L data bytes (command first), check value low, high.
+// Answer:  AA, address, 255-address, status S, 255-S, [extra byte if S bit 6],
+//          [L, 255-L, L data bytes, check value low, high if S bit 7].
+// Every 0xAA after the first byte of a frame is sent twice.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace zet {
+
+constexpr std::uint8_t kFrameStart = 0xAA;
+constexpr std::uint8_t kStatusHasExtra = 0x40;
+constexpr std::uint8_t kStatusHasData = 0x80;
+
+// CRC-16/ARC: polynomial 0x8005 reflected, initial value 0, no final XOR. "123456789" gives 0xBB3D.
+std::uint16_t Crc16(std::span<const std::uint8_t> bytes);
+
+// The request frame before stuffing. `data` holds 1..255 bytes.
+std::vector<std::uint8_t> buildRequestFrame(std::uint8_t address, std::span<const std::uint8_t> data);
+// An answer frame before stuffing. With `extra` the status gets bit 6, with a non-empty `data` bit 7.
+std::vector<std::uint8_t> buildAnswerFrame(std::uint8_t address, std::uint8_t status, const std::uint8_t* extra,
+                                           std::span<const std::uint8_t> data);
+// Byte stuffing: byte 0 as is, every later 0xAA doubled.
+std::vector<std::uint8_t> stuffFrame(std::span<const std::uint8_t> frame);
+
+}  // namespace zet

@@ -1,0 +1,30 @@
+#pragma once
+// The config file (zettools.conf in the config folder): start-up choices that are not in the settings list.
+//
+//   # lines starting with # are comments
+//   lang = en              (tr or en: the language the program starts in)
+//   COM1 = /dev/ttyUSB0    (which device a COM number is; COM1..COM9)
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zet {
+
+struct Config {
+    std::optional<std::uint8_t> languageIndex;   // 0 Turkish, 1 English
+    std::map<int, std::string> ports;            // COM number -> device path
+    std::vector<std::string> errors;             // "zettools.conf line 3: ..." for each line that was not understood
+};
+
+// Reads the config file. A missing file is an empty config; a line that cannot be understood is
+// reported in `errors` and skipped, the rest still applies.
+Config loadConfig(const std::filesystem::path& file);
+Config parseConfig(const std::string& text, const std::string& fileName);
+
+// "tr" -> 0, "en" -> 1; nullopt otherwise.
+std::optional<std::uint8_t> parseLanguage(const std::string& word);
+
+}  // namespace zet

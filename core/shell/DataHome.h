@@ -1,0 +1,28 @@
+#pragma once
+// Where the program keeps its files on this machine.
+//   settings (ZETTools.ini) and the config file: $XDG_CONFIG_HOME/ZETTools/ (~/.config/ZETTools/)
+//   operation log (ZETTools.log) and channel log (Velka/ZET.log): $XDG_STATE_HOME/ZETTools/ (~/.local/state/ZETTools/)
+// ZETTOOLS_HOME=DIR puts all of them in DIR (DIR/ZETTools.ini, DIR/ZETTools.log, DIR/Velka/ZET.log, ...).
+
+#include <filesystem>
+#include <string>
+
+namespace zet {
+
+struct DataHome {
+    std::filesystem::path configDir;
+    std::filesystem::path stateDir;
+
+    static DataHome fromEnvironment();
+    static DataHome inFolder(const std::filesystem::path& dir);
+
+    std::filesystem::path settingsFile() const { return configDir / "ZETTools.ini"; }
+    std::filesystem::path configFile() const { return configDir / "zettools.conf"; }
+    std::filesystem::path operationLog() const { return stateDir / "ZETTools.log"; }
+    std::filesystem::path channelLog() const { return stateDir / "Velka" / "ZET.log"; }
+
+    // Creates the folders; returns an error text naming the folder that could not be made, or empty.
+    std::string createFolders() const;
+};
+
+}  // namespace zet

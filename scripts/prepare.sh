@@ -1,0 +1,42 @@
+# Shared by ./run and ./test: installs the Debian packages the build needs and builds.
+# Sourced, not run: the caller sets ZET_BUILD_DIR and ZET_BUILD_TYPE first.
+
+ZET_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libcli11-dev nlohmann-json3-dev libudev-dev
+)
+
+zet_missing_packages() {
+  local pkg missing=()
+  for pkg in "${ZET_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  echo "${missing[@]}"
+}
+
+zet_ensure_packages() {
+  local missing
+  missing=$(zet_missing_packages)
+  [ -z "$missing" ] && return 0
+  local line="apt-get install -y --no-install-recommends $missing"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "These Debian packages are missing: $missing" >&2
+    echo "Install them as root, then run this command again:" >&2
+    echo "  sudo apt-get update && sudo $line" >&2
+    exit 1
+  fi
+  echo "Installing: $missing" >&2
+  # The package lists may be stale or absent on a fresh machine.
+  apt-get update -qq >&2
+  DEBIAN_FRONTEND=noninteractive $line >&2
+}
+
+zet_build() {
+  if [ ! -f "$ZET_BUILD_DIR/build.ninja" ]; then
+    cmake -S . -B "$ZET_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$ZET_BUILD_TYPE" "$@" >&2
+  fi
+  cmake --build "$ZET_BUILD_DIR" >&2
+}
