@@ -1,1 +1,297 @@
-// (being written)
+#include "command/AnswerTags.h"
+
+#include <charconv>
+#include <optional>
+
+#include "shell/CodePage1254.h"
+#include "shell/ProjectGlobals.h"
+
+namespace zet {
+
+namespace {
+
+// Tags 35 and 253 carry at most this many memory bytes: the size of flashData and framData.
+constexpr std::size_t kMaxMemoryBytes = 64;
+// A flexible FIFO record holds 8..64 bytes.
+constexpr int kMinFlexibleRecord = 8;
+constexpr int kMaxFlexibleRecord = 64;
+constexpr std::size_t kFifoTextLength = 20;
+
+// One field of the data part: the tag byte at [0], then its layout. Reads are bounds-checked by
+// the size computed before a field is applied.
+using Field = std::span<const std::uint8_t>;
+
+std::int32_t int32At(Field f, std::size_t at) {
+    const std::uint32_t v = static_cast<std::uint32_t>(f[at]) | static_cast<std::uint32_t>(f[at + 1]) << 8 |
+                            static_cast<std::uint32_t>(f[at + 2]) << 16 | static_cast<std::uint32_t>(f[at + 3]) << 24;
+    return static_cast<std::int32_t>(v);
+}
+
+std::int32_t uint16At(Field f, std::size_t at) { return f[at] | f[at + 1] << 8; }
+
+std::string textOf(Field f, std::size_t at, std::size_t count) {
+    return utf8FromCp1254({reinterpret_cast<const char*>(f.data() + at), count});
+}
+
+// Characters from `at` up to (not including) the first NUL within `limit` bytes.
+std::string textUpToNul(Field f, std::size_t at, std::size_t limit) {
+    std::size_t n = 0;
+    while (n < limit && at + n < f.size() && f[at + n] != 0) ++n;
+    return textOf(f, at, n);
+}
+
+// Index of the first NUL at or after `from`, if the field holds one.
+std::optional<std::size_t> findNul(Field f, std::size_t from) {
+    for (std::size_t i = from; i < f.size(); ++i)
+        if (f[i] == 0) return i;
+    return std::nullopt;
+}
+
+// A decimal integer, as the terminals write numbered parameter 20; 0 when the text is not one.
+std::int32_t decimalOrZero(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return 0;
+    if (text[first] == '+') ++first;
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data() + first, end, value);
+    return (ec == std::errc() && ptr == end) ? value : 0;
+}
+
+DateTimeValue bcdDateTime(std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t hour,
+                          std::uint8_t minute, std::uint8_t second) {
+    return encodeDateTime(2000 + BcdToInt(year), BcdToInt(month), BcdToInt(day), BcdToInt(hour), BcdToInt(minute),
+                          BcdToInt(second))
+        .value_or(0);
+}
+
+// The flexible FIFO record layout (tag 39): decodes into `rec`, returns the field size, or 0 when the
+// record runs past the data part.
+std::size_t parseFlexibleRecord(Field f, FifoRecord& rec) {
+    if (f.size() < 2) return 0;
+    const std::uint8_t flags = f[1];
+    rec.error = 0;
+    rec.dataStr1.clear();
+    rec.dataStr2.clear();
+    rec.dataInt1 = rec.dataInt2 = rec.dataInt3 = rec.dataInt4 = -1;
+    if (flags & 0x01) rec.error = 1;
+    if (flags & 0x02) rec.error = 2;
+    rec.liveFlag = (flags & 0x10) ? 0 : 1;
+    if (rec.error != 0) return 2;
+
+    std::size_t at = 2;
+    if (f.size() < at + 8) return 0;
+    const std::uint8_t mask = f[at];
+    const int length = f[at + 1];
+    if (length > kMaxFlexibleRecord || length < kMinFlexibleRecord) rec.error = 3;
+    rec.tag = f[at + 2];
+    rec.index = f[at + 3];
+    const std::int32_t seconds = int32At(f, at + 4);
+    // Seconds counted from 2000-01-01 00:00:00.
+    rec.time = *encodeDateTime(2000, 1, 1, 0, 0, 0) + seconds / 86400.0;
+    at += 8;
+
+    std::int32_t* ints[] = {&rec.dataInt1, &rec.dataInt2, &rec.dataInt3, &rec.dataInt4};
+    for (int bit = 0; bit < 4; ++bit) {
+        if (!(mask & (1 << bit))) continue;
+        if (f.size() < at + 4) return 0;
+        *ints[bit] = int32At(f, at);
+        at += 4;
+    }
+    std::string* texts[] = {&rec.dataStr1, &rec.dataStr2};
+    for (int bit = 4; bit < 6; ++bit) {
+        if (!(mask & (1 << bit))) continue;
+        // Up to 20 bytes; a NUL ends the text and is consumed with it.
+        std::size_t n = 0;
+        bool nul = false;
+        while (n < kFifoTextLength) {
+            if (at + n >= f.size()) return 0;
+            if (f[at + n] == 0) {
+                nul = true;
+                break;
+            }
+            ++n;
+        }
+        *texts[bit - 4] = textOf(f, at, n);
+        at += n + (nul ? 1 : 0);
+    }
+    if (length != static_cast<int>(at) - 2) rec.error = 4;
+    return at;
+}
+
+// The fixed FIFO record layout (tag 38): s, then 64 record bytes.
+void applyFixedRecord(Field f, FifoRecord& rec) {
+    const std::uint8_t s = f[1];
+    const Field b = f.subspan(2, 64);
+    rec.error = s;
+    if (s == 0) {
+        unsigned sum = 0;
+        for (std::size_t i = 0; i <= 54; ++i) sum += b[i];
+        if ((sum & 0x7F) != b[63]) rec.error = 1;
+    }
+    if (rec.error != 0) return;
+    rec.kind = b[0];
+    rec.tag = b[1];
+    rec.index = b[2];
+    rec.time = bcdDateTime(b[8], b[7], b[6], b[5], b[4], b[3]);
+    rec.value9 = b[9];
+    for (std::size_t i = 0; i < 5; ++i) rec.values[i] = int32At(b, 10 + 4 * i);
+    rec.value30 = b[30];
+    rec.dataStr1 = textUpToNul(b, 31, kFifoTextLength);
+    rec.dataInt1 = int32At(b, 51);
+}
+
+// The size of the field that starts with `f[0]`, or 0 when the tag is unknown or the field does not fit.
+std::size_t fieldSize(Field f) {
+    const std::uint8_t tag = f[0];
+    switch (tag) {
+    case 5: case 6: case 7: case 8: case 9: return 5;
+    case 10: return 2;
+    case 11: return 3;
+    case 12: {  // ignored byte, characters, NUL
+        const auto nul = findNul(f, 2);
+        return nul ? *nul + 1 : 0;
+    }
+    case 14: {  // source, characters (the first always taken), NUL
+        if (f.size() < 3) return 0;
+        const auto nul = findNul(f, 3);
+        return nul ? *nul + 1 : 0;
+    }
+    case 15: case 73: return f.size() < 2 ? 0 : f[1] + 2u;
+    case 16: return 9;
+    case 19: return 4;
+    case 21: return 21;
+    case 32: return 41;
+    case 33: return 5;
+    case 35: case 253:
+        if (f.size() < 2 || f[1] > kMaxMemoryBytes) return 0;
+        return f[1] + 2u;
+    case 38: return 66;
+    case 39: {
+        FifoRecord scratch;
+        return parseFlexibleRecord(f, scratch);
+    }
+    case 40: return 3;
+    case 51: return 2;
+    case 63: return 7;
+    case 65: return 21;
+    case 79: return 14;
+    case 80: return 1;
+    case 83: return 6;
+    case 87: return 2;
+    case 230: return 23;
+    default:
+        if (tag >= 101 && tag <= 112) return 5;
+        return 0;
+    }
+}
+
+// "<characters> ASCII:<code>-<code>-..." for the serial-data log lines.
+std::string serialLogDetail(Field bytes) {
+    std::string detail = textOf(bytes, 0, bytes.size()) + " ASCII:";
+    for (std::uint8_t b : bytes) detail += std::to_string(b) + "-";
+    return detail;
+}
+
+void applyField(Field f, std::uint8_t address, ProjectGlobals& g, AnswerPrivateState& priv) {
+    zetResultType& r = g.result;
+    const std::uint8_t tag = f[0];
+    switch (tag) {
+    case 5: r.counter1 = int32At(f, 1); break;
+    case 6: r.counter2 = int32At(f, 1); break;
+    case 7: r.counter3 = int32At(f, 1); break;
+    case 8: r.counter4 = int32At(f, 1); break;
+    case 9: r.counter5 = int32At(f, 1); break;
+    case 10: r.inputs = f[1]; break;
+    case 11:
+        r.motor = f[1];
+        r.keyCode = f[2];
+        r.keyReceived = 1;
+        break;
+    case 12:
+        r.inputText = textOf(f, 2, f.size() - 3);
+        r.inputReceived = 1;
+        break;
+    case 14: {
+        const std::uint8_t source = f[1];
+        const Field chars = f.subspan(2, f.size() - 3);
+        const std::string data(chars.begin(), chars.end());
+        std::string operation;
+        if (source == 3) {
+            r.ps2Data = data;
+            r.ps2Received = 1;
+            operation = "PS/2 Veri(3)";
+        } else {
+            r.rs232Data = data;
+            r.rs232Received = 1;
+            operation = "RS232 Veri(" + std::to_string(source) + ")";
+        }
+        LogOperation(g, operation, address, 0, serialLogDetail(chars));
+        break;
+    }
+    case 15: {
+        const Field bytes = f.subspan(2);
+        r.rs232Data.assign(bytes.begin(), bytes.end());
+        r.rs232Received = 1;
+        LogOperation(g, "RS232(raw) Veri(" + std::to_string(bytes.size()) + ")", address, 0, serialLogDetail(bytes));
+        break;
+    }
+    case 16: std::copy(f.begin() + 1, f.begin() + 9, r.nvramData.begin()); break;
+    case 19:
+        r.parameter1 = uint16At(f, 1);
+        r.parameter2 = f[3];
+        break;
+    case 21:
+        priv.parameterText = textUpToNul(f, 1, 20);
+        if (priv.expectedParameterNumber == 20) priv.parameterValue = decimalOrZero(priv.parameterText);
+        break;
+    case 32:
+        r.hardwareIdentity = textOf(f, 1, 20);
+        r.softwareIdentity = textOf(f, 21, 20);
+        break;
+    case 33: priv.fifoSequence = int32At(f, 1); break;
+    case 35: std::copy(f.begin() + 2, f.end(), r.flashData.begin()); break;
+    case 38: applyFixedRecord(f, priv.fifoRecord); break;
+    case 39: parseFlexibleRecord(f, priv.fifoRecord); break;
+    case 40: priv.fifoCount = uint16At(f, 1); break;
+    case 51: priv.parameterValue = f[1]; break;
+    case 63: priv.terminalClock = bcdDateTime(f[6], f[5], f[4], f[3], f[2], f[1]); break;
+    case 65: r.itVersion = textOf(f, 1, 20); break;
+    case 73: priv.screenText = textOf(f, 2, f[1]); break;
+    case 79: r.serialNumber = textOf(f, 5, 9); break;
+    case 80: r.event80 = 1; break;
+    case 83:
+        r.event83Count = f[1] + 1;
+        r.event83Value = int32At(f, 2);
+        break;
+    case 87: r.event87Value = f[1]; break;
+    case 230: {
+        const std::uint8_t mask = f[2];
+        if (mask & 0x01) r.parameter1 = uint16At(f, 3);
+        if (mask & 0x02) r.parameter2 = f[5];
+        if (mask & 0x04) r.parameter3 = uint16At(f, 6);
+        if (mask & 0x08) r.parameter4 = f[8];
+        break;
+    }
+    case 253: std::copy(f.begin() + 2, f.end(), r.framData.begin()); break;
+    default: r.statusWords[tag - 100] = int32At(f, 1); break;  // 101..112
+    }
+}
+
+}  // namespace
+
+std::uint8_t decodeDataPart(std::span<const std::uint8_t> data, std::uint8_t address, ProjectGlobals& g,
+                            AnswerPrivateState& priv, std::vector<std::uint8_t>& tagsSeen) {
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const Field rest = data.subspan(at);
+        const std::size_t size = fieldSize(rest);
+        if (size == 0 || size > rest.size()) return kDecodeDamaged;
+        applyField(rest.first(size), address, g, priv);
+        tagsSeen.push_back(rest[0]);
+        at += size;
+    }
+    return kDecodeOk;
+}
+
+}  // namespace zet

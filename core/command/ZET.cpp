@@ -1,1 +1,299 @@
-// (being written)
+#include "command/ZET.h"
+
+#include <algorithm>
+
+#include "command/Frame.h"
+#include "shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+// The run-mode words of status bits 4..5.
+constexpr std::array<const char*, 4> kRunModeWords = {"Single", "OnSM", "OffSM", "RSM"};
+
+// The framed reader sleeps this long before it starts watching the clock: the terminal needs a moment
+// before the first answer byte can be on the line.
+constexpr auto kFramedReadHeadStart = std::chrono::milliseconds(10);
+
+// Largest answer frame after de-stuffing: 8 header bytes, 255 data bytes, 2 check bytes.
+constexpr std::size_t kLongestAnswer = 8 + 255 + 2;
+
+// Request lengths the frame can carry.
+constexpr std::size_t kMaxRequestLength = 255;
+constexpr std::uint8_t kResultIncorrectInput = 133;
+
+}  // namespace
+
+int baudIndexOf(std::uint32_t rate) {
+    const auto it = std::find(kBaudRates.begin(), kBaudRates.end(), rate);
+    return it == kBaudRates.end() ? -1 : static_cast<int>(it - kBaudRates.begin());
+}
+
+std::string PortOpenFailureText(const ProjectGlobals& g, int portNumber, std::uint8_t result) {
+    const std::string port = (portNumber >= 1 && portNumber <= 9) ? kPortNames[portNumber - 1]
+                                                                  : "COM " + std::to_string(portNumber);
+    return port + "[" + std::to_string(result) + "]" + g.text(UDil::sCanNotOpen);
+}
+
+std::uint8_t ZET::OpenPort(std::uint8_t portNumber, std::uint8_t baudIndex) {
+    const auto device = g_.portMap.device(portNumber);
+    if (!device) {
+        line_.reset();
+        deviceName_ = "COM" + std::to_string(portNumber) + ":";
+        openFailureReason_ = "COM " + std::to_string(portNumber) +
+                             " is not mapped to a device (no serial device found for it; set COM" +
+                             std::to_string(portNumber) + " = /dev/... in the config file or ZETTOOLS_PORTS)";
+        return static_cast<std::uint8_t>(OpenStep::Open);
+    }
+    const std::uint8_t result = OpenPortDevice(*device, baudIndex);
+    deviceName_ = "COM" + std::to_string(portNumber) + ":";
+    return result;
+}
+
+std::uint8_t ZET::OpenPortDevice(const std::string& device, std::uint8_t baudIndex) {
+    deviceName_ = device;
+    openFailureReason_.clear();
+    if (baudIndex >= kBaudCount) {
+        // An index outside the table cannot name a rate; the port is not touched.
+        openFailureReason_ = "baud index " + std::to_string(baudIndex) + " is not one of the 8 rates";
+        return static_cast<std::uint8_t>(OpenStep::ParseRate);
+    }
+    OpenResult opened = opener_.open(device, kBaudRates[baudIndex]);
+    line_ = std::move(opened.line);
+    openFailureReason_ = opened.reason;
+    return static_cast<std::uint8_t>(opened.failedStep);
+}
+
+void ZET::ClosePort() { line_.reset(); }
+
+std::uint16_t ZET::answerWaitMs() const {
+    const unsigned index = static_cast<unsigned>(g_.baudIndex);
+    return static_cast<std::uint16_t>(((index + 2) * g_.waitBase) / (index + 1));
+}
+
+std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> request) {
+    if (request.empty() || request.size() > kMaxRequestLength) return kResultIncorrectInput;
+
+    const std::vector<std::uint8_t> frame = stuffFrame(buildRequestFrame(address, request));
+    discardStaleInput();
+    ++g_.sentCount;
+    // A failed write is not checked here: it shows up as no answer.
+    if (line_) line_->write(frame);
+    if (g_.packetLogging) logPacket("PC  to ZET ", address, frame);
+
+    std::fill(answer_.begin(), answer_.end(), 0);
+    answerCount_ = 0;
+    readFailed_ = false;
+    lastTags.clear();
+    lastHeaderValid_ = false;
+    lastHadExtraByte_ = false;
+    g_.result.status = 0;
+
+    const std::uint16_t waitMs = answerWaitMs();
+    if (g_.receiveMode == 1) {
+        readFramed(waitMs);
+        if (g_.packetLogging) logPacket("ZET to PC  ", address, {answer_.data(), answerCount_});
+    } else {
+        const std::vector<std::uint8_t> raw = readBulk(waitMs);
+        // The bulk dump shows the bytes as they came, before de-stuffing.
+        if (g_.packetLogging) logPacket("ZET to PC  ", address, raw);
+    }
+    return checkAndDecode(address);
+}
+
+namespace {
+constexpr std::uint8_t kCmdReadIdentity = 99;
+constexpr std::uint8_t kCmdPollTerminal = 70;
+constexpr std::uint16_t kWaitIdentityMs = 100;
+constexpr std::uint16_t kWaitPollMs = 75;
+}  // namespace
+
+std::uint8_t ZET::ReadIdentity(std::uint8_t address) {
+    g_.waitBase = kWaitIdentityMs;
+    g_.result.hardwareIdentity.clear();
+    g_.result.softwareIdentity.clear();
+    const std::uint8_t request[] = {kCmdReadIdentity};
+    return Transact(address, request);
+}
+
+std::uint8_t ZET::PollTerminal(std::uint8_t address) {
+    g_.waitBase = kWaitPollMs;
+    zetResultType& r = g_.result;
+    r.inputReceived = 0;
+    r.keyReceived = 0;
+    r.event80 = 0;
+    r.event83Count = 0;
+    r.event87Value = 0;
+    const std::uint8_t request[] = {kCmdPollTerminal};
+    return Transact(address, request);
+}
+
+void ZET::discardStaleInput() {
+    if (!line_) return;
+    std::array<std::uint8_t, 1024> scratch;
+    std::size_t stale = line_->queued();
+    while (stale > 0) {
+        const auto got = line_->read({scratch.data(), std::min(stale, scratch.size())});
+        if (!got || *got == 0) break;
+        stale -= std::min(stale, *got);
+    }
+    // Also clears the driver's error state.
+    line_->flushInput();
+}
+
+void ZET::readFramed(std::uint16_t waitMs) {
+    readerState_ = 0;
+    lastByte_ = 0xFF;
+    headerOnly_ = false;
+    Clock& clock = g_.clock;
+    clock.sleepFor(kFramedReadHeadStart);
+    const Clock::time_point deadline = clock.now() + std::chrono::milliseconds(waitMs);
+
+    std::array<std::uint8_t, 512> chunk;
+    bool done = false;
+    while (!done && clock.now() < deadline) {
+        if (!line_) {
+            clock.sleepUntil(deadline);
+            break;
+        }
+        const std::size_t queued = line_->queued();
+        if (queued == 0) {
+            line_->waitReadable(deadline);
+            continue;
+        }
+        const auto got = line_->read({chunk.data(), std::min(queued, chunk.size())});
+        // The driver reported bytes and delivered none: treat it as a failed read rather than ask again.
+        if (!got || *got == 0) {
+            readFailed_ = true;
+            break;
+        }
+        for (std::size_t i = 0; i < *got && !done; ++i) {
+            done = acceptAnswerByte(chunk[i]);
+            // A stream of lone start bytes keeps the reader going; never store past the buffer.
+            if (answerCount_ >= kBufferSize - kLongestAnswer) done = true;
+        }
+    }
+}
+
+bool ZET::acceptAnswerByte(std::uint8_t b) {
+    if (lastByte_ == kFrameStart) {
+        if (b == kFrameStart) {  // the second 0xAA of a doubled pair
+            lastByte_ = 0xFF;
+            return false;
+        }
+        // A lone 0xAA starts a new frame; what was stored stays where it is.
+        readerState_ = 1;
+    }
+    lastByte_ = b;
+    answer_[answerCount_++] = b;
+
+    switch (readerState_) {
+    case 0:  // start
+        if (b != kFrameStart) return true;
+        lastByte_ = 0xFF;
+        readerState_ = 1;
+        return false;
+    case 1:  // address
+    case 2:  // address complement
+    case 3:  // status
+        ++readerState_;
+        return false;
+    case 4:  // status complement: what follows depends on bits 6 and 7 of the status
+        switch (answer_[3] & (kStatusHasExtra | kStatusHasData)) {
+        case 0: return true;
+        case kStatusHasExtra: headerOnly_ = true; readerState_ = 5; return false;
+        case kStatusHasData: readerState_ = 6; return false;
+        default: headerOnly_ = false; readerState_ = 5; return false;
+        }
+    case 5:  // extra byte
+        if (headerOnly_) return true;
+        readerState_ = 6;
+        return false;
+    case 6:  // length
+        lengthByte_ = b;
+        readerState_ = 7;
+        return false;
+    case 7:  // length complement
+        if (b != static_cast<std::uint8_t>(~lengthByte_)) return true;
+        // Counted wide: the data part and its two check bytes can be up to 257 bytes.
+        remaining_ = lengthByte_ + 2;
+        readerState_ = 8;
+        return false;
+    case 8:  // data and check bytes
+        return --remaining_ == 0;
+    default:
+        return true;
+    }
+}
+
+std::vector<std::uint8_t> ZET::readBulk(std::uint16_t waitMs) {
+    g_.clock.sleepFor(std::chrono::milliseconds(waitMs));
+    std::vector<std::uint8_t> raw;
+    if (line_) {
+        // Never more than the buffer holds, whatever the driver reports.
+        raw.resize(std::min(line_->queued(), kBufferSize));
+        const auto got = line_->read(raw);
+        if (!got) {
+            readFailed_ = true;
+            raw.clear();
+        } else {
+            raw.resize(*got);
+        }
+    }
+
+    // De-stuff: after a kept 0xAA the next byte is its double and is skipped unseen.
+    if (raw.empty()) return raw;
+    answer_[answerCount_++] = raw[0];
+    for (std::size_t i = 1; i < raw.size(); ++i) {
+        answer_[answerCount_++] = raw[i];
+        if (raw[i] == kFrameStart) ++i;
+    }
+    return raw;
+}
+
+std::uint8_t ZET::checkAndDecode(std::uint8_t address) {
+    if (answerCount_ == 0) return kResultNoAnswer;
+    if (readFailed_) return kResultReadFailed;
+    if (answer_[0] != kFrameStart) return kResultNoStart;
+    if (answerCount_ <= 4) return kResultTooShort;
+    if (answer_[1] != address) return kResultWrongAddress;
+    if (255 - answer_[2] != answer_[1]) return kResultBadAddressComplement;
+    zetResultType& r = g_.result;
+    r.answerAddress = answer_[1];
+    if (255 - answer_[4] != answer_[3]) return kResultBadStatusComplement;
+
+    const std::uint8_t s = answer_[3];
+    r.status = s & 0x0F;
+    g_.TerminalModeText = kRunModeWords[(s >> 4) & 0x03];
+    std::size_t dataStart = 7;
+    if (s & kStatusHasExtra) {
+        r.motor = answer_[5];
+        dataStart = 8;
+    }
+    lastHeaderValid_ = true;
+    lastHadExtraByte_ = (s & kStatusHasExtra) != 0;
+    ++g_.answeredCount;
+    if (!(s & kStatusHasData)) return r.status;
+
+    // The length complement is not checked here; the framed reader already stopped on a wrong one.
+    const std::uint8_t length = answer_[dataStart - 2];
+    if (length == 0) return kResultZeroLength;
+    // A frame that ended before its check value (the framed reader stopped, or the wait ran out) is
+    // damaged; the zero-filled rest of the buffer is never taken for data.
+    if (answerCount_ < dataStart + length + 2) return kResultBadCheckValue;
+    const std::span<const std::uint8_t> data(answer_.data() + dataStart, length);
+    const std::uint16_t crc = Crc16(data);
+    if (answer_[dataStart + length] != (crc & 0xFF) || answer_[dataStart + length + 1] != (crc >> 8))
+        return kResultBadCheckValue;
+    if (decodeDataPart(data, r.answerAddress, g_, priv, lastTags) != kDecodeOk) return kResultDamagedTag;
+    return r.status;
+}
+
+void ZET::logPacket(const char* prefix, std::uint8_t address, std::span<const std::uint8_t> bytes) {
+    std::string line = prefix + std::to_string(address) + ":";
+    for (std::uint8_t b : bytes) line += std::to_string(b) + "-";
+    AppendLog(g_, line);
+}
+
+}  // namespace zet

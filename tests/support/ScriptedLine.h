@@ -1,0 +1,74 @@
+#pragma once
+// A serial line on a virtual clock that answers each request with canned bytes: whole, split in two,
+// or one byte at a time, after a delay. Waiting on it advances the clock instead of sleeping.
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "link/Clock.h"
+#include "link/SerialLine.h"
+
+namespace zet::test {
+
+enum class Delivery { Whole, Split, OneByOne };
+
+class ScriptedLine {
+public:
+    explicit ScriptedLine(VirtualClock& clock) : clock_(clock) {}
+
+    // The bytes the line delivers after the next request is written, starting `delay` after the write;
+    // split and single-byte deliveries put 1 ms between their pieces.
+    void answerNext(std::vector<std::uint8_t> bytes, Delivery how = Delivery::Whole,
+                    Clock::duration delay = std::chrono::milliseconds(2));
+    // Bytes already waiting in the driver, as left over from an earlier exchange.
+    void putStale(const std::vector<std::uint8_t>& bytes);
+    // Makes queued() report this many more bytes than are there (a confused driver).
+    void overstateQueued(std::size_t extra) { overstated_ = extra; }
+
+    const std::vector<std::vector<std::uint8_t>>& written() const { return written_; }
+    int flushes() const { return flushes_; }
+
+    // A SerialLine for ZET to own; it forwards to this script, which the test keeps.
+    std::unique_ptr<SerialLine> makeLine();
+
+    // SerialLine behaviour.
+    std::size_t write(std::span<const std::uint8_t> bytes);
+    std::size_t queued();
+    bool waitReadable(Clock::time_point deadline);
+    std::optional<std::size_t> read(std::span<std::uint8_t> into);
+    void flushInput();
+
+private:
+    struct Piece {
+        Clock::time_point at;
+        std::vector<std::uint8_t> bytes;
+    };
+    void deliverDue();
+
+    VirtualClock& clock_;
+    std::deque<std::uint8_t> input_;
+    std::deque<Piece> scheduled_;
+    std::vector<std::uint8_t> nextAnswer_;
+    Delivery nextHow_ = Delivery::Whole;
+    Clock::duration nextDelay_{};
+    bool hasNextAnswer_ = false;
+    std::vector<std::vector<std::uint8_t>> written_;
+    std::size_t overstated_ = 0;
+    int flushes_ = 0;
+};
+
+// Hands out lines of one ScriptedLine; counts the opens.
+class ScriptedOpener final : public SerialOpener {
+public:
+    explicit ScriptedOpener(ScriptedLine& line) : line_(line) {}
+    OpenResult open(const std::string& device, std::uint32_t baud) override;
+    std::string lastDevice;
+    std::uint32_t lastBaud = 0;
+    OpenStep failAt = OpenStep::Done;
+
+private:
+    ScriptedLine& line_;
+};
+
+}  // namespace zet::test
