@@ -53,4 +53,62 @@ std::vector<std::uint8_t> stuffFrame(std::span<const std::uint8_t> frame) {
     return out;
 }
 
+void RequestFrameReader::reset() {
+    state_ = State::Start;
+    pendingStart_ = false;
+}
+
+std::optional<RequestFrameReader::Request> RequestFrameReader::feed(std::uint8_t b) {
+    if (state_ == State::Start) {
+        if (b == kFrameStart) state_ = State::Address;
+        return std::nullopt;
+    }
+    if (pendingStart_) {
+        pendingStart_ = false;
+        if (b == kFrameStart) return take(kFrameStart);  // the doubled byte of a 0xAA
+        state_ = State::Address;                          // the 0xAA was the start of a new frame
+        return take(b);
+    }
+    if (b == kFrameStart) {
+        pendingStart_ = true;
+        return std::nullopt;
+    }
+    return take(b);
+}
+
+std::optional<RequestFrameReader::Request> RequestFrameReader::take(std::uint8_t b) {
+    switch (state_) {
+    case State::Start: break;
+    case State::Address:
+        request_ = Request{};
+        request_.address = b;
+        state_ = State::AddressComplement;
+        break;
+    case State::AddressComplement:
+        state_ = (b == static_cast<std::uint8_t>(255 - request_.address)) ? State::Length : State::Start;
+        break;
+    case State::Length:
+        length_ = b;
+        state_ = State::LengthComplement;
+        break;
+    case State::LengthComplement:
+        state_ = (b == static_cast<std::uint8_t>(255 - length_) && length_ > 0) ? State::Data : State::Start;
+        break;
+    case State::Data:
+        request_.data.push_back(b);
+        if (request_.data.size() == length_) state_ = State::CheckLow;
+        break;
+    case State::CheckLow:
+        check_ = b;
+        state_ = State::CheckHigh;
+        break;
+    case State::CheckHigh:
+        check_ |= static_cast<std::uint16_t>(b << 8);
+        state_ = State::Start;
+        request_.checkValueOk = check_ == Crc16(request_.data);
+        return std::move(request_);
+    }
+    return std::nullopt;
+}
+
 }  // namespace zet

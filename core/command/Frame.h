@@ -7,6 +7,7 @@
 // Every 0xAA after the first byte of a frame is sent twice.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -26,5 +27,29 @@ std::vector<std::uint8_t> buildAnswerFrame(std::uint8_t address, std::uint8_t st
                                            std::span<const std::uint8_t> data);
 // Byte stuffing: byte 0 as is, every later 0xAA doubled.
 std::vector<std::uint8_t> stuffFrame(std::span<const std::uint8_t> frame);
+
+// Collects request frames from the bytes a terminal hears, undoing the stuffing. A frame whose
+// complements are wrong is dropped; a lone 0xAA always starts a new frame.
+class RequestFrameReader {
+public:
+    struct Request {
+        std::uint8_t address = 0;
+        std::vector<std::uint8_t> data;
+        bool checkValueOk = false;
+    };
+    // Takes one byte from the line; returns the request this byte completed, if any.
+    std::optional<Request> feed(std::uint8_t b);
+    void reset();
+
+private:
+    enum class State { Start, Address, AddressComplement, Length, LengthComplement, Data, CheckLow, CheckHigh };
+    std::optional<Request> take(std::uint8_t b);
+
+    State state_ = State::Start;
+    bool pendingStart_ = false;  // a 0xAA inside a frame: doubled (data) or lone (a new frame)
+    Request request_;
+    std::uint8_t length_ = 0;
+    std::uint16_t check_ = 0;
+};
 
 }  // namespace zet

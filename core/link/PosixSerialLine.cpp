@@ -1,1 +1,257 @@
-// (being written)
+#include "link/PosixSerialLine.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+namespace zet {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// How long a write waits for the driver to take more bytes before giving up: the same second
+// the terminals' original tool allowed for a whole write. It restarts whenever bytes go out, so
+// a long block at 9600 baud is not cut off while the line is moving.
+constexpr auto kWriteStallLimit = std::chrono::milliseconds(1000);
+
+// The rates the communication page offers. 1,382,400 is the terminals' own fast rate.
+constexpr std::array<std::uint32_t, 8> kSupportedRates = {9600,   19200,  38400,  57600,
+                                                          115200, 230400, 460800, 1382400};
+
+// Milliseconds left until the deadline for poll(), rounded up so poll never wakes before it.
+int millisecondsUntil(SteadyClock::time_point deadline) {
+    auto left = deadline - SteadyClock::now();
+    if (left <= SteadyClock::duration::zero()) return 0;
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX));
+}
+
+// Sleeps on poll() until the descriptor reports one of `events` or the deadline passes.
+// Returns the reported events, 0 at the deadline, POLLERR when poll itself fails.
+short pollUntil(int fd, short events, SteadyClock::time_point deadline) {
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        int ready = ::poll(&entry, 1, millisecondsUntil(deadline));
+        if (ready > 0) return entry.revents;
+        if (ready == 0) return 0;
+        if (errno != EINTR) return POLLERR;
+    }
+}
+
+bool hungUp(int fd) {
+    pollfd entry{fd, 0, 0};
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+void sleepUntil(SteadyClock::time_point deadline) {
+    while (SteadyClock::now() < deadline) ::poll(nullptr, 0, millisecondsUntil(deadline));
+}
+
+std::string errorText(int err) { return std::strerror(err); }
+
+// The name of the group that owns the device file, empty when it cannot be found.
+std::string owningGroup(const std::string& device) {
+    struct stat info {};
+    if (::stat(device.c_str(), &info) != 0 || info.st_gid == 0) return {};
+    group entry{};
+    group* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return {};
+    return found->gr_name;
+}
+
+std::string permissionReason(const std::string& device) {
+    std::string group = owningGroup(device);
+    if (group.empty())
+        return device + ": permission denied: ask the administrator to give your user access to it";
+    return device + ": permission denied: add your user to the group that owns it (" + group +
+           "): sudo usermod -aG " + group + " $USER, then log out and in again";
+}
+
+std::string inUseReason(const std::string& device) { return device + ": in use by another program"; }
+
+std::string openFailureReason(const std::string& device, int err) {
+    switch (err) {
+        case ENOENT: return device + ": no such device";
+        case EACCES:
+        case EPERM: return permissionReason(device);
+        case EBUSY: return inUseReason(device);
+        case ENXIO:
+        case ENODEV: return device + ": no device behind this name (unplugged?)";
+        default: return device + ": " + errorText(err);
+    }
+}
+
+// Step 1. Returns the descriptor, or -1 with the reason filled in.
+int openExclusive(const std::string& device, std::string& reason) {
+    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = openFailureReason(device, errno);
+        return -1;
+    }
+    if (!::isatty(fd)) {
+        ::close(fd);
+        reason = device + ": not a serial device";
+        return -1;
+    }
+    // Two programs on one line would read each other's answers. The lock is advisory: it keeps
+    // out other ZETTools windows and programs that lock the same way.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        reason = inUseReason(device);
+        return -1;
+    }
+    return fd;
+}
+
+bool isSupportedRate(std::uint32_t baud) {
+    return std::find(kSupportedRates.begin(), kSupportedRates.end(), baud) != kSupportedRates.end();
+}
+
+// Raw 8 data bits, no parity, 1 stop bit, no flow control of any kind: the terminals share one
+// line and answer in turn, nothing on it may hold the sender back or rewrite bytes.
+void makeRaw8N1(termios& settings) {
+    ::cfmakeraw(&settings);
+    settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
+    settings.c_cflag |= CS8 | CLOCAL | CREAD;
+    settings.c_iflag &= ~(IXON | IXOFF | IXANY);
+}
+
+// Reads never block: every wait is a poll() with the time left to the exchange's deadline.
+bool setNonBlockingReads(int fd) {
+    // Read the settings again rather than reuse the ones from before the rate was set:
+    // writing those back would put the old rate back.
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0) return false;
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    return ::tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
+// A pseudo-terminal (and some adapters) has no modem lines and refuses the call: there is then
+// nothing to raise, which is not a failure.
+bool raiseModemLine(int fd, int line) {
+    if (::ioctl(fd, TIOCMBIS, &line) == 0) return true;
+    return errno == ENOTTY || errno == EINVAL || errno == EOPNOTSUPP;
+}
+
+struct StepFailure {
+    OpenStep step = OpenStep::Done;
+    std::string reason;
+};
+
+// Steps 2 to 8 on an open descriptor.
+StepFailure configure(int fd, std::uint32_t baud) {
+    // Bytes left from whoever used the line before would be taken for answers.
+    if (::tcflush(fd, TCIOFLUSH) != 0)
+        return {OpenStep::QueueSizes, "could not empty the driver queues: " + errorText(errno)};
+
+    termios settings{};
+    if (::tcgetattr(fd, &settings) != 0)
+        return {OpenStep::ReadSettings, "could not read the line settings: " + errorText(errno)};
+
+    if (!isSupportedRate(baud))
+        return {OpenStep::ParseRate, "unsupported rate " + std::to_string(baud) +
+                                         " (9600, 19200, 38400, 57600, 115200, 230400, 460800 or 1382400)"};
+
+    makeRaw8N1(settings);
+    if (::tcsetattr(fd, TCSANOW, &settings) != 0 || !setCustomRate(fd, baud))
+        return {OpenStep::ApplySettings, "could not set " + std::to_string(baud) + " baud 8N1: " + errorText(errno)};
+
+    if (!setNonBlockingReads(fd))
+        return {OpenStep::Timeouts, "could not set the read time-outs: " + errorText(errno)};
+
+    // Adapters that power the RS-485 driver from DTR or RTS need both raised.
+    if (!raiseModemLine(fd, TIOCM_DTR)) return {OpenStep::RaiseDtr, "could not raise DTR: " + errorText(errno)};
+    if (!raiseModemLine(fd, TIOCM_RTS)) return {OpenStep::RaiseRts, "could not raise RTS: " + errorText(errno)};
+    return {};
+}
+
+}  // namespace
+
+PosixSerialLine::PosixSerialLine(int fd) : fd_(fd) {}
+
+PosixSerialLine::~PosixSerialLine() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t PosixSerialLine::write(std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    auto stallDeadline = SteadyClock::now() + kWriteStallLimit;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            stallDeadline = SteadyClock::now() + kWriteStallLimit;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+        // The driver's output queue is full: sleep until it has room again.
+        if (!(pollUntil(fd_, POLLOUT, stallDeadline) & POLLOUT)) break;
+    }
+    return written;
+}
+
+std::size_t PosixSerialLine::queued() {
+    int count = 0;
+    if (::ioctl(fd_, FIONREAD, &count) != 0 || count < 0) return 0;
+    return static_cast<std::size_t>(count);
+}
+
+bool PosixSerialLine::waitReadable(Clock::time_point deadline) {
+    if (queued() > 0) return true;
+    short events = pollUntil(fd_, POLLIN, deadline);
+    if (events == 0) return queued() > 0;
+    if (queued() > 0) return true;
+    // Ready with nothing to read: the other side hung up (a pseudo-terminal whose program ended,
+    // an adapter pulled out) or the descriptor failed. poll() would say so again at once, so
+    // sleep out the wait instead of going round in a loop.
+    sleepUntil(deadline);
+    return false;
+}
+
+std::optional<std::size_t> PosixSerialLine::read(std::span<std::uint8_t> into) {
+    for (;;) {
+        ssize_t n = ::read(fd_, into.data(), into.size());
+        if (n > 0) return static_cast<std::size_t>(n);
+        // With reads set never to block, 0 means "nothing queued" and also "hung up" (an
+        // adapter pulled out, a pseudo-terminal whose program ended); only the second is a failure.
+        if (n == 0) return into.empty() || !hungUp(fd_) ? std::optional<std::size_t>(0) : std::nullopt;
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        return std::nullopt;
+    }
+}
+
+void PosixSerialLine::flushInput() { ::tcflush(fd_, TCIFLUSH); }
+
+OpenResult PosixSerialOpener::open(const std::string& device, std::uint32_t baud) {
+    OpenResult result;
+    int fd = openExclusive(device, result.reason);
+    if (fd < 0) {
+        result.failedStep = OpenStep::Open;
+        return result;
+    }
+    result.line = std::make_unique<PosixSerialLine>(fd);
+    StepFailure failure = configure(fd, baud);
+    result.failedStep = failure.step;
+    if (failure.step != OpenStep::Done) result.reason = device + ": " + failure.reason;
+    return result;
+}
+
+}  // namespace zet

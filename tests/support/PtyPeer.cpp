@@ -1,0 +1,103 @@
+#include "support/PtyPeer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <stdexcept>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+
+extern char** environ;
+
+namespace zet::test {
+
+PtyPeer::PtyPeer(Responder responder) : responder_(std::move(responder)) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("posix_openpt failed");
+    path_ = ptsname(master_);
+    slaveHold_ = open(path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (slaveHold_ < 0 || pipe2(stopPipe_, O_CLOEXEC) != 0) throw std::runtime_error("pty set-up failed");
+    thread_ = std::thread([this] { serve(); });
+}
+
+PtyPeer::~PtyPeer() {
+    const char stop = 1;
+    (void)!write(stopPipe_[1], &stop, 1);
+    thread_.join();
+    for (int fd : {master_, slaveHold_, stopPipe_[0], stopPipe_[1]}) close(fd);
+}
+
+void PtyPeer::serve() {
+    RequestFrameReader reader;
+    std::array<std::uint8_t, 1024> buffer;
+    for (;;) {
+        pollfd fds[2] = {{master_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) continue;
+        if (fds[1].revents) return;
+        if (!(fds[0].revents & POLLIN)) continue;
+        const ssize_t n = read(master_, buffer.data(), buffer.size());
+        for (ssize_t i = 0; i < n; ++i) {
+            auto request = reader.feed(buffer[static_cast<std::size_t>(i)]);
+            if (!request) continue;
+            ++requests_;
+            const std::vector<std::uint8_t> answer = responder_(*request);
+            if (!answer.empty()) (void)!write(master_, answer.data(), answer.size());
+        }
+    }
+}
+
+std::vector<std::uint8_t> wireAnswer(std::uint8_t address, std::uint8_t status, const std::vector<std::uint8_t>& data) {
+    return stuffFrame(buildAnswerFrame(address, status, nullptr, data));
+}
+
+namespace {
+std::string drain(int fd) {
+    std::string out;
+    std::array<char, 4096> chunk;
+    ssize_t n;
+    while ((n = read(fd, chunk.data(), chunk.size())) > 0) out.append(chunk.data(), static_cast<std::size_t>(n));
+    return out;
+}
+}  // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+    int outPipe[2], errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> envp, args;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argvCopy = argv;
+    for (auto& a : argvCopy) args.push_back(a.data());
+    args.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    ProgramRun run;
+    if (rc == 0) {
+        // Both pipes are small for these programs; read stdout, then stderr, to their ends.
+        run.out = drain(outPipe[0]);
+        run.err = drain(errPipe[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    close(outPipe[0]);
+    close(errPipe[0]);
+    return run;
+}
+
+}  // namespace zet::test
