@@ -1,6 +1,6 @@
 #pragma once
 // Windows code page 1254 (Turkish), the single-byte encoding of the terminals, the settings file and the logs.
-// Internally every text is UTF-8. The conversion is lossless both ways for every byte: the eight bytes
+// Internally every text is UTF-8. The conversion is lossless both ways for every byte: the seven bytes
 // the code page leaves undefined map to the C1 control characters of the same value, as Windows does.
 
 #include <string>

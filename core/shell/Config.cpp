@@ -1,1 +1,120 @@
-// (being written)
+#include "shell/Config.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+
+namespace zet {
+
+namespace {
+
+constexpr int kFirstComPort = 1;
+constexpr int kLastComPort = 9;
+
+std::string trimmed(const std::string& s) {
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    std::size_t begin = 0;
+    std::size_t end = s.size();
+    while (begin < end && isBlank(s[begin])) ++begin;
+    while (end > begin && isBlank(s[end - 1])) --end;
+    return s.substr(begin, end - begin);
+}
+
+std::string lowerCase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// COM number of a key "com1".."com9" (already lower case); 0 for any other key.
+int comPortOfKey(const std::string& key) {
+    if (key.size() != 4 || key.compare(0, 3, "com") != 0) return 0;
+    const int number = key[3] - '0';
+    return number >= kFirstComPort && number <= kLastComPort ? number : 0;
+}
+
+// Applies one "key = value" line; returns what was wrong with it, or empty.
+std::string applyLine(const std::string& line, Config& config) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) return "expected 'key = value': " + line;
+    const std::string key = lowerCase(trimmed(line.substr(0, equals)));
+    const std::string value = trimmed(line.substr(equals + 1));
+
+    if (key == "lang") {
+        const auto index = parseLanguage(value);
+        if (!index) return "lang must be tr or en, not '" + value + "'";
+        config.languageIndex = index;
+        return {};
+    }
+    if (const int port = comPortOfKey(key)) {
+        if (value.empty()) return "COM" + std::to_string(port) + " needs a device path";
+        config.ports[port] = value;
+        return {};
+    }
+    return "unknown key '" + trimmed(line.substr(0, equals)) + "'";
+}
+
+// The whole file, or the errno of the failed open or read.
+struct FileText {
+    std::string text;
+    int error = 0;
+};
+
+FileText readWholeFile(const std::filesystem::path& file) {
+    FileText result;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        result.error = errno;
+        return result;
+    }
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = errno;
+            break;
+        }
+        result.text.append(chunk, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> parseLanguage(const std::string& word) {
+    const std::string lower = lowerCase(word);
+    if (lower == "tr") return 0;
+    if (lower == "en") return 1;
+    return std::nullopt;
+}
+
+Config parseConfig(const std::string& text, const std::string& fileName) {
+    Config config;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::string content = trimmed(line);
+        if (content.empty() || content.front() == '#') continue;
+        const std::string problem = applyLine(content, config);
+        if (!problem.empty()) config.errors.push_back(fileName + " line " + std::to_string(number) + ": " + problem);
+    }
+    return config;
+}
+
+Config loadConfig(const std::filesystem::path& file) {
+    const FileText read = readWholeFile(file);
+    if (read.error == 0) return parseConfig(read.text, file.filename().string());
+
+    Config config;
+    // No config file is the normal case: every choice keeps its default.
+    if (read.error != ENOENT) config.errors.push_back(file.string() + ": cannot read: " + std::strerror(read.error));
+    return config;
+}
+
+}  // namespace zet

@@ -1,1 +1,230 @@
-// (being written)
+#include "shell/ProjectGlobals.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "shell/CodePage1254.h"
+#include "shell/DateTime.h"
+#include "shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+constexpr const char* kHeaderText = "ZETTools";
+constexpr const char* kLineEnd = "\r\n";
+
+// Fixed columns of an operation log line, in characters.
+constexpr std::size_t kOperationWidth = 20;
+constexpr std::size_t kAddressWidth = 3;
+constexpr std::size_t kResultWidth = 30;
+
+// Closes a descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and reports the result: a delayed write error can surface only here.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;  // no progress and no reason given; callers report errno
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Reads up to `into.size()` bytes; the count read, or -1 on a read error.
+long readUpTo(int fd, std::span<std::uint8_t> into) {
+    std::size_t total = 0;
+    while (total < into.size()) {
+        const ssize_t n = ::read(fd, into.data() + total, into.size() - total);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        total += static_cast<std::size_t>(n);
+    }
+    return static_cast<long>(total);
+}
+
+// The whole file, or nullopt when it cannot be opened or read.
+std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
+    std::string bytes;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) return bytes;
+        bytes.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+// Text lines ended by CR LF or by LF alone (a file edited on Linux); the last line counts even
+// without an ending, and an empty file has no lines.
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t lineFeed = text.find('\n', start);
+        const bool ended = lineFeed != std::string::npos;
+        std::size_t end = ended ? lineFeed : text.size();
+        if (ended && end > start && text[end - 1] == '\r') --end;
+        lines.push_back(text.substr(start, end - start));
+        start = ended ? lineFeed + 1 : text.size();
+    }
+    return lines;
+}
+
+// Replaces `file` by `bytes` through a temporary file in the same folder, so that a crash or a full
+// disk leaves the old file or the new one, never a part of one. False when anything failed; the old
+// file is then untouched and the temporary file removed.
+bool replaceFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
+    const std::filesystem::path temp =
+        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.valid()) return false;
+    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    if (!fd.close() || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Makes the rename itself survive a power cut; the file is already complete either way.
+    FileDescriptor folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) ::fsync(folder.get());
+    return true;
+}
+
+// Appends bytes to a file, creating it when missing; 0, or the errno of what failed.
+int appendToFile(const std::filesystem::path& file, std::string_view bytes) {
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd.valid() || !writeAll(fd.get(), bytes) || !fd.close()) return errno;
+    return 0;
+}
+
+}  // namespace
+
+void LoadSettings(ProjectGlobals& g) {
+    std::vector<std::string> lines;
+    if (const auto bytes = readWholeFile(g.home.settingsFile())) lines = splitLines(*bytes);
+
+    // A file of any other length is not ours or was damaged: none of its lines can be trusted.
+    if (lines.size() != kSettingsLineCount) lines.assign(kSettingsLineCount, "");
+    for (auto& line : lines) line = utf8FromCp1254(line);
+    lines[kSettingsHeader] = kHeaderText;  // the header is fixed, whatever the file held
+    g.SettingsList = std::move(lines);
+}
+
+void SaveSettings(ProjectGlobals& g) {
+    std::string bytes;
+    for (const auto& line : g.SettingsList) bytes += cp1254FromUtf8(line) + kLineEnd;
+    // A failure keeps the change in memory only; the pages go on without a message.
+    replaceFileAtomically(g.home.settingsFile(), bytes);
+}
+
+bool ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint8_t> buffer, int& count) {
+    // A smaller buffer is a programming error of the caller; refusing it beats writing past it.
+    if (buffer.size() < kFileBufferSize) return true;
+
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return true;
+    // A folder or a device opens on Linux but is no file to load (and a FIFO could block forever).
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+
+    std::fill_n(buffer.begin(), kFileBufferSize, std::uint8_t{0});
+    const long read = readUpTo(fd.get(), buffer.first(kFileReadLimit));
+    if (read < 0) return true;
+    count = static_cast<int>(read);
+    return false;
+}
+
+const TextPair& ResultTextPair(std::uint8_t code) {
+    switch (code) {
+        case 0: return UDil::sTamam;
+        case 1: return UDil::sSetupMode;
+        case 2: return UDil::sIncorrectParameter;
+        case 3: return UDil::sProgramError;
+        case 4: return UDil::sUndefinedCommand;
+        case 5: return UDil::sImpossibleOperation;
+        case 14: return UDil::sNoConnection;
+        case 16: return UDil::sNoConnection;
+        case 64: return UDil::sPortNotOpen;
+        case 129: return UDil::sCheckHardwareVersion;
+        case 130: return UDil::sFileCannotOpen;
+        case 131: return UDil::sFileTooLarge;
+        case 132: return UDil::sHardwareVersionMismatch;
+        case 133: return UDil::sIncorrectInput;
+        default: return UDil::sPacketsDamaged;  // 15, 128 and every code without a text of its own
+    }
+}
+
+std::string ResultText(const ProjectGlobals& g, std::uint8_t code) {
+    const std::string text = g.text(ResultTextPair(code));
+    if (code == 0 && !g.TerminalModeText.empty()) return g.TerminalModeText + " - " + text;
+    return text;
+}
+
+void AppendLog(ProjectGlobals& g, const std::string& text) {
+    const std::string line = dateTimeText(localDateTime(g.clock.wallNow())) + " -> " + text + kLineEnd;
+    const std::filesystem::path log = g.home.operationLog();
+
+    // Opened and closed for every line so that nothing is lost when the program is killed.
+    const int error = appendToFile(log, cp1254FromUtf8(line));
+    if (error == 0 || g.logFailureReported) return;
+
+    // The line is lost, as every failed log line is; say so once, or a technician would rely on a
+    // log that stays empty.
+    g.logFailureReported = true;
+    if (g.onFirstLogFailure) {
+        g.onFirstLogFailure("Cannot write the operation log " + log.string() + ": " + std::strerror(error) +
+                            ". Log lines of this run are lost.");
+    }
+}
+
+std::string OperationLogLine(const ProjectGlobals& g, const std::string& operation, int address,
+                             std::uint8_t code, const std::string& detail) {
+    // Padding first and cutting after gives exact widths; widths count characters, so a Turkish
+    // letter takes one column like any other.
+    const std::string operationField = utf8Left(operation + std::string(kOperationWidth, ' '), kOperationWidth);
+    // An address above 999 keeps only its last three digits ("000" for 1000), as the old logs show it.
+    const std::string addressField = utf8Right("  " + std::to_string(address), kAddressWidth);
+    const std::string resultField = utf8Left(ResultText(g, code) + std::string(kResultWidth + 1, ' '), kResultWidth);
+    return operationField + "Adres:" + addressField + " Sonuç:" + resultField + detail;
+}
+
+void LogOperation(ProjectGlobals& g, const std::string& operation, int address, std::uint8_t code,
+                  const std::string& detail) {
+    AppendLog(g, OperationLogLine(g, operation, address, code, detail));
+}
+
+}  // namespace zet
