@@ -1,0 +1,127 @@
+#include "sim/SimTerminal.h"
+
+#include <algorithm>
+
+#include "command/Frame.h"
+#include "sim/CommandTable.h"
+
+namespace zet::sim {
+
+namespace {
+
+constexpr std::uint8_t kCmdBiosBlock = 3;
+constexpr std::uint8_t kCmdPing = 6;
+constexpr std::uint8_t kCmdRestart = 9;
+
+void registerCoreCommands(CommandTable& table) {
+    // The terminal answers the restart, then restarts.
+    table.add(kCmdRestart, [](SimTerminal& t, std::span<const std::uint8_t>, const SimNow& now) {
+        t.restart(now);
+        return std::optional<SimAnswer>(statusOnly(kStatusOk));
+    });
+    table.add(kCmdPing, [](SimTerminal&, std::span<const std::uint8_t>, const SimNow&) {
+        return std::optional<SimAnswer>(statusOnly(kStatusOk));
+    });
+}
+
+const CommandTable& commands() {
+    static const CommandTable table = [] {
+        CommandTable t;
+        registerBasicCommands(t);
+        registerMemoryCommands(t);
+        registerCoreCommands(t);
+        return t;
+    }();
+    return table;
+}
+
+// Without a working BIOS a terminal only takes a new one.
+bool takenInSetupMode(std::uint8_t code) { return code == kCmdBiosBlock || code == kCmdRestart; }
+
+}  // namespace
+
+SimTerminal::SimTerminal(TerminalState state, Faults faults, std::uint32_t seed)
+    : state_(std::move(state)), faults_(std::move(faults)), random_(seed) {}
+
+bool SimTerminal::chance(double rate) {
+    if (rate <= 0) return false;
+    if (rate >= 1) return true;
+    return std::uniform_real_distribution<double>(0, 1)(random_) < rate;
+}
+
+void SimTerminal::advanceTo(const SimNow& now) {
+    if (!switchedOn_) {
+        switchedOn_ = now.mono;
+        lastAdvance_ = now.mono;
+        std::stable_sort(operator_.events.begin(), operator_.events.end(),
+                         [](const OperatorEvent& a, const OperatorEvent& b) { return a.at < b.at; });
+    }
+    const auto sinceOn = now.mono - *switchedOn_;
+    BasicState& b = state_.basic;
+    while (nextEvent_ < operator_.events.size() && operator_.events[nextEvent_].at <= sinceOn) {
+        const OperatorEvent& e = operator_.events[nextEvent_++];
+        switch (e.kind) {
+        case OperatorEvent::Kind::PressKey: b.pressKey(static_cast<std::uint8_t>(e.value)); break;
+        case OperatorEvent::Kind::TypeEntry: b.typeEntry(e.text); break;
+        case OperatorEvent::Kind::SetInputs: b.inputs = static_cast<std::uint8_t>(e.value); break;
+        case OperatorEvent::Kind::AddCount:
+            if (e.counter >= 0 && e.counter < 5) b.counters[static_cast<std::size_t>(e.counter)] += e.value;
+            break;
+        }
+    }
+    if (now.mono > lastAdvance_) {
+        const double seconds = std::chrono::duration<double>(now.mono - lastAdvance_).count();
+        for (std::size_t i = 0; i < 5; ++i) {
+            countCarry_[i] += operator_.countsPerSecond[i] * seconds;
+            const auto whole = static_cast<std::int32_t>(countCarry_[i]);
+            b.counters[i] += whole;
+            countCarry_[i] -= whole;
+        }
+        lastAdvance_ = now.mono;
+    }
+}
+
+std::optional<SimAnswer> SimTerminal::answer(std::span<const std::uint8_t> request, const SimNow& now) {
+    if (request.empty()) return std::nullopt;
+    const std::uint8_t code = request[0];
+    std::optional<SimAnswer> a;
+    if (state_.setupMode && !takenInSetupMode(code)) {
+        a = statusOnly(kStatusSetupMode);
+    } else if (const CommandHandler* handler = commands().find(code)) {
+        a = (*handler)(*this, request.subspan(1), now);
+    } else {
+        a = statusOnly(kStatusUnknownCommand);
+    }
+    if (a) a->status = static_cast<std::uint8_t>((a->status & 0x0F) | (state_.runMode & 0x03) << 4);
+    return a;
+}
+
+std::optional<std::vector<std::uint8_t>> SimTerminal::respond(std::span<const std::uint8_t> request, const SimNow& now) {
+    ++requestsHeard_;
+    if (faults_.unplugAfterRequests >= 0 && requestsHeard_ > faults_.unplugAfterRequests) return std::nullopt;
+    if (deafUntil_ && now.mono < *deafUntil_) return std::nullopt;
+    advanceTo(now);
+    const std::optional<SimAnswer> a = answer(request, now);
+    if (!a || chance(faults_.lossRate)) return std::nullopt;
+
+    const std::uint8_t* extra = a->extra ? &*a->extra : nullptr;
+    std::vector<std::uint8_t> frame = buildAnswerFrame(state_.address, a->status, extra, a->data);
+    if (chance(faults_.wrongAddressComplementRate)) frame[2] ^= 0x01;
+    if (chance(faults_.damagedCheckValueRate)) {
+        // Without a data part there is no check value; the status complement takes the damage.
+        frame[a->data.empty() ? 4 : frame.size() - 1] ^= 0x01;
+    }
+    std::vector<std::uint8_t> wire = stuffFrame(frame);
+    if (chance(faults_.strayBytesRate)) wire.insert(wire.begin(), faults_.strayBytes.begin(), faults_.strayBytes.end());
+    return wire;
+}
+
+Clock::duration SimTerminal::answerDelay() const { return std::chrono::milliseconds(faults_.answerDelayMs); }
+
+void SimTerminal::restart(const SimNow& now) {
+    state_.basic.restart();
+    state_.memory.restart();
+    if (faults_.restartSilenceMs > 0) deafUntil_ = now.mono + std::chrono::milliseconds(faults_.restartSilenceMs);
+}
+
+}  // namespace zet::sim

@@ -1,0 +1,60 @@
+#pragma once
+// One simulated terminal: hears the requests for its address, answers them as a ZET terminal does,
+// faults included.
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "sim/Faults.h"
+#include "sim/Operator.h"
+#include "sim/SimTypes.h"
+#include "sim/state/TerminalState.h"
+
+namespace zet::sim {
+
+class SimTerminal {
+public:
+    explicit SimTerminal(TerminalState state, Faults faults = {}, std::uint32_t seed = 1);
+
+    TerminalState& state() { return state_; }
+    const TerminalState& state() const { return state_; }
+    Faults& faults() { return faults_; }
+    std::uint8_t address() const { return state_.address; }
+    std::uint32_t baud() const { return state_.baud; }
+
+    void setOperator(OperatorScript script) { operator_ = std::move(script); }
+    // Applies what the scripted operator did up to `now`.
+    void advanceTo(const SimNow& now);
+
+    // A request for this terminal's address with a good check value. Returns the answer as it goes on
+    // the wire (framed, stuffed, with this terminal's faults), or nothing when the terminal is silent.
+    std::optional<std::vector<std::uint8_t>> respond(std::span<const std::uint8_t> request, const SimNow& now);
+    // The answer a working terminal gives, before framing and faults.
+    std::optional<SimAnswer> answer(std::span<const std::uint8_t> request, const SimNow& now);
+    // How long after a request the answer starts.
+    Clock::duration answerDelay() const;
+
+    // Restarts the terminal: it answers the restart first, then goes deaf for the silence period.
+    void restart(const SimNow& now);
+    int requestsHeard() const { return requestsHeard_; }
+
+private:
+    bool chance(double rate);
+
+    TerminalState state_;
+    Faults faults_;
+    OperatorScript operator_;
+    std::mt19937 random_;
+    int requestsHeard_ = 0;
+    std::optional<Clock::time_point> switchedOn_;
+    Clock::time_point lastAdvance_{};
+    std::size_t nextEvent_ = 0;
+    std::array<double, 5> countCarry_{};
+    std::optional<Clock::time_point> deafUntil_;
+    bool restartPending_ = false;
+};
+
+}  // namespace zet::sim

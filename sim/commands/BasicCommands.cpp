@@ -1,0 +1,5 @@
+// (being written)
+#include "sim/CommandTable.h"
+namespace zet::sim {
+void registerBasicCommands(CommandTable&) {}
+}  // namespace zet::sim

@@ -1,0 +1,5 @@
+// (being written)
+#include "sim/CommandTable.h"
+namespace zet::sim {
+void registerMemoryCommands(CommandTable&) {}
+}  // namespace zet::sim
