@@ -1,0 +1,286 @@
+#include "sim/Scenario.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "command/ZET.h"
+#include "shell/CodePage1254.h"
+
+namespace zet::sim {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A fault in the scenario, with the place it was found; caught at the edge of this file.
+struct ScenarioError {
+    std::string message;
+};
+
+[[noreturn]] void fail(const std::string& where, const std::string& what) { throw ScenarioError{where + ": " + what}; }
+
+// Refuses keys that are not known, so a typo does not silently leave a default in place.
+void onlyKeys(const Json& object, const std::string& where, std::initializer_list<const char*> known) {
+    if (!object.is_object()) fail(where, "must be an object");
+    const std::set<std::string> allowed(known.begin(), known.end());
+    for (const auto& [key, value] : object.items())
+        if (!allowed.count(key)) fail(where, "unknown entry \"" + key + "\"");
+}
+
+long long integerIn(const Json& v, const std::string& where, long long low, long long high) {
+    if (!v.is_number_integer()) fail(where, "must be a whole number");
+    const long long n = v.get<long long>();
+    if (n < low || n > high) fail(where, std::to_string(n) + " is not in " + std::to_string(low) + ".." + std::to_string(high));
+    return n;
+}
+
+double rateIn(const Json& v, const std::string& where) {
+    if (!v.is_number()) fail(where, "must be a number from 0 to 1");
+    const double r = v.get<double>();
+    if (r < 0 || r > 1) fail(where, "must be from 0 to 1");
+    return r;
+}
+
+bool flag(const Json& v, const std::string& where) {
+    if (!v.is_boolean()) fail(where, "must be true or false");
+    return v.get<bool>();
+}
+
+std::vector<std::uint8_t> byteList(const Json& v, const std::string& where) {
+    if (!v.is_array()) fail(where, "must be a list of bytes");
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        out.push_back(static_cast<std::uint8_t>(integerIn(v[i], where + "[" + std::to_string(i) + "]", 0, 255)));
+    return out;
+}
+
+// A UTF-8 text as the terminal keeps it: code page 1254 bytes, cut or padded with spaces to `width`.
+std::string terminalText(const Json& v, const std::string& where, std::size_t width) {
+    if (!v.is_string()) fail(where, "must be a text");
+    const std::string utf8 = v.get<std::string>();
+    if (utf8Length(utf8) > width) fail(where, "is longer than " + std::to_string(width) + " characters");
+    std::string bytes = cp1254FromUtf8(utf8);
+    bytes.resize(width, ' ');
+    return bytes;
+}
+
+std::vector<std::uint8_t> hexBytes(const std::string& hex, const std::string& where) {
+    if (hex.size() % 2 != 0) fail(where, "hex needs two digits a byte");
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const std::string pair = hex.substr(i, 2);
+        if (pair.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) fail(where, "\"" + pair + "\" is not hex");
+        out.push_back(static_cast<std::uint8_t>(std::stoi(pair, nullptr, 16)));
+    }
+    return out;
+}
+
+Faults readFaults(const Json& j, const std::string& where) {
+    onlyKeys(j, where, {"lossRate", "strayBytesRate", "strayBytes", "damagedCheckValueRate", "wrongAddressComplementRate",
+                        "answerDelayMs", "unplugAfterRequests", "restartSilenceMs"});
+    Faults f;
+    if (j.contains("lossRate")) f.lossRate = rateIn(j["lossRate"], where + ".lossRate");
+    if (j.contains("strayBytesRate")) f.strayBytesRate = rateIn(j["strayBytesRate"], where + ".strayBytesRate");
+    if (j.contains("strayBytes")) f.strayBytes = byteList(j["strayBytes"], where + ".strayBytes");
+    if (j.contains("damagedCheckValueRate"))
+        f.damagedCheckValueRate = rateIn(j["damagedCheckValueRate"], where + ".damagedCheckValueRate");
+    if (j.contains("wrongAddressComplementRate"))
+        f.wrongAddressComplementRate = rateIn(j["wrongAddressComplementRate"], where + ".wrongAddressComplementRate");
+    if (j.contains("answerDelayMs"))
+        f.answerDelayMs = static_cast<int>(integerIn(j["answerDelayMs"], where + ".answerDelayMs", 0, 60000));
+    if (j.contains("unplugAfterRequests"))
+        f.unplugAfterRequests = static_cast<int>(integerIn(j["unplugAfterRequests"], where + ".unplugAfterRequests", -1, 1 << 30));
+    if (j.contains("restartSilenceMs"))
+        f.restartSilenceMs = static_cast<int>(integerIn(j["restartSilenceMs"], where + ".restartSilenceMs", 0, 600000));
+    return f;
+}
+
+Model readModel(const Json& v, const std::string& where) {
+    if (v.is_string()) {
+        const std::string m = v.get<std::string>();
+        if (m == "5.0") return Model::Zet50;
+        if (m == "2.1") return Model::Zet21;
+        if (m == "3.0") return Model::Zet30;
+        if (m == "andon") return Model::Andon;
+    }
+    fail(where, "must be \"5.0\", \"2.1\", \"3.0\" or \"andon\"");
+}
+
+// Places {offset, hex} blocks into a memory.
+void readMemoryBlocks(const Json& v, const std::string& where, std::vector<std::uint8_t>& memory) {
+    if (!v.is_array()) fail(where, "must be a list of {\"offset\", \"hex\"} blocks");
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::string at = where + "[" + std::to_string(i) + "]";
+        onlyKeys(v[i], at, {"offset", "hex"});
+        if (!v[i].contains("offset") || !v[i].contains("hex") || !v[i]["hex"].is_string())
+            fail(at, "needs \"offset\" and \"hex\"");
+        const auto offset = static_cast<std::size_t>(integerIn(v[i]["offset"], at + ".offset", 0, static_cast<long long>(memory.size())));
+        const std::vector<std::uint8_t> bytes = hexBytes(v[i]["hex"].get<std::string>(), at + ".hex");
+        if (offset + bytes.size() > memory.size()) fail(at, "runs past the end of the memory (" + std::to_string(memory.size()) + " bytes)");
+        std::copy(bytes.begin(), bytes.end(), memory.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+}
+
+void readMemory(const Json& j, const std::string& where, MemoryState& memory) {
+    onlyKeys(j, where, {"nvram", "flash", "eeprom", "fram"});
+    if (j.contains("nvram")) {
+        const auto bytes = byteList(j["nvram"], where + ".nvram");
+        if (bytes.size() != memory.nvram.size()) fail(where + ".nvram", "must hold 8 bytes");
+        memory.nvram = bytes;
+    }
+    if (j.contains("flash")) readMemoryBlocks(j["flash"], where + ".flash", memory.flash);
+    if (j.contains("eeprom")) readMemoryBlocks(j["eeprom"], where + ".eeprom", memory.eeprom);
+    if (j.contains("fram")) readMemoryBlocks(j["fram"], where + ".fram", memory.fram);
+}
+
+OperatorScript readOperator(const Json& j, const std::string& where) {
+    onlyKeys(j, where, {"countsPerSecond", "events"});
+    OperatorScript script;
+    if (j.contains("countsPerSecond")) {
+        const Json& rates = j["countsPerSecond"];
+        if (!rates.is_array() || rates.size() != 5) fail(where + ".countsPerSecond", "must list 5 rates");
+        for (std::size_t i = 0; i < 5; ++i) {
+            if (!rates[i].is_number() || rates[i].get<double>() < 0) fail(where + ".countsPerSecond", "rates are numbers from 0 up");
+            script.countsPerSecond[i] = rates[i].get<double>();
+        }
+    }
+    if (j.contains("events")) {
+        const Json& events = j["events"];
+        if (!events.is_array()) fail(where + ".events", "must be a list");
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const std::string at = where + ".events[" + std::to_string(i) + "]";
+            const Json& e = events[i];
+            onlyKeys(e, at, {"at", "key", "entry", "inputs", "counter", "add"});
+            if (!e.contains("at")) fail(at, "needs \"at\" (milliseconds after switching on)");
+            OperatorEvent event;
+            event.at = std::chrono::milliseconds(integerIn(e["at"], at + ".at", 0, 1LL << 40));
+            if (e.contains("key")) {
+                event.kind = OperatorEvent::Kind::PressKey;
+                event.value = static_cast<int>(integerIn(e["key"], at + ".key", 0, 255));
+            } else if (e.contains("entry")) {
+                event.kind = OperatorEvent::Kind::TypeEntry;
+                if (!e["entry"].is_string()) fail(at + ".entry", "must be a text");
+                event.text = cp1254FromUtf8(e["entry"].get<std::string>());
+            } else if (e.contains("inputs")) {
+                event.kind = OperatorEvent::Kind::SetInputs;
+                event.value = static_cast<int>(integerIn(e["inputs"], at + ".inputs", 0, 31));
+            } else if (e.contains("counter") && e.contains("add")) {
+                event.kind = OperatorEvent::Kind::AddCount;
+                event.counter = static_cast<int>(integerIn(e["counter"], at + ".counter", 1, 5)) - 1;
+                event.value = static_cast<int>(integerIn(e["add"], at + ".add", -(1LL << 31), (1LL << 31) - 1));
+            } else {
+                fail(at, "needs one of \"key\", \"entry\", \"inputs\", or \"counter\" with \"add\"");
+            }
+            script.events.push_back(event);
+        }
+    }
+    return script;
+}
+
+void readTerminal(const Json& j, const std::string& where, SimLine& line) {
+    onlyKeys(j, where, {"address", "baud", "model", "hardwareIdentity", "softwareIdentity", "itVersion", "serialNumber",
+                        "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator"});
+    if (!j.contains("address")) fail(where, "needs an \"address\"");
+    const auto address = static_cast<std::uint8_t>(integerIn(j["address"], where + ".address", 1, 255));
+    std::uint32_t baud = 115200;
+    if (j.contains("baud")) {
+        const long long b = integerIn(j["baud"], where + ".baud", 1, 10'000'000);
+        if (baudIndexOf(static_cast<std::uint32_t>(b)) < 0) fail(where + ".baud", std::to_string(b) + " is not a line rate");
+        baud = static_cast<std::uint32_t>(b);
+    }
+    const Model model = j.contains("model") ? readModel(j["model"], where + ".model") : Model::Zet50;
+    TerminalState t = defaultTerminal(model, address, baud);
+    if (j.contains("hardwareIdentity")) t.hardwareIdentity = terminalText(j["hardwareIdentity"], where + ".hardwareIdentity", 20);
+    if (j.contains("softwareIdentity")) t.softwareIdentity = terminalText(j["softwareIdentity"], where + ".softwareIdentity", 20);
+    if (j.contains("itVersion"))
+        t.itVersion = j["itVersion"].is_null() ? "" : terminalText(j["itVersion"], where + ".itVersion", 20);
+    if (j.contains("serialNumber")) t.serialNumber = terminalText(j["serialNumber"], where + ".serialNumber", 9);
+    if (j.contains("setupMode")) t.setupMode = flag(j["setupMode"], where + ".setupMode");
+    if (j.contains("runMode")) t.runMode = static_cast<std::uint8_t>(integerIn(j["runMode"], where + ".runMode", 0, 3));
+    if (j.contains("counters")) {
+        const Json& c = j["counters"];
+        if (!c.is_array() || c.size() != 5) fail(where + ".counters", "must list 5 counters");
+        for (std::size_t i = 0; i < 5; ++i)
+            t.basic.counters[i] = static_cast<std::int32_t>(integerIn(c[i], where + ".counters", -(1LL << 31), (1LL << 31) - 1));
+    }
+    if (j.contains("inputs")) t.basic.inputs = static_cast<std::uint8_t>(integerIn(j["inputs"], where + ".inputs", 0, 31));
+    if (j.contains("memory")) readMemory(j["memory"], where + ".memory", t.memory);
+    const Faults faults = j.contains("faults") ? readFaults(j["faults"], where + ".faults") : Faults{};
+    SimTerminal& terminal = line.add(std::move(t), faults);
+    if (j.contains("operator")) terminal.setOperator(readOperator(j["operator"], where + ".operator"));
+}
+
+std::unique_ptr<SimLine> buildLine(const Json& j, const std::string& name) {
+    onlyKeys(j, name, {"pace", "seed", "faults", "terminals"});
+    SimLineSettings settings;
+    if (j.contains("pace")) settings.pace = flag(j["pace"], name + ": pace");
+    if (j.contains("seed")) settings.seed = static_cast<std::uint32_t>(integerIn(j["seed"], name + ": seed", 0, 0xFFFFFFFFLL));
+    if (j.contains("faults")) settings.faults = readFaults(j["faults"], name + ": faults");
+    auto line = std::make_unique<SimLine>(settings);
+    if (!j.contains("terminals") || !j["terminals"].is_array()) fail(name, "needs a list of \"terminals\"");
+    const Json& terminals = j["terminals"];
+    for (std::size_t i = 0; i < terminals.size(); ++i)
+        readTerminal(terminals[i], name + ": terminals[" + std::to_string(i) + "]", *line);
+    return line;
+}
+
+}  // namespace
+
+std::unique_ptr<SimLine> parseScenario(const std::string& text, const std::string& name, std::string& error) {
+    const Json j = Json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = name + ": not valid JSON";
+        return nullptr;
+    }
+    try {
+        return buildLine(j, name);
+    } catch (const ScenarioError& e) {
+        error = e.message;
+        return nullptr;
+    }
+}
+
+std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScenario(text.str(), file.filename().string(), error);
+}
+
+const std::string& demoScenarioText() {
+    static const std::string text = R"({
+  "pace": false,
+  "seed": 1,
+  "terminals": [
+    { "address": 1, "model": "5.0",
+      "operator": { "countsPerSecond": [2, 1, 0, 0, 0],
+                    "events": [ { "at": 3000, "inputs": 1 }, { "at": 6000, "inputs": 3 }, { "at": 9000, "inputs": 0 } ] } },
+    { "address": 2, "model": "5.0", "softwareIdentity": "BIOS    5.20", "counters": [120, 0, 0, 0, 0] },
+    { "address": 5, "model": "5.0", "memory": { "nvram": [1, 2, 3, 4, 5, 6, 7, 8] } },
+    { "address": 7, "model": "2.1", "baud": 19200, "itVersion": null },
+    { "address": 12, "model": "5.0", "setupMode": true },
+    { "address": 20, "model": "5.0", "serialNumber": "K50000201" },
+    { "address": 20, "model": "5.0", "serialNumber": "K50000202" },
+    { "address": 30, "model": "andon" },
+    { "address": 40, "model": "5.0",
+      "faults": { "lossRate": 0.15, "damagedCheckValueRate": 0.1, "strayBytesRate": 0.05 } }
+  ]
+}
+)";
+    return text;
+}
+
+std::unique_ptr<SimLine> demoLine() {
+    std::string error;
+    auto line = parseScenario(demoScenarioText(), "demo line", error);
+    return line;
+}
+
+}  // namespace zet::sim

@@ -1,0 +1,40 @@
+#pragma once
+// Scenario files: a simulated line described in JSON (terminals, their memories, faults and
+// scripted operators, and the line's own settings). A built-in demo line is used when none is given.
+//
+// {
+//   "pace": false, "seed": 1,
+//   "faults": { ...line faults... },
+//   "terminals": [
+//     { "address": 5, "baud": 115200, "model": "5.0",          // "5.0", "2.1", "3.0" or "andon"
+//       "hardwareIdentity": "KEYZET  5.0", "softwareIdentity": "BIOS    5.41",
+//       "itVersion": "IT 1.07", "serialNumber": "K50000005",  // itVersion null: no table loaded
+//       "setupMode": false, "runMode": 0, "counters": [0,0,0,0,0], "inputs": 0,
+//       "faults": { "lossRate": 0.1, "strayBytesRate": 0, "strayBytes": [0, 85],
+//                   "damagedCheckValueRate": 0, "wrongAddressComplementRate": 0,
+//                   "answerDelayMs": 0, "unplugAfterRequests": -1, "restartSilenceMs": 0 },
+//       "memory": { "nvram": [1,2,3,4,5,6,7,8],
+//                   "flash": [ { "offset": 4096, "hex": "0102AABB" } ], "eeprom": [...], "fram": [...] },
+//       "operator": { "countsPerSecond": [2,0,0,0,0],
+//                     "events": [ { "at": 1000, "key": 13 }, { "at": 2000, "entry": "1234" },
+//                                 { "at": 500, "inputs": 3 }, { "at": 100, "counter": 1, "add": 5 } ] } } ] }
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "sim/SimLine.h"
+
+namespace zet::sim {
+
+// Builds a line from scenario text. On an error returns nullptr and sets `error` to a message naming
+// `name` and the place ("demo.json: terminals[2].baud: 12345 is not a line rate").
+std::unique_ptr<SimLine> parseScenario(const std::string& text, const std::string& name, std::string& error);
+std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::string& error);
+
+// The demo line: 5.0 terminals at 1, 2 and 5 at 115,200 bit/s; a 2.1 terminal at 7 at 19,200; a
+// terminal in setup mode at 12; two terminals on address 20; an Andon terminal at 30; a noisy terminal at 40.
+const std::string& demoScenarioText();
+std::unique_ptr<SimLine> demoLine();
+
+}  // namespace zet::sim

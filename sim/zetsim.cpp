@@ -1,0 +1,180 @@
+// zetsim: a simulated line of ZET terminals behind a pseudo-terminal, for training and for tests.
+//
+// Prints the device path of its pseudo-terminal as its first line, then serves the PC's requests
+// until SIGTERM or SIGINT. A client that closes and reopens the device is normal. The rate the
+// client sets is read from the pseudo-terminal, so terminals at another rate stay silent as on a
+// real line.
+
+#include <CLI/CLI.hpp>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "link/PosixSerialLine.h"
+#include "sim/Scenario.h"
+
+namespace {
+
+using namespace zet;
+using namespace zet::sim;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// The pseudo-terminal pair. The slave side is held open by the simulator itself, so the master
+// never reports a hang-up between clients (which would wake poll() without end).
+struct Pty {
+    int master = -1;
+    int slaveHold = -1;
+    std::string path;
+};
+
+bool openPty(Pty& pty, std::string& error) {
+    pty.master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0) {
+        error = std::string("cannot create a pseudo-terminal: ") + std::strerror(errno);
+        return false;
+    }
+    pty.path = ptsname(pty.master);
+    pty.slaveHold = open(pty.path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (pty.slaveHold < 0) {
+        error = pty.path + ": " + std::strerror(errno);
+        return false;
+    }
+    // Raw until a client sets its own mode: the line discipline must not echo answers back to us.
+    termios t{};
+    tcgetattr(pty.slaveHold, &t);
+    cfmakeraw(&t);
+    tcsetattr(pty.slaveHold, TCSANOW, &t);
+    fcntl(pty.master, F_SETFL, fcntl(pty.master, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+// Makes `link` point at the device; an existing symlink is replaced, anything else is left alone.
+bool makeLink(const std::string& link, const std::string& target, std::string& error) {
+    struct stat st {};
+    if (lstat(link.c_str(), &st) == 0) {
+        if (!S_ISLNK(st.st_mode)) {
+            error = link + " exists and is not a symbolic link; not replaced";
+            return false;
+        }
+        unlink(link.c_str());
+    }
+    if (symlink(target.c_str(), link.c_str()) != 0) {
+        error = link + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+SimNow nowOf(const SystemClock& clock) { return SimNow{clock.now(), clock.wallNow()}; }
+
+// Milliseconds poll() may sleep before the next answer byte is due; -1 when none is on its way.
+int pollTimeoutMs(const SimLine& line, const SystemClock& clock) {
+    const auto next = line.nextArrival();
+    if (!next) return -1;
+    const auto left = *next - clock.now();
+    if (left <= Clock::duration::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+}
+
+void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EAGAIN) {
+            pollfd out{fd, POLLOUT, 0};
+            poll(&out, 1, 1000);
+        } else if (!(n < 0 && errno == EINTR)) {
+            return;  // the client went away; its answer is lost as on a real line
+        }
+    }
+}
+
+int serve(SimLine& line, Pty& pty, int signals) {
+    SystemClock clock;
+    std::array<std::uint8_t, 4096> buffer;
+    for (;;) {
+        pollfd fds[2] = {{pty.master, POLLIN, 0}, {signals, POLLIN, 0}};
+        const int ready = poll(fds, 2, pollTimeoutMs(line, clock));
+        if (ready < 0 && errno != EINTR) {
+            std::cerr << "zetsim: poll: " << std::strerror(errno) << "\n";
+            return kExitFailed;
+        }
+        if (fds[1].revents & POLLIN) return kExitOk;
+        if (fds[0].revents & POLLIN) {
+            const ssize_t n = read(pty.master, buffer.data(), buffer.size());
+            if (n > 0) {
+                const std::uint32_t baud = readCustomRate(pty.master);
+                line.pcWrite({buffer.data(), static_cast<std::size_t>(n)}, baud, nowOf(clock));
+            }
+        }
+        const std::vector<std::uint8_t> due = line.pcReceive(clock.now());
+        if (!due.empty()) writeAll(pty.master, due);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"zetsim: a simulated line of ZET terminals on a pseudo-terminal"};
+    std::string scenario, link;
+    bool pace = false, printDemo = false;
+    app.add_option("--scenario", scenario, "JSON scenario file (default: the built-in demo line)");
+    app.add_option("--link", link, "also make this symbolic link to the device");
+    app.add_flag("--pace", pace, "let every byte take its time on the wire at the line's rate");
+    app.add_flag("--print-demo", printDemo, "print the demo line as a scenario file and exit");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? kExitOk : kExitUsage;
+    }
+    if (printDemo) {
+        std::cout << demoScenarioText();
+        return kExitOk;
+    }
+
+    std::string error;
+    std::unique_ptr<SimLine> line = scenario.empty() ? demoLine() : loadScenario(scenario, error);
+    if (!line) {
+        std::cerr << "zetsim: " << error << "\n";
+        return kExitFailed;
+    }
+    if (pace) line->settings().pace = true;
+
+    // SIGTERM and SIGINT arrive as readable data, so the loop ends cleanly between exchanges.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
+    const int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+
+    Pty pty;
+    if (signals < 0 || !openPty(pty, error) || (!link.empty() && !makeLink(link, pty.path, error))) {
+        std::cerr << "zetsim: " << (error.empty() ? std::strerror(errno) : error) << "\n";
+        return kExitFailed;
+    }
+    // The ready line: clients wait for it instead of sleeping.
+    std::cout << pty.path << std::endl;
+
+    const int code = serve(*line, pty, signals);
+    if (!link.empty()) unlink(link.c_str());
+    close(pty.master);
+    close(pty.slaveHold);
+    return code;
+}

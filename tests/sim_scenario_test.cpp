@@ -1,0 +1,85 @@
+// Scenario files and the demo line.
+
+#include <gtest/gtest.h>
+
+#include "sim/Scenario.h"
+
+namespace zet::sim {
+namespace {
+
+TEST(Scenario, DemoLineHoldsEveryKindOfTerminalAScanCanMeet) {
+    const auto line = demoLine();
+    ASSERT_NE(line, nullptr);
+    struct Expect { std::uint8_t address; Model model; std::uint32_t baud; bool setup; };
+    for (const Expect e : {Expect{1, Model::Zet50, 115200, false}, Expect{2, Model::Zet50, 115200, false},
+                           Expect{5, Model::Zet50, 115200, false}, Expect{7, Model::Zet21, 19200, false},
+                           Expect{12, Model::Zet50, 115200, true}, Expect{30, Model::Andon, 115200, false}}) {
+        const SimTerminal* t = line->find(e.address);
+        ASSERT_NE(t, nullptr) << int(e.address);
+        EXPECT_EQ(t->state().model, e.model) << int(e.address);
+        EXPECT_EQ(t->baud(), e.baud) << int(e.address);
+        EXPECT_EQ(t->state().setupMode, e.setup) << int(e.address);
+    }
+    int onTwenty = 0;
+    for (const auto& t : line->terminals()) onTwenty += t->address() == 20;
+    EXPECT_EQ(onTwenty, 2) << "an address conflict";
+    EXPECT_GT(line->find(40)->state().address, 0);
+}
+
+TEST(Scenario, ReadsTerminalsMemoriesFaultsAndOperators) {
+    std::string error;
+    const auto line = parseScenario(R"({
+      "pace": true,
+      "terminals": [{
+        "address": 9, "baud": 38400, "model": "2.1",
+        "hardwareIdentity": "KEYZET  2.1", "itVersion": null, "serialNumber": "ŞİRKET1",
+        "counters": [1, 2, 3, 4, -1], "inputs": 5,
+        "faults": { "lossRate": 0.5, "restartSilenceMs": 300 },
+        "memory": { "nvram": [1,2,3,4,5,6,7,8], "eeprom": [ { "offset": 16, "hex": "A1b2" } ] },
+        "operator": { "countsPerSecond": [1, 0, 0, 0, 0], "events": [ { "at": 50, "key": 13 } ] }
+      }]})",
+                                    "test.json", error);
+    ASSERT_NE(line, nullptr) << error;
+    EXPECT_TRUE(line->settings().pace);
+    SimTerminal* t = line->find(9);
+    ASSERT_NE(t, nullptr);
+    const TerminalState& s = t->state();
+    EXPECT_EQ(s.baud, 38400u);
+    EXPECT_EQ(s.hardwareIdentity, "KEYZET  2.1         ");
+    EXPECT_EQ(s.itVersion, "");
+    EXPECT_EQ(s.serialNumber, "\xDE\xDDRKET1  ") << "kept as the terminal's code page 1254 bytes";
+    EXPECT_EQ(s.basic.counters[4], -1);
+    EXPECT_EQ(s.basic.inputs, 5);
+    EXPECT_EQ(s.memory.nvram[7], 8);
+    EXPECT_EQ(s.memory.eeprom[16], 0xA1);
+    EXPECT_EQ(s.memory.eeprom[17], 0xB2);
+    EXPECT_EQ(t->faults().lossRate, 0.5);
+    EXPECT_EQ(t->faults().restartSilenceMs, 300);
+}
+
+TEST(Scenario, MistakesAreRefusedWithTheirPlace) {
+    struct Case { const char* text; const char* place; };
+    const Case cases[] = {
+        {"{", "not valid JSON"},
+        {R"({"terminals": [{"address": 0}]})", "terminals[0].address"},
+        {R"({"terminals": [{"address": 3, "baud": 12345}]})", "12345 is not a line rate"},
+        {R"({"terminals": [{"address": 3, "model": "9.9"}]})", "terminals[0].model"},
+        {R"({"terminals": [{"address": 3, "adress": 4}]})", "unknown entry \"adress\""},
+        {R"({"terminals": [{"address": 3, "faults": {"lossRate": 2}}]})", "terminals[0].faults.lossRate"},
+        {R"({"terminals": [{"address": 3, "serialNumber": "1234567890"}]})", "longer than 9"},
+        {R"({"terminals": [{"address": 3, "memory": {"fram": [{"offset": 8190, "hex": "010203"}]}}]})", "runs past the end"},
+        {R"({"terminals": [{"address": 3, "memory": {"nvram": [1,2]}}]})", "8 bytes"},
+        {R"({"terminals": [{"address": 3, "operator": {"events": [{"at": 5}]}}]})", "needs one of"},
+        {R"({"pace": 1, "terminals": []})", "pace"},
+        {R"({"lines": []})", "unknown entry"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(parseScenario(c.text, "s.json", error), nullptr) << c.text;
+        EXPECT_NE(error.find(c.place), std::string::npos) << c.text << " gave: " << error;
+        EXPECT_EQ(error.rfind("s.json", 0), 0u) << error;
+    }
+}
+
+}  // namespace
+}  // namespace zet::sim
