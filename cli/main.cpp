@@ -1,18 +1,18 @@
 // zetctl: the terminal commands from the shell, for technicians and production-line scripts.
 //
-// Exit status: 0 when the terminal answered with result 0, 1 for any other result (its text is printed)
-// or when the port cannot be opened, 2 for a command line that cannot be understood.
+// Exit status: 0 when every terminal answered with result 0, 1 when any other result came back
+// (its text is printed) or the port cannot be opened, 2 for a command line that cannot be understood.
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/AddressList.h"
 #include "cli/AnswerFields.h"
-#include "cli/HexBytes.h"
+#include "cli/Commands.h"
 #include "command/ZET.h"
 #include "link/PosixSerialLine.h"
 #include "shell/Config.h"
@@ -27,9 +27,6 @@ using Json = nlohmann::ordered_json;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-
-// The request and wait base of a command given on the command line.
-constexpr std::uint16_t kDefaultSendWaitMs = 75;
 
 struct Options {
     std::string port = "COM1";
@@ -48,27 +45,32 @@ std::optional<int> comNumberOf(std::string text) {
     return text[0] - '0';
 }
 
-void printResult(const std::string& command, int address, std::uint8_t code, const ZET& zet,
-                 const ProjectGlobals& g, bool json) {
-    const Json fields = cli::answerFields(zet, g);
+std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+void printOutcome(const std::string& command, int address, const cli::Outcome& outcome, const ZET& zet,
+                  const ProjectGlobals& g, bool json) {
+    Json fields = cli::answerFields(zet, g);
+    for (const auto& [name, value] : outcome.read.items()) fields[name] = value;
     if (json) {
-        Json out{{"command", command}, {"address", address}, {"result", code}, {"resultText", ResultText(g, code)},
-                 {"fields", fields}};
-        std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+        const Json out{{"command", command},
+                       {"address", address},
+                       {"result", outcome.code},
+                       {"resultText", ResultText(g, outcome.code)},
+                       {"fields", fields}};
+        std::cout << dump(out) << "\n";
         return;
     }
-    std::cout << "result " << int(code) << ": " << ResultText(g, code) << "\n";
-    for (const auto& [name, value] : fields.items())
-        std::cout << "  " << name << ": " << value.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    std::cout << "ZET " << address << "  result " << int(outcome.code) << ": " << ResultText(g, outcome.code) << "\n";
+    for (const auto& [name, value] : fields.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
 }
 
 class Session {
 public:
-    Session(const Options& options)
+    explicit Session(const Options& options)
         : home_(DataHome::fromEnvironment()), g_(home_, clock_), zet_(g_, opener_), options_(options) {}
 
-    // Prepares the shared state from the config file and the options; false (message printed) when the
-    // port cannot be opened.
+    // Prepares the shared state from the config file and the options and opens the port; false
+    // (message printed) when the port cannot be opened.
     bool open() {
         if (const std::string error = home_.createFolders(); !error.empty()) std::cerr << "zetctl: " << error << "\n";
         const Config config = loadConfig(home_.configFile());
@@ -90,8 +92,7 @@ public:
                                         : zet_.OpenPortDevice(options_.port, baudIndex);
         if (result == 0) return true;
         const std::string name = com ? PortOpenFailureText(g_, *com, result)
-                                     : options_.port + "[" + std::to_string(result) + "]" +
-                                           g_.text(UDil::sCanNotOpen);
+                                     : options_.port + "[" + std::to_string(result) + "]" + g_.text(UDil::sCanNotOpen);
         std::cerr << "zetctl: " << name;
         if (!zet_.openFailureReason().empty()) std::cerr << ": " << zet_.openFailureReason();
         std::cerr << "\n";
@@ -127,59 +128,36 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_flag("--log-packets", options.logPackets, "write every request and answer to the operation log");
     app.add_option("--lang", options.lang, "language of the texts: tr or en")->check(CLI::IsMember({"tr", "en"}));
-    app.add_flag("--json", options.json, "print one JSON object per command");
+    app.add_flag("--json", options.json, "print one JSON object per terminal and command");
 
-    int address = 0;
-    auto addAddress = [&](CLI::App* sub) {
-        sub->add_option("ADDR", address, "terminal address")->required()->check(CLI::Range(0, 255));
-    };
-    CLI::App* identify = app.add_subcommand("identify", "read the hardware and software identity (command 99)");
-    addAddress(identify);
-    CLI::App* poll = app.add_subcommand("poll", "poll the terminal (command 70)");
-    addAddress(poll);
-    CLI::App* send = app.add_subcommand("send", "send any request: the command code and its bytes in hex");
-    addAddress(send);
-    std::vector<std::string> hex;
-    int waitBase = kDefaultSendWaitMs;
-    send->add_option("HEX", hex, "request bytes in hex: 46, 0x46 or 46010203")->required();
-    send->add_option("--wait", waitBase, "wait base in ms")->check(CLI::Range(1, 65535))->capture_default_str();
-
+    cli::CommandSet commands;
+    cli::addCommands(app, commands);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return code == 0 ? kExitOk : kExitUsage;
+        return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
 
-    std::vector<std::uint8_t> request;
-    if (send->parsed()) {
-        std::string error;
-        if (!cli::parseHexBytes(hex, request, error) || request.empty() || request.size() > 255) {
-            std::cerr << "zetctl send: " << (error.empty() ? "the request must hold 1 to 255 bytes" : error) << "\n";
-            return kExitUsage;
-        }
+    cli::Command* chosen = nullptr;
+    for (auto& c : commands.commands)
+        if (c->sub->parsed()) chosen = c.get();
+    if (!chosen) return kExitUsage;
+    std::vector<std::uint8_t> addresses;
+    std::string error;
+    if (!cli::parseAddressList(chosen->addresses, addresses, error) ||
+        (chosen->validate && !(error = chosen->validate()).empty())) {
+        std::cerr << "zetctl " << chosen->name << ": " << error << "\n";
+        return kExitUsage;
     }
 
     Session session(options);
     if (!session.open()) return kExitFailed;
-    ZET& zet = session.zet();
-    ProjectGlobals& g = session.globals();
-    const auto addr = static_cast<std::uint8_t>(address);
-
-    std::string command;
-    std::uint8_t code = 0;
-    if (identify->parsed()) {
-        command = "identify";
-        code = zet.ReadIdentity(addr);
-    } else if (poll->parsed()) {
-        command = "poll";
-        code = zet.PollTerminal(addr);
-    } else {
-        command = "send";
-        g.waitBase = static_cast<std::uint16_t>(waitBase);
-        code = zet.Transact(addr, request);
+    bool allOk = true;
+    for (std::uint8_t address : addresses) {
+        const cli::Outcome outcome = chosen->run(session.zet(), address);
+        printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
+        allOk = allOk && outcome.code == kResultOk;
     }
-    printResult(command, address, code, zet, g, options.json);
-    zet.ClosePort();
-    return code == 0 ? kExitOk : kExitFailed;
+    session.zet().ClosePort();
+    return allOk ? kExitOk : kExitFailed;
 }

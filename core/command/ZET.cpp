@@ -21,7 +21,6 @@ constexpr std::size_t kLongestAnswer = 8 + 255 + 2;
 
 // Request lengths the frame can carry.
 constexpr std::size_t kMaxRequestLength = 255;
-constexpr std::uint8_t kResultIncorrectInput = 133;
 
 }  // namespace
 
@@ -99,34 +98,8 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
         // The bulk dump shows the bytes as they came, before de-stuffing.
         if (g_.packetLogging) logPacket("ZET to PC  ", address, raw);
     }
-    return checkAndDecode(address);
-}
-
-namespace {
-constexpr std::uint8_t kCmdReadIdentity = 99;
-constexpr std::uint8_t kCmdPollTerminal = 70;
-constexpr std::uint16_t kWaitIdentityMs = 100;
-constexpr std::uint16_t kWaitPollMs = 75;
-}  // namespace
-
-std::uint8_t ZET::ReadIdentity(std::uint8_t address) {
-    g_.waitBase = kWaitIdentityMs;
-    g_.result.hardwareIdentity.clear();
-    g_.result.softwareIdentity.clear();
-    const std::uint8_t request[] = {kCmdReadIdentity};
-    return Transact(address, request);
-}
-
-std::uint8_t ZET::PollTerminal(std::uint8_t address) {
-    g_.waitBase = kWaitPollMs;
-    zetResultType& r = g_.result;
-    r.inputReceived = 0;
-    r.keyReceived = 0;
-    r.event80 = 0;
-    r.event83Count = 0;
-    r.event87Value = 0;
-    const std::uint8_t request[] = {kCmdPollTerminal};
-    return Transact(address, request);
+    lastResult_ = checkAndDecode(address);
+    return lastResult_;
 }
 
 void ZET::discardStaleInput() {

@@ -12,6 +12,7 @@
 #include "command/AnswerTags.h"
 #include "link/SerialLine.h"
 #include "shell/ProjectGlobals.h"
+#include "shell/UiHooks.h"
 
 namespace zet {
 
@@ -28,6 +29,8 @@ enum : std::uint8_t {
     kResultTooShort = 112,
     kResultNoStart = 128,
     kResultReadFailed = 144,
+    kResultCheckHardwareVersion = 129,  // the terminal refused a BIOS block (status 2 or 3)
+    kResultIncorrectInput = 133,        // an argument out of its range; nothing was sent
 };
 
 constexpr int kBaudCount = 8;
@@ -40,6 +43,15 @@ constexpr int kBaudIndex115200 = 4;
 // Port names shown in the port-open failure message.
 constexpr std::array<const char*, 9> kPortNames = {"COM 1", "COM 2", "COM 3", "COM 4", "COM 5",
                                                    "COM 6", "COM 7", "COM 8", "COM 9"};
+
+// The name of a key code as the keypad pages show it ("GİRİŞ", "F3", "Tuş Kodu:99").
+std::string KeyName(std::uint8_t code);
+// Characters 9..13 of an identity text, trimmed, dots removed, as a decimal number; 0 when not one.
+std::uint16_t VersionNumberOf(const std::string& identity);
+// The check byte of a serial number: c = (c + 1) XOR d over the 13 data bytes.
+std::uint8_t SerialNumberCheck(const std::array<std::uint8_t, 13>& data);
+// Code page 1254 text translated to the terminal display's character set.
+std::string DisplayTranslate(const std::string& cp1254);
 
 // The baud index of a rate, or -1.
 int baudIndexOf(std::uint32_t rate);
@@ -74,11 +86,96 @@ public:
     // The wait for an answer in ms for the current baud index and wait base.
     std::uint16_t answerWaitMs() const;
 
+    // --- One routine per terminal command. Each sets its wait base, clears the fields it expects,
+    // runs one exchange and returns its result; the answer is left in the result record. Arguments
+    // out of their range return 133 (incorrect input) without sending anything. Texts shown on the
+    // terminal are UTF-8 and sent in code page 1254; serial and memory data are raw bytes.
+
     // Identity texts (tag 32) into hardwareIdentity and softwareIdentity.
     std::uint8_t ReadIdentity(std::uint8_t address);
+    std::uint8_t ReadItVersion(std::uint8_t address);
     // The poll: counters, keys, keypad entries, serial data and status words, whatever the terminal has.
     std::uint8_t PollTerminal(std::uint8_t address);
+    // The terminal starts a keypad entry; the text arrives later in a poll (tag 12).
+    std::uint8_t RequestNumericInput(std::uint8_t address, std::uint8_t x);
+    std::uint8_t RequestAlphanumericInput(std::uint8_t address, std::uint8_t x);
+    std::uint8_t RequestPasswordInput(std::uint8_t address, std::uint8_t x);
+    // The terminal waits for one key; polls then carry keyId in motor and, once pressed, tag 11.
+    std::uint8_t RequestKeyRead(std::uint8_t address, std::uint8_t keyId);
+    // v: high nibble selects the outputs to change, low nibble their states (17/16 output 1 on/off).
+    std::uint8_t SetOutputs(std::uint8_t address, std::uint8_t v);
+    std::uint8_t ReadInputs(std::uint8_t address);
+    std::uint8_t SetAndonAddress(std::uint8_t address, std::uint8_t x, std::uint8_t newAddress, const std::string& serial);
+    std::uint8_t WriteAndonParameters(std::uint8_t address, std::uint8_t n, std::span<const std::uint8_t> bytes);
+    // -1 leaves a counter unchanged.
+    std::uint8_t SetCounters(std::uint8_t address, std::int32_t c1, std::int32_t c2, std::int32_t c3, std::int32_t c4,
+                             std::int32_t c5);
+    std::uint8_t RestartTerminal(std::uint8_t address);
+    std::uint8_t PingTerminal(std::uint8_t address);
+    std::uint8_t WriteEeprom(std::uint8_t address, std::uint16_t eepromAddress, const std::string& bytes);
+    // Sets the terminal's clock to the PC's local time.
+    std::uint8_t SetClock(std::uint8_t address);
+    // `time` is 0 when the answer carried no valid clock.
+    std::uint8_t ReadClock(std::uint8_t address, DateTimeValue& time);
+    std::uint8_t WriteFlash(std::uint8_t address, std::uint32_t flashAddress, std::span<const std::uint8_t> bytes,
+                            std::uint8_t n);
+    std::uint8_t ReadFlash(std::uint8_t address, std::uint32_t flashAddress, std::uint8_t count);
+    std::uint8_t EraseFlashSectors(std::uint8_t address, std::uint16_t first, std::uint16_t last);
+    std::uint8_t SetWorkingMode(std::uint8_t address, std::uint8_t a, std::uint8_t b);
+    std::uint8_t ReadNvram(std::uint8_t address);
+    std::uint8_t WriteNvram(std::uint8_t address, const std::array<std::uint8_t, 8>& data);
+    std::uint8_t WriteDisplayLine(std::uint8_t address, std::uint8_t line, const std::string& text);
+    // The same after turning Turkish letters into the display's own characters.
+    std::uint8_t WriteDisplayLineTr(std::uint8_t address, std::uint8_t line, const std::string& text);
+    std::uint8_t WriteFram(std::uint8_t address, std::uint16_t framAddress, std::uint8_t n,
+                           std::span<const std::uint8_t> bytes);
+    std::uint8_t ReadFram(std::uint8_t address, std::uint16_t framAddress, std::uint8_t count);
+    std::uint8_t ReadSerialNumber(std::uint8_t address);
+    std::uint8_t WriteSerialNumber(std::uint8_t address, const std::array<std::uint8_t, 13>& data);
+    std::uint8_t ClearSerialNumber(std::uint8_t address);
+    // Parameters 1 and 2 (tag 19); all four are -1 beforehand.
+    std::uint8_t ReadParameters(std::uint8_t address);
+    // The parameters the terminal's mask names (tag 230); all four are -1 beforehand.
+    std::uint8_t ReadParametersExt(std::uint8_t address);
+    // -1 marks a parameter as absent: sent as its low bytes, its mask bit clear.
+    std::uint8_t WriteParametersExt(std::uint8_t address, std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4);
+    std::uint8_t WriteParameters(std::uint8_t address, std::uint16_t p1, std::uint8_t p2);
+    // Reads parameters 1 and 2, then writes them back with one of them changed. When the read fails
+    // there is no value to send back: its result is returned and nothing is written.
+    std::uint8_t WriteParameter1(std::uint8_t address, std::uint16_t p1);
+    std::uint8_t WriteParameter2(std::uint8_t address, std::uint8_t p2);
+    // Command 80 for port 2, else 85; waits as long as the terminal needs to forward the bytes.
+    std::uint8_t SendSerialData(std::uint8_t address, const std::string& bytes, int port);
+    std::uint8_t StartScrollingText(std::uint8_t address, std::uint8_t line, std::uint8_t speed, const std::string& text);
+    std::uint8_t StopScrollingText(std::uint8_t address);
+    std::uint8_t StopInterpreter(std::uint8_t address, std::uint8_t b);
+    std::uint8_t ReadFifoCount(std::uint8_t address, std::int32_t& count);
+    // The three parts of the screen joined; empty unless all three were read.
+    std::uint8_t ReadScreen(std::uint8_t address, std::string& text);
+    // No result: a key press is not confirmed.
+    void SendKey(std::uint8_t address, std::uint8_t code, std::uint8_t state);
+    // The record is handed back even when the exchange failed; check the result first.
+    std::uint8_t ReadFifoRecord(std::uint8_t address, std::uint16_t number, FifoRecord& record);
+    std::uint8_t DeleteFifoRecords(std::uint8_t address, std::uint16_t value);
+    std::uint8_t ReadFifoSequence(std::uint8_t address, std::int32_t& value);
+    // 0 when the exchange failed.
+    std::uint8_t ReadFifoIndex(std::uint8_t address, std::int32_t& value);
+    void WriteParameter20(std::uint8_t address, std::uint8_t b);
+    void WriteParameter21(std::uint8_t address, std::uint8_t b, std::uint8_t c);
+    // Hardware and software numbers from characters 9..13 of the identity texts (5.0 -> 50, 5.41 -> 541).
+    std::uint8_t ReadVersionNumbers(std::uint8_t address, std::uint16_t& hardwareNumber, std::uint16_t& softwareNumber);
 
+    // --- BIOS transfer over the command interface, to the target address. `image` is the
+    // kFileBufferSize-byte buffer of ReadFileToBuffer. Prepare once, then send blocks from block 0
+    // until `finished` or a non-zero result.
+    std::uint8_t PrepareBios50(std::span<const std::uint8_t> image);
+    std::uint8_t PrepareBios21(std::span<const std::uint8_t> image);
+    // Retries a failed block: every 100 ms with the auto-retry flag, else after asking through `ui`.
+    std::uint8_t SendBiosBlock50(std::span<const std::uint8_t> image, int& blockNumber, bool& finished, UiHooks& ui);
+    std::uint8_t SendBiosBlock21(std::span<const std::uint8_t> image, int& blockNumber, bool& finished);
+
+    // The result of the last exchange, also for the routines that do not return it (SendKey, ...).
+    std::uint8_t lastResult() const { return lastResult_; }
     // Whether the last answer passed the header checks, and whether it carried the extra header byte.
     bool lastHeaderValid() const { return lastHeaderValid_; }
     bool lastHadExtraByte() const { return lastHadExtraByte_; }
@@ -102,6 +199,10 @@ private:
     void discardStaleInput();
     std::uint8_t checkAndDecode(std::uint8_t address);
     void logPacket(const char* prefix, std::uint8_t address, std::span<const std::uint8_t> bytes);
+    // One exchange of an operation: sets the wait base first.
+    std::uint8_t exchange(std::uint8_t address, std::uint16_t waitBase, std::span<const std::uint8_t> request);
+    std::vector<std::uint8_t> biosBlockRequest(std::span<const std::uint8_t> image, bool withCheckValue,
+                                               std::size_t checkValueAt);
 
     ProjectGlobals& g_;
     SerialOpener& opener_;
@@ -114,6 +215,7 @@ private:
     std::vector<std::uint8_t> answer_ = std::vector<std::uint8_t>(kBufferSize);
     std::size_t answerCount_ = 0;
     bool readFailed_ = false;
+    std::uint8_t lastResult_ = 0;
     bool lastHeaderValid_ = false;
     bool lastHadExtraByte_ = false;
     // Framed reader state.

@@ -1,0 +1,42 @@
+#include "cli/AddressList.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace zet::cli {
+
+namespace {
+
+bool parseAddress(const std::string& word, int& value) {
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return !word.empty() && ec == std::errc() && end == word.data() + word.size() && value >= 0 && value <= 255;
+}
+
+}  // namespace
+
+bool parseAddressList(const std::string& text, std::vector<std::uint8_t>& out, std::string& error) {
+    out.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        const std::size_t dash = item.find('-');
+        int first = 0, last = 0;
+        const bool ok = dash == std::string::npos
+                            ? parseAddress(item, first) && (last = first, true)
+                            : parseAddress(item.substr(0, dash), first) && parseAddress(item.substr(dash + 1), last) &&
+                                  first <= last;
+        if (!ok) {
+            error = "'" + item + "' is not an address (0..255) or a range such as 5-9";
+            return false;
+        }
+        for (int a = first; a <= last; ++a) {
+            const auto address = static_cast<std::uint8_t>(a);
+            if (std::find(out.begin(), out.end(), address) == out.end()) out.push_back(address);
+        }
+        start = comma + 1;
+    }
+    return true;
+}
+
+}  // namespace zet::cli

@@ -1,0 +1,13 @@
+#pragma once
+// Terminal addresses typed on the command line: "5", "1,3,5-9".
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zet::cli {
+
+// Addresses 0..255 in the order given, each once. Returns false with `error` set for anything else.
+bool parseAddressList(const std::string& text, std::vector<std::uint8_t>& out, std::string& error);
+
+}  // namespace zet::cli

@@ -1,0 +1,258 @@
+#include "cli/Commands.h"
+
+#include "cli/HexBytes.h"
+#include "shell/DateTime.h"
+
+namespace zet::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::uint16_t kDefaultSendWaitMs = 75;
+// SetOutputs values: high nibble selects the output, low nibble its state.
+constexpr std::uint8_t kOutput1On = 0x11, kOutput1Off = 0x10, kOutput2On = 0x22, kOutput2Off = 0x20;
+// The key press the remote-access page sends: 63, 255, key code.
+constexpr std::uint8_t kKeyPressMarker = 255;
+constexpr std::size_t kScreenLineWidth = 20;
+
+std::string dateTimeOrEmpty(DateTimeValue v) { return v == 0 ? "" : dateTimeText(v); }
+
+// An integer argument: decimal, or hex with 0x.
+bool parseNumber(const std::string& text, long long low, long long high, long long& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoll(text, &used, 0);
+        return used == text.size() && value >= low && value <= high;
+    } catch (...) {
+        return false;
+    }
+}
+
+class Builder {
+public:
+    explicit Builder(CLI::App& app) : app_(app) {}
+
+    // A command on an address list; `setup` adds its own arguments after ADDRS.
+    Command& add(const std::string& name, const std::string& description, CLI::App* parent = nullptr,
+                 const std::string& subName = "") {
+        auto command = std::make_unique<Command>();
+        command->name = name;
+        CLI::App& owner = parent ? *parent : app_;
+        command->sub = owner.add_subcommand(subName.empty() ? name : subName, description);
+        command->sub->add_option("ADDRS", command->addresses, "terminal addresses: 5, 1,3,5-9")->required();
+        commands_.push_back(std::move(command));
+        return *commands_.back();
+    }
+    CLI::App* group(const std::string& name, const std::string& description) {
+        CLI::App* g = app_.add_subcommand(name, description);
+        g->require_subcommand(1);
+        return g;
+    }
+    std::vector<std::unique_ptr<Command>> take() { return std::move(commands_); }
+
+private:
+    CLI::App& app_;
+    std::vector<std::unique_ptr<Command>> commands_;
+};
+
+}  // namespace
+
+// Arguments of the commands, filled by the parser.
+struct CommandArgs {
+    std::vector<std::string> hex;
+    int waitBase = kDefaultSendWaitMs;
+    int output = 1;
+    std::string outputState;
+    std::vector<std::string> counters;
+    int line = 1;
+    std::string text;
+    bool translate = false;
+    int keyCode = 0;
+    std::vector<std::string> nvramBytes;
+    std::vector<std::uint8_t> request;
+    std::array<std::int32_t, 5> counterValues{};
+    std::array<std::uint8_t, 8> nvramValues{};
+};
+
+namespace {
+
+using Args = CommandArgs;
+
+Outcome result(std::uint8_t code) { return Outcome{code, Json::object()}; }
+
+void addBasicCommands(Builder& b, Args& a) {
+    b.add("identify", "read the hardware and software identity (command 99)").run = [](ZET& z, std::uint8_t addr) {
+        return result(z.ReadIdentity(addr));
+    };
+    b.add("poll", "poll the terminal (command 70): counters, keys, serial data, ...").run =
+        [](ZET& z, std::uint8_t addr) { return result(z.PollTerminal(addr)); };
+
+    Command& send = b.add("send", "send any request: the command code and its bytes in hex");
+    send.sub->add_option("HEX", a.hex, "request bytes in hex: 46, 0x46 or 46010203")->required();
+    send.sub->add_option("--wait", a.waitBase, "wait base in ms")->check(CLI::Range(1, 65535))->capture_default_str();
+    send.validate = [&a] {
+        std::string error;
+        a.request.clear();
+        if (!parseHexBytes(a.hex, a.request, error)) return error;
+        if (a.request.empty() || a.request.size() > 255) return std::string("the request must hold 1 to 255 bytes");
+        return std::string();
+    };
+    send.run = [&a](ZET& z, std::uint8_t addr) {
+        z.globals().waitBase = static_cast<std::uint16_t>(a.waitBase);
+        return result(z.Transact(addr, a.request));
+    };
+
+    b.add("version", "hardware and software numbers, identity texts and IT version").run = [](ZET& z, std::uint8_t addr) {
+        std::uint16_t hw = 0, sw = 0;
+        Outcome o = result(z.ReadVersionNumbers(addr, hw, sw));
+        if (o.code != kResultOk) return o;
+        const zetResultType& r = z.globals().result;
+        o.read = Json{{"hardwareNumber", hw}, {"softwareNumber", sw}, {"hardwareIdentity", r.hardwareIdentity},
+                      {"softwareIdentity", r.softwareIdentity}};
+        o.code = z.ReadItVersion(addr);
+        if (o.code == kResultOk) o.read["itVersion"] = r.itVersion;
+        return o;
+    };
+
+    CLI::App* clock = b.group("clock", "the terminal's clock");
+    b.add("clock read", "read the terminal's clock", clock, "read").run = [](ZET& z, std::uint8_t addr) {
+        DateTimeValue t = 0;
+        Outcome o = result(z.ReadClock(addr, t));
+        o.read["clock"] = dateTimeOrEmpty(t);
+        return o;
+    };
+    b.add("clock set", "set the terminal's clock to this PC's local time", clock, "set").run =
+        [](ZET& z, std::uint8_t addr) { return result(z.SetClock(addr)); };
+
+    b.add("inputs", "read the digital inputs (command 89)").run = [](ZET& z, std::uint8_t addr) {
+        Outcome o = result(z.ReadInputs(addr));
+        const std::uint8_t bits = z.globals().result.inputs;
+        Json inputs = Json::array();
+        for (int i = 0; i < 5; ++i) inputs.push_back((bits >> i) & 1);
+        o.read["inputList"] = inputs;
+        return o;
+    };
+
+    Command& outputs = b.add("outputs", "switch output 1 or 2 on or off (command 51)");
+    outputs.sub->add_option("OUTPUT", a.output, "1 or 2")->required()->check(CLI::IsMember({1, 2}));
+    outputs.sub->add_option("STATE", a.outputState, "on or off")->required()->check(CLI::IsMember({"on", "off"}));
+    outputs.run = [&a](ZET& z, std::uint8_t addr) {
+        const bool on = a.outputState == "on";
+        const std::uint8_t v = a.output == 1 ? (on ? kOutput1On : kOutput1Off) : (on ? kOutput2On : kOutput2Off);
+        return result(z.SetOutputs(addr, v));
+    };
+}
+
+void addDisplayAndKeyCommands(Builder& b, Args& a) {
+    CLI::App* counters = b.group("counters", "the terminal's five counters");
+    Command& set = b.add("counters set", "set the five counters; - keeps a counter", counters, "set");
+    set.sub->add_option("VALUES", a.counters, "five values, - keeps a counter")->required()->expected(5);
+    set.validate = [&a] {
+        for (std::size_t i = 0; i < 5; ++i) {
+            long long v = -1;
+            if (a.counters[i] != "-" && !parseNumber(a.counters[i], -2147483647LL, 2147483647LL, v))
+                return "'" + a.counters[i] + "' is not a counter value (a whole number, or - to keep it)";
+            a.counterValues[i] = static_cast<std::int32_t>(v);
+        }
+        return std::string();
+    };
+    set.run = [&a](ZET& z, std::uint8_t addr) {
+        const auto& c = a.counterValues;
+        return result(z.SetCounters(addr, c[0], c[1], c[2], c[3], c[4]));
+    };
+
+    Command& display = b.add("display", "write a line of the terminal's display (command 12)");
+    display.sub->add_option("LINE", a.line, "line 1..8")->required()->check(CLI::Range(1, 8));
+    display.sub->add_option("TEXT", a.text, "up to 20 characters")->required();
+    display.sub->add_flag("--translate", a.translate, "turn Turkish letters into the display's characters");
+    display.run = [&a](ZET& z, std::uint8_t addr) {
+        const auto line = static_cast<std::uint8_t>(a.line);
+        return result(a.translate ? z.WriteDisplayLineTr(addr, line, a.text) : z.WriteDisplayLine(addr, line, a.text));
+    };
+
+    b.add("screen", "read the terminal's screen (command 73, three parts)").run = [](ZET& z, std::uint8_t addr) {
+        std::string text;
+        Outcome o = result(z.ReadScreen(addr, text));
+        Json lines = Json::array();
+        for (std::size_t at = 0; at < text.size(); at += kScreenLineWidth) lines.push_back(text.substr(at, kScreenLineWidth));
+        o.read["screen"] = lines;
+        return o;
+    };
+
+    Command& key = b.add("key", "press a key on the terminal from the PC (command 63)");
+    key.sub->add_option("CODE", a.keyCode, "key code (13 enter, 27 cancel, 48..57 digits, 200..204 F1..F5)")
+        ->required()
+        ->check(CLI::Range(0, 255));
+    key.run = [&a](ZET& z, std::uint8_t addr) {
+        z.SendKey(addr, kKeyPressMarker, static_cast<std::uint8_t>(a.keyCode));
+        Outcome o = result(z.lastResult());
+        o.read["keyName"] = KeyName(static_cast<std::uint8_t>(a.keyCode));
+        return o;
+    };
+}
+
+void addMemoryAndServiceCommands(Builder& b, Args& a) {
+    CLI::App* nvram = b.group("nvram", "the terminal's eight NVRAM bytes");
+    b.add("nvram read", "read the NVRAM bytes", nvram, "read").run = [](ZET& z, std::uint8_t addr) {
+        return result(z.ReadNvram(addr));
+    };
+    Command& write = b.add("nvram write", "write the eight NVRAM bytes", nvram, "write");
+    write.sub->add_option("BYTES", a.nvramBytes, "eight bytes, decimal or 0x hex")->required()->expected(8);
+    write.validate = [&a] {
+        for (std::size_t i = 0; i < 8; ++i) {
+            long long v = 0;
+            if (!parseNumber(a.nvramBytes[i], 0, 255, v)) return "'" + a.nvramBytes[i] + "' is not a byte (0..255)";
+            a.nvramValues[i] = static_cast<std::uint8_t>(v);
+        }
+        return std::string();
+    };
+    write.run = [&a](ZET& z, std::uint8_t addr) { return result(z.WriteNvram(addr, a.nvramValues)); };
+
+    CLI::App* fifo = b.group("fifo", "the terminal's FIFO records");
+    b.add("fifo count", "how many records the FIFO holds", fifo, "count").run = [](ZET& z, std::uint8_t addr) {
+        std::int32_t v = 0;
+        Outcome o = result(z.ReadFifoCount(addr, v));
+        o.read["fifoCount"] = v;
+        return o;
+    };
+    b.add("fifo sequence", "the FIFO sequence number", fifo, "sequence").run = [](ZET& z, std::uint8_t addr) {
+        std::int32_t v = 0;
+        Outcome o = result(z.ReadFifoSequence(addr, v));
+        o.read["fifoSequence"] = v;
+        return o;
+    };
+    b.add("fifo index", "the FIFO index (numbered parameter 20)", fifo, "index").run = [](ZET& z, std::uint8_t addr) {
+        std::int32_t v = 0;
+        Outcome o = result(z.ReadFifoIndex(addr, v));
+        o.read["fifoIndex"] = v;
+        return o;
+    };
+
+    b.add("restart", "restart the terminal (command 9)").run = [](ZET& z, std::uint8_t addr) {
+        return result(z.RestartTerminal(addr));
+    };
+    b.add("ping", "ask whether the terminal answers (command 6)").run = [](ZET& z, std::uint8_t addr) {
+        return result(z.PingTerminal(addr));
+    };
+
+    CLI::App* serial = b.group("serial", "the terminal's serial number");
+    b.add("serial read", "read the serial number", serial, "read").run = [](ZET& z, std::uint8_t addr) {
+        return result(z.ReadSerialNumber(addr));
+    };
+}
+
+}  // namespace
+
+CommandSet::CommandSet() : args(std::make_unique<CommandArgs>()) {}
+CommandSet::~CommandSet() = default;
+
+void addCommands(CLI::App& app, CommandSet& set) {
+    Builder builder(app);
+    addBasicCommands(builder, *set.args);
+    addDisplayAndKeyCommands(builder, *set.args);
+    addMemoryAndServiceCommands(builder, *set.args);
+    set.commands = builder.take();
+}
+
+}  // namespace zet::cli

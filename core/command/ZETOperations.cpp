@@ -1,0 +1,511 @@
+// The terminal commands of the command interface, one routine each.
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <thread>
+
+#include "command/ZET.h"
+#include "shell/CodePage1254.h"
+#include "shell/DateTime.h"
+
+namespace zet {
+
+namespace {
+
+// Command codes.
+enum : std::uint8_t {
+    kCmdPing = 6,
+    kCmdRestart = 9,
+    kCmdDisplayLine = 12,
+    kCmdWriteEeprom = 17,
+    kCmdWorkingMode = 25,
+    kCmdSetOutputs = 51,
+    kCmdKeyRead = 54,
+    kCmdKeypadEntry = 57,
+    kCmdSetCounters = 60,
+    kCmdSendKey = 63,
+    kCmdPoll = 70,
+    kCmdReadScreen = 73,
+    kCmdSerialPort2 = 80,
+    kCmdSerialPort = 85,
+    kCmdReadInputs = 89,
+    kCmdReadIdentity = 99,
+    kCmdNvram = 108,
+    kCmdReadFlash = 118,
+    kCmdReadParameters = 121,
+    kCmdWriteParameters = 122,
+    kCmdWriteFlash = 123,
+    kCmdSetClock = 125,
+    kCmdEraseFlash = 139,
+    kCmdReadFifoRecord = 147,
+    kCmdReadFifoCount = 156,
+    kCmdDeleteFifo = 159,
+    kCmdReadFifoSequence = 160,
+    kCmdReadClock = 163,
+    kCmdStopInterpreter = 172,
+    kCmdReadItVersion = 175,
+    kCmdReadSerial = 179,
+    kCmdWriteSerial = 182,
+    kCmdReadNumbered = 201,
+    kCmdWriteNumbered = 207,
+    kCmdReadParametersExt = 230,
+    kCmdWriteParametersExt = 233,
+    kCmdClearSerial = 240,
+    kCmdAndonAddress = 250,
+    kCmdWriteFram = 251,
+    kCmdReadFram = 253,
+    kCmdAndonParameters = 254,
+};
+
+// Wait bases in ms: how long each kind of command may take the terminal.
+constexpr std::uint16_t kWaitShort = 50;      // clearing a serial number
+constexpr std::uint16_t kWaitNormal = 75;     // most commands
+constexpr std::uint16_t kWaitRead = 100;      // identity, counters, flash reads, serial number
+constexpr std::uint16_t kWaitWrite = 150;     // memory writes, FRAM, screen parts, Andon
+
+constexpr std::size_t kMemoryBlock = 64;       // most bytes one flash or FRAM request carries
+constexpr std::size_t kDisplayWidth = 20;
+constexpr std::size_t kSerialTextWidth = 9;
+constexpr std::size_t kMaxScrollText = 228;
+constexpr std::size_t kNumberedRequestLength = 23;  // 207 and 233 requests are padded to this
+constexpr std::uint8_t kParameterMagic = 170;       // the terminal takes 122 writes only with it
+
+void putU16(std::vector<std::uint8_t>& r, std::uint32_t v) {
+    r.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    r.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+void putU32(std::vector<std::uint8_t>& r, std::uint32_t v) {
+    putU16(r, v & 0xFFFF);
+    putU16(r, v >> 16);
+}
+std::uint8_t bcd(int v) { return static_cast<std::uint8_t>((v / 10) * 16 + v % 10); }
+
+// A display text: code page 1254, cut or padded with spaces to 20 characters.
+std::string displayBytes(const std::string& utf8) {
+    std::string bytes = cp1254FromUtf8(utf8);
+    bytes.resize(kDisplayWidth, ' ');
+    return bytes;
+}
+
+}  // namespace
+
+std::string KeyName(std::uint8_t code) {
+    switch (code) {
+    case 8: return "SİL";
+    case 13: return "GİRİŞ";
+    case 27: return "İPTAL";
+    case 32: return "BOŞLUK";
+    case 43: return "+/-";
+    case 44: return "./,";
+    case 205: return "YUKARI OK";
+    case 206: return "AŞAGI OK";
+    case 207: return "SOL OK";
+    case 208: return "SAĞ OK";
+    default: break;
+    }
+    if (code >= '0' && code <= '9') return std::string(1, static_cast<char>(code));
+    if (code >= 200 && code <= 204) return "F" + std::to_string(code - 199);
+    return "Tuş Kodu:" + std::to_string(code);
+}
+
+std::uint16_t VersionNumberOf(const std::string& identity) {
+    std::string part = utf8Mid(identity, 8, 5);
+    part.erase(0, part.find_first_not_of(' '));
+    part.erase(part.find_last_not_of(' ') + 1);
+    part.erase(std::remove(part.begin(), part.end(), '.'), part.end());
+    std::uint16_t value = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    return (ec == std::errc() && end == part.data() + part.size() && !part.empty()) ? value : 0;
+}
+
+std::uint8_t SerialNumberCheck(const std::array<std::uint8_t, 13>& data) {
+    std::uint8_t c = 0;
+    for (std::uint8_t d : data) c = static_cast<std::uint8_t>((c + 1) ^ d);
+    return c;
+}
+
+std::string DisplayTranslate(const std::string& cp1254) {
+    std::string out = cp1254;
+    for (char& ch : out) {
+        switch (static_cast<unsigned char>(ch)) {
+        case 0xC7: ch = 'C'; break;                          // Ç
+        case 0xD0: ch = 'G'; break;                          // Ğ
+        case 0xD6: case 0xF6: ch = static_cast<char>(239); break;  // Ö ö
+        case 0xDC: case 0xFC: ch = static_cast<char>(245); break;  // Ü ü
+        case 0xDD: ch = 'I'; break;                          // İ
+        case 0xDE: ch = 'S'; break;                          // Ş
+        case 0xE7: ch = 'c'; break;                          // ç
+        case 0xF0: ch = 'g'; break;                          // ğ
+        case 0xFD: ch = static_cast<char>(173); break;       // ı
+        case 0xFE: ch = 's'; break;                          // ş
+        default: break;
+        }
+    }
+    return out;
+}
+
+std::uint8_t ZET::exchange(std::uint8_t address, std::uint16_t waitBase, std::span<const std::uint8_t> request) {
+    g_.waitBase = waitBase;
+    return Transact(address, request);
+}
+
+std::uint8_t ZET::ReadIdentity(std::uint8_t address) {
+    g_.result.hardwareIdentity.clear();
+    g_.result.softwareIdentity.clear();
+    const std::uint8_t r[] = {kCmdReadIdentity};
+    return exchange(address, kWaitRead, r);
+}
+
+std::uint8_t ZET::ReadItVersion(std::uint8_t address) {
+    g_.result.itVersion.clear();
+    const std::uint8_t r[] = {kCmdReadItVersion};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::PollTerminal(std::uint8_t address) {
+    zetResultType& res = g_.result;
+    res.inputReceived = 0;
+    res.keyReceived = 0;
+    res.event80 = 0;
+    res.event83Count = 0;
+    res.event87Value = 0;
+    const std::uint8_t r[] = {kCmdPoll};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::RequestNumericInput(std::uint8_t address, std::uint8_t x) {
+    const std::uint8_t r[] = {kCmdKeypadEntry, x, 0, 0};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::RequestAlphanumericInput(std::uint8_t address, std::uint8_t x) {
+    const std::uint8_t r[] = {kCmdKeypadEntry, x, 0, 1};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::RequestPasswordInput(std::uint8_t address, std::uint8_t x) {
+    const std::uint8_t r[] = {kCmdKeypadEntry, x, 0, 2};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::RequestKeyRead(std::uint8_t address, std::uint8_t keyId) {
+    const std::uint8_t r[] = {kCmdKeyRead, keyId, 0, 0};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::SetOutputs(std::uint8_t address, std::uint8_t v) {
+    const std::uint8_t r[] = {kCmdSetOutputs, v, static_cast<std::uint8_t>(255 - v)};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::ReadInputs(std::uint8_t address) {
+    g_.result.inputs = 0;
+    const std::uint8_t r[] = {kCmdReadInputs};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::SetAndonAddress(std::uint8_t address, std::uint8_t x, std::uint8_t newAddress, const std::string& serial) {
+    std::string text = cp1254FromUtf8(serial);
+    text.resize(kSerialTextWidth, ' ');
+    std::vector<std::uint8_t> r = {kCmdAndonAddress, x, newAddress};
+    r.insert(r.end(), text.begin(), text.end());
+    return exchange(address, kWaitWrite, r);
+}
+
+std::uint8_t ZET::WriteAndonParameters(std::uint8_t address, std::uint8_t n, std::span<const std::uint8_t> bytes) {
+    if (n > kMemoryBlock || bytes.size() < n) return kResultIncorrectInput;
+    std::vector<std::uint8_t> r = {kCmdAndonParameters, n};
+    r.insert(r.end(), bytes.begin(), bytes.begin() + n);
+    return exchange(address, kWaitWrite, r);
+}
+
+std::uint8_t ZET::SetCounters(std::uint8_t address, std::int32_t c1, std::int32_t c2, std::int32_t c3, std::int32_t c4,
+                              std::int32_t c5) {
+    std::vector<std::uint8_t> r = {kCmdSetCounters};
+    for (std::int32_t c : {c1, c2, c3, c4, c5}) putU32(r, static_cast<std::uint32_t>(c));
+    return exchange(address, kWaitRead, r);
+}
+
+std::uint8_t ZET::RestartTerminal(std::uint8_t address) {
+    const std::uint8_t r[] = {kCmdRestart};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::PingTerminal(std::uint8_t address) {
+    const std::uint8_t r[] = {kCmdPing};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::WriteEeprom(std::uint8_t address, std::uint16_t eepromAddress, const std::string& bytes) {
+    // The frame carries at most 255 bytes: the code, the address and 252 data bytes.
+    constexpr std::size_t kMaxEepromText = 252;
+    if (bytes.size() > kMaxEepromText) return kResultIncorrectInput;
+    std::vector<std::uint8_t> r = {kCmdWriteEeprom};
+    putU16(r, eepromAddress);
+    r.insert(r.end(), bytes.begin(), bytes.end());
+    return exchange(address, kWaitWrite, r);
+}
+
+std::uint8_t ZET::SetClock(std::uint8_t address) {
+    const DateTimeFields t = decodeDateTime(localDateTime(g_.clock.wallNow()));
+    const std::uint8_t r[] = {kCmdSetClock,  bcd(t.second), bcd(t.minute),     bcd(t.hour),
+                              static_cast<std::uint8_t>(t.dayOfWeek), bcd(t.day), bcd(t.month), bcd(t.year - 2000)};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::ReadClock(std::uint8_t address, DateTimeValue& time) {
+    priv.terminalClock = 0;
+    const std::uint8_t r[] = {kCmdReadClock};
+    const std::uint8_t result = exchange(address, kWaitNormal, r);
+    time = priv.terminalClock;
+    return result;
+}
+
+std::uint8_t ZET::WriteFlash(std::uint8_t address, std::uint32_t flashAddress, std::span<const std::uint8_t> bytes,
+                             std::uint8_t n) {
+    if (n < 1 || n > kMemoryBlock || bytes.size() < n) return kResultIncorrectInput;
+    std::vector<std::uint8_t> r = {kCmdWriteFlash};
+    putU32(r, flashAddress);
+    r.insert(r.end(), bytes.begin(), bytes.begin() + n);
+    return exchange(address, kWaitWrite, r);
+}
+
+std::uint8_t ZET::ReadFlash(std::uint8_t address, std::uint32_t flashAddress, std::uint8_t count) {
+    std::vector<std::uint8_t> r = {kCmdReadFlash};
+    putU32(r, flashAddress);
+    r.push_back(count);
+    return exchange(address, kWaitRead, r);
+}
+
+std::uint8_t ZET::EraseFlashSectors(std::uint8_t address, std::uint16_t first, std::uint16_t last) {
+    std::vector<std::uint8_t> r = {kCmdEraseFlash};
+    putU16(r, first);
+    putU16(r, last);
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::SetWorkingMode(std::uint8_t address, std::uint8_t a, std::uint8_t b) {
+    const std::uint8_t r[] = {kCmdWorkingMode, a, b};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::ReadNvram(std::uint8_t address) {
+    const std::uint8_t r[] = {kCmdNvram, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::WriteNvram(std::uint8_t address, const std::array<std::uint8_t, 8>& data) {
+    std::vector<std::uint8_t> r = {kCmdNvram, 0};
+    r.insert(r.end(), data.begin(), data.end());
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::WriteDisplayLine(std::uint8_t address, std::uint8_t line, const std::string& text) {
+    const std::string bytes = displayBytes(text);
+    std::vector<std::uint8_t> r = {kCmdDisplayLine, line};
+    r.insert(r.end(), bytes.begin(), bytes.end());
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::WriteDisplayLineTr(std::uint8_t address, std::uint8_t line, const std::string& text) {
+    const std::string bytes = DisplayTranslate(displayBytes(text));
+    std::vector<std::uint8_t> r = {kCmdDisplayLine, line};
+    r.insert(r.end(), bytes.begin(), bytes.end());
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::WriteFram(std::uint8_t address, std::uint16_t framAddress, std::uint8_t n,
+                            std::span<const std::uint8_t> bytes) {
+    if (n < 1 || n > kMemoryBlock || bytes.size() < n) return kResultIncorrectInput;
+    std::vector<std::uint8_t> r = {kCmdWriteFram};
+    putU16(r, framAddress);
+    r.push_back(n);
+    r.insert(r.end(), bytes.begin(), bytes.begin() + n);
+    return exchange(address, kWaitWrite, r);
+}
+
+std::uint8_t ZET::ReadFram(std::uint8_t address, std::uint16_t framAddress, std::uint8_t count) {
+    std::vector<std::uint8_t> r = {kCmdReadFram};
+    putU16(r, framAddress);
+    r.push_back(count);
+    return exchange(address, kWaitWrite, r);
+}
+
+std::uint8_t ZET::ReadSerialNumber(std::uint8_t address) {
+    g_.result.serialNumber.clear();
+    const std::uint8_t r[] = {kCmdReadSerial};
+    return exchange(address, kWaitRead, r);
+}
+
+std::uint8_t ZET::WriteSerialNumber(std::uint8_t address, const std::array<std::uint8_t, 13>& data) {
+    std::vector<std::uint8_t> r = {kCmdWriteSerial};
+    r.insert(r.end(), data.begin(), data.end());
+    r.push_back(SerialNumberCheck(data));
+    return exchange(address, kWaitWrite, r);
+}
+
+std::uint8_t ZET::ClearSerialNumber(std::uint8_t address) {
+    const std::uint8_t r[] = {kCmdClearSerial, 15};
+    return exchange(address, kWaitShort, r);
+}
+
+std::uint8_t ZET::ReadParameters(std::uint8_t address) {
+    zetResultType& res = g_.result;
+    res.parameter1 = res.parameter2 = res.parameter3 = res.parameter4 = -1;
+    const std::uint8_t r[] = {kCmdReadParameters};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::ReadParametersExt(std::uint8_t address) {
+    zetResultType& res = g_.result;
+    res.parameter1 = res.parameter2 = res.parameter3 = res.parameter4 = -1;
+    const std::uint8_t r[] = {kCmdReadParametersExt};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::WriteParametersExt(std::uint8_t address, std::int32_t p1, std::int32_t p2, std::int32_t p3,
+                                     std::int32_t p4) {
+    std::uint8_t mask = 0;
+    if (p1 != -1) mask |= 0x01;
+    if (p2 != -1) mask |= 0x02;
+    if (p3 != -1) mask |= 0x04;
+    if (p4 != -1) mask |= 0x08;
+    std::vector<std::uint8_t> r = {kCmdWriteParametersExt, 0, mask};
+    putU16(r, static_cast<std::uint32_t>(p1));
+    r.push_back(static_cast<std::uint8_t>(p2));
+    putU16(r, static_cast<std::uint32_t>(p3));
+    r.push_back(static_cast<std::uint8_t>(p4));
+    r.resize(kNumberedRequestLength, 0);
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::WriteParameters(std::uint8_t address, std::uint16_t p1, std::uint8_t p2) {
+    // Parameter 1 goes high byte first in this command.
+    const std::uint8_t r[] = {kCmdWriteParameters, 0, kParameterMagic, static_cast<std::uint8_t>(p1 >> 8),
+                              static_cast<std::uint8_t>(p1 & 0xFF), p2};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::WriteParameter1(std::uint8_t address, std::uint16_t p1) {
+    const std::uint8_t read = ReadParameters(address);
+    if (read != kResultOk) return read;
+    return WriteParameters(address, p1, static_cast<std::uint8_t>(g_.result.parameter2));
+}
+
+std::uint8_t ZET::WriteParameter2(std::uint8_t address, std::uint8_t p2) {
+    const std::uint8_t read = ReadParameters(address);
+    if (read != kResultOk) return read;
+    return WriteParameters(address, static_cast<std::uint16_t>(g_.result.parameter1), p2);
+}
+
+std::uint8_t ZET::SendSerialData(std::uint8_t address, const std::string& bytes, int port) {
+    if (bytes.empty() || bytes.size() > 254) return kResultIncorrectInput;
+    std::vector<std::uint8_t> r = {port == 2 ? kCmdSerialPort2 : kCmdSerialPort};
+    r.insert(r.end(), bytes.begin(), bytes.end());
+    // The terminal forwards the bytes before it answers, and needs about 1 ms a byte after it.
+    const std::uint8_t result = exchange(address, static_cast<std::uint16_t>(bytes.size() + kWaitNormal), r);
+    g_.clock.sleepFor(std::chrono::milliseconds(bytes.size()));
+    return result;
+}
+
+std::uint8_t ZET::StartScrollingText(std::uint8_t address, std::uint8_t line, std::uint8_t speed, const std::string& text) {
+    const std::string bytes = cp1254FromUtf8(text);
+    if (bytes.size() > kMaxScrollText) return kResultIncorrectInput;
+    std::vector<std::uint8_t> r = {kCmdWriteParameters, 16, kParameterMagic, line, speed,
+                                   static_cast<std::uint8_t>(bytes.size()), 0};
+    r.insert(r.end(), bytes.begin(), bytes.end());
+    // Twenty spaces after the text let it scroll out completely.
+    r.insert(r.end(), kDisplayWidth, ' ');
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::StopScrollingText(std::uint8_t address) {
+    const std::uint8_t r[] = {kCmdWriteParameters, 16, 0, 0, 0, 0, 0};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::StopInterpreter(std::uint8_t address, std::uint8_t b) {
+    const std::uint8_t r[] = {kCmdStopInterpreter, b};
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::ReadFifoCount(std::uint8_t address, std::int32_t& count) {
+    const std::uint8_t r[] = {kCmdReadFifoCount};
+    const std::uint8_t result = exchange(address, kWaitNormal, r);
+    count = priv.fifoCount;
+    return result;
+}
+
+std::uint8_t ZET::ReadScreen(std::uint8_t address, std::string& text) {
+    text.clear();
+    std::string joined;
+    std::uint8_t combined = 0;
+    for (std::uint8_t part = 1; part <= 3; ++part) {
+        const std::uint8_t r[] = {kCmdReadScreen, part};
+        combined |= exchange(address, kWaitWrite, r);
+        joined += priv.screenText;
+    }
+    if (combined == 0) text = joined;
+    return combined;
+}
+
+void ZET::SendKey(std::uint8_t address, std::uint8_t code, std::uint8_t state) {
+    const std::uint8_t r[] = {kCmdSendKey, code, state};
+    exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::ReadFifoRecord(std::uint8_t address, std::uint16_t number, FifoRecord& record) {
+    std::vector<std::uint8_t> r = {kCmdReadFifoRecord};
+    putU16(r, number);
+    const std::uint8_t result = exchange(address, kWaitNormal, r);
+    record = priv.fifoRecord;
+    return result;
+}
+
+std::uint8_t ZET::DeleteFifoRecords(std::uint8_t address, std::uint16_t value) {
+    std::vector<std::uint8_t> r = {kCmdDeleteFifo};
+    putU16(r, value);
+    return exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::ReadFifoSequence(std::uint8_t address, std::int32_t& value) {
+    const std::uint8_t r[] = {kCmdReadFifoSequence};
+    const std::uint8_t result = exchange(address, kWaitNormal, r);
+    value = priv.fifoSequence;
+    return result;
+}
+
+std::uint8_t ZET::ReadFifoIndex(std::uint8_t address, std::int32_t& value) {
+    priv.parameterValue = 0;
+    priv.expectedParameterNumber = 20;
+    const std::uint8_t r[] = {kCmdReadNumbered, 20, 0, 0};
+    const std::uint8_t result = exchange(address, kWaitNormal, r);
+    value = priv.parameterValue;
+    return result;
+}
+
+void ZET::WriteParameter20(std::uint8_t address, std::uint8_t b) {
+    std::vector<std::uint8_t> r = {kCmdWriteNumbered, 20, 0, b};
+    r.resize(kNumberedRequestLength, 0);
+    exchange(address, kWaitNormal, r);
+}
+
+void ZET::WriteParameter21(std::uint8_t address, std::uint8_t b, std::uint8_t c) {
+    std::vector<std::uint8_t> r = {kCmdWriteNumbered, 21, 0, b, c};
+    r.resize(kNumberedRequestLength, 0);
+    exchange(address, kWaitNormal, r);
+}
+
+std::uint8_t ZET::ReadVersionNumbers(std::uint8_t address, std::uint16_t& hardwareNumber, std::uint16_t& softwareNumber) {
+    hardwareNumber = 0;
+    softwareNumber = 0;
+    const std::uint8_t result = ReadIdentity(address);
+    if (result == kResultOk) {
+        hardwareNumber = VersionNumberOf(g_.result.hardwareIdentity);
+        softwareNumber = VersionNumberOf(g_.result.softwareIdentity);
+    }
+    return result;
+}
+
+}  // namespace zet
