@@ -79,9 +79,10 @@ std::vector<std::uint8_t> hexBytes(const std::string& hex, const std::string& wh
 }
 
 Faults readFaults(const Json& j, const std::string& where) {
-    onlyKeys(j, where, {"lossRate", "strayBytesRate", "strayBytes", "damagedCheckValueRate", "wrongAddressComplementRate",
+    onlyKeys(j, where, {"requestLossRate", "lossRate", "strayBytesRate", "strayBytes", "damagedCheckValueRate", "wrongAddressComplementRate",
                         "answerDelayMs", "unplugAfterRequests", "restartSilenceMs"});
     Faults f;
+    if (j.contains("requestLossRate")) f.requestLossRate = rateIn(j["requestLossRate"], where + ".requestLossRate");
     if (j.contains("lossRate")) f.lossRate = rateIn(j["lossRate"], where + ".lossRate");
     if (j.contains("strayBytesRate")) f.strayBytesRate = rateIn(j["strayBytesRate"], where + ".strayBytesRate");
     if (j.contains("strayBytes")) f.strayBytes = byteList(j["strayBytes"], where + ".strayBytes");

@@ -10,7 +10,7 @@
 //       "hardwareIdentity": "KEYZET  5.0", "softwareIdentity": "BIOS    5.41",
 //       "itVersion": "IT 1.07", "serialNumber": "K50000005",  // itVersion null: no table loaded
 //       "setupMode": false, "runMode": 0, "counters": [0,0,0,0,0], "inputs": 0,
-//       "faults": { "lossRate": 0.1, "strayBytesRate": 0, "strayBytes": [0, 85],
+//       "faults": { "requestLossRate": 0, "lossRate": 0.1, "strayBytesRate": 0, "strayBytes": [0, 85],
 //                   "damagedCheckValueRate": 0, "wrongAddressComplementRate": 0,
 //                   "answerDelayMs": 0, "unplugAfterRequests": -1, "restartSilenceMs": 0 },
 //       "memory": { "nvram": [1,2,3,4,5,6,7,8],

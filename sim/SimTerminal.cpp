@@ -100,12 +100,15 @@ std::optional<std::vector<std::uint8_t>> SimTerminal::respond(std::span<const st
     ++requestsHeard_;
     if (faults_.unplugAfterRequests >= 0 && requestsHeard_ > faults_.unplugAfterRequests) return std::nullopt;
     if (deafUntil_ && now.mono < *deafUntil_) return std::nullopt;
+    if (chance(faults_.requestLossRate)) return std::nullopt;
     advanceTo(now);
+    // A request may give the terminal a new address (command 250); it answers from the one it was asked at.
+    const std::uint8_t askedAt = state_.address;
     const std::optional<SimAnswer> a = answer(request, now);
     if (!a || chance(faults_.lossRate)) return std::nullopt;
 
     const std::uint8_t* extra = a->extra ? &*a->extra : nullptr;
-    std::vector<std::uint8_t> frame = buildAnswerFrame(state_.address, a->status, extra, a->data);
+    std::vector<std::uint8_t> frame = buildAnswerFrame(askedAt, a->status, extra, a->data);
     if (chance(faults_.wrongAddressComplementRate)) frame[2] ^= 0x01;
     if (chance(faults_.damagedCheckValueRate)) {
         // Without a data part there is no check value; the status complement takes the damage.
