@@ -1,5 +1,16 @@
-// (being written)
-#include "sim/CommandTable.h"
+// The everyday commands of a terminal, family by family.
+
+#include "sim/commands/BasicCommandSupport.h"
+
 namespace zet::sim {
-void registerBasicCommands(CommandTable&) {}
+
+void registerBasicCommands(CommandTable& table) {
+    basic::registerIdentityCommands(table);
+    basic::registerClockCommands(table);
+    basic::registerParameterCommands(table);
+    basic::registerPollCommands(table);
+    basic::registerDisplayCommands(table);
+    basic::registerAndonCommands(table);
+}
+
 }  // namespace zet::sim

@@ -1,0 +1,74 @@
+#pragma once
+// Pieces the everyday command families share: answer tags, answer helpers and the per-family
+// registration that registerBasicCommands runs.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "sim/CommandTable.h"
+#include "sim/SimTypes.h"
+
+namespace zet::sim::basic {
+
+// Tags of the answer's data part, as the PC decodes them.
+enum Tag : std::uint8_t {
+    kTagCounter1 = 5,  // counters 1..5 are tags 5..9
+    kTagInputs = 10,
+    kTagKey = 11,
+    kTagEntry = 12,
+    kTagPortText = 14,
+    kTagPortRaw = 15,
+    kTagParameters = 19,
+    kTagParameterText = 21,
+    kTagIdentity = 32,
+    kTagClock = 63,
+    kTagItVersion = 65,
+    kTagScreen = 73,
+    kTagSerialNumber = 79,
+    kTagStatusWord1 = 101,  // status words 1..12 are tags 101..112
+    kTagParametersExt = 230,
+};
+
+// The low-level channel refuses answers with more data than this, so every answer it may ask for
+// stays within it.
+constexpr std::size_t kMaxChannelAnswerData = 67;
+
+inline std::optional<SimAnswer> reply(std::uint8_t status) { return statusOnly(status); }
+inline std::optional<SimAnswer> replyData(std::vector<std::uint8_t> data) {
+    return SimAnswer{kStatusOk, std::nullopt, std::move(data)};
+}
+
+// Appends `text` cut or padded with `pad` to exactly `width` bytes.
+inline void appendFixed(std::vector<std::uint8_t>& out, const std::string& text, std::size_t width, char pad = ' ') {
+    for (std::size_t i = 0; i < width; ++i)
+        out.push_back(static_cast<std::uint8_t>(i < text.size() ? text[i] : pad));
+}
+
+inline std::int32_t int32At(std::span<const std::uint8_t> bytes, std::size_t at) {
+    const std::uint32_t v = static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+                            static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
+                            static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    return static_cast<std::int32_t>(v);
+}
+
+// Identity, IT version and serial number: 99, 175, 179, 182, 240.
+void registerIdentityCommands(CommandTable& table);
+// The real-time clock: 125, 163.
+void registerClockCommands(CommandTable& table);
+// Counter parameters and numbered parameters: 121, 122, 230, 233, 201, 207.
+void registerParameterCommands(CommandTable& table);
+// Poll, counters, inputs, outputs and serial port data: 70, 60, 89, 51, 80, 85.
+void registerPollCommands(CommandTable& table);
+// Display, keypad, working mode and the interpreter: 12, 73, 54, 57, 63, 25, 172.
+void registerDisplayCommands(CommandTable& table);
+// Andon address and function outputs: 250, 254.
+void registerAndonCommands(CommandTable& table);
+
+// Command 122 with first byte 16: start or stop a scrolling message (the display family owns it;
+// the parameter family shares the command code).
+std::optional<SimAnswer> scrollingText(SimTerminal& terminal, std::span<const std::uint8_t> args, const SimNow& now);
+
+}  // namespace zet::sim::basic
