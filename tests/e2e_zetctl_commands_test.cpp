@@ -1,0 +1,88 @@
+// The technician's zetctl commands against the demo line of zetsim.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/PtyPeer.h"
+#include "support/TestSupport.h"
+#include "support/ZetsimProcess.h"
+
+namespace zet::test {
+namespace {
+
+class ZetctlCommandsTest : public ::testing::Test {
+protected:
+    // Every JSON object zetctl printed, one per terminal.
+    std::vector<nlohmann::json> zetctl(std::vector<std::string> args, int expectedExit = 0) {
+        args.insert(args.begin(), {programPath("zetctl").string(), "--port", sim.devicePath(), "--json"});
+        const ProgramRun run = runProgram(args, {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="});
+        EXPECT_EQ(run.exitCode, expectedExit) << run.out << run.err;
+        std::vector<nlohmann::json> out;
+        std::size_t start = 0, end;
+        while ((end = run.out.find('\n', start)) != std::string::npos) {
+            out.push_back(nlohmann::json::parse(run.out.substr(start, end - start), nullptr, false));
+            start = end + 1;
+        }
+        return out;
+    }
+    nlohmann::json one(std::vector<std::string> args, int expectedExit = 0) {
+        const auto all = zetctl(std::move(args), expectedExit);
+        return all.size() == 1 ? all[0] : nlohmann::json();
+    }
+
+    TempDir home;
+    ZetsimProcess sim;
+};
+
+TEST_F(ZetctlCommandsTest, VersionGivesTheNumbersThePagesChooseBy) {
+    const auto v = one({"version", "5"});
+    EXPECT_EQ(v["fields"]["hardwareNumber"], 50);
+    EXPECT_EQ(v["fields"]["softwareNumber"], 541);
+    EXPECT_TRUE(v["fields"].contains("itVersion"));
+}
+
+TEST_F(ZetctlCommandsTest, WritesReadBack) {
+    one({"nvram", "write", "5", "1", "2", "3", "4", "5", "6", "7", "0xFF"});
+    EXPECT_EQ(one({"nvram", "read", "5"})["fields"]["nvramData"], nlohmann::json({1, 2, 3, 4, 5, 6, 7, 255}));
+
+    one({"counters", "set", "5", "100", "-", "-", "-", "7"});
+    const auto poll = one({"poll", "5"});
+    EXPECT_EQ(poll["fields"]["counter1"], 100);
+    EXPECT_EQ(poll["fields"]["counter5"], 7);
+
+    one({"display", "5", "2", "ŞİŞLİ", "--translate"});
+    const auto screen = one({"screen", "5"});
+    ASSERT_GE(screen["fields"]["screen"].size(), 2u);
+    EXPECT_EQ(screen["fields"]["screen"][1], "SISLI               ");
+
+    one({"clock", "set", "5"});
+    EXPECT_FALSE(one({"clock", "read", "5"})["fields"]["clock"].get<std::string>().empty());
+}
+
+TEST_F(ZetctlCommandsTest, AddressListsRunEveryTerminalAndReportTheWorst) {
+    const auto all = zetctl({"ping", "1-2,12"}, 1);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0]["address"], 1);
+    EXPECT_EQ(all[0]["result"], 0);
+    EXPECT_EQ(all[1]["result"], 0);
+    EXPECT_EQ(all[2]["result"], 1) << "terminal 12 waits for a BIOS";
+}
+
+TEST_F(ZetctlCommandsTest, ServiceCommandsAnswer) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"inputs", "5"}, {"outputs", "5", "1", "on"}, {"serial", "read", "5"}, {"fifo", "count", "5"},
+             {"fifo", "sequence", "5"}, {"fifo", "index", "5"}, {"key", "5", "13"}, {"restart", "5"}}) {
+        EXPECT_EQ(one(args)["result"], 0) << args[0];
+    }
+    EXPECT_EQ(one({"serial", "read", "2"})["fields"]["serialNumber"], "K50000002");
+}
+
+TEST_F(ZetctlCommandsTest, BadArgumentsAreUsageErrors) {
+    one({"ping", "3-1"}, 2);
+    one({"nvram", "write", "5", "1", "2", "3", "4", "5", "6", "7", "256"}, 2);
+    one({"counters", "set", "5", "x", "-", "-", "-", "-"}, 2);
+    one({"display", "5", "9", "text"}, 2);
+}
+
+}  // namespace
+}  // namespace zet::test
