@@ -7,7 +7,7 @@
 #include "shell/CodePage1254.h"
 #include "shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
-#include "support/TestSupport.h"
+#include "support/TerminalBench.h"
 
 namespace zet::sim {
 namespace {
@@ -18,18 +18,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint8_t kAddress = 3;
 constexpr std::size_t kScreenLength = 160;
 
-class TerminalTest : public ::testing::Test {
+class TerminalTest : public ::testing::Test, public test::TerminalBench {
 protected:
-    std::uint8_t exchange(const Bytes& request) {
-        last = terminal.answer(request, {clock.now(), clock.wallNow()});
-        if (!last) {
-            ADD_FAILURE() << "no answer to command " << int(request.at(0));
-            return 0xFF;
-        }
-        std::vector<std::uint8_t> tags;
-        EXPECT_EQ(decodeDataPart(last->data, kAddress, g, priv, tags), kDecodeOk);
-        return last->status & 0x0F;
-    }
+    TerminalTest() : TerminalBench(Model::Zet50, kAddress) {}
 
     // ReadScreen: the three parts joined; empty when any part fails.
     std::string readScreen() {
@@ -52,13 +43,6 @@ protected:
     void pressRemotely(const Bytes& keys) {
         for (std::uint8_t key : keys) ASSERT_EQ(exchange({63, 255, key}), kStatusOk);
     }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    AnswerPrivateState priv;
-    std::optional<SimAnswer> last;
-    SimTerminal terminal{defaultTerminal(Model::Zet50, kAddress, 115200)};
 };
 
 using DisplayCommands = TerminalTest;

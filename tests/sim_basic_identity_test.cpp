@@ -7,7 +7,7 @@
 #include "shell/DateTime.h"
 #include "shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
-#include "support/TestSupport.h"
+#include "support/TerminalBench.h"
 
 namespace zet::sim {
 namespace {
@@ -18,26 +18,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::uint8_t kAddress = 5;
 
 // One terminal and the PC's view of its answers.
-class TerminalTest : public ::testing::Test {
+class TerminalTest : public ::testing::Test, public test::TerminalBench {
 protected:
-    // Sends `request` and decodes the answer as the PC does; returns the terminal's status code.
-    std::uint8_t exchange(const Bytes& request) {
-        const std::optional<SimAnswer> a = terminal.answer(request, {clock.now(), clock.wallNow()});
-        if (!a) {
-            ADD_FAILURE() << "no answer to command " << int(request.at(0));
-            return 0xFF;
-        }
-        std::vector<std::uint8_t> tags;
-        EXPECT_EQ(decodeDataPart(a->data, kAddress, g, priv, tags), kDecodeOk);
-        EXPECT_LE(a->data.size(), 67u) << "longer than the low-level channel takes";
-        return a->status & 0x0F;
-    }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    AnswerPrivateState priv;
-    SimTerminal terminal{defaultTerminal(Model::Zet50, kAddress, 115200)};
+    TerminalTest() : TerminalBench(Model::Zet50, kAddress) {}
 };
 
 using IdentityCommands = TerminalTest;

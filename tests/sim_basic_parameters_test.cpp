@@ -6,7 +6,7 @@
 #include "command/AnswerTags.h"
 #include "shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
-#include "support/TestSupport.h"
+#include "support/TerminalBench.h"
 
 namespace zet::sim {
 namespace {
@@ -15,21 +15,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kAddress = 9;
 
-class TerminalTest : public ::testing::Test {
+class TerminalTest : public ::testing::Test, public test::TerminalBench {
 protected:
-    void setFirmware(const std::string& version) { terminal.state().softwareIdentity = identityText("BIOS", version); }
+    TerminalTest() : TerminalBench(Model::Zet50, kAddress) {}
 
-    // Sends `request` and decodes the answer as the PC does; returns the terminal's status code.
-    std::uint8_t exchange(const Bytes& request) {
-        const std::optional<SimAnswer> a = terminal.answer(request, {clock.now(), clock.wallNow()});
-        if (!a) {
-            ADD_FAILURE() << "no answer to command " << int(request.at(0));
-            return 0xFF;
-        }
-        std::vector<std::uint8_t> tags;
-        EXPECT_EQ(decodeDataPart(a->data, kAddress, g, priv, tags), kDecodeOk);
-        return a->status & 0x0F;
-    }
+    void setFirmware(const std::string& version) { terminal.state().softwareIdentity = identityText("BIOS", version); }
 
     // 201 20, 0, 0 as the FIFO viewer sends it, with what its operation sets beforehand.
     std::int32_t readFifoIndex() {
@@ -43,12 +33,6 @@ protected:
     void forgetParameters() {
         g.result.parameter1 = g.result.parameter2 = g.result.parameter3 = g.result.parameter4 = -1;
     }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    AnswerPrivateState priv;
-    SimTerminal terminal{defaultTerminal(Model::Zet50, kAddress, 115200)};
 };
 
 using ParameterCommands = TerminalTest;

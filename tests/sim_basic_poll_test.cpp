@@ -10,7 +10,7 @@
 #include "shell/CodePage1254.h"
 #include "shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
-#include "support/TestSupport.h"
+#include "support/TerminalBench.h"
 
 namespace zet::sim {
 namespace {
@@ -18,26 +18,10 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kAddress = 12;
-constexpr std::size_t kChannelLimit = 67;
 
-class TerminalTest : public ::testing::Test {
+class TerminalTest : public ::testing::Test, public test::TerminalBench {
 protected:
-    explicit TerminalTest(Model model = Model::Zet50) : terminal(defaultTerminal(model, kAddress, 115200)) {}
-
-    // Sends `request`, decodes the answer as the PC does (header byte into `motor` first) and keeps
-    // the answer in `last`; returns the terminal's status code.
-    std::uint8_t exchange(const Bytes& request) {
-        last = terminal.answer(request, {clock.now(), clock.wallNow()});
-        if (!last) {
-            ADD_FAILURE() << "no answer to command " << int(request.at(0));
-            return 0xFF;
-        }
-        if (last->extra) g.result.motor = *last->extra;
-        tags.clear();
-        EXPECT_EQ(decodeDataPart(last->data, kAddress, g, priv, tags), kDecodeOk);
-        EXPECT_LE(last->data.size(), kChannelLimit) << "longer than the low-level channel takes";
-        return last->status & 0x0F;
-    }
+    explicit TerminalTest(Model model = Model::Zet50) : TerminalBench(model, kAddress) {}
 
     // The PC's poll: clears what PollTerminal clears, then exchanges 70.
     void poll() {
@@ -46,7 +30,6 @@ protected:
         ASSERT_EQ(exchange({70}), kStatusOk);
     }
 
-    bool carried(std::uint8_t tag) const { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
     BasicState& basic() { return terminal.state().basic; }
     // Parameter 2 through the mask write, as the parameter pages do it.
     void setParameter2(std::uint8_t p2) {
@@ -54,14 +37,6 @@ protected:
         request.resize(23, 0);
         ASSERT_EQ(exchange(request), kStatusOk);
     }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    AnswerPrivateState priv;
-    std::vector<std::uint8_t> tags;
-    std::optional<SimAnswer> last;
-    SimTerminal terminal;
 };
 
 using PollCommand = TerminalTest;
