@@ -11,7 +11,7 @@
 #include "shell/DateTime.h"
 #include "shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
-#include "support/TestSupport.h"
+#include "support/TerminalBench.h"
 
 namespace zet::sim {
 namespace {
@@ -36,22 +36,17 @@ FifoEntry recordTagged(std::uint8_t tag) {
 }
 
 // A terminal whose firmware version decides the record layout, and the PC's decoding state.
-class FifoBench {
+class FifoBench : public test::TerminalBench {
 public:
-    explicit FifoBench(const std::string& firmwareVersion, Model model = Model::Zet50)
-        : terminal(defaultTerminal(model, kAddress, 115200)) {
+    explicit FifoBench(const std::string& firmwareVersion, Model model = Model::Zet50) : TerminalBench(model, kAddress) {
         terminal.state().softwareIdentity = identityText("BIOS", firmwareVersion);
     }
 
-    std::uint8_t status(const Bytes& request) { return send(request).status & 0x0F; }
+    std::uint8_t status(const Bytes& request) { return exchange(request); }
 
     // Sends a request that must succeed, decodes it as the PC does, and returns the tags decoded.
     std::vector<std::uint8_t> query(const Bytes& request) {
-        const SimAnswer a = send(request);
-        EXPECT_EQ(a.status & 0x0F, kStatusOk);
-        EXPECT_LE(a.data.size(), 67u) << "more than the channel takes";
-        std::vector<std::uint8_t> tags;
-        EXPECT_EQ(decodeDataPart(a.data, kAddress, g, priv, tags), kDecodeOk);
+        EXPECT_EQ(exchange(request), kStatusOk);
         return tags;
     }
 
@@ -65,19 +60,6 @@ public:
     }
 
     MemoryState& memory() { return terminal.state().memory; }
-
-    SimTerminal terminal;
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    AnswerPrivateState priv;
-
-private:
-    SimAnswer send(const Bytes& request) {
-        const auto a = terminal.answer(request, SimNow{clock.now(), clock.wallNow()});
-        EXPECT_TRUE(a.has_value()) << "the terminal stayed silent";
-        return a.value_or(SimAnswer{});
-    }
 };
 
 TEST(SimFifo, CountFollowsDeletionWhileTheSequenceKeepsCountingEveryRecordMade) {

@@ -11,7 +11,7 @@
 #include "command/AnswerTags.h"
 #include "shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
-#include "support/TestSupport.h"
+#include "support/TerminalBench.h"
 
 namespace zet::sim {
 namespace {
@@ -54,20 +54,16 @@ Bytes writeFram(std::uint16_t address, const Bytes& data) {
 Bytes readFram(std::uint16_t address, std::uint8_t count) { return join({{253}, le16(address), {count}}); }
 
 // One terminal on the bench and the PC's decoding state.
-class Bench {
+class Bench : public test::TerminalBench {
 public:
-    explicit Bench(Model model) : terminal(defaultTerminal(model, kAddress, 115200)) {}
+    explicit Bench(Model model) : TerminalBench(model, kAddress) {}
 
     // The terminal's status code for a request (run-mode bits removed).
-    std::uint8_t status(const Bytes& request) { return send(request).status & 0x0F; }
+    std::uint8_t status(const Bytes& request) { return exchange(request); }
 
     // Sends a request that must succeed and decodes its data as the PC does; returns the tags decoded.
     std::vector<std::uint8_t> query(const Bytes& request) {
-        const SimAnswer a = send(request);
-        EXPECT_EQ(a.status & 0x0F, kStatusOk);
-        EXPECT_LE(a.data.size(), 67u) << "more than the channel takes";
-        std::vector<std::uint8_t> tags;
-        EXPECT_EQ(decodeDataPart(a.data, kAddress, g, priv, tags), kDecodeOk);
+        EXPECT_EQ(exchange(request), kStatusOk);
         return tags;
     }
 
@@ -77,19 +73,6 @@ public:
     }
 
     MemoryState& memory() { return terminal.state().memory; }
-
-    SimTerminal terminal;
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    AnswerPrivateState priv;
-
-private:
-    SimAnswer send(const Bytes& request) {
-        const auto a = terminal.answer(request, SimNow{clock.now(), clock.wallNow()});
-        EXPECT_TRUE(a.has_value()) << "the terminal stayed silent";
-        return a.value_or(SimAnswer{});
-    }
 };
 
 // ---- Flash ----
