@@ -253,6 +253,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addDisplayAndKeyCommands(builder, *set.args);
     addMemoryAndServiceCommands(builder, *set.args);
     set.commands = builder.take();
+    addChannelCommands(app, set);
 }
 
 }  // namespace zet::cli

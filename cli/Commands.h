@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command/ZET.h"
+#include "link/ZET50LowLevel.h"
 
 namespace zet::cli {
 
@@ -25,6 +26,12 @@ struct Command {
     // Checks the arguments before the port is opened; returns an error text or empty.
     std::function<std::string()> validate;
     std::function<Outcome(ZET&, std::uint8_t address)> run;
+    // The same over the low-level channel (--channel); empty for commands that have no channel form.
+    // The outcome's code is a channel status code and `read` holds every field the command shows.
+    std::function<Outcome(ZET50LowLevel&, int port, std::uint8_t address)> runChannel;
+    // A command that works on the whole address list over the channel (linestats); returns the exit status.
+    std::function<int(ZET50LowLevel&, ProjectGlobals&, int port, const std::vector<std::uint8_t>& addresses, bool json)>
+        runChannelList;
 };
 
 struct CommandArgs;
@@ -39,5 +46,7 @@ struct CommandSet {
 
 // Adds every command to the application; the commands keep pointers into `app`.
 void addCommands(CLI::App& app, CommandSet& set);
+// Gives identify, poll, clock read and nvram read their channel form, and adds linestats.
+void addChannelCommands(CLI::App& app, CommandSet& set);
 
 }  // namespace zet::cli

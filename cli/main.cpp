@@ -15,6 +15,7 @@
 #include "cli/Commands.h"
 #include "command/ZET.h"
 #include "link/PosixSerialLine.h"
+#include "link/ZET50LowLevel.h"
 #include "shell/Config.h"
 #include "shell/ProjectGlobals.h"
 #include "shell/UDil.h"
@@ -35,7 +36,11 @@ struct Options {
     bool logPackets = false;
     std::string lang;
     bool json = false;
+    bool channel = false;
 };
+
+// The channel port a device path typed by hand is put on: COM numbers 1..9 stay with the port map.
+constexpr int kTypedDeviceChannelPort = 0;
 
 // "COM3", "com 3", "3" -> 3; nullopt for anything else (a device path).
 std::optional<int> comNumberOf(std::string text) {
@@ -64,28 +69,49 @@ void printOutcome(const std::string& command, int address, const cli::Outcome& o
     for (const auto& [name, value] : fields.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
 }
 
+void printChannelOutcome(const std::string& command, int address, const cli::Outcome& outcome, bool json) {
+    const std::string text = ZET50LowLevel::ChannelStatusText(outcome.code);
+    if (json) {
+        const Json out{{"command", command},
+                       {"address", address},
+                       {"result", outcome.code},
+                       {"resultText", text},
+                       {"fields", outcome.read}};
+        std::cout << dump(out) << "\n";
+        return;
+    }
+    std::cout << "ZET " << address << "  result " << int(outcome.code) << ": " << text << "\n";
+    for (const auto& [name, value] : outcome.read.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
+}
+
 class Session {
 public:
     explicit Session(const Options& options)
-        : home_(DataHome::fromEnvironment()), g_(home_, clock_), zet_(g_, opener_), options_(options) {}
+        : home_(DataHome::fromEnvironment()),
+          g_(home_, clock_),
+          zet_(g_, opener_),
+          channel_(g_, opener_),
+          options_(options) {}
+
+    // Opens the low-level channel on the port instead of the command port; false (message printed)
+    // when it cannot be opened.
+    bool openChannel() {
+        prepare();
+        const auto com = comNumberOf(options_.port);
+        channelPort_ = com ? *com : kTypedDeviceChannelPort;
+        if (!com) g_.portMap.set(channelPort_, options_.port);
+        if (channel_.OpenChannel(channelPort_, g_.baudIndex)) return true;
+        std::cerr << "zetctl: " << g_.text(UDil::sCanNotOpen) << ": " << channel_.ChannelOpenFailure() << "\n";
+        return false;
+    }
+    void closeChannel() { channel_.CloseChannel(channelPort_); }
+    ZET50LowLevel& channel() { return channel_; }
+    int channelPort() const { return channelPort_; }
 
     // Prepares the shared state from the config file and the options and opens the port; false
     // (message printed) when the port cannot be opened.
     bool open() {
-        if (const std::string error = home_.createFolders(); !error.empty()) std::cerr << "zetctl: " << error << "\n";
-        const Config config = loadConfig(home_.configFile());
-        for (const auto& e : config.errors) std::cerr << "zetctl: " << e << "\n";
-        std::vector<std::string> mapErrors;
-        g_.portMap = buildPortMap(config.ports, mapErrors);
-        for (const auto& e : mapErrors) std::cerr << "zetctl: " << e << "\n";
-
-        g_.languageIndex = config.languageIndex.value_or(0);
-        if (!options_.lang.empty()) g_.languageIndex = *parseLanguage(options_.lang);
-        g_.onFirstLogFailure = [](const std::string& text) { std::cerr << "zetctl: " << text << "\n"; };
-        g_.baudIndex = baudIndexOf(options_.baud);
-        g_.receiveMode = static_cast<std::uint8_t>(options_.receiveMode);
-        g_.packetLogging = options_.logPackets ? 1 : 0;
-
+        prepare();
         const auto com = comNumberOf(options_.port);
         const auto baudIndex = static_cast<std::uint8_t>(g_.baudIndex);
         const std::uint8_t result = com ? zet_.OpenPort(static_cast<std::uint8_t>(*com), baudIndex)
@@ -104,13 +130,62 @@ public:
     ProjectGlobals& globals() { return g_; }
 
 private:
+    // The shared state from the config file and the options.
+    void prepare() {
+        if (const std::string error = home_.createFolders(); !error.empty()) std::cerr << "zetctl: " << error << "\n";
+        const Config config = loadConfig(home_.configFile());
+        for (const auto& e : config.errors) std::cerr << "zetctl: " << e << "\n";
+        std::vector<std::string> mapErrors;
+        g_.portMap = buildPortMap(config.ports, mapErrors);
+        for (const auto& e : mapErrors) std::cerr << "zetctl: " << e << "\n";
+
+        g_.languageIndex = config.languageIndex.value_or(0);
+        if (!options_.lang.empty()) g_.languageIndex = *parseLanguage(options_.lang);
+        g_.onFirstLogFailure = [](const std::string& text) { std::cerr << "zetctl: " << text << "\n"; };
+        g_.baudIndex = baudIndexOf(options_.baud);
+        g_.receiveMode = static_cast<std::uint8_t>(options_.receiveMode);
+        g_.packetLogging = options_.logPackets ? 1 : 0;
+    }
+
     DataHome home_;
     SystemClock clock_;
     ProjectGlobals g_;
     PosixSerialOpener opener_;
     ZET zet_;
+    ZET50LowLevel channel_;
     Options options_;
+    int channelPort_ = kTypedDeviceChannelPort;
 };
+
+// A command over the low-level channel: its channel form for each address, or its whole-list form.
+int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addresses, const Options& options) {
+    if (!command.runChannel && !command.runChannelList) {
+        std::cerr << "zetctl " << command.name << ": has no channel form (--channel takes identify, poll, "
+                  << "clock read and nvram read)\n";
+        return kExitUsage;
+    }
+    for (std::uint8_t address : addresses) {
+        if (address == 0) {
+            std::cerr << "zetctl " << command.name << ": the channel talks to addresses 1..255\n";
+            return kExitUsage;
+        }
+    }
+    Session session(options);
+    if (!session.openChannel()) return kExitFailed;
+    int exitStatus = kExitOk;
+    if (command.runChannelList) {
+        exitStatus = command.runChannelList(session.channel(), session.globals(), session.channelPort(), addresses,
+                                            options.json);
+    } else {
+        for (std::uint8_t address : addresses) {
+            const cli::Outcome outcome = command.runChannel(session.channel(), session.channelPort(), address);
+            printChannelOutcome(command.name, address, outcome, options.json);
+            if (outcome.code != kChannelStatusOk) exitStatus = kExitFailed;
+        }
+    }
+    session.closeChannel();
+    return exitStatus;
+}
 
 }  // namespace
 
@@ -129,6 +204,8 @@ int main(int argc, char** argv) {
     app.add_flag("--log-packets", options.logPackets, "write every request and answer to the operation log");
     app.add_option("--lang", options.lang, "language of the texts: tr or en")->check(CLI::IsMember({"tr", "en"}));
     app.add_flag("--json", options.json, "print one JSON object per terminal and command");
+    app.add_flag("--channel", options.channel,
+                 "run identify, poll, clock read and nvram read over the low-level channel (retries, channel log)");
 
     cli::CommandSet commands;
     cli::addCommands(app, commands);
@@ -149,6 +226,9 @@ int main(int argc, char** argv) {
         std::cerr << "zetctl " << chosen->name << ": " << error << "\n";
         return kExitUsage;
     }
+
+    const bool overChannel = options.channel || chosen->runChannelList;
+    if (overChannel) return runOverChannel(*chosen, addresses, options);
 
     Session session(options);
     if (!session.open()) return kExitFailed;

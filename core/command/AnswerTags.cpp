@@ -58,6 +58,8 @@ std::int32_t decimalOrZero(const std::string& text) {
     return (ec == std::errc() && ptr == end) ? value : 0;
 }
 
+}  // namespace
+
 DateTimeValue bcdDateTime(std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t hour,
                           std::uint8_t minute, std::uint8_t second) {
     return encodeDateTime(2000 + BcdToInt(year), BcdToInt(month), BcdToInt(day), BcdToInt(hour), BcdToInt(minute),
@@ -65,9 +67,8 @@ DateTimeValue bcdDateTime(std::uint8_t year, std::uint8_t month, std::uint8_t da
         .value_or(0);
 }
 
-// The flexible FIFO record layout (tag 39): decodes into `rec`, returns the field size, or 0 when the
-// record runs past the data part.
-std::size_t parseFlexibleRecord(Field f, FifoRecord& rec) {
+// The flexible FIFO record layout (tag 39).
+std::size_t parseFlexibleFifoRecord(Field f, FifoRecord& rec) {
     if (f.size() < 2) return 0;
     const std::uint8_t flags = f[1];
     rec.error = 0;
@@ -120,7 +121,7 @@ std::size_t parseFlexibleRecord(Field f, FifoRecord& rec) {
 }
 
 // The fixed FIFO record layout (tag 38): s, then 64 record bytes.
-void applyFixedRecord(Field f, FifoRecord& rec) {
+void parseFixedFifoRecord(Field f, FifoRecord& rec) {
     const std::uint8_t s = f[1];
     const Field b = f.subspan(2, 64);
     rec.error = s;
@@ -140,6 +141,8 @@ void applyFixedRecord(Field f, FifoRecord& rec) {
     rec.dataStr1 = textUpToNul(b, 31, kFifoTextLength);
     rec.dataInt1 = int32At(b, 51);
 }
+
+namespace {
 
 // The size of the field that starts with `f[0]`, or 0 when the tag is unknown or the field does not fit.
 std::size_t fieldSize(Field f) {
@@ -169,7 +172,7 @@ std::size_t fieldSize(Field f) {
     case 38: return 66;
     case 39: {
         FifoRecord scratch;
-        return parseFlexibleRecord(f, scratch);
+        return parseFlexibleFifoRecord(f, scratch);
     }
     case 40: return 3;
     case 51: return 2;
@@ -251,8 +254,8 @@ void applyField(Field f, std::uint8_t address, ProjectGlobals& g, AnswerPrivateS
         break;
     case 33: priv.fifoSequence = int32At(f, 1); break;
     case 35: std::copy(f.begin() + 2, f.end(), r.flashData.begin()); break;
-    case 38: applyFixedRecord(f, priv.fifoRecord); break;
-    case 39: parseFlexibleRecord(f, priv.fifoRecord); break;
+    case 38: parseFixedFifoRecord(f, priv.fifoRecord); break;
+    case 39: parseFlexibleFifoRecord(f, priv.fifoRecord); break;
     case 40: priv.fifoCount = uint16At(f, 1); break;
     case 51: priv.parameterValue = f[1]; break;
     case 63: priv.terminalClock = bcdDateTime(f[6], f[5], f[4], f[3], f[2], f[1]); break;

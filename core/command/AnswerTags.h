@@ -42,6 +42,16 @@ struct AnswerPrivateState {
     std::string screenText;                    // tag 73
 };
 
+// The record of a tag 39 field (`field` starts with the tag byte): decodes into `record` and returns the
+// field's size, or 0 when the record runs past the end of `field`.
+std::size_t parseFlexibleFifoRecord(std::span<const std::uint8_t> field, FifoRecord& record);
+// The record of a tag 38 field (the tag byte, the record status, 64 record bytes; `field` must hold 66).
+void parseFixedFifoRecord(std::span<const std::uint8_t> field, FifoRecord& record);
+// The terminal clock of tag 63 and of fixed FIFO records: packed BCD fields, year 0..99 = 2000..2099;
+// 0 when they do not form a valid date and time.
+DateTimeValue bcdDateTime(std::uint8_t year, std::uint8_t month, std::uint8_t day, std::uint8_t hour,
+                          std::uint8_t minute, std::uint8_t second);
+
 // Result codes of decoding.
 constexpr std::uint8_t kDecodeOk = 0;
 constexpr std::uint8_t kDecodeDamaged = 15;  // unknown tag, a count above 64, or a field running past the data

@@ -194,21 +194,26 @@ std::string ResultText(const ProjectGlobals& g, std::uint8_t code) {
     return text;
 }
 
-void AppendLog(ProjectGlobals& g, const std::string& text) {
-    const std::string line = dateTimeText(localDateTime(g.clock.wallNow())) + " -> " + text + kLineEnd;
-    const std::filesystem::path log = g.home.operationLog();
+void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
+                    const std::string& text, const std::vector<std::string>& moreLines) {
+    std::string lines = dateTimeText(localDateTime(g.clock.wallNow())) + " -> " + text + kLineEnd;
+    for (const auto& line : moreLines) lines += line + kLineEnd;
 
     // Opened and closed for every line so that nothing is lost when the program is killed.
-    const int error = appendToFile(log, cp1254FromUtf8(line));
+    const int error = appendToFile(log, cp1254FromUtf8(lines));
     if (error == 0 || g.logFailureReported) return;
 
     // The line is lost, as every failed log line is; say so once, or a technician would rely on a
     // log that stays empty.
     g.logFailureReported = true;
     if (g.onFirstLogFailure) {
-        g.onFirstLogFailure("Cannot write the operation log " + log.string() + ": " + std::strerror(error) +
+        g.onFirstLogFailure("Cannot write the " + logName + " " + log.string() + ": " + std::strerror(error) +
                             ". Log lines of this run are lost.");
     }
+}
+
+void AppendLog(ProjectGlobals& g, const std::string& text) {
+    AppendLogLines(g, g.home.operationLog(), "operation log", text);
 }
 
 std::string OperationLogLine(const ProjectGlobals& g, const std::string& operation, int address,

@@ -48,6 +48,8 @@ struct ProjectGlobals {
     std::uint8_t autoRetry = 0;
     std::uint8_t abortFlag = 0;
     std::string TerminalModeText;     // run-mode word of the last valid answer
+    std::uint32_t lineErrorFlags = 0; // one bit per kind of line fault the channel saw; never cleared by it
+    std::uint8_t lastStatus = 0;      // low 4 bits of the status byte of the channel's last valid answer
     zetResultType result;
     std::vector<std::string> SettingsList;  // six lines, UTF-8
 
@@ -93,6 +95,10 @@ const TextPair& ResultTextPair(std::uint8_t code);
 // Appends "<local date-time> -> <text>" and CR LF to the operation log, in code page 1254.
 // Never fails visibly; see onFirstLogFailure.
 void AppendLog(ProjectGlobals& g, const std::string& text);
+// The same for any of the program's logs (`logName` names it in the failure report): the stamped line,
+// then each of `moreLines` as it is, every line ended by CR LF, all in one write.
+void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
+                    const std::string& text, const std::vector<std::string>& moreLines = {});
 // One fixed-column line for the outcome of an operation on a terminal:
 // operation (20 characters), "Adres:", address (3), " Sonuç:", result text (30), detail.
 void LogOperation(ProjectGlobals& g, const std::string& operation, int address, std::uint8_t code,

@@ -32,6 +32,12 @@ std::unique_ptr<SerialLine> ScriptedLine::makeLine() { return std::make_unique<F
 
 std::size_t ScriptedLine::write(std::span<const std::uint8_t> bytes) {
     written_.emplace_back(bytes.begin(), bytes.end());
+    if (!hasNextAnswer_ && !perWrite_.empty()) {
+        const auto answer = std::move(perWrite_.front());
+        perWrite_.pop_front();
+        if (answer) scheduled_.push_back({clock_.now() + std::chrono::milliseconds(2), *answer});
+        return bytes.size();
+    }
     if (!hasNextAnswer_) return bytes.size();
     hasNextAnswer_ = false;
     Clock::time_point at = clock_.now() + nextDelay_;
@@ -98,7 +104,7 @@ OpenResult ScriptedOpener::open(const std::string& device, std::uint32_t baud) {
     OpenResult r;
     r.failedStep = failAt;
     if (failAt != OpenStep::Open) r.line = line_.makeLine();
-    if (failAt != OpenStep::Done) r.reason = "scripted failure";
+    if (failAt != OpenStep::Done) r.reason = failReason;
     return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "link/Clock.h"
@@ -21,6 +22,9 @@ public:
     // split and single-byte deliveries put 1 ms between their pieces.
     void answerNext(std::vector<std::uint8_t> bytes, Delivery how = Delivery::Whole,
                     Clock::duration delay = std::chrono::milliseconds(2));
+    // What each of the following writes gets, in order, once no answerNext is pending: bytes delivered
+    // whole 2 ms after the write, or nothing (nullopt: the terminal stays silent).
+    void answerWrites(std::deque<std::optional<std::vector<std::uint8_t>>> perWrite) { perWrite_ = std::move(perWrite); }
     // Bytes already waiting in the driver, as left over from an earlier exchange.
     void putStale(const std::vector<std::uint8_t>& bytes);
     // Makes queued() report this many more bytes than are there (a confused driver).
@@ -53,6 +57,7 @@ private:
     Delivery nextHow_ = Delivery::Whole;
     Clock::duration nextDelay_{};
     bool hasNextAnswer_ = false;
+    std::deque<std::optional<std::vector<std::uint8_t>>> perWrite_;
     std::vector<std::vector<std::uint8_t>> written_;
     std::size_t overstated_ = 0;
     int flushes_ = 0;
@@ -66,6 +71,7 @@ public:
     std::string lastDevice;
     std::uint32_t lastBaud = 0;
     OpenStep failAt = OpenStep::Done;
+    std::string failReason = "scripted failure";
 
 private:
     ScriptedLine& line_;

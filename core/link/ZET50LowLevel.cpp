@@ -1,0 +1,231 @@
+// The channel table, opening and closing a channel, its statistics, status texts and log.
+
+#include "link/ZET50LowLevel.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "shell/CodePage1254.h"
+
+namespace zet {
+
+namespace {
+
+constexpr std::uint8_t kDefaultModel = kModel50;
+// The system message under an open failure is cut to this many characters.
+constexpr std::size_t kSystemMessageLimit = 250;
+constexpr const char* kChannelLogName = "channel log";
+
+// The identity text's model part: characters 7..18 (from 1).
+constexpr std::size_t kModelTextFirst = 6;
+constexpr std::size_t kModelTextLength = 12;
+
+// What the channel log says for the step that failed.
+const char* openFailureText(OpenStep step) {
+    switch (step) {
+    case OpenStep::Open: return " port can not be opened.";
+    case OpenStep::QueueSizes: return " buffer can not be assigned.";
+    case OpenStep::ReadSettings: return " can not get port state.";
+    case OpenStep::RaiseDtr: return " can not set DTR state.";
+    case OpenStep::RaiseRts: return " can not set RTS state.";
+    case OpenStep::ParseRate:
+    case OpenStep::ApplySettings:
+    case OpenStep::Timeouts:
+    case OpenStep::Done: break;
+    }
+    return " can not set port state.";
+}
+
+// Trims what Trim() of the old program trimmed: spaces and control characters (NULs included).
+std::string trimmed(const std::string& s) {
+    std::size_t first = 0, last = s.size();
+    while (first < last && static_cast<unsigned char>(s[first]) <= ' ') ++first;
+    while (last > first && static_cast<unsigned char>(s[last - 1]) <= ' ') --last;
+    return s.substr(first, last - first);
+}
+
+// An elapsed time as a time of day, "hh:mm:ss" (a channel open for more than a day starts again at 00).
+std::string timeOfDayText(Clock::duration elapsed) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(elapsed).count() % (24 * 60 * 60);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(seconds / 3600),
+                  static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60));
+    return text;
+}
+
+}  // namespace
+
+std::string ChannelPercentText(std::uint32_t part, std::uint32_t whole) {
+    const double percent = whole == 0 ? 0.0 : 100.0 * part / whole;
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, percent, std::chars_format::fixed, 2);
+    return ec == std::errc() ? std::string(text, end) : std::string("0.00");
+}
+
+std::uint8_t ChannelModelOfIdentity(const std::string& hardwareIdentity) {
+    std::string part = trimmed(utf8Mid(trimmed(hardwareIdentity), kModelTextFirst, kModelTextLength));
+    if (const auto dot = part.find('.'); dot != std::string::npos) part.erase(dot, 1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
+    const bool number = !part.empty() && ec == std::errc() && end == part.data() + part.size();
+    // A model is one byte; a number that cannot be one is no model either.
+    if (!number || value < 0 || value > 255) return kModel21;
+    return static_cast<std::uint8_t>(value);
+}
+
+// --- opvt: the object's life.
+
+opvt::opvt(ProjectGlobals& g, int port) : g_(g), port_(port) { models_.fill(kDefaultModel); }
+
+void opvt::log(const std::string& text) { AppendLogLines(g_, g_.home.channelLog(), kChannelLogName, text); }
+
+bool opvt::open(SerialOpener& opener, int baudIndex) {
+    openFailed_ = true;
+    openFailure_.clear();
+    const std::string name = "COM" + std::to_string(port_) + ":";
+    log("Opened : " + name);
+
+    auto fail = [&](OpenStep step, const std::string& systemMessage) {
+        line_.reset();
+        const std::string failure = name + openFailureText(step);
+        const std::string message = utf8Left(systemMessage, kSystemMessageLimit);
+        AppendLogLines(g_, g_.home.channelLog(), kChannelLogName, failure, {message});
+        openFailure_ = failure + " " + message;
+        return false;
+    };
+
+    const auto device = g_.portMap.device(port_);
+    if (!device) {
+        return fail(OpenStep::Open, "No device is mapped to COM " + std::to_string(port_) +
+                                        " (set COMn = /dev/... in the config file or ZETTOOLS_PORTS)");
+    }
+    const bool rateInTable = baudIndex >= 0 && baudIndex < static_cast<int>(kChannelBaudRates.size());
+    const std::uint32_t rate = rateInTable ? kChannelBaudRates[static_cast<std::size_t>(baudIndex)] : 0;
+    OpenResult opened = opener.open(*device, rate);
+    if (opened.failedStep != OpenStep::Done) return fail(opened.failedStep, opened.reason);
+    // Rate 0 is no line rate; an opener that let it pass (a simulated line) must not make it usable.
+    if (rate == 0) return fail(OpenStep::ApplySettings, *device + ": baud index " + std::to_string(baudIndex) +
+                                                            " names no line rate");
+
+    line_ = std::move(opened.line);
+    started_ = lastReport_ = g_.clock.now();
+    summary_.startTime = summary_.lastReportTime = localDateTime(g_.clock.wallNow());
+    openFailed_ = false;
+    return true;
+}
+
+void opvt::shutdown() {
+    line_.reset();
+    const std::string elapsed = timeOfDayText(g_.clock.now() - started_);
+    if (summary_.totalSent < 1) {
+        log("Shutdown report : Time=(" + elapsed + ")");
+        return;
+    }
+    log("Shutdown report : Time=(" + elapsed + ") Error%=(" + ChannelPercentText(summary_.totalErrors, summary_.totalSent) +
+        ") Lost%=(" + ChannelPercentText(summary_.totalLost, summary_.totalSent) + ")");
+}
+
+// --- The table.
+
+ZET50LowLevel::~ZET50LowLevel() {
+    for (int port = 0; port < kChannelSlots; ++port) CloseChannel(port);
+}
+
+opvt* ZET50LowLevel::channel(int port) const {
+    if (port < 0 || port >= kChannelSlots) return nullptr;
+    return slots_[static_cast<std::size_t>(port)].get();
+}
+
+opvt* ZET50LowLevel::channelFor(int port, int address) const {
+    opvt* ch = channel(port);
+    if (!ch || !ch->usable() || address < 1 || address > kChannelAddressCount) return nullptr;
+    return ch;
+}
+
+bool ZET50LowLevel::OpenChannel(int port, int baudIndex) {
+    openFailure_.clear();
+    if (port < 0 || port >= kChannelSlots) {
+        openFailure_ = "COM" + std::to_string(port) + ": no channel slot (ports 0..31)";
+        return false;
+    }
+    // The port is held by the channel already open on it; that one goes first.
+    CloseChannel(port);
+    auto ch = std::make_unique<opvt>(g_, port);
+    if (!ch->open(opener_, baudIndex)) {
+        openFailure_ = ch->openFailure();
+        return false;
+    }
+    slots_[static_cast<std::size_t>(port)] = std::move(ch);
+    return true;
+}
+
+bool ZET50LowLevel::CloseChannel(int port) {
+    opvt* ch = channel(port);
+    if (!ch) return false;
+    ch->shutdown();
+    slots_[static_cast<std::size_t>(port)].reset();
+    return true;
+}
+
+bool ZET50LowLevel::ChannelStatistics(int port, ChannelStatisticsSummary& summary,
+                                      ChannelAddressStatistics& perAddress) const {
+    const opvt* ch = channel(port);
+    if (!ch) return false;
+    summary = ch->summary();
+    perAddress = ch->perAddress();
+    return true;
+}
+
+std::string ZET50LowLevel::ChannelStatusText(int code) {
+    switch (code) {
+    case 0: return "ZET Bağlantısı Çalışıyor.";
+    case 1: return "ZET'ye Bios Yüklenmeli !";
+    case 2: return "ZET Parametre Hatalı !";
+    case 3: return "ZET Flash/EEprom Hatası !";
+    case 4: return "ZET Tanımsız Komut !";
+    case 5: return "ZET Gerçeklenemez İşlem !";
+    case 7: return "ZET NVRam Yazma Hatası !";
+    case 14: return "ZET Bağlantısı Kopuk !";
+    case 90: return "ZET Sıfırlanıyor...";
+    case 94: return "Kimlik Uyumsuz !";
+    case 95: return "Parametreler uyumsuz !";
+    case 96: return "ZET ITF Uyumsuz !";
+    case 97: return "ZET ID okunamadı !";
+    case 98: return "ZET Model/Bios Uyumsuz !";
+    case 99: return "Kanal Açık Değil !";
+    default: return "ZET Durumu Belirlenemedi !";
+    }
+}
+
+void ZET50LowLevel::ChannelLog(const std::string& text) {
+    AppendLogLines(g_, g_.home.channelLog(), kChannelLogName, text);
+}
+
+void ZET50LowLevel::DumpPacket(int port, const std::string& message) {
+    if (opvt* ch = channel(port)) ch->dumpPacket(message);
+}
+
+bool ZET50LowLevel::ChannelTransact(int port, std::uint8_t address, std::span<const std::uint8_t> request) {
+    opvt* ch = channel(port);
+    if (!ch || !ch->usable()) return false;
+    return ch->transact(address, request, ChannelWait::Normal);
+}
+
+std::uint8_t ZET50LowLevel::ChannelModel(int port, int address) const {
+    const opvt* ch = channelFor(port, address);
+    return ch ? ch->model(static_cast<std::uint8_t>(address)) : 0;
+}
+
+std::uint8_t ZET50LowLevel::ChannelLastStatusCode(int port) const {
+    const opvt* ch = channel(port);
+    if (!ch) return kChannelNotOpen;
+    return ch->lastStatusCode();
+}
+
+std::string ZET50LowLevel::ChannelScreenLine(int port, int address, int line) const {
+    const opvt* ch = channelFor(port, address);
+    if (!ch || line < 1 || line > kChannelDisplayLines) return {};
+    return ch->screenLine(static_cast<std::uint8_t>(address), line);
+}
+
+}  // namespace zet
