@@ -5,6 +5,10 @@ ZET_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev nlohmann-json3-dev libudev-dev
+  # Qt 6 for zettools; Qt Charts' CMake files need libqt6opengl6-dev, which its package does not pull in.
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev
+  # Pictures of the windows without a desktop (--render-pages, xvfb-run).
+  xvfb xauth fonts-dejavu-core
 )
 
 zet_missing_packages() {

@@ -1,0 +1,63 @@
+#include "pages/network/ComPort.h"
+
+#include "shell/UDil.h"
+#include "shell/WizardRunner.h"
+
+namespace zet {
+
+namespace {
+
+// Why the port did not open, on a line of its own under the message: on this system a port fails
+// for reasons (no device mapped, no permission, in use) that the number alone does not tell.
+std::string withReason(std::string message, const ZET& port) {
+    if (!port.openFailureReason().empty()) message += "\r" + port.openFailureReason();
+    return message;
+}
+
+}  // namespace
+
+std::string ComPortItemText(int comNumber) { return "COM " + std::to_string(comNumber); }
+
+std::string ComPortScanItemText(int comNumber) { return "  " + ComPortItemText(comNumber); }
+
+std::string ComPortDeviceText(const ProjectGlobals& g, int comNumber) {
+    const auto device = g.portMap.device(comNumber);
+    return device ? *device : g.text(UDil::sNoDevice);
+}
+
+std::string ScanPortOpenFailureText(const ProjectGlobals& g, int comNumber) {
+    return "Com " + std::to_string(comNumber) + g.text(UDil::sCanNotOpen);
+}
+
+PortStep TestOpenCommandPort(ZET& port, const ProjectGlobals& g) {
+    port.ClosePort();
+    const std::uint8_t result =
+        port.OpenPort(static_cast<std::uint8_t>(g.comPortNumber), static_cast<std::uint8_t>(g.baudIndex));
+    if (result != 0) {
+        PortStep step{kWizardPage1, withReason(PortOpenFailureText(g, g.comPortNumber, result), port)};
+        // A port whose set-up failed half way is still open; the next pages open it themselves.
+        port.ClosePort();
+        return step;
+    }
+    port.ClosePort();
+    return {kWizardPage2, {}};
+}
+
+PortStep OpenForDetailedScan(ZET& port, const ProjectGlobals& g) {
+    port.ClosePort();
+    const std::uint8_t result = port.OpenPort(static_cast<std::uint8_t>(g.comPortNumber), kBaudIndex115200);
+    if (result != 0) {
+        PortStep step{kWizardPage1, withReason(ScanPortOpenFailureText(g, g.comPortNumber), port)};
+        port.ClosePort();
+        return step;
+    }
+    return {kWizardPage2, {}};
+}
+
+PortStep OpenForCommissioningScan(ZET& port, const ProjectGlobals& g, const ChannelOpen& openChannel) {
+    port.ClosePort();
+    if (openChannel && openChannel(g.comPortNumber, kBaudIndex115200)) return {kWizardPage3, {}};
+    return {kWizardPage1, ScanPortOpenFailureText(g, g.comPortNumber)};
+}
+
+}  // namespace zet

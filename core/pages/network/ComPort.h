@@ -1,0 +1,51 @@
+#pragma once
+// The rules of the two communication pages: the port and rate choices, and the test-open that
+// decides whether the wizard moves on.
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "command/ZET.h"
+#include "shell/ProjectGlobals.h"
+
+namespace zet {
+
+constexpr int kComPortCount = 9;
+// The rates the communication page offers: baud indexes 0..4.
+constexpr int kOfferedBaudCount = 5;
+constexpr std::array<const char*, kOfferedBaudCount> kOfferedBaudItems = {"9.600 bps", "19.200 bps", "38.400 bps",
+                                                                          "57.600 bps", "115.200 bps"};
+
+// "COM 3": the port item of the communication page (1..9).
+std::string ComPortItemText(int comNumber);
+// "  COM 3": the port item of the scan communication page.
+std::string ComPortScanItemText(int comNumber);
+
+// What stands beside "COM n" on this machine: the device path of the port map, or
+// "Aygıt yok" / "No device" when none is mapped.
+std::string ComPortDeviceText(const ProjectGlobals& g, int comNumber);
+
+// "Com 3Açılamadı": the scan communication page's message when its port cannot be opened.
+std::string ScanPortOpenFailureText(const ProjectGlobals& g, int comNumber);
+
+// Opens the low-level channel on (COM number, baud index); true when it opened.
+using ChannelOpen = std::function<bool(int comNumber, int baudIndex)>;
+
+// Where a communication page goes next, and the error to show first (empty: none).
+struct PortStep {
+    int nextState = 1;
+    std::string error;
+};
+
+// Next on the communication page: test-opens the command port on the chosen port and rate and
+// closes it again; page 2 when it opened, else this page again with "COM 3[1]Açılamadı".
+PortStep TestOpenCommandPort(ZET& port, const ProjectGlobals& g);
+// "Detaylı Tara": opens the command port at 115,200 bit/s and leaves it open for the detailed scan
+// (page 2); this page again with "Com 3Açılamadı" when it does not open.
+PortStep OpenForDetailedScan(ZET& port, const ProjectGlobals& g);
+// "Tara": closes the command port and opens the channel at 115,200 bit/s for the commissioning scan
+// (page 3); this page again with "Com 3Açılamadı" when it does not open.
+PortStep OpenForCommissioningScan(ZET& port, const ProjectGlobals& g, const ChannelOpen& openChannel);
+
+}  // namespace zet

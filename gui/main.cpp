@@ -1,0 +1,121 @@
+// zettools: the service and production-test program for ZET terminals, as one main window from
+// which every function starts as a short wizard.
+//
+//   zettools [--lang tr|en] [--simulate [SCENARIO]] [--render-pages DIR]
+//
+// Exit status: 0 after the main window closed (or the pictures were written), 1 when a scenario or
+// a picture fails, 2 for a command line that cannot be understood.
+
+#include <CLI/CLI.hpp>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <iostream>
+#include <memory>
+
+#include "gui/shell/AppContext.h"
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/QtText.h"
+#include "gui/shell/RenderPages.h"
+#include "gui/shell/mainZETTools.h"
+#include "link/PosixSerialLine.h"
+#include "shell/Config.h"
+#include "sim/Scenario.h"
+#include "sim/SimSerialLine.h"
+
+namespace {
+
+using namespace zet;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+constexpr int kSimulatedCom = 1;
+
+struct Options {
+    std::string lang;
+    bool simulate = false;
+    std::string scenario;   // empty: the demo line
+    std::string renderDir;  // non-empty: write the pictures and end
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"zettools: the ZET terminal service tool"};
+    // Qt's own options (-platform, -style, ...) pass on to Qt.
+    cli.allow_extras();
+    Options options;
+    CLI::Option* simulate =
+        cli.add_option("--simulate", options.scenario,
+                       "the simulated line behind COM 1: the demo line, or the line a scenario file describes")
+            ->expected(0, 1)
+            ->type_name("[SCENARIO]");
+    cli.add_option("--lang", options.lang, "language of the texts (default: the config file's, else tr)")
+        ->check(CLI::IsMember({"tr", "en"}));
+    cli.add_option("--render-pages", options.renderDir, "write a PNG of every window into DIR and end")
+        ->type_name("DIR");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e) == 0 ? kExitOk : kExitUsage;
+    }
+    options.simulate = simulate->count() > 0;
+
+    // Pictures are made without a screen unless a platform was asked for.
+    if (!options.renderDir.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("ZETTools");
+
+    DataHome home = DataHome::fromEnvironment();
+    if (const std::string error = home.createFolders(); !error.empty()) std::cerr << "zettools: " << error << "\n";
+    const Config config = loadConfig(home.configFile());
+    for (const auto& e : config.errors) std::cerr << "zettools: " << e << "\n";
+    std::uint8_t languageIndex = config.languageIndex.value_or(0);
+    if (!options.lang.empty()) languageIndex = *parseLanguage(options.lang);
+    // Both language indexes are set before any window exists.
+    SetMessageLanguage(languageIndex);
+
+    if (!options.renderDir.empty()) {
+        QString error;
+        if (RenderPages(QString::fromStdString(options.renderDir), languageIndex, error)) return kExitOk;
+        std::cerr << "zettools: " << error.toStdString() << "\n";
+        return kExitFailed;
+    }
+
+    SystemClock clock;
+    ProjectGlobals g(home, clock);
+    g.languageIndex = languageIndex;
+    std::vector<std::string> mapErrors;
+    g.portMap = buildPortMap(config.ports, mapErrors);
+    for (const auto& e : mapErrors) std::cerr << "zettools: " << e << "\n";
+    // Shown once the exchange that failed to log is over: an exchange never waits on a dialog.
+    g.onFirstLogFailure = [](const std::string& text) {
+        QTimer::singleShot(0, [message = qs(text)] { WarningDialog(message); });
+    };
+
+    PosixSerialOpener systemPorts;
+    std::unique_ptr<sim::SimLine> line;
+    std::unique_ptr<sim::SimOpener> simulatedPorts;
+    if (options.simulate) {
+        std::string error;
+        line = options.scenario.empty() ? sim::demoLine() : sim::loadScenario(options.scenario, error);
+        if (!line) {
+            std::cerr << "zettools: " << error << "\n";
+            return kExitFailed;
+        }
+        // Real ports stay usable on the other COM numbers.
+        simulatedPorts = std::make_unique<sim::SimOpener>(*line, clock, &systemPorts);
+        g.portMap.set(kSimulatedCom, sim::kSimulatedDevice);
+    }
+    SerialOpener& opener = simulatedPorts ? static_cast<SerialOpener&>(*simulatedPorts) : systemPorts;
+    ZET port(g, opener);
+    ZETListMemory listMemory;
+    AppContext ctx{g, port, listMemory, {}};
+
+    TFMain main(ctx, BuiltPages(ctx));
+    main.showMaximized();
+    return QApplication::exec();
+}

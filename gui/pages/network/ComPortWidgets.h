@@ -1,0 +1,29 @@
+#pragma once
+// The port choice both communication pages show: the drop-down of COM 1..9 and, beside it, the
+// device that COM number is on this machine.
+
+#include <QString>
+
+#include "shell/ProjectGlobals.h"
+
+class QComboBox;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QWidget;
+
+namespace zet {
+
+struct PortChoice {
+    QGroupBox* group;        // GBHaberlesmePrm
+    QGridLayout* grid;       // row 0 holds the port; pages add their own rows below
+    QComboBox* ports;        // CmbComPort
+    QLabel* device;          // lblDevice
+};
+
+// Builds the group with the items `itemText(1..9)`, selects COM port number - 1 and shows its device.
+PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, QString (*itemText)(int));
+// Shows the device of the port at `index` (0-based) beside the drop-down.
+void ShowPortDevice(const PortChoice& choice, const ProjectGlobals& g, int index);
+
+}  // namespace zet

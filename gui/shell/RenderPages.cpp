@@ -1,0 +1,151 @@
+#include "gui/shell/RenderPages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <set>
+
+#include "gui/pages/network/ComPort.h"
+#include "gui/pages/network/ComPortScan.h"
+#include "gui/pages/network/ZETList.h"
+#include "gui/shell/LVLKHakkinda.h"
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/QtText.h"
+#include "gui/shell/mainZETTools.h"
+#include "shell/LVLKDil.h"
+#include "shell/UDil.h"
+#include "sim/Scenario.h"
+#include "sim/SimSerialLine.h"
+
+namespace zet {
+
+namespace {
+
+const QSize kMainWindowSize{1024, 640};
+// A COM number that nothing stands behind in the demo session, for the port error picture.
+constexpr int kUnmappedCom = 3;
+
+class Renderer {
+public:
+    Renderer(const QString& dir, QString& error) : dir_(dir), error_(error) {}
+
+    bool save(QWidget& window, const QString& name) {
+        window.show();
+        QApplication::processEvents();
+        const bool ok = window.grab().save(dir_.filePath(name + ".png"));
+        window.close();
+        if (!ok) error_ = "cannot write " + dir_.filePath(name + ".png");
+        return ok;
+    }
+
+    bool saveMenu(QMenu& menu, const QString& name) {
+        menu.ensurePolished();
+        menu.adjustSize();
+        const bool ok = menu.grab().save(dir_.filePath(name + ".png"));
+        if (!ok) error_ = "cannot write " + dir_.filePath(name + ".png");
+        return ok;
+    }
+
+private:
+    QDir dir_;
+    QString& error_;
+};
+
+// The demo line behind COM 1, on a virtual clock so that filling the pages takes no time.
+struct DemoSession {
+    VirtualClock clock;
+    ProjectGlobals g;
+    std::unique_ptr<sim::SimLine> line = sim::demoLine();
+    sim::SimOpener opener{*line, clock};
+    ZET port{g, opener};
+    ZETListMemory listMemory;
+    AppContext ctx{g, port, listMemory, {}};
+
+    DemoSession(DataHome home, std::uint8_t languageIndex) : g(std::move(home), clock) {
+        g.languageIndex = languageIndex;
+        g.portMap.set(1, sim::kSimulatedDevice);
+        g.receiveMode = 1;
+    }
+};
+
+// Asks each terminal of the demo line for its identity, as a scan would, and keeps who answered
+// in the scan result. Returns one line per terminal for a summary message.
+QString identifyDemoTerminals(DemoSession& s) {
+    QString summary;
+    if (s.port.OpenPort(1, kBaudIndex115200) != 0) return summary;
+    s.g.scanResult[0] = 1;
+    std::set<std::uint8_t> addresses;
+    for (const auto& terminal : s.line->terminals()) addresses.insert(terminal->address());
+    for (const std::uint8_t address : addresses) {
+        const std::uint8_t result = s.port.ReadIdentity(address);
+        if (result == 0) s.g.scanResult[address] = 1;
+        const std::string head = ("ZET " + std::to_string(address) + "-----------").substr(0, 10);
+        const std::string text = result == 0 ? s.g.text(UDil::sTamam) : ResultText(s.g, result);
+        summary += qs(head + text) + "\r";
+    }
+    s.port.ClosePort();
+    return summary;
+}
+
+}  // namespace
+
+bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
+    if (!QDir().mkpath(dir)) {
+        error = "cannot make the folder " + dir;
+        return false;
+    }
+    // Nothing of the user's is read or written: settings and logs of this run go to a folder of their own.
+    const QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        error = "cannot make a temporary folder";
+        return false;
+    }
+    DemoSession s(DataHome::inFolder(scratch.path().toStdString()), languageIndex);
+    Renderer r(dir, error);
+    const QString summary = identifyDemoTerminals(s);
+
+    TFMain main(s.ctx, BuiltPages(s.ctx));
+    main.resize(kMainWindowSize);
+    if (!r.save(main, "TFMain")) return false;
+    if (!r.saveMenu(*main.findChild<QMenu*>("TBarOperations"), "TFMain-menu-operations")) return false;
+    if (!r.saveMenu(*main.findChild<QMenu*>("PopupMenuZET"), "TFMain-popup-zet")) return false;
+
+    TFuyari question(languageIndex);
+    question.prepare(MessageButtons::YesNo, QString(),
+                     qtext(s.g, UDil::sDataLossWarning) + "\r" + qtext(s.g, UDil::sConfirmContinue));
+    if (!r.save(question, "TFuyari-question")) return false;
+    TFuyari info(languageIndex);
+    info.prepare(MessageButtons::Ok, QString(), summary);
+    if (!r.save(info, "TFuyari-info")) return false;
+    TFuyari oneLine(languageIndex);
+    oneLine.prepare(MessageButtons::Ok, qtext(languageIndex, LVLKDil::sError),
+                    qs(PortOpenFailureText(s.g, kUnmappedCom, static_cast<std::uint8_t>(OpenStep::Open))));
+    if (!r.save(oneLine, "TFuyari-error")) return false;
+
+    TFAbout about(languageIndex, ProgramFileVersion());
+    if (!r.save(about, "TFAbout")) return false;
+
+    TFComPort comPort(s.ctx);
+    if (!r.save(comPort, "TFComPort")) return false;
+    TFComPortScan comPortScan(s.ctx);
+    if (!r.save(comPortScan, "TFComPortScan")) return false;
+
+    // The scan's finds as the hand-built list, shown in the list mode.
+    HandBuiltList found;
+    for (int a = 1; a <= kHighestAddress; ++a)
+        if (s.g.scanResult[static_cast<std::size_t>(a)] == 1) found.add(a);
+    found.rememberIn(s.listMemory.handMadeList);
+    s.listMemory.lastRangeStart = 1;
+    s.listMemory.lastRangeEnd = 5;
+    TFZETList zetList(s.ctx);
+    zetList.findChild<QRadioButton*>("RadioList")->setChecked(true);
+    zetList.findChild<QListWidget*>("lstZETTest")->setCurrentRow(0);
+    return r.save(zetList, "TFZETList");
+}
+
+}  // namespace zet

@@ -1,0 +1,53 @@
+#pragma once
+// What every wizard page shares: a toolbar of actions on top, the wizard state its buttons set,
+// and the close rules. A button leaves the page with a new state; the window's close box leaves it
+// with the state unchanged, so the runner shows the same page again.
+
+#include <QDialog>
+
+class QToolBar;
+class QVBoxLayout;
+
+namespace zet {
+
+class WizardPage : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the page modally, starting from `state`; returns the state its buttons left.
+    int runModal(int state);
+
+    int state() const { return state_; }
+    // The state the page starts from when it is shown without runModal (tests, pictures).
+    void setState(int state) { state_ = state; }
+
+    // Every way of closing ends here; runs pageClosing once.
+    void done(int result) override;
+
+protected:
+    explicit WizardPage(QWidget* parent = nullptr);
+
+    // A toolbar button, named as the action (aileri, aGeri, acik, ...).
+    QAction* addToolAction(const char* objectName, const QString& caption);
+    void addToolSeparator();
+    // The page's controls go here, below the toolbar.
+    QVBoxLayout* body() const { return body_; }
+
+    // Takes what is typed into spin boxes as their values, then disables every action of the page,
+    // so a second click cannot start anything while the page finishes.
+    void lockActions();
+    // Sets the next state and closes the page.
+    void leaveWith(int nextState);
+
+    // Runs once, on every way the page closes.
+    virtual void pageClosing() {}
+
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int state_ = 0;
+    bool closed_ = false;
+    QToolBar* toolBar_;
+    QVBoxLayout* body_;
+};
+
+}  // namespace zet

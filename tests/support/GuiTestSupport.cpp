@@ -1,0 +1,74 @@
+#include "support/GuiTestSupport.h"
+
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace zet::test {
+
+int MessageRecorder::show(MessageKind kind, const QString& title, const QString& text) {
+    messages.push_back({kind, title, text});
+    if (whileShown) whileShown();
+    if (kind != MessageKind::Question || answers.empty()) return kAnswerNo;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::vector<QString> MessageRecorder::texts() const {
+    std::vector<QString> out;
+    for (const auto& m : messages) out.push_back(m.text);
+    return out;
+}
+
+GuiTest::GuiTest() {
+    g.portMap.set(kSimulatedCom, sim::kSimulatedDevice);
+    g.portMap.set(kMissingDeviceCom, kMissingDevice);
+    g.receiveMode = 1;
+    setLanguage(0);
+}
+
+GuiTest::~GuiTest() { SetMessageLanguage(0); }
+
+void GuiTest::setLanguage(std::uint8_t languageIndex) {
+    g.languageIndex = languageIndex;
+    SetMessageLanguage(languageIndex);
+}
+
+void trigger(const QObject& parent, const char* actionName) {
+    QAction* action = child<QAction>(parent, actionName);
+    if (action) action->trigger();
+}
+
+ModalScript::ModalScript(std::vector<Step> steps) : steps_(std::move(steps)) { schedule(); }
+
+ModalScript::~ModalScript() = default;
+
+// One single-shot timer per poll: a step that shows a modal window runs that window's event loop
+// inside the poll, and only a new timer can fire there.
+void ModalScript::schedule() { QTimer::singleShot(kPollMs, &context_, [this] { poll(); }); }
+
+void ModalScript::poll() {
+    schedule();
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || window == handled_) {
+        waitedMs_ += kPollMs;
+        if (window && waitedMs_ > kGiveUpMs) {
+            std::fprintf(stderr, "ModalScript: %s stayed open; giving up\n", window->metaObject()->className());
+            std::_Exit(EXIT_FAILURE);
+        }
+        return;
+    }
+    waitedMs_ = 0;
+    handled_ = window;
+    windows_.push_back(QString::fromLatin1(window->metaObject()->className()));
+    if (next_ >= steps_.size()) {
+        ADD_FAILURE() << "no step left for " << window->metaObject()->className();
+        std::fprintf(stderr, "ModalScript: unexpected %s\n", window->metaObject()->className());
+        std::_Exit(EXIT_FAILURE);
+    }
+    steps_[next_++](*window);
+}
+
+}  // namespace zet::test
