@@ -10,7 +10,7 @@ namespace zet::sim {
 struct Faults {
     double requestLossRate = 0;         // noise damages the request: the terminal never hears it
     double lossRate = 0;                // the answer is not sent
-    double strayBytesRate = 0;          // `strayBytes` go on the line before the answer
+    double strayBytesRate = 0;          // `strayBytes` go on the line before the answer, or alone when it is lost
     std::vector<std::uint8_t> strayBytes = {0x00, 0x55};
     double damagedCheckValueRate = 0;   // the answer's check value is wrong
     double wrongAddressComplementRate = 0;

@@ -263,7 +263,10 @@ const std::string& demoScenarioText() {
     { "address": 1, "model": "5.0",
       "operator": { "countsPerSecond": [2, 1, 0, 0, 0],
                     "events": [ { "at": 3000, "inputs": 1 }, { "at": 6000, "inputs": 3 }, { "at": 9000, "inputs": 0 } ] } },
-    { "address": 2, "model": "5.0", "softwareIdentity": "BIOS    5.20", "counters": [120, 0, 0, 0, 0] },
+    { "address": 2, "model": "5.0", "softwareIdentity": "BIOS    5.30", "counters": [120, 0, 0, 0, 0] },
+    { "address": 3, "model": "5.0", "softwareIdentity": "BIOS    5.27" },
+    { "address": 4, "model": "5.0", "hardwareIdentity": "KEYZET  4.0", "softwareIdentity": "BIOS    5.27" },
+    { "address": 6, "model": "5.0", "softwareIdentity": "BIOS    5.10" },
     { "address": 5, "model": "5.0", "memory": { "nvram": [1, 2, 3, 4, 5, 6, 7, 8] } },
     { "address": 7, "model": "2.1", "baud": 19200, "itVersion": null },
     { "address": 12, "model": "5.0", "setupMode": true },
@@ -271,7 +274,9 @@ const std::string& demoScenarioText() {
     { "address": 20, "model": "5.0", "serialNumber": "K50000202" },
     { "address": 30, "model": "andon" },
     { "address": 40, "model": "5.0",
-      "faults": { "lossRate": 0.15, "damagedCheckValueRate": 0.1, "strayBytesRate": 0.05 } }
+      "faults": { "lossRate": 0.15, "damagedCheckValueRate": 0.1, "strayBytesRate": 0.05 } },
+    { "address": 41, "model": "5.0",
+      "faults": { "lossRate": 1, "strayBytesRate": 1 } }
   ]
 }
 )";

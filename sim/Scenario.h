@@ -32,8 +32,10 @@ namespace zet::sim {
 std::unique_ptr<SimLine> parseScenario(const std::string& text, const std::string& name, std::string& error);
 std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::string& error);
 
-// The demo line: 5.0 terminals at 1, 2 and 5 at 115,200 bit/s; a 2.1 terminal at 7 at 19,200; a
-// terminal in setup mode at 12; two terminals on address 20; an Andon terminal at 30; a noisy terminal at 40.
+// The demo line: 5.0 terminals at 1..6 at 115,200 bit/s, one of each parameter family (software 5.41,
+// 5.30, 5.27, hardware 4.0 with 5.27, 5.41 again, 5.10); a 2.1 terminal at 7 at 19,200; a
+// terminal in setup mode at 12; two terminals on address 20; an Andon terminal at 30; a noisy terminal at 40;
+// and at 41 a terminal that never answers but puts noise on the line.
 const std::string& demoScenarioText();
 std::unique_ptr<SimLine> demoLine();
 

@@ -105,7 +105,10 @@ std::optional<std::vector<std::uint8_t>> SimTerminal::respond(std::span<const st
     // A request may give the terminal a new address (command 250); it answers from the one it was asked at.
     const std::uint8_t askedAt = state_.address;
     const std::optional<SimAnswer> a = answer(request, now);
-    if (!a || chance(faults_.lossRate)) return std::nullopt;
+    // Noise is the line's: it comes whether or not the answer makes it.
+    std::vector<std::uint8_t> noise;
+    if (chance(faults_.strayBytesRate)) noise = faults_.strayBytes;
+    if (!a || chance(faults_.lossRate)) return noise.empty() ? std::nullopt : std::optional(noise);
 
     const std::uint8_t* extra = a->extra ? &*a->extra : nullptr;
     std::vector<std::uint8_t> frame = buildAnswerFrame(askedAt, a->status, extra, a->data);
@@ -115,7 +118,7 @@ std::optional<std::vector<std::uint8_t>> SimTerminal::respond(std::span<const st
         frame[a->data.empty() ? 4 : frame.size() - 1] ^= 0x01;
     }
     std::vector<std::uint8_t> wire = stuffFrame(frame);
-    if (chance(faults_.strayBytesRate)) wire.insert(wire.begin(), faults_.strayBytes.begin(), faults_.strayBytes.end());
+    wire.insert(wire.begin(), noise.begin(), noise.end());
     return wire;
 }
 

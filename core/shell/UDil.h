@@ -8,6 +8,34 @@
 
 namespace zet::UDil {
 
+// Main window actions (menu and toolbar captions)
+inline constexpr TextPair sExit{"Çıkış", "Exit"};
+inline constexpr TextPair sNetworkScan{"Ağ Tara", "Network Scan"};
+inline constexpr TextPair sNetworkTest{"Ağ Test", "Network Test"};
+inline constexpr TextPair sZetTest{"ZET Test", "ZET Test"};
+inline constexpr TextPair sAbout{"Hakkında", "About"};
+inline constexpr TextPair sMembraneTest{"Membran Test", "Membrane Test"};
+inline constexpr TextPair sFlashEepromTest{"Flash/EEprom Test", "Flash/EEprom Test"};
+inline constexpr TextPair sNvramTest{"NVRAM Test", "NVRAM Test"};
+inline constexpr TextPair sKeyZetLoadBios{"KeyZET Bios Yükle", "KeyZET Load Bios"};
+inline constexpr TextPair sOsdZetLoadBios{"OsdZET Bios Yükle", "OsdZET Load Bios"};
+inline constexpr TextPair sWriteToFlash{"Flash Yaz", "Write to Flash"};
+inline constexpr TextPair sReadFromFlash{"Flash Oku", "Read from Flash"};
+inline constexpr TextPair sClearSector{"Sector Sil", "Clear Sector"};
+inline constexpr TextPair sQcWriteErrorCode{"KK Hata Kodu Yükle", "QC Write Error Code"};
+inline constexpr TextPair sQcReadErrorCode{"KK Hata Kodu Oku", "QC Read Error Code"};
+inline constexpr TextPair sZetPassword{"ZET Şifre", "ZET Password"};
+inline constexpr TextPair sNvram{"NVRAM", "NVRAM"};
+inline constexpr TextPair sSimpleMonitor{"Basit Ekran", "Simple Monitor"};
+inline constexpr TextPair sDrawCounterGraphic{"Sayaç Grafik", "Draw Counter Graphic"};
+inline constexpr TextPair sSaveDi{"DI Kayıt", "Save DI"};
+inline constexpr TextPair sDiGraphic{"DI Grafik", "DI Graphic"};
+inline constexpr TextPair sFullTest{"Full Test", "Full Test"};
+inline constexpr TextPair sItLoad{"IT Yükle", "IT Load"};
+inline constexpr TextPair sParameters{"Parametreler", "Parameters"};
+inline constexpr TextPair sRemoteAccess{"Uzak Erişim", "Remote Access"};
+inline constexpr TextPair sItOperations{"IT İşlemleri", "IT Operations"};
+
 // Common buttons
 inline constexpr TextPair sClose{"   Çık   ", "  Close  "};
 inline constexpr TextPair sNext{"İleri", "Next"};
@@ -29,9 +57,22 @@ inline constexpr TextPair sSoftwareVersion{"Yazılım Versiyon", "Software Versi
 inline constexpr TextPair sTargetList{"İşlem Yapılacak ZET Listesi", "ZET List"};
 inline constexpr TextPair sFileName{"Dosya Adı", "File Name"};
 inline constexpr TextPair sBiosFile{"Bios Dosyası", "Bios File"};
+inline constexpr TextPair sBitPerSecond{"Saniyedeki bit sayısı", "Bit Per Second"};
+inline constexpr TextPair sCreateZetListToProcess{"İşlem Yapılacak ZET Listesi Oluşturma", "Create ZET List to Process"};
+inline constexpr TextPair sOneZet{"Tek ZET", "One ZET"};
+inline constexpr TextPair sInterval{"Adres Aralığı", "Interval"};
+inline constexpr TextPair sFirst{"Başlangıç", "First"};
+inline constexpr TextPair sLast{"Son", "Last"};
+inline constexpr TextPair sListFoundByScan{"Ağ Tara ile Bulunan ZET Listesi", "The List found by ZET Scan"};
+inline constexpr TextPair sCreateList{"Liste Oluştur", "Create List"};
+inline constexpr TextPair sZetListToTest{"Test Edilecek ZET listesi", "The ZET List"};
 
 // Button captions
 inline constexpr TextPair sOpen{"Aç", "Open"};
+inline constexpr TextPair sDetailScan{"Detaylı Tara", "Detail Scan"};
+inline constexpr TextPair sScan{"Tara", "Scan"};
+inline constexpr TextPair sAdd{"Ekle", "Add"};
+inline constexpr TextPair sRemove{"Çıkar", "Remove"};
 
 // Grid column titles
 inline constexpr TextPair sAddress{"Adres", "Address"};
@@ -39,6 +80,20 @@ inline constexpr TextPair sAddress{"Adres", "Address"};
 // File-dialog filters (description and pattern alternating)
 inline constexpr TextPair sTextFileFilter{"Metin Belgeleri (*.txt)|*.txt|Tüm Dosyalar|*.*",
                                           "Text Files (*.txt)|*.txt|All Files|*.*"};
+
+// Main window hints
+inline constexpr TextPair sHintExit{"Programdan Çık", "Exit"};
+inline constexpr TextPair sHintNetworkScan{"Ağa bağlı olan aktif ZETleri bul", "Find active ZETs on the network"};
+inline constexpr TextPair sHintNetworkTest{"Ağa bağlı olan aktif ZETlerin PC ile haberleşme testi",
+                                           "Communication test of ZETs width PC"};
+inline constexpr TextPair sHintZetTest{"ZET birimlerinin testi", "Test ZET peripherals"};
+inline constexpr TextPair sHintLoadBios{"ZETye bios dosyasını yükle.", "Load Bios File to ZET"};
+inline constexpr TextPair sHintNvram{"NVRAM okuma, yazma", "NVRAM read and write"};
+inline constexpr TextPair sHintSimpleMonitor{"ZETnin kullanımı ile ilgili örnekler", "Some sample for using ZET commands"};
+inline constexpr TextPair sHintCounterGraphic{"Sayaç değerlerinin grafiğini çiz", "Draw graphics for counter values"};
+inline constexpr TextPair sHintSaveDi{"Sayaç değerlerini dosyaya yaz", "Save to file  counter values"};
+inline constexpr TextPair sHintItLoad{"ZETye IT dosyasını yükle", "Load IT File to ZET"};
+inline constexpr TextPair sHintZetTestOperations{"ZET Test İşlemleri", "ZET Test Operations"};
 
 // Status and progress messages
 inline constexpr TextPair sZetResetting{"ZET Sıfırlanıyor", "ZET is Resetting"};
@@ -49,6 +104,17 @@ inline constexpr TextPair sScanCompleted{"Tarama İşlemi Bitti", "ZET Scan Comp
 inline constexpr TextPair sScanStopped{"Tarama işlemi Sonlandırıldı", "ZET Scan was Stopped"};
 inline constexpr TextPair sListSaved{"ZET Listesi Dosyaya Kaydedildi", "List of ZET has been saved to the File"};
 inline constexpr TextPair sTestFinished{"Test İşlemi Bitti", "Test Finished"};
+
+// Page titles
+inline constexpr TextPair sCreateZetList{"ZET Listesini Oluştur", "Create ZET List"};
+
+// About labels
+inline constexpr TextPair sApplication{"Uygulama", "Application"};
+inline constexpr TextPair sModule{"Modül", "Module"};
+inline constexpr TextPair sAdaptation{"Uyarlama", "Adaptation"};
+inline constexpr TextPair sProducer{"Üretici", "Producer"};
+inline constexpr TextPair sTelephone{"Telefon", "Telephone"};
+inline constexpr TextPair sFax{"Faks", "Fax"};
 
 // Counter names
 inline constexpr TextPair sCounter1{"Sayaç 1", "Counter 1"};
@@ -87,5 +153,70 @@ inline constexpr TextPair sFileCannotCreate{"Dosya Oluşturulamadı.", "The file
 inline constexpr TextPair sValueOutOfRange{"Girilen Değer Büyük", "The value out of range"};
 inline constexpr TextPair sInvalidValue{"Hatalı değer girişi", "Invalid value entered"};
 inline constexpr TextPair sStopScanFirst{"Önce ZET Tarama İşlemini Durdurunuz", "First stop the ZET Scan"};
+inline constexpr TextPair sSelectFromZetList{"ZET Listesinden Seçim Yapınız", "Select an Item from the ZET List"};
+// These two warnings read Turkish in both languages.
+inline constexpr TextPair sScanNetworkFirst{"Önce, ZETler İçin Ağ Taraması Yapınız.",
+                                            "Önce, ZETler İçin Ağ Taraması Yapınız."};
+inline constexpr TextPair sZetListEmpty{"Test Edilecek ZET listesi Boş", "Test Edilecek ZET listesi Boş"};
+
+// This system's own: the hand-built list is full (it holds 255 of the 256 addresses), and the
+// communication pages' note beside a COM number that no device of this machine stands behind.
+inline constexpr TextPair sZetListFull{"ZET Listesi En Fazla 255 Adres Alabilir", "The ZET List holds at most 255 addresses"};
+inline constexpr TextPair sNoDevice{"Aygıt yok", "No device"};
+
+// Network scan
+inline constexpr TextPair sAddressConflict{"Adres Çakışması", "Address Conflict"};
+inline constexpr TextPair sCrcFailed{"CRC Hatası", "CRC failed"};
+inline constexpr TextPair sPacketsDamagedShort{"Hatalı Paket", "Packets damaged"};
+inline constexpr TextPair sItEmpty{"IT Yüklü Değil", "IT is Empty"};
+inline constexpr TextPair sScanListHeader{
+    "Adres  Donanım Versiyon     Yazılım Versiyon     ZET Seri No Prm#1 Prm#2 Durumu     ",
+    "Adr    Hardware Version     Software Version     ZET Serial   Prm#1 Prm#2 Status"};
+inline constexpr TextPair sInSetupScreen{"ZET Parametre Ekrananında", "ZET in Setup Mode"};
+inline constexpr TextPair sCommissionListHeader{
+    "Adres  Donanım Versiyon     Yazılım Versiyon     ZET Seri No Durumu     ",
+    "Adr    Hardware Version     Software Version     ZET Serial  Status     "};
+
+// Parameter pages
+inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};
+// The counter running modes 0..17 of parameter 4.
+inline constexpr TextPair sCounterModes[18] = {
+    {"Eğer Parametre1 sıfır ise 5 adet sayaç düşen kenar aktif olarak çalışır. Parametre1 sıfırdan farklı ise Encoder katsayısını belirler.\r\nDIN1,DIN2 Encoder girişidir. Sayaç1 Encoder değeri,Sayaç3,Sayaç4 ve Sayaç5 geçerlidir.",
+     "If Parameter1 is equal to zero 5 counters is working as negative edge. If Parameter1 is not equal to zero then it defines the Encoder coeficient\r\nDIN1 and DIN2 encoder inputs. Encoder value can be read from Counter1.Another counters 3,4 and 5"},
+    {"DIN2'ye sinyal geldikten sonra DIN1'e sinyal gelirse Sayaç1 arttırılır.\r\nAynı girişe ardışık gelen sinyaller iptal edilir. DIN2,DIN3,DIN4 için Parametre1 period süresini belirler.",
+     "The Conter1 counts when DIN1 and DIN2 change. The signal ignored when only one input change"},
+    {"DIN5,DIN4,DIN3,DIN2 giriş değeri BCD olarak Sayaç2 de değerlendirilir. DIN1 değeri Sayaç 1 olarak çalışır",
+     "DIN5,DIN4,DIN3,DIN2 inputs value is in Counter2 as BCD. DIN1 input in Counter1 as ordinary up counter"},
+    {"DIN4,DIN3,DIN2,DIN1'in BCD değeri DIN5 e sinyal geldiğinde değerlendirilir.",
+     "DIN4,DIN3,DIN2,DIN1 BCD value can be read negative edge on DIN5"},
+    {"DIN1'e pals geldiğinde eğer  DIN2 LOW ise Sayaç1 bir arttırılır. HIGH ise Sayaç1 bir azaltılır.",
+     "Negative edge on DIN1 if  DIN2 is LOW then increment Counter1. If DIN2 is HIGH then decrement Counter1."},
+    {"Sayaç1,Sayaç2,Sayaç3,Sayaç4 Yükselen kenar aktif olarak çalışır.",
+     "Counter1,Counter2,Counter3,Counter4 Positive edge active counters."},
+    {"DIN1,DIN2 encoder girişi. Parametre1 Encoder katsayısını belirler. 256  katı olmalıdır",
+     "DIN1,DIN2 encoder inputs. Parameter1 defines the Encoder coefficient. Parameter 1 is 256 times of the value."},
+    {"DIN1 tek encoder girişi. Parametre1 Encoder katsayısını belirler. 256  katı olmalıdır",
+     "DIN1 encoder inputs(single). Parameter1 defines the Encoder coefficient. Parameter 1 is 256 times of the value."},
+    {"Parametre1 period süresini(ms) belirler. Sayaç1,Sayaç2,Sayaç3,Sayaç4 de Period süresinden büyük genlikdeki sinyal kabul edilir.",
+     "Parameter1 defines period in milliseconds. Counter1,Counter2,Counter3 and Counter4 increment if the signal period is greater than Parameter1 value."},
+    {"DIN1,DIN2 encoder girişi. Parametre1 Encoder katsayısını belirler. 64  katı olmalıdır",
+     "DIN1,DIN2 encoder inputs. Parameter1 defines the Encoder coefficient. Parameter 1 is 64 times of the value."},
+    {"DIN1,DIN2 encoder girişi. Encoder İleri/Geri sayma özelliği. Katsayı 256",
+     "DIN1,DIN2 Encoder digital input. Encoder UP/DOWN counter. coeficient=256"},
+    {"Sayaç1 DIN1'e bağlı çalışır. Diğer Sayaçlar Dijital girişlerden bağımsızdır.",
+     "Only Cntr1 works as counter the others do not affect from digital inputs."},
+    {"Muf Makinesi için eklendi. DIN1,DIN2 encoder girişi, DIN3 kesme sinyali, DIN3'e sinyal gelgiğinde Sayaç5 iki kesme arasında ki sayaç1 farkı.",
+     "DIN1,DIN2 encoder DIN3 cut signal. The difference in the Counter5 when the cut signal reaches."},
+    {"DIN1'ye sinyal geldiğinde DIN2'ON ise Sayaç2 arttırılır. DIN2'OFF ise Sayaç3 arttırılır.\r\n.",
+     " when DIN 1 changes OFF->ON, if the DIN2 ON Counter2 increments,if the DIN2 OFF Counter3."},
+    {"DIN1'ye sinyal geldikten sonra DIN2'e sinyal gelirse Sayaç2 arttırılır.\r\nAynı girişe ardışık gelen sinyaller iptal edilir. DIN1,DIN2,DIN3,DIN4 için Parametre1 period süresini belirler.",
+     "The Conter2 counts when DIN1 and DIN2 change. The signal ignored when only one input change "},
+    {"DIN2'ye sinyal geldikten sonra DIN1'e sinyal gelirse Sayaç1 arttırılır.\r\nAynı girişe ardışık gelen sinyaller iptal edilir. DIN1,DIN2,DIN3,DIN4 için Parametre1 period süresini belirler.",
+     "The Conter1 counts when DIN1 and DIN2 change. The signal ignored when only one input change "},
+    {"DIN1,DIN2 encoder girişi. Encoder İleri/Geri sayma özelliği. Katsayı 64",
+     "DIN1,DIN2 Encoder digital input. Encoder UP/DOWN counter. coeficient=64"},
+    {"DIN1,DIN2 encoder girişi. Encoder İleri/Geri sayma özelliği. Katsayı 16",
+     "DIN1,DIN2 Encoder digital input. Encoder UP/DOWN counter. coeficient=16"},
+};
 
 }  // namespace zet::UDil

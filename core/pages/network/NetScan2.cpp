@@ -1,0 +1,151 @@
+#include "pages/network/NetScan2.h"
+
+#include "pages/network/ZETList.h"
+
+#include <fstream>
+
+#include "shell/CodePage1254.h"
+#include "shell/DateTime.h"
+#include "shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+constexpr int kFastestScanIndex = kBaudIndex115200;
+constexpr std::uint16_t kHardware50 = 50;
+// "ERROR" and 15 spaces: what a terminal without an interpreter table reports as its IT version.
+const std::string kNoInterpreterTable = "ERROR" + std::string(15, ' ');
+// The serial-number cell of a terminal that is not a 5.0, in Turkish whatever the language.
+constexpr const char* kSerialUnknown = "Bilinmiyor";
+
+std::string padCut(const std::string& text, std::size_t width) {
+    return utf8Left(text + std::string(width, ' '), width);
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    const std::size_t length = utf8Length(text);
+    return length >= width ? text : std::string(width - length, ' ') + text;
+}
+
+std::string parameterText(std::int32_t value, std::size_t width) {
+    return rightAligned(value == -1 ? "---" : std::to_string(value), width);
+}
+
+}  // namespace
+
+std::string scanStateText(const ProjectGlobals& g, std::uint8_t result) {
+    switch (result) {
+    case kResultBadAddressComplement:
+    case kResultWrongAddress:
+    case kResultBadStatusComplement:
+    case kResultZeroLength: return g.text(UDil::sAddressConflict);
+    case kResultBadCheckValue: return g.text(UDil::sCrcFailed);
+    case kResultTooShort:
+    case kResultNoStart:
+    case kResultReadFailed: return g.text(UDil::sPacketsDamagedShort);
+    default: return ResultText(g, result);
+    }
+}
+
+std::optional<ScanRow> NetworkScan::scanOne(std::uint8_t address) {
+    ProjectGlobals& g = zet_.globals();
+    const zetResultType& r = g.result;
+    std::uint8_t result = zet_.ReadSerialNumber(address);
+    const std::string serial = r.serialNumber;
+    std::uint16_t hw = 0, sw = 0;
+    // Any status means a terminal answered: learn what it is.
+    if (result < kResultNoAnswer) result = zet_.ReadVersionNumbers(address, hw, sw);
+    if (result == kResultNoAnswer) return std::nullopt;
+
+    ScanRow row;
+    row.address = address;
+    row.baud = kBaudRates[static_cast<std::size_t>(g.baudIndex)];
+    if (result != kResultOk) {
+        row.hardwareIdentity = row.softwareIdentity = row.itVersion = row.dateTime = row.serialNumber = " ";
+        row.state = scanStateText(g, result);
+        return row;
+    }
+    row.hardwareIdentity = r.hardwareIdentity;
+    row.softwareIdentity = r.softwareIdentity;
+    row.state = g.text(UDil::sRunning);
+    if (hw != kHardware50) {
+        row.itVersion = row.dateTime = " ";
+        row.serialNumber = kSerialUnknown;
+        return row;
+    }
+    // Every field is cleared by its read, so a failed read shows empty, never the terminal before.
+    row.serialNumber = serial;
+    if (sw > 540 || (sw >= 525 && sw <= 529)) {
+        if (zet_.ReadParametersExt(address) == kResultOk)
+            row.parameters = {r.parameter1, r.parameter2, r.parameter3, r.parameter4};
+    } else if (zet_.ReadParameters(address) == kResultOk) {
+        row.parameters = {r.parameter1, r.parameter2, -1, -1};
+    }
+    zet_.ReadItVersion(address);
+    row.itVersion = r.itVersion == kNoInterpreterTable ? g.text(UDil::sItEmpty) : r.itVersion;
+    DateTimeValue clock = 0;
+    zet_.ReadClock(address, clock);
+    row.dateTime = clock == 0 ? "" : dateTimeText(clock);
+    return row;
+}
+
+void NetworkScan::scanAddresses(int first, int last) {
+    ProjectGlobals& g = zet_.globals();
+    int count = 0;
+    for (int a = first; a <= last; ++a) {
+        if (events_.countChanged) events_.countChanged(count);
+        if (!running_) break;
+        if (events_.progress)
+            events_.progress(g.baudIndex, static_cast<int>(100.0 / (last - first + 1) * a));
+        if (const auto row = scanOne(static_cast<std::uint8_t>(a))) {
+            ++count;
+            g.scanResult[static_cast<std::size_t>(a)] = 1;
+            if (events_.rowAdded) events_.rowAdded(*row);
+        }
+        if (events_.processEvents) events_.processEvents();
+    }
+}
+
+bool NetworkScan::scanAllRates() {
+    ProjectGlobals& g = zet_.globals();
+    running_ = true;
+    g.scanResult.fill(0);
+    g.scanResult[0] = 1;
+    for (int n = kFastestScanIndex; n >= 0 && running_; --n) {
+        g.baudIndex = n;
+        zet_.ClosePort();
+        // A rate the port cannot be opened at simply finds nothing.
+        zet_.OpenPort(static_cast<std::uint8_t>(g.comPortNumber), static_cast<std::uint8_t>(n));
+        if (events_.rateStarted) events_.rateStarted(n);
+        scanAddresses(kLowestAddress, kHighestAddress);
+    }
+    const bool completed = running_;
+    if (running_) stop();
+    return completed;
+}
+
+void NetworkScan::stop() {
+    running_ = false;
+    zet_.globals().baudIndex = kFastestScanIndex;
+}
+
+std::string scanListText(const ProjectGlobals& g, const std::vector<ScanRow>& rows) {
+    std::string text = std::string(g.text(UDil::sScanListHeader)) + "\r\n" +
+                       "-----  -------------------- -------------------- ----------- ----- ----- -----------\r\n";
+    for (const ScanRow& row : rows) {
+        text += "  " + rightAligned(std::to_string(row.address), 3) + "  " + padCut(row.hardwareIdentity, 21) +
+                padCut(row.softwareIdentity, 21) + padCut(row.serialNumber, 12) + parameterText(row.parameters[0], 5) +
+                "  " + parameterText(row.parameters[1], 3) + "  " + row.state + "\r\n";
+    }
+    return text;
+}
+
+bool saveScanList(const ProjectGlobals& g, const std::vector<ScanRow>& rows, const std::string& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << cp1254FromUtf8(scanListText(g, rows));
+    return static_cast<bool>(out);
+}
+
+}  // namespace zet

@@ -1,0 +1,61 @@
+#pragma once
+// The commissioning scan: addresses 1..255 once at 115,200 bit/s over the low-level channel, one
+// identity request each, with what the line did during the exchange (noise, damaged headers, bad
+// check values, unreadable data) and whether the terminal sits in its setup screen.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "link/ZET50LowLevel.h"
+#include "pages/network/NetScan2.h"
+
+namespace zet {
+
+struct CommissionRow {
+    int address = 0;
+    std::string hardwareIdentity;
+    std::string softwareIdentity;
+    std::string itVersion;
+    std::string dateTime;      // empty when the clock could not be read
+    std::string serialNumber;  // empty when it could not be read
+    std::uint32_t baud = 0;
+    std::string state;         // "Çalışıyor", empty for the setup screen, or a channel status text
+    std::string detail;        // setup-mode text and line-fault texts
+};
+
+// The line-fault texts of the channel's line-error flags, in their order (Turkish in both languages).
+std::string lineFaultText(std::uint32_t lineErrorFlags);
+
+class CommissioningScan {
+public:
+    enum class Outcome { Completed, Stopped, ChannelFailed };
+
+    // `rowAdded` gets each row as it is found; `events` as for the detailed scan.
+    CommissioningScan(ZET50LowLevel& channels, ProjectGlobals& g, ScanEvents events,
+                      std::function<void(const CommissionRow&)> rowAdded)
+        : channels_(channels), g_(g), events_(std::move(events)), rowAdded_(std::move(rowAdded)) {}
+
+    // Start: reopens the channel on the COM port at 115,200 and scans 1..255. When the channel cannot be
+    // opened nothing is scanned and nothing is marked found: ChannelFailed (the caller shows
+    // channels.ChannelOpenFailure()).
+    Outcome run();
+    void stop();
+    bool running() const { return running_; }
+
+    // One address: the row, if the address gets one.
+    std::optional<CommissionRow> scanOne(std::uint8_t address);
+
+private:
+    ZET50LowLevel& channels_;
+    ProjectGlobals& g_;
+    ScanEvents events_;
+    std::function<void(const CommissionRow&)> rowAdded_;
+    bool running_ = false;
+};
+
+// The list as the Save action writes it: two header lines, then one line per row, CR LF each.
+std::string commissionListText(const ProjectGlobals& g, const std::vector<CommissionRow>& rows);
+bool saveCommissionList(const ProjectGlobals& g, const std::vector<CommissionRow>& rows, const std::string& file);
+
+}  // namespace zet
