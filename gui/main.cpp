@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     SerialOpener& opener = simulatedPorts ? static_cast<SerialOpener&>(*simulatedPorts) : systemPorts;
     ZET port(g, opener);
     ZETListMemory listMemory;
-    AppContext ctx{g, port, listMemory, {}};
+    ZET50LowLevel channels(g, opener);
+    AppContext ctx{g, port, listMemory, channels, channelOpenerOf(channels)};
 
     TFMain main(ctx, BuiltPages(ctx));
     main.showMaximized();

@@ -3,6 +3,7 @@
 // page's memory and the way to open the low-level channel.
 
 #include "command/ZET.h"
+#include "link/ZET50LowLevel.h"
 #include "pages/network/ComPort.h"
 #include "pages/network/ZETList.h"
 #include "shell/ProjectGlobals.h"
@@ -13,7 +14,13 @@ struct AppContext {
     ProjectGlobals& g;
     ZET& port;                 // the command port; pages open it and close it
     ZETListMemory& listMemory;
+    ZET50LowLevel& channels;   // the low-level channel table, for the pages that work over it
     ChannelOpen openChannel;   // empty while the program has no channel; the pages then offer no "Tara"
 };
+
+// Opens a channel of `channels`, as the scan communication page does before the commissioning scan.
+inline ChannelOpen channelOpenerOf(ZET50LowLevel& channels) {
+    return [&channels](int port, int baudIndex) { return channels.OpenChannel(port, baudIndex); };
+}
 
 }  // namespace zet

@@ -64,7 +64,8 @@ struct DemoSession {
     sim::SimOpener opener{*line, clock};
     ZET port{g, opener};
     ZETListMemory listMemory;
-    AppContext ctx{g, port, listMemory, {}};
+    ZET50LowLevel channels{g, opener};
+    AppContext ctx{g, port, listMemory, channels, channelOpenerOf(channels)};
 
     DemoSession(DataHome home, std::uint8_t languageIndex) : g(std::move(home), clock) {
         g.languageIndex = languageIndex;

@@ -79,7 +79,8 @@ protected:
     CountingOpener opener{line, clock};
     ZET port{g, opener};
     ZETListMemory listMemory;
-    AppContext ctx{g, port, listMemory, {}};
+    ZET50LowLevel channels{g, opener};
+    AppContext ctx{g, port, listMemory, channels, {}};
     MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
 };
