@@ -254,6 +254,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addMemoryAndServiceCommands(builder, *set.args);
     set.commands = builder.take();
     addChannelCommands(app, set);
+    addParameterCommands(app, set);
 }
 
 }  // namespace zet::cli

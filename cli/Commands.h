@@ -48,5 +48,7 @@ struct CommandSet {
 void addCommands(CLI::App& app, CommandSet& set);
 // Gives identify, poll, clock read and nvram read their channel form, and adds linestats.
 void addChannelCommands(CLI::App& app, CommandSet& set);
+// params read and params write.
+void addParameterCommands(CLI::App& app, CommandSet& set);
 
 }  // namespace zet::cli

@@ -77,11 +77,27 @@ TEST_F(ZetctlCommandsTest, ServiceCommandsAnswer) {
     EXPECT_EQ(one({"serial", "read", "2"})["fields"]["serialNumber"], "K50000002");
 }
 
+TEST_F(ZetctlCommandsTest, ParametersAreWrittenAndReadByEachFamily) {
+    const auto written = zetctl({"params", "write", "1,2", "--p1", "300", "--p2", "9"});
+    ASSERT_EQ(written.size(), 2u);
+    EXPECT_EQ(written[1]["fields"]["report"], "ZET 2-----Tamam               ");
+    const auto extended = one({"params", "read", "1"});
+    EXPECT_EQ(extended["fields"]["family"], "230/233");
+    EXPECT_EQ(extended["fields"]["parameter1"], 300);
+    const auto basic = one({"params", "read", "2"});
+    EXPECT_EQ(basic["fields"]["family"], "121/122");
+    EXPECT_EQ(basic["fields"]["parameter2"], 9);
+    EXPECT_EQ(basic["fields"]["parameter3"], -1);
+    // Command 122 cannot keep a value: a terminal of that family without --p2 is refused alone.
+    EXPECT_EQ(one({"params", "write", "2", "--p1", "5"}, 1)["result"], 133);
+}
+
 TEST_F(ZetctlCommandsTest, BadArgumentsAreUsageErrors) {
     one({"ping", "3-1"}, 2);
     one({"nvram", "write", "5", "1", "2", "3", "4", "5", "6", "7", "256"}, 2);
     one({"counters", "set", "5", "x", "-", "-", "-", "-"}, 2);
     one({"display", "5", "9", "text"}, 2);
+    one({"params", "write", "5", "--p2", "256"}, 2);
 }
 
 }  // namespace
