@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "link/Clock.h"
+#include "command/ByteOrder.h"
 
 namespace zet::sim {
 
@@ -43,15 +44,5 @@ enum : std::uint8_t {
 };
 
 inline SimAnswer statusOnly(std::uint8_t status) { return SimAnswer{status, std::nullopt, {}}; }
-
-// Little-endian helpers for building answer data.
-inline void putU16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-inline void putU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    putU16(out, v & 0xFFFF);
-    putU16(out, v >> 16);
-}
 
 }  // namespace zet::sim

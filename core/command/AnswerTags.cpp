@@ -1,5 +1,6 @@
 #include "command/AnswerTags.h"
 
+#include "command/ByteOrder.h"
 #include <charconv>
 #include <optional>
 
@@ -20,14 +21,6 @@ constexpr std::size_t kFifoTextLength = 20;
 // One field of the data part: the tag byte at [0], then its layout. Reads are bounds-checked by
 // the size computed before a field is applied.
 using Field = std::span<const std::uint8_t>;
-
-std::int32_t int32At(Field f, std::size_t at) {
-    const std::uint32_t v = static_cast<std::uint32_t>(f[at]) | static_cast<std::uint32_t>(f[at + 1]) << 8 |
-                            static_cast<std::uint32_t>(f[at + 2]) << 16 | static_cast<std::uint32_t>(f[at + 3]) << 24;
-    return static_cast<std::int32_t>(v);
-}
-
-std::int32_t uint16At(Field f, std::size_t at) { return f[at] | f[at + 1] << 8; }
 
 std::string textOf(Field f, std::size_t at, std::size_t count) {
     return utf8FromCp1254({reinterpret_cast<const char*>(f.data() + at), count});

@@ -53,6 +53,10 @@ std::uint8_t SerialNumberCheck(const std::array<std::uint8_t, 13>& data);
 // Code page 1254 text translated to the terminal display's character set.
 std::string DisplayTranslate(const std::string& cp1254);
 
+// Command 233: the parameters with a mask of those given; -1 marks one absent (sent as its low bytes,
+// its mask bit clear). Padded to 23 bytes.
+std::vector<std::uint8_t> ParametersExtRequest(std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4);
+
 // The baud index of a rate, or -1.
 int baudIndexOf(std::uint32_t rate);
 

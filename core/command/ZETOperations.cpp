@@ -5,6 +5,7 @@
 #include <charconv>
 #include <thread>
 
+#include "command/ByteOrder.h"
 #include "command/ZET.h"
 #include "shell/CodePage1254.h"
 #include "shell/DateTime.h"
@@ -71,14 +72,6 @@ constexpr std::size_t kMaxScrollText = 228;
 constexpr std::size_t kNumberedRequestLength = 23;  // 207 and 233 requests are padded to this
 constexpr std::uint8_t kParameterMagic = 170;       // the terminal takes 122 writes only with it
 
-void putU16(std::vector<std::uint8_t>& r, std::uint32_t v) {
-    r.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    r.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-void putU32(std::vector<std::uint8_t>& r, std::uint32_t v) {
-    putU16(r, v & 0xFFFF);
-    putU16(r, v >> 16);
-}
 std::uint8_t bcd(int v) { return static_cast<std::uint8_t>((v / 10) * 16 + v % 10); }
 
 // A display text: code page 1254, cut or padded with spaces to 20 characters.
@@ -364,8 +357,7 @@ std::uint8_t ZET::ReadParametersExt(std::uint8_t address) {
     return exchange(address, kWaitNormal, r);
 }
 
-std::uint8_t ZET::WriteParametersExt(std::uint8_t address, std::int32_t p1, std::int32_t p2, std::int32_t p3,
-                                     std::int32_t p4) {
+std::vector<std::uint8_t> ParametersExtRequest(std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4) {
     std::uint8_t mask = 0;
     if (p1 != -1) mask |= 0x01;
     if (p2 != -1) mask |= 0x02;
@@ -377,7 +369,12 @@ std::uint8_t ZET::WriteParametersExt(std::uint8_t address, std::int32_t p1, std:
     putU16(r, static_cast<std::uint32_t>(p3));
     r.push_back(static_cast<std::uint8_t>(p4));
     r.resize(kNumberedRequestLength, 0);
-    return exchange(address, kWaitNormal, r);
+    return r;
+}
+
+std::uint8_t ZET::WriteParametersExt(std::uint8_t address, std::int32_t p1, std::int32_t p2, std::int32_t p3,
+                                     std::int32_t p4) {
+    return exchange(address, kWaitNormal, ParametersExtRequest(p1, p2, p3, p4));
 }
 
 std::uint8_t ZET::WriteParameters(std::uint8_t address, std::uint16_t p1, std::uint8_t p2) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "command/ByteOrder.h"
 #include "shell/CodePage1254.h"
 
 namespace zet {
@@ -21,14 +22,6 @@ constexpr std::int32_t kFifoCheckError = 1;
 constexpr int kMinFlexibleRecord = 8;
 constexpr int kMaxFlexibleRecord = 64;
 constexpr std::size_t kFixedRecordSize = 66;
-
-std::int32_t int32At(Field f, std::size_t at) {
-    const std::uint32_t v = static_cast<std::uint32_t>(f[at]) | static_cast<std::uint32_t>(f[at + 1]) << 8 |
-                            static_cast<std::uint32_t>(f[at + 2]) << 16 | static_cast<std::uint32_t>(f[at + 3]) << 24;
-    return static_cast<std::int32_t>(v);
-}
-
-std::int32_t uint16At(Field f, std::size_t at) { return f[at] | f[at + 1] << 8; }
 
 std::string textOf(Field f, std::size_t at, std::size_t count) {
     return utf8FromCp1254({reinterpret_cast<const char*>(f.data() + at), count});

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 
+#include "command/ByteOrder.h"
 #include "command/ZET.h"
 #include "link/ZET50LowLevel.h"
 #include "shell/CodePage1254.h"
@@ -36,7 +37,6 @@ enum : std::uint8_t {
     kCmdWriteNumbered = 207,
     kCmdInitInterpreterValues = 210,
     kCmdReadParametersExt = 230,
-    kCmdWriteParametersExt = 233,
 };
 
 constexpr std::uint8_t kNvramWrite = 0;
@@ -48,7 +48,6 @@ constexpr std::uint8_t kNumberedAll = 255;
 constexpr int kFirstNumbered = 1;
 constexpr int kLastNumbered = 13;
 constexpr int kMaxParameter20 = 4;
-constexpr std::size_t kParametersExtLength = 23;  // the 233 request is padded to this
 
 constexpr std::size_t kDisplayWidth = 20;
 constexpr std::size_t kMaxSerialData = 63;  // the terminal's serial buffer takes fewer than 64 bytes
@@ -56,20 +55,6 @@ constexpr std::size_t kMaxFlashBytes = 64;
 constexpr std::uint32_t kFlashSectorSize = 128;     // model 50 erases 128-byte sectors
 constexpr std::uint32_t kLastSector30 = 7;          // model 30 has eight erasable sectors
 constexpr std::uint32_t kMaxSector50 = 0xFFFF;      // sectors travel as 16-bit numbers
-
-void putU16(std::vector<std::uint8_t>& r, std::uint32_t v) {
-    r.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    r.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-void putU32(std::vector<std::uint8_t>& r, std::uint32_t v) {
-    putU16(r, v & 0xFFFF);
-    putU16(r, v >> 16);
-}
-
-void putU32BigEndian(std::vector<std::uint8_t>& r, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) r.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
-}
 
 bool inRange(std::int32_t v, std::int32_t low, std::int32_t high) { return v >= low && v <= high; }
 
@@ -308,19 +293,7 @@ bool ZET50LowLevel::ChannelWriteParametersExt(int port, int address, std::int32_
                                               std::int32_t p3, std::int32_t p4) {
     if (!inRange(p1, -1, 0xFFFF) || !inRange(p3, -1, 0xFFFF) || !inRange(p2, -1, 0xFF) || !inRange(p4, -1, 0xFF))
         return false;
-    std::uint8_t mask = 0;
-    if (p1 != -1) mask |= 0x01;
-    if (p2 != -1) mask |= 0x02;
-    if (p3 != -1) mask |= 0x04;
-    if (p4 != -1) mask |= 0x08;
-    // A parameter left out travels as its low bytes with its mask bit clear.
-    std::vector<std::uint8_t> r = {kCmdWriteParametersExt, 0, mask};
-    putU16(r, static_cast<std::uint32_t>(p1));
-    r.push_back(static_cast<std::uint8_t>(p2));
-    putU16(r, static_cast<std::uint32_t>(p3));
-    r.push_back(static_cast<std::uint8_t>(p4));
-    r.resize(kParametersExtLength, 0);
-    return command(port, address, r);
+    return command(port, address, ParametersExtRequest(p1, p2, p3, p4));
 }
 
 bool ZET50LowLevel::ChannelDeleteFifoRecords(int port, int address, std::uint16_t value) {

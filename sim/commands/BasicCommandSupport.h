@@ -47,13 +47,6 @@ inline void appendFixed(std::vector<std::uint8_t>& out, const std::string& text,
         out.push_back(static_cast<std::uint8_t>(i < text.size() ? text[i] : pad));
 }
 
-inline std::int32_t int32At(std::span<const std::uint8_t> bytes, std::size_t at) {
-    const std::uint32_t v = static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-                            static_cast<std::uint32_t>(bytes[at + 2]) << 16 |
-                            static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-    return static_cast<std::int32_t>(v);
-}
-
 // Identity, IT version and serial number: 99, 175, 179, 182, 240.
 void registerIdentityCommands(CommandTable& table);
 // The real-time clock: 125, 163.
