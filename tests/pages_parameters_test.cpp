@@ -5,6 +5,7 @@
 
 #include "command/ZET.h"
 #include "pages/parameters/ParameterBits.h"
+#include "pages/parameters/ParameterDialogs.h"
 #include "pages/parameters/SetParametre.h"
 #include "shell/CodePage1254.h"
 #include "shell/UDil.h"
@@ -167,6 +168,88 @@ TEST(ParameterDialogs, Parameter2SpeedAndParameter4Mode) {
     EXPECT_EQ(parameter2Speed(0x80), 2);
     EXPECT_EQ(counterModeOf(17), 17);
     EXPECT_EQ(counterModeOf(18), 0);
+}
+
+TEST(ParameterLabels, ShowValuesOrDotsAndHandDialogsAUsableStart) {
+    EXPECT_EQ(parameterValueText(-1), "...");
+    EXPECT_EQ(parameterValueText(0), "0");
+    EXPECT_EQ(parameterValueText(65535), "65535");
+    struct Case { int index; const char* text; std::int32_t start; };
+    const Case cases[] = {{1, "", 0}, {1, "200", 200}, {1, "256", 0}, {2, "2591", 2591}, {2, "65536", 0},
+                          {3, "17", 17}, {3, "99999999999999999999", 0}};
+    for (const Case c : cases) EXPECT_EQ(dialogStartValue(c.index, c.text), c.start) << c.index << " " << c.text;
+    EXPECT_EQ(filterTimeShown(0x0A1F), "10 sn");
+    EXPECT_EQ(filterTimeShown(0xFF9F), "6375 ms");
+}
+
+TEST_F(SetParametersTest, VersionLabelsTakeTheIdentityOrTheCaptions) {
+    add(1, "5.0", "5.41");
+    open();
+    ASSERT_EQ(zet.ReadIdentity(1), 0);
+    VersionLabels v = versionLabels(g);
+    EXPECT_EQ(v.hardware, "KEYZET  5.0");
+    EXPECT_EQ(v.software, "BIOS    5.41");
+    EXPECT_NE(zet.ReadIdentity(9), 0);
+    g.languageIndex = 1;
+    v = versionLabels(g);
+    EXPECT_EQ(v.hardware, "Hardware Version");
+    EXPECT_EQ(v.software, "Software Version");
+}
+
+TEST_F(SetParametersTest, LetsTheWindowProcessEventsAfterEachTerminal) {
+    struct CountingUi final : UiHooks {
+        int confirmYesNo(const std::string&, const std::string&) override { return kAnswerNo; }
+        void message(DialogKind, const std::string&, const std::string&) override {}
+        void progress(int) override {}
+        void status(const std::string&) override {}
+        void processEvents() override { ++calls; }
+        int calls = 0;
+    } ui;
+    add(1, "5.0", "5.41");
+    open();
+    g.targetList.addresses = {1, 9, 1};
+    std::optional<TextPair> problem;
+    setParametersOnList(zet, {"", "", "", "3"}, problem, &ui);
+    EXPECT_EQ(ui.calls, 3);
+    setParametersOnList(zet, {"", "", "", "300"}, problem, &ui);
+    EXPECT_EQ(ui.calls, 3) << "a refused field runs nothing";
+}
+
+TEST_F(SetParametersTest, StandaloneDialogsReadTheirStartValueByFamily) {
+    add(1, "5.0", "5.41");
+    add(2, "5.0", "5.30");
+    add(3, "5.0", "5.27");
+    add(4, "5.0", "5.10");
+    open();
+    struct Case { std::uint8_t address; std::int32_t p2, p3; };
+    // Parameter 2 from 121 above 5.20; parameter 3 from 230 only above 5.40.
+    const Case cases[] = {{1, 22, 3333}, {2, 22, -1}, {3, 22, -1}, {4, 0, -1}};
+    for (const Case c : cases) {
+        std::int32_t p2 = 99, p3 = 99;
+        EXPECT_EQ(readParameter2ForDialog(zet, c.address, p2), 0);
+        EXPECT_EQ(readParameter3ForDialog(zet, c.address, p3), 0);
+        EXPECT_EQ(p2, c.p2) << int(c.address);
+        EXPECT_EQ(p3, c.p3) << int(c.address);
+    }
+    std::int32_t untouched = 99;
+    EXPECT_EQ(readParameter2ForDialog(zet, 9, untouched), kResultNoAnswer);
+    EXPECT_EQ(readParameter3ForDialog(zet, 9, untouched), kResultNoAnswer);
+    EXPECT_EQ(untouched, 99);
+}
+
+TEST_F(SetParametersTest, StandaloneDialogsWriteTheirParameterAloneAndLogIt) {
+    sim::SimTerminal& ext = add(1, "5.0", "5.41");
+    open();
+    EXPECT_EQ(applyParameter2(zet, 1, 200), 0);
+    EXPECT_EQ(applyParameter3(zet, 1, 0x0A1F), 0);
+    const auto& p = ext.state().basic.parameters;
+    EXPECT_EQ((std::array<int, 4>{p.p1, p.p2, p.p3, p.p4}), (std::array<int, 4>{1111, 200, 0x0A1F, 4}));
+    EXPECT_EQ(applyParameter2(zet, 9, 1), kResultNoAnswer);
+    const std::string lines = log();
+    EXPECT_NE(lines.find("Set Parametre2      Adres:  1 Sonuç:"), std::string::npos);
+    EXPECT_NE(lines.find("Parametre 2:200\r\n"), std::string::npos);
+    EXPECT_NE(lines.find("Parametre 3:2591\r\n"), std::string::npos);
+    EXPECT_NE(lines.find("Set Parametre2      Adres:  9"), std::string::npos);
 }
 
 }  // namespace

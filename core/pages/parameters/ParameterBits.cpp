@@ -31,6 +31,11 @@ int filterTimeMs(std::uint32_t parameter3) {
     return count * (bitOf(parameter3, kFilterUnitBit) ? kStepMs : kSecondMs);
 }
 
+std::string filterTimeShown(std::uint32_t parameter3) {
+    const int count = static_cast<int>((parameter3 >> 8) & 0xFF);
+    return bitOf(parameter3, kFilterUnitBit) ? std::to_string(count * kStepMs) + " ms" : std::to_string(count) + " sn";
+}
+
 int filterModeIndex(std::uint32_t parameter3) {
     switch ((parameter3 & kFilterModeMask) >> 5) {
     case 0: return 0;

@@ -26,6 +26,8 @@ std::uint32_t withParameter2Speed(std::uint32_t value, int speedIndex);
 
 // Parameter 3's filter time in ms: the high byte times 25 (bit 7 set) or 1000.
 int filterTimeMs(std::uint32_t parameter3);
+// The stored filter time as the dialog shows it: "250 ms" in 25 ms steps, "10 sn" in seconds.
+std::string filterTimeShown(std::uint32_t parameter3);
 // Which of the three mode buttons parameter 3 shows: 00 the first, 11 the third, any other the second.
 int filterModeIndex(std::uint32_t parameter3);
 // The first button clears bits 6-5, the second sets 10, the third 11.

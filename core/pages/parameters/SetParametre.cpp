@@ -23,6 +23,15 @@ std::optional<long long> numberOf(const std::string& text) {
     return value;
 }
 
+// An identity text without the spaces and NULs that pad it to 20 characters.
+std::string trimmedIdentity(const std::string& text) {
+    const auto pad = [](char c) { return c == ' ' || c == '\0'; };
+    std::size_t first = 0, last = text.size();
+    while (first < last && pad(text[first])) ++first;
+    while (last > first && pad(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
 }  // namespace
 
 ParameterFamily readFamily(std::uint16_t hw, std::uint16_t sw) {
@@ -101,7 +110,8 @@ std::string parameterReportLine(const ProjectGlobals& g, int address, std::uint8
     return head + utf8Left(text + std::string(kReportResultWidth, ' '), kReportResultWidth) + "\r\n";
 }
 
-std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem) {
+std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem,
+                                UiHooks* ui) {
     problem.reset();
     for (int i = 0; i < kParameterCount; ++i) {
         problem = fieldProblem(i, fields[static_cast<std::size_t>(i)]);
@@ -114,8 +124,22 @@ std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::op
         const std::uint8_t code = writeTerminalParameters(zet, address, fields);
         if (code != kResultOk) LogOperation(g, "Set Parametre", address, code, "");
         report += parameterReportLine(g, address, code);
+        if (ui) ui->processEvents();
     }
     return report;
+}
+
+std::string parameterValueText(std::int32_t value) { return value < 0 ? "..." : std::to_string(value); }
+
+VersionLabels versionLabels(const ProjectGlobals& g) {
+    const std::string hardware = trimmedIdentity(g.result.hardwareIdentity);
+    if (hardware.empty()) return {g.text(UDil::sHardwareVersion), g.text(UDil::sSoftwareVersion)};
+    return {hardware, trimmedIdentity(g.result.softwareIdentity)};
+}
+
+std::int32_t dialogStartValue(int parameterIndex, const std::string& text) {
+    if (text.empty() || fieldProblem(parameterIndex, text)) return 0;
+    return fieldValue(text);
 }
 
 }  // namespace zet

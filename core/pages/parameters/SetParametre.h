@@ -10,6 +10,7 @@
 
 #include "command/ZET.h"
 #include "shell/TextPair.h"
+#include "shell/UiHooks.h"
 
 namespace zet {
 
@@ -60,7 +61,23 @@ std::string parameterReportLine(const ProjectGlobals& g, int address, std::uint8
 // "Set Parameters" over the target list. Checks every field first: a field out of range or not a number
 // stops the run before anything is sent and returns its message in `problem`. Otherwise writes each
 // listed terminal in order (the target address follows the list), logs "Set Parametre" for a failure,
-// and returns the report.
-std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem);
+// and returns the report. After each terminal `ui` (when given) may process pending window events.
+std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem,
+                                UiHooks* ui = nullptr);
+
+// What a value label of the page shows: the value in decimal, or "..." when it is unknown (-1).
+std::string parameterValueText(std::int32_t value);
+
+// The page's version labels after an identify: the hardware and software texts of the answer, trimmed,
+// or the captions "Donanım Versiyon" / "Yazılım Versiyon" when the hardware text is empty.
+struct VersionLabels {
+    std::string hardware;
+    std::string software;
+};
+VersionLabels versionLabels(const ProjectGlobals& g);
+
+// The value a field hands to its dialog: the field's number, or 0 when it is empty, not a number or
+// beyond the parameter's limit.
+std::int32_t dialogStartValue(int parameterIndex, const std::string& text);
 
 }  // namespace zet

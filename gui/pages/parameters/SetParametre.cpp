@@ -1,0 +1,273 @@
+#include "gui/pages/parameters/SetParametre.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "gui/pages/parameters/Parametre2.h"
+#include "gui/pages/parameters/Parametre3.h"
+#include "gui/pages/parameters/Parametre4.h"
+#include "gui/shell/ClampingSpinBox.h"
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/QtText.h"
+#include "pages/network/ZETList.h"
+#include "pages/parameters/SetParametre.h"
+#include "shell/UDil.h"
+#include "shell/WizardRunner.h"
+
+namespace zet {
+
+namespace {
+
+// The poll of the current terminal: one identify and one parameter read, every 300 ms.
+constexpr int kPollIntervalMs = 300;
+constexpr int kFirstAddress = 1;
+constexpr int kSpinWidth = 64;
+constexpr int kFieldWidth = 90;
+constexpr int kStatusWidth = 260;
+constexpr std::array<const char*, kParameterCount> kFieldNames = {"ePrm1", "ePrm2", "ePrm3", "ePrm4"};
+constexpr std::array<const char*, kParameterCount> kNameLabels = {"lblprm1", "lblprm2", "lblprm3", "lblprm4"};
+constexpr std::array<const char*, kParameterCount> kMeaningLabels = {"lblAciklama1", "lblAciklama2", "lblAciklama3",
+                                                                     "lblAciklama4"};
+constexpr std::array<const char*, kParameterCount> kValueLabels = {"lblprm1Val", "lblprm2Val", "lblprm3Val",
+                                                                   "lblprm4Val"};
+constexpr std::array<const char*, kParameterCount> kDialogButtons = {nullptr, "btnPrm2", "btnPrm3", "btnPrm4"};
+
+QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QGroupBox* namedGroup(const char* name, const QString& title, QWidget* parent) {
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    return group;
+}
+
+// The list text's CR LF as a label's line breaks.
+QString labelLines(const std::string& text) {
+    QString lines = qs(text);
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.remove(QLatin1Char('\r'));
+    return lines;
+}
+
+// Between two terminals of the list the window handles what is pending (repaints, and clicks that
+// find every action disabled).
+class PageUi final : public UiHooks {
+public:
+    int confirmYesNo(const std::string& title, const std::string& text) override {
+        return ConfirmYesNo(qs(title), qs(text));
+    }
+    void message(DialogKind, const std::string& title, const std::string& text) override { InfoDialog(qs(title), qs(text)); }
+    void progress(int) override {}
+    void status(const std::string&) override {}
+    void processEvents() override { QApplication::processEvents(); }
+};
+
+}  // namespace
+
+TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
+    : WizardPage(parent), ctx_(ctx), Timer1_(new QTimer(this)) {
+    setObjectName("FSetParametre");
+    ProjectGlobals& g = ctx_.g;
+
+    // 1. The port stays open while the page is open; a failure is shown and the polls then report it.
+    const std::uint8_t opened =
+        ctx_.port.OpenPort(static_cast<std::uint8_t>(g.comPortNumber), static_cast<std::uint8_t>(g.baudIndex));
+    if (opened != 0) ErrorDialog(qs(PortOpenFailureText(g, g.comPortNumber, opened)));
+    // 2. Framed reading with a deadline.
+    g.receiveMode = 1;
+
+    setWindowTitle(qtext(g, UDil::sSetZetParameters));
+    aGeri_ = addToolAction("aGeri", qtext(g, UDil::sBack));
+    addToolSeparator();
+    acik_ = addToolAction("acik", qtext(g, UDil::sClose));
+    aSetAll_ = new QAction(qtext(g, UDil::sSetParameters), this);
+    aSetAll_->setObjectName("aSetAll");
+    addAction(aSetAll_);
+
+    // The address and the poll's status.
+    GBZETAdres_ = namedGroup("GBZETAdres", qtext(g, UDil::sZetAddress), this);
+    auto* addressRow = new QHBoxLayout(GBZETAdres_);
+    spnAdres_ = new ClampingSpinBox(kFirstAddress, kHighestAddress, g.targetAddress, GBZETAdres_);
+    spnAdres_->setObjectName("spnAdres");
+    spnAdres_->setFixedWidth(kSpinWidth);
+    addressRow->addWidget(spnAdres_);
+
+    auto* GBStatus = namedGroup("GBStatus", qtext(g, UDil::sStatus), this);
+    auto* statusGrid = new QGridLayout(GBStatus);
+    txtStatus_ = new QLineEdit(GBStatus);
+    txtStatus_->setObjectName("txtStatus");
+    txtStatus_->setReadOnly(true);
+    txtStatus_->setMinimumWidth(kStatusWidth);
+    lblhw_ = namedLabel("lblhw", qtext(g, UDil::sHardwareVersion), GBStatus);
+    lblSw_ = namedLabel("lblSw", qtext(g, UDil::sSoftwareVersion), GBStatus);
+    statusGrid->addWidget(txtStatus_, 0, 0, 1, 8);
+    statusGrid->addWidget(lblhw_, 1, 0, 1, 4);
+    statusGrid->addWidget(lblSw_, 1, 4, 1, 4);
+    for (int i = 0; i < kParameterCount; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        statusGrid->addWidget(new QLabel(QStringLiteral("Prm%1 : ").arg(i + 1), GBStatus), 2, 2 * i, Qt::AlignRight);
+        lblprmVal_[n] = namedLabel(kValueLabels[n], QStringLiteral("..."), GBStatus);
+        QFont bold = lblprmVal_[n]->font();
+        bold.setBold(true);
+        lblprmVal_[n]->setFont(bold);
+        statusGrid->addWidget(lblprmVal_[n], 2, 2 * i + 1);
+    }
+    auto* top = new QHBoxLayout;
+    top->addWidget(GBZETAdres_);
+    top->addWidget(GBStatus, 1);
+    body()->addLayout(top);
+
+    // 4. The target list, 20 addresses a line.
+    auto* GBList = namedGroup("GBList", qtext(g, UDil::sTargetList), this);
+    auto* listColumn = new QVBoxLayout(GBList);
+    auto* lblListe = namedLabel("lblListe", labelLines(TargetListText(g.targetList, kListTextLine20)), GBList);
+    lblListe->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    listColumn->addWidget(lblListe);
+    body()->addWidget(GBList);
+
+    // The four fields.
+    GBParametreler_ = namedGroup("GBParametreler", qtext(g, UDil::sParameterValues), this);
+    auto* fields = new QGridLayout(GBParametreler_);
+    for (int i = 0; i < kParameterCount; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        fields->addWidget(namedLabel(kNameLabels[n], qtext(g, UDil::sParameterNames[n]), GBParametreler_), i, 0);
+        ePrm_[n] = new QLineEdit(GBParametreler_);
+        ePrm_[n]->setObjectName(kFieldNames[n]);
+        ePrm_[n]->setFixedWidth(kFieldWidth);
+        ePrm_[n]->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), ePrm_[n]));
+        fields->addWidget(ePrm_[n], i, 1);
+        if (kDialogButtons[n]) {
+            auto* ellipsis = new QToolButton(GBParametreler_);
+            ellipsis->setObjectName(kDialogButtons[n]);
+            ellipsis->setText(QStringLiteral("..."));
+            fields->addWidget(ellipsis, i, 2);
+            connect(ellipsis, &QToolButton::clicked, this, [this, i] { openDialog(i); });
+        }
+        fields->addWidget(namedLabel(kMeaningLabels[n], qtext(g, UDil::sParameterMeanings[n]), GBParametreler_), i, 3);
+        connect(ePrm_[n], &QLineEdit::textChanged, this, [this, i] { checkField(i); });
+    }
+    connect(ePrm_[3], &QLineEdit::editingFinished, this, [this] { checkField(3); });
+    fields->addWidget(namedLabel("lblAciklama", qtext(g, UDil::sKeepEmptyFields), GBParametreler_), kParameterCount, 0, 1, 4);
+    fields->setColumnStretch(3, 1);
+    body()->addWidget(GBParametreler_);
+
+    auto* Button2 = new QPushButton(aSetAll_->text(), this);
+    Button2->setObjectName("Button2");
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    buttonRow->addWidget(Button2);
+    body()->addLayout(buttonRow);
+    connect(Button2, &QPushButton::clicked, aSetAll_, &QAction::trigger);
+    connect(aSetAll_, &QAction::changed, Button2, [this, Button2] { Button2->setEnabled(aSetAll_->isEnabled()); });
+
+    connect(aGeri_, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
+    connect(acik_, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
+    connect(aSetAll_, &QAction::triggered, this, &TFSetParametre::aSetAllExecute);
+    connect(spnAdres_, &QSpinBox::valueChanged, this, &TFSetParametre::spnAdresChange);
+
+    // 5. The current terminal, then the poll.
+    GetPrmValues();
+    Timer1_->setObjectName("Timer1");
+    Timer1_->setInterval(kPollIntervalMs);
+    connect(Timer1_, &QTimer::timeout, this, &TFSetParametre::Timer1Timer);
+    Timer1_->start();
+}
+
+void TFSetParametre::Show(AppContext& ctx, int& state) {
+    TFSetParametre page(ctx);
+    state = page.runModal(state);
+}
+
+void TFSetParametre::GetPrmValues() {
+    ParameterValues values;
+    readTerminalParameters(ctx_.port, static_cast<std::uint8_t>(ctx_.g.targetAddress), values);
+    for (std::size_t i = 0; i < values.size(); ++i) lblprmVal_[i]->setText(qs(parameterValueText(values[i])));
+}
+
+void TFSetParametre::Timer1Timer() {
+    // Stopped while it talks to the terminal, so that ticks never overlap.
+    Timer1_->stop();
+    const std::uint8_t code = ctx_.port.ReadIdentity(static_cast<std::uint8_t>(ctx_.g.targetAddress));
+    const VersionLabels versions = versionLabels(ctx_.g);
+    lblhw_->setText(qs(versions.hardware));
+    lblSw_->setText(qs(versions.software));
+    txtStatus_->setText(qs(ResultText(ctx_.g, code)));
+    GetPrmValues();
+    Timer1_->start();
+}
+
+void TFSetParametre::spnAdresChange(int value) {
+    ctx_.g.targetAddress = value;
+    GetPrmValues();
+}
+
+void TFSetParametre::checkField(int index) {
+    const std::string text = ePrm_[static_cast<std::size_t>(index)]->text().toStdString();
+    if (const auto problem = fieldProblem(index, text)) WarningDialog(qtext(ctx_.g, *problem));
+}
+
+void TFSetParametre::openDialog(int index) {
+    QLineEdit* field = ePrm_[static_cast<std::size_t>(index)];
+    std::int32_t value = dialogStartValue(index, field->text().toStdString());
+    bool applied = false;
+    switch (index) {
+    case 1: applied = TFParametre2::Execute(ctx_, value, ParameterDialogMode::Embedded); break;
+    case 2: applied = TFParametre3::Execute(ctx_, value, ParameterDialogMode::Embedded); break;
+    case 3: applied = TFParametre4::Execute(ctx_, value); break;
+    default: return;
+    }
+    if (applied) field->setText(QString::number(value));
+}
+
+void TFSetParametre::setRunning(bool running) {
+    running_ = running;
+    for (QAction* action : {aSetAll_, aGeri_, acik_}) action->setEnabled(!running);
+    // Nothing else may start an exchange while the list is written.
+    GBZETAdres_->setEnabled(!running);
+    GBParametreler_->setEnabled(!running);
+}
+
+void TFSetParametre::aSetAllExecute() {
+    if (running_) return;
+    Timer1_->stop();
+    setRunning(true);
+    ParameterFields fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = ePrm_[i]->text().toStdString();
+    PageUi ui;
+    std::optional<TextPair> problem;
+    const std::string report = setParametersOnList(ctx_.port, fields, problem, &ui);
+    if (problem)
+        WarningDialog(qtext(ctx_.g, *problem));
+    else
+        InfoDialog(QString(), qs(report));
+    setRunning(false);
+    // The poll goes on with the last terminal of the list, and the address field says so.
+    const QSignalBlocker quiet(spnAdres_);
+    spnAdres_->setValue(ctx_.g.targetAddress);
+    Timer1_->start();
+}
+
+void TFSetParametre::done(int result) {
+    if (running_) return;
+    WizardPage::done(result);
+}
+
+void TFSetParametre::pageClosing() {
+    Timer1_->stop();
+    ctx_.port.ClosePort();
+}
+
+}  // namespace zet
