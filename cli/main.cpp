@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "cli/AddressList.h"
 #include "cli/AnswerFields.h"
 #include "cli/Commands.h"
+#include "cli/ScanCommands.h"
 #include "command/ZET.h"
 #include "link/PosixSerialLine.h"
 #include "link/ZET50LowLevel.h"
@@ -129,6 +131,13 @@ public:
     ZET& zet() { return zet_; }
     ProjectGlobals& globals() { return g_; }
 
+    // The scans reopen the port by its number at each rate: a device typed by hand is put on port 0.
+    void numberPortForScan(int port) {
+        if (!comNumberOf(options_.port)) g_.portMap.set(kTypedDeviceChannelPort, options_.port);
+        g_.comPortNumber = port;
+    }
+    int comOrTypedPort() const { return comNumberOf(options_.port).value_or(kTypedDeviceChannelPort); }
+
 private:
     // The shared state from the config file and the options.
     void prepare() {
@@ -187,6 +196,20 @@ int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addre
     return exitStatus;
 }
 
+// zetctl scan: the detailed scan over the command port, or the commissioning scan over the channel.
+int runScan(const cli::ScanArgs& args, const Options& options) {
+    std::signal(SIGINT, [](int) { cli::scanInterrupted = true; });
+    Session session(options);
+    if (args.commission) {
+        if (!session.openChannel()) return kExitFailed;
+        session.numberPortForScan(session.channelPort());
+        return cli::runCommissionScan(session.channel(), session.globals(), args, options.json, std::cout, std::cerr);
+    }
+    if (!session.open()) return kExitFailed;
+    session.numberPortForScan(session.comOrTypedPort());
+    return cli::runDetailedScan(session.zet(), args, options.json, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,11 +232,15 @@ int main(int argc, char** argv) {
 
     cli::CommandSet commands;
     cli::addCommands(app, commands);
+    cli::ScanArgs scanArgs;
+    cli::addScanCommand(app, scanArgs);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
+
+    if (scanArgs.sub->parsed()) return runScan(scanArgs, options);
 
     cli::Command* chosen = nullptr;
     for (auto& c : commands.commands)

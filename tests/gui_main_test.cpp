@@ -211,7 +211,7 @@ TEST_F(MainWindow, DisablesEveryActionWhosePagesAreNotBuilt) {
     QStringList enabled;
     for (const ActionSpec& spec : MainActions())
         if (main->action(spec.name)->isEnabled()) enabled << spec.name;
-    EXPECT_EQ(enabled, (QStringList{"aCikis", "aHakkinda"}));
+    EXPECT_EQ(enabled, (QStringList{"aCikis", "aAgTara", "aZETTest", "aHakkinda", "aSetParametre"}));
 
     const auto complete = make(pagesWithStandIns());
     for (const ActionSpec& spec : MainActions()) EXPECT_TRUE(complete->action(spec.name)->isEnabled()) << spec.name;
@@ -254,11 +254,18 @@ TEST_F(MainWindow, RunsTheCommunicationAndTargetListPagesOfEveryListWizard) {
         if (spec.pages.size() != 3 || spec.pages[1] != PageId::ZETList) continue;
         ++listWizards;
         const PageId third = spec.pages[2];
-        ModalScript script({comPortNext(), zetListRange(3, 5)});
+        // A built operation page is left with its Close button.
+        const bool built = !standIns.contains(third);
+        std::vector<ModalScript::Step> steps = {comPortNext(), zetListRange(3, 5)};
+        if (built) steps.push_back(pressClose());
+        ModalScript script(std::move(steps));
         trigger(*main, spec.name);
-        EXPECT_EQ(script.stepsRun(), 2) << spec.name;
-        EXPECT_EQ(standIns[third].shows, 1) << spec.name;
-        EXPECT_EQ(standIns[third].targetList, (Addresses{3, 4, 5})) << spec.name;
+        EXPECT_EQ(script.stepsRun(), built ? 3 : 2) << spec.name;
+        EXPECT_EQ(built ? builtShows[third] : standIns[third].shows, 1) << spec.name;
+        if (!built) {
+            EXPECT_EQ(standIns[third].targetList, (Addresses{3, 4, 5})) << spec.name;
+        }
+        EXPECT_EQ(g.targetList.addresses, (Addresses{3, 4, 5})) << spec.name;
     }
     EXPECT_EQ(listWizards, 13);
     EXPECT_TRUE(recorder.messages.empty());
@@ -311,13 +318,13 @@ TEST_F(MainWindow, NetworkScanShowsOneScanPageAndEnds) {
         PageId scanPage;
     };
     for (const Case& c : std::vector<Case>{{"aileri", PageId::NetScan2}, {"aDevreyeAlma", PageId::NetScanDevreyeAlma2}}) {
-        standIns.clear();
+        builtShows.clear();
         const auto main = make(pagesWithStandIns());
-        standIns[c.scanPage].leaveWith = kWizardPage1;  // a scan page's state is not looked at
-        ModalScript script({[&c](QWidget& w) { trigger(w, c.button); }});
+        // The scan page is closed at once; the action then ends without showing the port page again.
+        ModalScript script({[&c](QWidget& w) { trigger(w, c.button); }, [](QWidget& w) { trigger(w, "acik"); }});
         trigger(*main, "aAgTara");
-        EXPECT_EQ(script.stepsRun(), 1) << c.button;
-        EXPECT_EQ(standIns[c.scanPage].shows, 1) << c.button;
+        EXPECT_EQ(script.stepsRun(), 2) << c.button;
+        EXPECT_EQ(builtShows[c.scanPage], 1) << c.button;
         port.ClosePort();
     }
 }

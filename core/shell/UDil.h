@@ -176,9 +176,71 @@ inline constexpr TextPair sInSetupScreen{"ZET Parametre Ekrananında", "ZET in S
 inline constexpr TextPair sCommissionListHeader{
     "Adres  Donanım Versiyon     Yazılım Versiyon     ZET Seri No Durumu     ",
     "Adr    Hardware Version     Software Version     ZET Serial  Status     "};
+// Scan pages: form captions and grid columns
+inline constexpr TextPair sNetScanDetailCaption{"ZET Ağ Tara Detaylı", "ZET Network Scan in Detail"};
+inline constexpr TextPair sNetScanCaption{"ZET Ağ Tara", "ZET Network Scan"};
+inline constexpr TextPair sColumnItVersion{"IT Versiyon", "IT Version"};
+inline constexpr TextPair sColumnDateTime{"Tarih Saat", "Date Time"};
+inline constexpr TextPair sColumnSerialNo{"Seri No", "Serial No"};
+inline constexpr TextPair sColumnBaud{"Hiz(bps)", "Baud(bps)"};
+inline constexpr TextPair sColumnZetStatus{"ZET Durumu", "ZET Status"};
+inline constexpr TextPair sColumnOrvixStatus{"Durum Orvix", "Orvix Status"};
+inline constexpr TextPair sColumnDetail{"Durum Detay", "Detail"};
 
 // Parameter pages
 inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};
+inline constexpr TextPair sSetZetParameters{"ZET Parametrelerini Ayarla", "Set ZET Parameters"};
+inline constexpr TextPair sSetParameters{"Parametre Ayarla", "Set Parameters"};
+inline constexpr TextPair sParameterValues{"Parametre Değerleri", "Parameter Values"};
+inline constexpr TextPair sParameterNames[4] = {
+    {"Parametre 1", "Parameter 1"}, {"Parametre 2", "Parameter 2"}, {"Parametre 3", "Parameter 3"}, {"Parametre 4", "Parameter 4"}};
+inline constexpr TextPair sParameterMeanings[4] = {
+    {"Encoder Katsayısı", "Encoder Coefficient"},
+    {"ZET İkinci Port Ayarları", "ZET Second Port Settings"},
+    {"Dijital Filitre", "Digital Filters"},
+    {"Sayaçların Çalışma Modu'nu Belirler", "Counter Running Modes"}};
+inline constexpr TextPair sKeepEmptyFields{"ZET Parametresinin eski değerini koruması için boş bırakınız.",
+                                           "Enter Space to keep the old of parameter value"};
+inline constexpr TextPair sFilterCounters{"Dijital Filtre Uyğulanacak Sayaçlar", "Apply Digital Filter on These Counters"};
+inline constexpr TextPair sFilterTimeMs{"Dijital Filtreleme süresi (ms)", "Digital Filter Time in mili seconds"};
+inline constexpr TextPair sFilterTime{"Filitre Süresi", "Filter Time"};
+inline constexpr TextPair sFilterTimeHint{"Dijital filitere değeri en az 25ms veya katları olarak girilmelidir.",
+                                          "Digital filter value is minimum 25msec or times of it"};
+// The three filter modes of parameter 3, in button order.
+inline constexpr TextPair sFilterModes[3] = {{"Sabit Süreli Filitre", "Constant Time Filter"},
+                                             {"Parazit Süresince Filitre", "Filter Since Parasite"},
+                                             {"Düşük Seviye Filtresi", "Low Level Filter"}};
+// Parameter 2's choices and help, fixed in the dialog's layout in Turkish.
+inline constexpr TextPair sKeyboardInUse{"Harici Klavye Kullan", "Harici Klavye Kullan"};
+inline constexpr TextPair sNoKeyboard{"Harici Klavye Yok", "Harici Klavye Yok"};
+inline constexpr TextPair sCookedMode{"RS232 Cooked Mode", "RS232 Cooked Mode"};
+inline constexpr TextPair sRawMode{"RS232 Raw Mode", "RS232 Raw Mode"};
+inline constexpr TextPair sWaitForEnter{"Giriş Tuşu Bekle", "Giriş Tuşu Bekle"};
+inline constexpr TextPair sSendAtOnce{"Hemen Gönder", "Hemen Gönder"};
+inline constexpr TextPair sSendWithRead{"zetRead ile Gönder", "zetRead ile Gönder"};
+inline constexpr TextPair sSendWithInput{"ZetInput ile Gönder", "ZetInput ile Gönder"};
+inline constexpr TextPair sPort2Help{
+    "İkinci port terazi, barkod yazıcı gibi cihazlarla haberleşmek içindir. Varsayılan hızı 9600 bps'dir.",
+    "İkinci port terazi, barkod yazıcı gibi cihazlarla haberleşmek içindir. Varsayılan hızı 9600 bps'dir."};
+inline constexpr TextPair sCookedHelp{
+    "Cooked Mode: ZET alınan veriyi CR LF gelene kadar toplar, en fazla 28 byte.",
+    "Cooked Mode: ZET alınan veriyi CR LF gelene kadar toplar, en fazla 28 byte."};
+inline constexpr TextPair sRawHelp{
+    "Raw Mode: ZET alınan veriyi 48 byte'lık tamponda tutar, PC istediğinde gönderir.",
+    "Raw Mode: ZET alınan veriyi 48 byte'lık tamponda tutar, PC istediğinde gönderir."};
+inline constexpr TextPair sInputHelp{
+    "ZetInput ile gönderilen veri ZET ekranında tuşlardan girilmiş gibi görünür.",
+    "ZetInput ile gönderilen veri ZET ekranında tuşlardan girilmiş gibi görünür."};
+// Parameter 3 could not be read: the dialog's value label.
+inline constexpr TextPair sParameterUnknown{"Hata", "Hata"};
+// The standalone dialogs' notices and close questions read Turkish in both languages.
+inline constexpr TextPair sInformation{"Bilgi", "Bilgi"};
+inline constexpr TextPair sAttention{"Dikkat", "Dikkat"};
+inline constexpr TextPair sParameter2Saved{"Parametre2  ZET ye Kayıt Edildi.", "Parametre2  ZET ye Kayıt Edildi."};
+inline constexpr TextPair sParameter2NotSaved{"Parametre2 Değeri ZETye Kayıt Edilmedi.\rÇıkmak İstediğinizden Emin misiniz?",
+                                              "Parametre2 Değeri ZETye Kayıt Edilmedi.\rÇıkmak İstediğinizden Emin misiniz?"};
+inline constexpr TextPair sParameter3NotSaved{"Parametre3 Değeri ZETye Kayıt Edilmedi.\rÇıkmak İstediğinizden Emin misiniz?",
+                                              "Parametre3 Değeri ZETye Kayıt Edilmedi.\rÇıkmak İstediğinizden Emin misiniz?"};
 // The counter running modes 0..17 of parameter 4.
 inline constexpr TextPair sCounterModes[18] = {
     {"Eğer Parametre1 sıfır ise 5 adet sayaç düşen kenar aktif olarak çalışır. Parametre1 sıfırdan farklı ise Encoder katsayısını belirler.\r\nDIN1,DIN2 Encoder girişidir. Sayaç1 Encoder değeri,Sayaç3,Sayaç4 ve Sayaç5 geçerlidir.",

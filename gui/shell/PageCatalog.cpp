@@ -2,7 +2,10 @@
 
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
+#include "gui/pages/network/NetScan2.h"
+#include "gui/pages/network/NetScanDevreyeAlma2.h"
 #include "gui/pages/network/ZETList.h"
+#include "gui/pages/parameters/SetParametre.h"
 
 namespace zet {
 
@@ -11,6 +14,9 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::ComPort, [&ctx](int& state) { TFComPort::Show(ctx, state); }},
         {PageId::ComPortScan, [&ctx](int& state) { TFComPortScan::Show(ctx, state); }},
         {PageId::ZETList, [&ctx](int& state) { TFZETList::Show(ctx, state); }},
+        {PageId::NetScan2, [&ctx](int& state) { TFNetScan2::Show(ctx, state); }},
+        {PageId::NetScanDevreyeAlma2, [&ctx](int& state) { TFNetScanDevreyeAlma2::Show(ctx, state); }},
+        {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
     };
 }
 

@@ -1,18 +1,30 @@
 #include "gui/shell/RenderPages.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <set>
 
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
+#include "gui/pages/network/NetScan2.h"
+#include "gui/pages/network/NetScanDevreyeAlma2.h"
 #include "gui/pages/network/ZETList.h"
+#include "gui/pages/parameters/Parametre2.h"
+#include "gui/pages/parameters/Parametre3.h"
+#include "gui/pages/parameters/Parametre4.h"
+#include "gui/pages/parameters/SetParametre.h"
 #include "gui/shell/LVLKHakkinda.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
@@ -93,6 +105,50 @@ QString identifyDemoTerminals(DemoSession& s) {
     return summary;
 }
 
+// The parameter page on the demo terminals 1..6 (every parameter family) after one poll, with
+// fields typed, and its three dialogs with values that set most of their controls.
+bool renderParameterPages(DemoSession& s, Renderer& r) {
+    constexpr int kOnePollMs = 350;
+    s.g.targetList.addresses = {1, 2, 3, 4, 5, 6};
+    s.g.targetAddress = 1;
+    TFSetParametre page(s.ctx);
+    page.show();
+    QEventLoop wait;
+    QTimer::singleShot(kOnePollMs, &wait, &QEventLoop::quit);
+    wait.exec();
+    page.findChild<QLineEdit*>("ePrm1")->setText("500");
+    page.findChild<QLineEdit*>("ePrm2")->setText("138");
+    if (!r.save(page, "TFSetParametre")) return false;
+
+    TFParametre2 p2(s.ctx, ParameterDialogMode::Embedded, 0x8A);
+    p2.fillControls();
+    if (!r.save(p2, "TFParametre2")) return false;
+    TFParametre3 p3(s.ctx, ParameterDialogMode::Embedded, 0x0A1F);
+    p3.fillControls();
+    if (!r.save(p3, "TFParametre3")) return false;
+    TFParametre4 p4(s.ctx, 5);
+    p4.fillControls();
+    return r.save(p4, "TFParametre4");
+}
+
+// Both scan pages after a scan of the demo line, one row selected to show the selection colours.
+bool renderScanPages(DemoSession& s, Renderer& r) {
+    // The pictures show the Turkish number format, in which only the 19,200 bit/s row is red.
+    const QLocale shown = s.g.languageIndex == 0 ? QLocale(QLocale::Turkish, QLocale::Turkey) : QLocale();
+    TFNetScan2 detailed(s.ctx);
+    detailed.grid()->setLocale(shown);
+    detailed.show();
+    detailed.findChild<QAction*>("aBasla")->trigger();
+    detailed.grid()->selectRow(1);
+    if (!r.save(detailed, "TFNetScan2")) return false;
+    TFNetScanDevreyeAlma2 commissioning(s.ctx);
+    commissioning.grid()->setLocale(shown);
+    commissioning.show();
+    commissioning.findChild<QAction*>("aBasla")->trigger();
+    commissioning.grid()->selectRow(1);
+    return r.save(commissioning, "TFNetScanDevreyeAlma2");
+}
+
 }  // namespace
 
 bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
@@ -146,7 +202,9 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     TFZETList zetList(s.ctx);
     zetList.findChild<QRadioButton*>("RadioList")->setChecked(true);
     zetList.findChild<QListWidget*>("lstZETTest")->setCurrentRow(0);
-    return r.save(zetList, "TFZETList");
+    if (!r.save(zetList, "TFZETList")) return false;
+    if (!renderParameterPages(s, r)) return false;
+    return renderScanPages(s, r);
 }
 
 }  // namespace zet

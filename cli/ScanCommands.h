@@ -1,0 +1,37 @@
+#pragma once
+// zetctl scan: the detailed network scan (every address at every rate over the command port) or,
+// with --commission, the commissioning scan (addresses 1..255 at 115,200 bit/s over the low-level
+// channel). Each row is printed as it is found; --save writes the list as the scan pages save it.
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <ostream>
+#include <string>
+
+#include "command/ZET.h"
+#include "link/ZET50LowLevel.h"
+
+namespace zet::cli {
+
+struct ScanArgs {
+    CLI::App* sub = nullptr;  // parsed() when `scan` was chosen
+    bool commission = false;
+    std::string save;         // empty: not saved
+};
+
+// Adds the `scan` subcommand.
+void addScanCommand(CLI::App& app, ScanArgs& args);
+
+// Set (by a signal handler) to stop the running scan before its next address.
+extern std::atomic<bool> scanInterrupted;
+
+// The detailed scan on the port `g.comPortNumber` names. Returns the exit status: 0 when the scan ran
+// to its end (and the list was saved, if asked), 1 when it was interrupted or the file could not be written.
+int runDetailedScan(ZET& zet, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err);
+// The commissioning scan on the channel port `g.comPortNumber` names; exit status as above, and 1
+// when the channel cannot be opened.
+int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, const ScanArgs& args, bool json, std::ostream& out,
+                      std::ostream& err);
+
+}  // namespace zet::cli

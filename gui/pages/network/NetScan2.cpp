@@ -1,0 +1,281 @@
+#include "gui/pages/network/NetScan2.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/QtText.h"
+#include "shell/UDil.h"
+#include "shell/WizardRunner.h"
+
+namespace zet {
+
+namespace {
+
+constexpr int kRateCount = kOfferedBaudCount;
+constexpr int kPercentMax = 100;
+constexpr const char* kCountPrefix = "ZET Sayısı:";
+const QSize kPageSize{1100, 620};
+
+QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QProgressBar* namedBar(const QString& name, QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, kPercentMax);
+    bar->setValue(0);
+    return bar;
+}
+
+}  // namespace
+
+TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
+    : WizardPage(parent),
+      ctx_(ctx),
+      scan_(ctx.port, ScanEvents{
+                          [this](int n) { rateStarted(n); },
+                          [this](int n, int percent) {
+                              if (n >= 0 && n < kRateCount) PrgBar_[n]->setValue(std::clamp(percent, 0, kPercentMax));
+                          },
+                          [this](int found) { lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found)); },
+                          [this](const ScanRow& row) { addRow(row); },
+                          [] { QCoreApplication::processEvents(); },
+                      }) {
+    setObjectName("FNetScan2");
+    ProjectGlobals& g = ctx_.g;
+    g.receiveMode = 1;
+    setWindowTitle(qtext(g, UDil::sNetScanDetailCaption));
+
+    aBasla_ = addToolAction("aBasla", qtext(g, UDil::sTest));
+    addToolSeparator();
+    aDur_ = addToolAction("aDur", qtext(g, UDil::sStop));
+    addToolSeparator();
+    aKaydet_ = addToolAction("aKaydet", qtext(g, UDil::sSave));
+    addToolSeparator();
+    acik_ = addToolAction("acik", qtext(g, UDil::sClose));
+    aDur_->setEnabled(false);
+    aKaydet_->setEnabled(false);
+
+    GBIslem_ = new QGroupBox(QString(), this);
+    GBIslem_->setObjectName("GBIslem");
+    auto* box = new QGridLayout(GBIslem_);
+    lblCom_ = namedLabel("lblCom", qs(ComPortItemText(g.comPortNumber)), GBIslem_);
+    QFont bold = lblCom_->font();
+    bold.setBold(true);
+    lblCom_->setFont(bold);
+    lblIslem_ = namedLabel("lblIslem", qtext(g, UDil::sOperation), GBIslem_);
+    lblZET_ = namedLabel("lblZET", QString(), GBIslem_);
+    box->addWidget(lblCom_, 0, 0);
+    box->addWidget(lblIslem_, 0, 1);
+    box->addWidget(lblZET_, 0, 2);
+    for (int n = 0; n < kRateCount; ++n) {
+        lbl_[n] = namedLabel(QStringLiteral("lbl%1").arg(n).toLatin1().constData(), kOfferedBaudItems[n], GBIslem_);
+        PrgBar_[n] = namedBar(QStringLiteral("PrgBar%1").arg(n), GBIslem_);
+        box->addWidget(lbl_[n], n + 1, 0);
+        box->addWidget(PrgBar_[n], n + 1, 1, 1, 2);
+    }
+    PrgBarProcess_ = namedBar(QStringLiteral("PrgBarProcess"), GBIslem_);
+    PrgBarProcess_->hide();
+    box->addWidget(PrgBarProcess_, kRateCount + 1, 0, 1, 3);
+    box->setColumnStretch(2, 1);
+    body()->addWidget(GBIslem_);
+
+    const std::vector<ScanColumn> columns = {
+        {"v1Adres", qtext(g, UDil::sAddress)},
+        {"v1hw", qtext(g, UDil::sHardwareVersion)},
+        {"v1sw", qtext(g, UDil::sSoftwareVersion)},
+        {"v1it", qtext(g, UDil::sColumnItVersion)},
+        {"v1DateTime", qtext(g, UDil::sColumnDateTime)},
+        {"v1SeriNo", qtext(g, UDil::sColumnSerialNo)},
+        {"v1Hiz", qtext(g, UDil::sColumnBaud), true, true},
+        {"v1Prm1", QStringLiteral("Param1"), true},
+        {"v1Prm2", QStringLiteral("Param2"), true},
+        {"v1Prm3", QStringLiteral("Param3"), true},
+        {"v1Prm4", QStringLiteral("Param4"), true},
+        {"v1Durumu", qtext(g, UDil::sColumnZetStatus)},
+    };
+    v1_ = makeScanGrid(this, columns);
+    v1_->installEventFilter(this);
+    body()->addWidget(v1_, 1);
+
+    // The service actions of the scan list fill this menu; it is attached to the grid already.
+    PopupMenu1_ = new QMenu(v1_);
+    PopupMenu1_->setObjectName("PopupMenu1");
+    connect(v1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!PopupMenu1_->isEmpty()) PopupMenu1_->popup(v1_->viewport()->mapToGlobal(at));
+    });
+
+    connect(aBasla_, &QAction::triggered, this, &TFNetScan2::aBaslaExecute);
+    connect(aDur_, &QAction::triggered, this, &TFNetScan2::aDurExecute);
+    connect(aKaydet_, &QAction::triggered, this, &TFNetScan2::aKaydetExecute);
+    connect(acik_, &QAction::triggered, this, &TFNetScan2::acikExecute);
+    resize(kPageSize);
+}
+
+void TFNetScan2::Show(AppContext& ctx, int& state) {
+    TFNetScan2 page(ctx);
+    page.runModal(state);
+    state = kWizardLeave;
+}
+
+void TFNetScan2::setRateLabelBold(int baudIndex, bool bold) {
+    if (baudIndex < 0 || baudIndex >= kRateCount) return;
+    QFont font = lbl_[baudIndex]->font();
+    font.setBold(bold);
+    lbl_[baudIndex]->setFont(font);
+}
+
+void TFNetScan2::rateStarted(int baudIndex) {
+    setRateLabelBold(baudIndex + 1, false);
+    setRateLabelBold(baudIndex, true);
+    lblIslem_->setText(qtext(ctx_.g, UDil::sScanningForZet));
+}
+
+std::vector<QVariant> TFNetScan2::cellsOf(const ScanRow& row) const {
+    const auto& p = row.parameters;
+    return {row.address,
+            qs(row.hardwareIdentity),
+            qs(row.softwareIdentity),
+            qs(row.itVersion),
+            qs(row.dateTime),
+            qs(row.serialNumber),
+            static_cast<qlonglong>(row.baud),
+            static_cast<qlonglong>(p[0]),
+            static_cast<qlonglong>(p[1]),
+            static_cast<qlonglong>(p[2]),
+            static_cast<qlonglong>(p[3]),
+            qs(row.state)};
+}
+
+void TFNetScan2::addRow(const ScanRow& row) {
+    rows_.push_back(row);
+    appendScanRow(*v1_, cellsOf(row));
+}
+
+int TFNetScan2::selectedRow() const {
+    const QList<QTableWidgetSelectionRange> ranges = v1_->selectedRanges();
+    return ranges.isEmpty() ? -1 : ranges.front().topRow();
+}
+
+void TFNetScan2::updateRow(int row, const ScanRow& value) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    rows_[static_cast<std::size_t>(row)] = value;
+    const std::vector<QVariant> cells = cellsOf(value);
+    for (std::size_t c = 0; c < cells.size(); ++c) v1_->item(row, static_cast<int>(c))->setData(Qt::DisplayRole, cells[c]);
+}
+
+void TFNetScan2::removeRow(int row) {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+    rows_.erase(rows_.begin() + row);
+    v1_->removeRow(row);
+}
+
+void TFNetScan2::scanSingleAddress(int address) {
+    if (scan_.running() || address < kLowestAddress || address > kHighestAddress) return;
+    lblIslem_->setText(qtext(ctx_.g, UDil::sScanningForZet));
+    scan_.setRunning(true);
+    scan_.scanAddresses(address, address);
+    scan_.setRunning(false);
+}
+
+void TFNetScan2::aBaslaExecute() {
+    if (scan_.running()) return;
+    // Stop was pressed in the last message round of a loop that has not returned yet: start once it has.
+    if (loopActive_) {
+        QTimer::singleShot(0, this, &TFNetScan2::aBaslaExecute);
+        return;
+    }
+    aBasla_->setEnabled(false);
+    aKaydet_->setEnabled(false);
+    acik_->setEnabled(false);
+    aDur_->setEnabled(true);
+    for (int n = 0; n < kRateCount; ++n) {
+        PrgBar_[n]->setValue(0);
+        setRateLabelBold(n, false);
+    }
+    rows_.clear();
+    v1_->setRowCount(0);
+    loopActive_ = true;
+    const bool completed = scan_.scanAllRates();
+    loopActive_ = false;
+    if (completed) {
+        aDurExecute();
+        lblIslem_->setText(qtext(ctx_.g, UDil::sScanCompleted));
+    }
+}
+
+void TFNetScan2::aDurExecute() {
+    aBasla_->setEnabled(true);
+    aKaydet_->setEnabled(true);
+    acik_->setEnabled(true);
+    scan_.stop();
+    aDur_->setEnabled(false);
+    lblIslem_->setText(qtext(ctx_.g, UDil::sScanStopped));
+}
+
+void TFNetScan2::aKaydetExecute() {
+    if (scan_.running()) return;
+    const ProjectGlobals& g = ctx_.g;
+    const QString file = chooseFile_(this, qtFileFilter(g.text(UDil::sTextFileFilter)));
+    if (file.isEmpty()) return;
+    // A file that cannot be created ends Save without a message.
+    if (!saveScanList(g, rows_, file.toStdString())) return;
+    InfoDialog(qtext(g, UDil::sNetworkScan), qtext(g, UDil::sListSaved));
+}
+
+void TFNetScan2::acikExecute() {
+    if (mayClose()) leaveWith(kWizardLeave);
+}
+
+bool TFNetScan2::mayClose() {
+    if (!scan_.running()) return true;
+    WarningDialog(qtext(ctx_.g, UDil::sStopScanFirst));
+    return false;
+}
+
+void TFNetScan2::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    WizardPage::closeEvent(event);
+}
+
+void TFNetScan2::reject() {
+    if (scan_.running()) return;
+    WizardPage::reject();
+}
+
+void TFNetScan2::pageClosing() { ctx_.port.ClosePort(); }
+
+void TFNetScan2::keyPressEvent(QKeyEvent* event) {
+    handlePacketLoggingKey(event->key(), ctx_.g, *GBIslem_);
+    WizardPage::keyPressEvent(event);
+}
+
+// The page sees the keys typed into the grid before the grid does.
+bool TFNetScan2::eventFilter(QObject* watched, QEvent* event) {
+    // The key is taken here, so it does not reach the page a second time.
+    if (watched == v1_ && event->type() == QEvent::KeyPress &&
+        handlePacketLoggingKey(static_cast<QKeyEvent*>(event)->key(), ctx_.g, *GBIslem_))
+        return true;
+    return WizardPage::eventFilter(watched, event);
+}
+
+}  // namespace zet

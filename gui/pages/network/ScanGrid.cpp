@@ -1,0 +1,117 @@
+#include "gui/pages/network/ScanGrid.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QTableWidget>
+
+namespace zet {
+
+namespace {
+
+// The one baud text that is not drawn in red: 115,200 written with a point.
+const QString kFastestBaudText = QStringLiteral("115.200");
+constexpr qlonglong kNotRead = -1;
+const QString kNotReadText = QStringLiteral("----");
+// Column names are kept with the header items, so a test or a later page can find a column by name.
+constexpr int kColumnNameRole = Qt::UserRole + 1;
+
+}  // namespace
+
+QColor scanCellColor(bool baudColumn, const QString& displayText) {
+    return baudColumn && displayText != kFastestBaudText ? QColor(Qt::red) : QColor(0, 0, 128);
+}
+
+QString scanIntegerText(qlonglong value, const QLocale& locale) {
+    if (value == kNotRead) return kNotReadText;
+    QLocale withSeparator = locale;
+    withSeparator.setNumberOptions(withSeparator.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return withSeparator.toString(value);
+}
+
+ScanCellDelegate::ScanCellDelegate(std::vector<ScanColumn> columns, QObject* parent)
+    : QStyledItemDelegate(parent), columns_(std::move(columns)) {}
+
+QString ScanCellDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+    // Integers are stored as numbers only in the integer columns; every other cell holds text.
+    if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+        return scanIntegerText(value.toLongLong(), locale);
+    return QStyledItemDelegate::displayText(value, locale);
+}
+
+void ScanCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+    QStyledItemDelegate::initStyleOption(option, index);
+    const auto column = static_cast<std::size_t>(index.column());
+    const bool baud = column < columns_.size() && columns_[column].baud;
+    const QColor color = scanCellColor(baud, option->text);
+    option->palette.setColor(QPalette::Text, color);
+    option->palette.setColor(QPalette::Base, Qt::white);
+    option->palette.setColor(QPalette::Highlight, color);
+    option->palette.setColor(QPalette::HighlightedText, Qt::white);
+    if (column < columns_.size() && (columns_[column].integer || column == 0))
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+QTableWidget* makeScanGrid(QWidget* parent, const std::vector<ScanColumn>& columns) {
+    auto* grid = new QTableWidget(0, static_cast<int>(columns.size()), parent);
+    grid->setObjectName("v1");
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        auto* header = new QTableWidgetItem(columns[i].caption);
+        header->setData(kColumnNameRole, QString::fromLatin1(columns[i].name));
+        grid->setHorizontalHeaderItem(static_cast<int>(i), header);
+    }
+    grid->setItemDelegate(new ScanCellDelegate(columns, grid));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    return grid;
+}
+
+void appendScanRow(QTableWidget& grid, const std::vector<QVariant>& cells) {
+    const int row = grid.rowCount();
+    grid.insertRow(row);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        auto* item = new QTableWidgetItem;
+        item->setData(Qt::DisplayRole, cells[i]);
+        grid.setItem(row, static_cast<int>(i), item);
+    }
+}
+
+QString scanCellText(const QTableWidget& grid, int row, int column) {
+    const QTableWidgetItem* item = grid.item(row, column);
+    const auto* delegate = qobject_cast<const QStyledItemDelegate*>(grid.itemDelegate());
+    if (!item || !delegate) return {};
+    return delegate->displayText(item->data(Qt::DisplayRole), grid.locale());
+}
+
+QString qtFileFilter(const std::string& pairFilter) {
+    const QStringList parts = QString::fromStdString(pairFilter).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& name = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << (name.contains(QLatin1Char('(')) ? name : name + " (" + patterns + ")");
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString chooseTextSaveFile(QWidget* parent, const QString& filter) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+bool handlePacketLoggingKey(int key, ProjectGlobals& g, QGroupBox& box) {
+    if (key != Qt::Key_S) return false;
+    g.packetLogging = 1;
+    box.setTitle(box.title() + QString::fromLatin1(kSavingPacketsText));
+    return true;
+}
+
+}  // namespace zet

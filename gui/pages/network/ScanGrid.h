@@ -1,0 +1,73 @@
+#pragma once
+// What the two scan pages share: the grid of found terminals with its display rules (−1 as "----",
+// integers with the locale's thousands separator, the baud cell red unless it reads "115.200"),
+// the save dialog for the list, and the packet-logging key.
+
+#include <QStyledItemDelegate>
+#include <QString>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "shell/ProjectGlobals.h"
+#include "shell/TextPair.h"
+
+class QGroupBox;
+class QTableWidget;
+
+namespace zet {
+
+// One grid column: its name (v1Adres, v1hw, ...) and caption.
+struct ScanColumn {
+    const char* name;
+    QString caption;
+    bool integer = false;  // shown by the integer rule
+    bool baud = false;     // coloured by the baud rule
+};
+
+// The colour of a cell: red for a baud cell whose display text is not exactly "115.200", navy otherwise.
+QColor scanCellColor(bool baudColumn, const QString& displayText);
+// The display text of an integer cell: "----" for −1, otherwise the number with the locale's
+// thousands separator.
+QString scanIntegerText(qlonglong value, const QLocale& locale);
+
+// Draws the cells of a scan grid: the display and colour rules above; a selected cell shows white
+// text on its colour, an unselected one its colour on white.
+class ScanCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    ScanCellDelegate(std::vector<ScanColumn> columns, QObject* parent);
+    QString displayText(const QVariant& value, const QLocale& locale) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    std::vector<ScanColumn> columns_;
+};
+
+// The grid `v1` with its columns; whole rows are selected, one at a time, and nothing is edited.
+QTableWidget* makeScanGrid(QWidget* parent, const std::vector<ScanColumn>& columns);
+// Appends one row: texts as they are, integers kept as numbers for the delegate.
+void appendScanRow(QTableWidget& grid, const std::vector<QVariant>& cells);
+// The text a cell shows, through the grid's delegate.
+QString scanCellText(const QTableWidget& grid, int row, int column);
+
+// A file filter of the form "Text (*.txt)|*.txt|All|*.*" as the Qt file dialog takes it.
+QString qtFileFilter(const std::string& pairFilter);
+
+// Picks the file the list is saved to; an empty text when cancelled.
+using SaveFileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
+// The save dialog: the given filter, default extension "txt".
+QString chooseTextSaveFile(QWidget* parent, const QString& filter);
+
+// The key "s" or "S": packet logging on, and the group box caption says so (again at every press).
+// True when the key was one of them.
+bool handlePacketLoggingKey(int key, ProjectGlobals& g, QGroupBox& box);
+
+// The caption appended to the group box when packet logging is switched on.
+inline constexpr const char* kSavingPacketsText = "  Saving Packets C:\\ZETTools.log";
+
+}  // namespace zet
