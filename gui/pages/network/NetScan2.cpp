@@ -46,8 +46,7 @@ QProgressBar* namedBar(const QString& name, QWidget* parent) {
 }  // namespace
 
 TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
-    : WizardPage(parent),
-      ctx_(ctx),
+    : ScanPage(ctx, parent),
       scan_(ctx.port, ScanEvents{
                           [this](int n) { rateStarted(n); },
                           [this](int n, int percent) {
@@ -61,16 +60,6 @@ TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = 1;
     setWindowTitle(qtext(g, UDil::sNetScanDetailCaption));
-
-    aBasla_ = addToolAction("aBasla", qtext(g, UDil::sTest));
-    addToolSeparator();
-    aDur_ = addToolAction("aDur", qtext(g, UDil::sStop));
-    addToolSeparator();
-    aKaydet_ = addToolAction("aKaydet", qtext(g, UDil::sSave));
-    addToolSeparator();
-    acik_ = addToolAction("acik", qtext(g, UDil::sClose));
-    aDur_->setEnabled(false);
-    aKaydet_->setEnabled(false);
 
     GBIslem_ = new QGroupBox(QString(), this);
     GBIslem_->setObjectName("GBIslem");
@@ -121,10 +110,6 @@ TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
         if (!PopupMenu1_->isEmpty()) PopupMenu1_->popup(v1_->viewport()->mapToGlobal(at));
     });
 
-    connect(aBasla_, &QAction::triggered, this, &TFNetScan2::aBaslaExecute);
-    connect(aDur_, &QAction::triggered, this, &TFNetScan2::aDurExecute);
-    connect(aKaydet_, &QAction::triggered, this, &TFNetScan2::aKaydetExecute);
-    connect(acik_, &QAction::triggered, this, &TFNetScan2::acikExecute);
     resize(kPageSize);
 }
 
@@ -194,88 +179,18 @@ void TFNetScan2::scanSingleAddress(int address) {
     scan_.setRunning(false);
 }
 
-void TFNetScan2::aBaslaExecute() {
-    if (scan_.running()) return;
-    // Stop was pressed in the last message round of a loop that has not returned yet: start once it has.
-    if (loopActive_) {
-        QTimer::singleShot(0, this, &TFNetScan2::aBaslaExecute);
-        return;
-    }
-    aBasla_->setEnabled(false);
-    aKaydet_->setEnabled(false);
-    acik_->setEnabled(false);
-    aDur_->setEnabled(true);
+ScanPage::ScanEnd TFNetScan2::runScan() {
     for (int n = 0; n < kRateCount; ++n) {
         PrgBar_[n]->setValue(0);
         setRateLabelBold(n, false);
     }
     rows_.clear();
     v1_->setRowCount(0);
-    loopActive_ = true;
-    const bool completed = scan_.scanAllRates();
-    loopActive_ = false;
-    if (completed) {
-        aDurExecute();
-        lblIslem_->setText(qtext(ctx_.g, UDil::sScanCompleted));
-    }
+    return scan_.scanAllRates() ? ScanEnd::Completed : ScanEnd::Stopped;
 }
 
-void TFNetScan2::aDurExecute() {
-    aBasla_->setEnabled(true);
-    aKaydet_->setEnabled(true);
-    acik_->setEnabled(true);
-    scan_.stop();
-    aDur_->setEnabled(false);
-    lblIslem_->setText(qtext(ctx_.g, UDil::sScanStopped));
-}
-
-void TFNetScan2::aKaydetExecute() {
-    if (scan_.running()) return;
-    const ProjectGlobals& g = ctx_.g;
-    const QString file = chooseFile_(this, qtFileFilter(g.text(UDil::sTextFileFilter)));
-    if (file.isEmpty()) return;
-    // A file that cannot be created ends Save without a message.
-    if (!saveScanList(g, rows_, file.toStdString())) return;
-    InfoDialog(qtext(g, UDil::sNetworkScan), qtext(g, UDil::sListSaved));
-}
-
-void TFNetScan2::acikExecute() {
-    if (mayClose()) leaveWith(kWizardLeave);
-}
-
-bool TFNetScan2::mayClose() {
-    if (!scan_.running()) return true;
-    WarningDialog(qtext(ctx_.g, UDil::sStopScanFirst));
-    return false;
-}
-
-void TFNetScan2::closeEvent(QCloseEvent* event) {
-    if (!mayClose()) {
-        event->ignore();
-        return;
-    }
-    WizardPage::closeEvent(event);
-}
-
-void TFNetScan2::reject() {
-    if (scan_.running()) return;
-    WizardPage::reject();
-}
+bool TFNetScan2::saveList(const std::string& file) { return saveScanList(ctx_.g, rows_, file); }
 
 void TFNetScan2::pageClosing() { ctx_.port.ClosePort(); }
-
-void TFNetScan2::keyPressEvent(QKeyEvent* event) {
-    handlePacketLoggingKey(event->key(), ctx_.g, *GBIslem_);
-    WizardPage::keyPressEvent(event);
-}
-
-// The page sees the keys typed into the grid before the grid does.
-bool TFNetScan2::eventFilter(QObject* watched, QEvent* event) {
-    // The key is taken here, so it does not reach the page a second time.
-    if (watched == v1_ && event->type() == QEvent::KeyPress &&
-        handlePacketLoggingKey(static_cast<QKeyEvent*>(event)->key(), ctx_.g, *GBIslem_))
-        return true;
-    return WizardPage::eventFilter(watched, event);
-}
 
 }  // namespace zet

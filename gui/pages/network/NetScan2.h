@@ -9,9 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "gui/pages/network/ScanGrid.h"
-#include "gui/shell/AppContext.h"
-#include "gui/shell/WizardPage.h"
+#include "gui/pages/network/ScanPage.h"
 #include "pages/network/NetScan2.h"
 
 class QAction;
@@ -23,7 +21,7 @@ class QTableWidget;
 
 namespace zet {
 
-class TFNetScan2 : public WizardPage {
+class TFNetScan2 : public ScanPage {
     Q_OBJECT
 public:
     // Grid columns, in display order.
@@ -52,47 +50,27 @@ public:
     QProgressBar* processBar() const { return PrgBarProcess_; }
     QMenu* popupMenu() const { return PopupMenu1_; }
 
-    // Where Save asks for the file (a dialog unless replaced).
-    void setSaveFileChooser(SaveFileChooser chooser) { chooseFile_ = std::move(chooser); }
-
 protected:
     void pageClosing() override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool scanRunning() const override { return scan_.running(); }
+    void stopScan() override { scan_.stop(); }
+    ScanEnd runScan() override;
+    bool saveList(const std::string& file) override;
 
 private:
-    void aBaslaExecute();
-    void aDurExecute();
-    void aKaydetExecute();
-    void acikExecute();
     void setRateLabelBold(int baudIndex, bool bold);
     void rateStarted(int baudIndex);
     void addRow(const ScanRow& row);
     std::vector<QVariant> cellsOf(const ScanRow& row) const;
-    // Warns when the run flag is set; true when the page may close.
-    bool mayClose();
 
-    AppContext& ctx_;
     NetworkScan scan_;
     std::vector<ScanRow> rows_;
-    // Set while a scan loop is on the stack: a Start clicked in its last message round waits for it.
-    bool loopActive_ = false;
-    SaveFileChooser chooseFile_ = chooseTextSaveFile;
 
-    QAction* aBasla_;
-    QAction* aDur_;
-    QAction* aKaydet_;
-    QAction* acik_;
-    QGroupBox* GBIslem_;
     QLabel* lblCom_;
-    QLabel* lblIslem_;
     QLabel* lblZET_;
     std::array<QLabel*, 5> lbl_{};
     std::array<QProgressBar*, 5> PrgBar_{};
     QProgressBar* PrgBarProcess_;
-    QTableWidget* v1_;
     QMenu* PopupMenu1_;
 };
 

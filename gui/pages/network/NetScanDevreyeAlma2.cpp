@@ -38,8 +38,7 @@ QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
 }  // namespace
 
 TFNetScanDevreyeAlma2::TFNetScanDevreyeAlma2(AppContext& ctx, QWidget* parent)
-    : WizardPage(parent),
-      ctx_(ctx),
+    : ScanPage(ctx, parent),
       scan_(ctx.channels, ctx.g,
             ScanEvents{
                 [this](int) {
@@ -56,16 +55,6 @@ TFNetScanDevreyeAlma2::TFNetScanDevreyeAlma2(AppContext& ctx, QWidget* parent)
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = 1;
     setWindowTitle(qtext(g, UDil::sNetScanCaption));
-
-    aBasla_ = addToolAction("aBasla", qtext(g, UDil::sTest));
-    addToolSeparator();
-    aDur_ = addToolAction("aDur", qtext(g, UDil::sStop));
-    addToolSeparator();
-    aKaydet_ = addToolAction("aKaydet", qtext(g, UDil::sSave));
-    addToolSeparator();
-    acik_ = addToolAction("acik", qtext(g, UDil::sClose));
-    aDur_->setEnabled(false);
-    aKaydet_->setEnabled(false);
 
     GBIslem_ = new QGroupBox(QString(), this);
     GBIslem_->setObjectName("GBIslem");
@@ -108,10 +97,6 @@ TFNetScanDevreyeAlma2::TFNetScanDevreyeAlma2(AppContext& ctx, QWidget* parent)
     v1_->installEventFilter(this);
     body()->addWidget(v1_, 1);
 
-    connect(aBasla_, &QAction::triggered, this, &TFNetScanDevreyeAlma2::aBaslaExecute);
-    connect(aDur_, &QAction::triggered, this, &TFNetScanDevreyeAlma2::aDurExecute);
-    connect(aKaydet_, &QAction::triggered, this, &TFNetScanDevreyeAlma2::aKaydetExecute);
-    connect(acik_, &QAction::triggered, this, &TFNetScanDevreyeAlma2::acikExecute);
     resize(kPageSize);
 }
 
@@ -134,93 +119,24 @@ void TFNetScanDevreyeAlma2::addRow(const CommissionRow& row) {
                          qs(row.detail)});
 }
 
-void TFNetScanDevreyeAlma2::aBaslaExecute() {
-    if (scan_.running()) return;
-    // Stop was pressed in the last message round of a loop that has not returned yet: start once it has.
-    if (loopActive_) {
-        QTimer::singleShot(0, this, &TFNetScanDevreyeAlma2::aBaslaExecute);
-        return;
-    }
-    aBasla_->setEnabled(false);
-    aKaydet_->setEnabled(false);
-    acik_->setEnabled(false);
-    aDur_->setEnabled(true);
+ScanPage::ScanEnd TFNetScanDevreyeAlma2::runScan() {
     PrgBar4_->setValue(0);
     setRateLabelBold(false);
     rows_.clear();
     v1_->setRowCount(0);
-    loopActive_ = true;
-    const CommissioningScan::Outcome outcome = scan_.run();
-    loopActive_ = false;
-    switch (outcome) {
-        case CommissioningScan::Outcome::Completed:
-            aDurExecute();
-            lblIslem_->setText(qtext(ctx_.g, UDil::sScanCompleted));
-            break;
-        case CommissioningScan::Outcome::ChannelFailed:
-            // Nothing was scanned: say why once, and leave the page idle.
-            aDurExecute();
-            ErrorDialog(qs(ctx_.channels.ChannelOpenFailure()));
-            break;
-        case CommissioningScan::Outcome::Stopped: break;
+    switch (scan_.run()) {
+    case CommissioningScan::Outcome::Completed: return ScanEnd::Completed;
+    case CommissioningScan::Outcome::ChannelFailed: return ScanEnd::Failed;
+    case CommissioningScan::Outcome::Stopped: break;
     }
+    return ScanEnd::Stopped;
 }
 
-void TFNetScanDevreyeAlma2::aDurExecute() {
-    aBasla_->setEnabled(true);
-    aKaydet_->setEnabled(true);
-    acik_->setEnabled(true);
-    scan_.stop();
-    aDur_->setEnabled(false);
-    lblIslem_->setText(qtext(ctx_.g, UDil::sScanStopped));
-}
+// Nothing was scanned: say why once; the page is idle again.
+void TFNetScanDevreyeAlma2::scanFailed() { ErrorDialog(qs(ctx_.channels.ChannelOpenFailure())); }
 
-void TFNetScanDevreyeAlma2::aKaydetExecute() {
-    if (scan_.running()) return;
-    const ProjectGlobals& g = ctx_.g;
-    const QString file = chooseFile_(this, qtFileFilter(g.text(UDil::sTextFileFilter)));
-    if (file.isEmpty()) return;
-    // A file that cannot be created ends Save without a message; write errors are not reported.
-    if (!saveCommissionList(g, rows_, file.toStdString())) return;
-    InfoDialog(qtext(g, UDil::sNetworkScan), qtext(g, UDil::sListSaved));
-}
-
-void TFNetScanDevreyeAlma2::acikExecute() {
-    if (mayClose()) leaveWith(kWizardLeave);
-}
-
-bool TFNetScanDevreyeAlma2::mayClose() {
-    if (!scan_.running()) return true;
-    WarningDialog(qtext(ctx_.g, UDil::sStopScanFirst));
-    return false;
-}
-
-void TFNetScanDevreyeAlma2::closeEvent(QCloseEvent* event) {
-    if (!mayClose()) {
-        event->ignore();
-        return;
-    }
-    WizardPage::closeEvent(event);
-}
-
-void TFNetScanDevreyeAlma2::reject() {
-    if (scan_.running()) return;
-    WizardPage::reject();
-}
+bool TFNetScanDevreyeAlma2::saveList(const std::string& file) { return saveCommissionList(ctx_.g, rows_, file); }
 
 void TFNetScanDevreyeAlma2::pageClosing() { ctx_.channels.CloseChannel(ctx_.g.comPortNumber); }
-
-void TFNetScanDevreyeAlma2::keyPressEvent(QKeyEvent* event) {
-    handlePacketLoggingKey(event->key(), ctx_.g, *GBIslem_);
-    WizardPage::keyPressEvent(event);
-}
-
-// The page sees the keys typed into the grid before the grid does.
-bool TFNetScanDevreyeAlma2::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == v1_ && event->type() == QEvent::KeyPress &&
-        handlePacketLoggingKey(static_cast<QKeyEvent*>(event)->key(), ctx_.g, *GBIslem_))
-        return true;
-    return WizardPage::eventFilter(watched, event);
-}
 
 }  // namespace zet

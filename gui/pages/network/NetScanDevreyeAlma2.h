@@ -5,9 +5,7 @@
 
 #include <vector>
 
-#include "gui/pages/network/ScanGrid.h"
-#include "gui/shell/AppContext.h"
-#include "gui/shell/WizardPage.h"
+#include "gui/pages/network/ScanPage.h"
 #include "pages/network/NetScanDevreyeAlma2.h"
 
 class QAction;
@@ -18,7 +16,7 @@ class QTableWidget;
 
 namespace zet {
 
-class TFNetScanDevreyeAlma2 : public WizardPage {
+class TFNetScanDevreyeAlma2 : public ScanPage {
     Q_OBJECT
 public:
     // Grid columns, in display order.
@@ -32,42 +30,25 @@ public:
     const std::vector<CommissionRow>& rows() const { return rows_; }
     QTableWidget* grid() const { return v1_; }
 
-    // Where Save asks for the file (a dialog unless replaced).
-    void setSaveFileChooser(SaveFileChooser chooser) { chooseFile_ = std::move(chooser); }
-
 protected:
     void pageClosing() override;
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool scanRunning() const override { return scan_.running(); }
+    void stopScan() override { scan_.stop(); }
+    ScanEnd runScan() override;
+    void scanFailed() override;
+    bool saveList(const std::string& file) override;
 
 private:
-    void aBaslaExecute();
-    void aDurExecute();
-    void aKaydetExecute();
-    void acikExecute();
     void setRateLabelBold(bool bold);
     void addRow(const CommissionRow& row);
-    bool mayClose();
 
-    AppContext& ctx_;
     CommissioningScan scan_;
     std::vector<CommissionRow> rows_;
-    bool loopActive_ = false;
-    SaveFileChooser chooseFile_ = chooseTextSaveFile;
 
-    QAction* aBasla_;
-    QAction* aDur_;
-    QAction* aKaydet_;
-    QAction* acik_;
-    QGroupBox* GBIslem_;
-    QLabel* lblIslem_;
     QLabel* lblCom_;
     QLabel* lblZET_;
     QLabel* lbl4_;
     QProgressBar* PrgBar4_;
-    QTableWidget* v1_;
 };
 
 }  // namespace zet

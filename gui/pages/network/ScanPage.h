@@ -1,0 +1,67 @@
+#pragma once
+// What both scan pages share: the toolbar (Test, Stop, Save, Close) and its enabling rules, the close
+// refused while a scan runs, Save through the save dialog, and the "s" key that turns packet logging on.
+
+#include <string>
+
+#include "gui/pages/network/ScanGrid.h"
+#include "gui/shell/AppContext.h"
+#include "gui/shell/WizardPage.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QTableWidget;
+
+namespace zet {
+
+class ScanPage : public WizardPage {
+    Q_OBJECT
+public:
+    // Where Save asks for the file (a dialog unless replaced).
+    void setSaveFileChooser(SaveFileChooser chooser) { chooseFile_ = std::move(chooser); }
+
+protected:
+    enum class ScanEnd { Completed, Stopped, Failed };
+
+    ScanPage(AppContext& ctx, QWidget* parent);
+
+    // The page's own part.
+    virtual bool scanRunning() const = 0;
+    virtual void stopScan() = 0;
+    // Clears the grid, bars and labels, then scans.
+    virtual ScanEnd runScan() = 0;
+    // Says why a scan could not run (after the page went back to idle).
+    virtual void scanFailed() {}
+    // Writes the list; false when the file cannot be created.
+    virtual bool saveList(const std::string& file) = 0;
+
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    AppContext& ctx_;
+    QAction* aBasla_;
+    QAction* aDur_;
+    QAction* aKaydet_;
+    QAction* acik_;
+    // Set by the page as it lays itself out.
+    QGroupBox* GBIslem_ = nullptr;
+    QLabel* lblIslem_ = nullptr;
+    QTableWidget* v1_ = nullptr;
+
+private:
+    void aBaslaExecute();
+    void aDurExecute();
+    void aKaydetExecute();
+    void acikExecute();
+    // Warns while a scan runs; true when the page may close.
+    bool mayClose();
+
+    // Set while a scan loop is on the stack: a Start clicked in its last message round waits for it.
+    bool loopActive_ = false;
+    SaveFileChooser chooseFile_ = chooseTextSaveFile;
+};
+
+}  // namespace zet
