@@ -85,20 +85,14 @@ TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
     box->setColumnStretch(2, 1);
     body()->addWidget(GBIslem_);
 
-    const std::vector<ScanColumn> columns = {
-        {"v1Adres", qtext(g, UDil::sAddress)},
-        {"v1hw", qtext(g, UDil::sHardwareVersion)},
-        {"v1sw", qtext(g, UDil::sSoftwareVersion)},
-        {"v1it", qtext(g, UDil::sColumnItVersion)},
-        {"v1DateTime", qtext(g, UDil::sColumnDateTime)},
-        {"v1SeriNo", qtext(g, UDil::sColumnSerialNo)},
-        {"v1Hiz", qtext(g, UDil::sColumnBaud), true, true},
+    std::vector<ScanColumn> columns = scanIdentityColumns(g);
+    columns.insert(columns.end(), {
         {"v1Prm1", QStringLiteral("Param1"), true},
         {"v1Prm2", QStringLiteral("Param2"), true},
         {"v1Prm3", QStringLiteral("Param3"), true},
         {"v1Prm4", QStringLiteral("Param4"), true},
         {"v1Durumu", qtext(g, UDil::sColumnZetStatus)},
-    };
+    });
     v1_ = makeScanGrid(this, columns);
     v1_->installEventFilter(this);
     body()->addWidget(v1_, 1);

@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include "gui/shell/QtText.h"
+#include "shell/UDil.h"
+
 namespace zet {
 
 namespace {
@@ -50,6 +53,18 @@ void ScanCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     option->palette.setColor(QPalette::HighlightedText, Qt::white);
     if (column < columns_.size() && (columns_[column].integer || column == 0))
         option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+}
+
+std::vector<ScanColumn> scanIdentityColumns(const ProjectGlobals& g) {
+    return {
+        {"v1Adres", qtext(g, UDil::sAddress)},
+        {"v1hw", qtext(g, UDil::sHardwareVersion)},
+        {"v1sw", qtext(g, UDil::sSoftwareVersion)},
+        {"v1it", qtext(g, UDil::sColumnItVersion)},
+        {"v1DateTime", qtext(g, UDil::sColumnDateTime)},
+        {"v1SeriNo", qtext(g, UDil::sColumnSerialNo)},
+        {"v1Hiz", qtext(g, UDil::sColumnBaud), true, true},
+    };
 }
 
 QTableWidget* makeScanGrid(QWidget* parent, const std::vector<ScanColumn>& columns) {

@@ -50,6 +50,8 @@ private:
 
 // The grid `v1` with its columns; whole rows are selected, one at a time, and nothing is edited.
 QTableWidget* makeScanGrid(QWidget* parent, const std::vector<ScanColumn>& columns);
+// The columns both scans start with: address, identities, IT version, clock, serial number, rate.
+std::vector<ScanColumn> scanIdentityColumns(const ProjectGlobals& g);
 // Appends one row: texts as they are, integers kept as numbers for the delegate.
 void appendScanRow(QTableWidget& grid, const std::vector<QVariant>& cells);
 // The text a cell shows, through the grid's delegate.
