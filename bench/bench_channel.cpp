@@ -13,8 +13,8 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "command/Frame.h"
-#include "link/ZET50LowLevel.h"
+#include "core/protocol/Frame.h"
+#include "core/channel/ZET50LowLevel.h"
 #include "sim/SimSerialLine.h"
 #include "sim/state/BiosImage.h"
 

@@ -13,11 +13,11 @@
 #include <functional>
 #include <string>
 
-#include "command/ZET.h"
-#include "link/PosixSerialLine.h"
-#include "link/ZET50LowLevel.h"
-#include "pages/network/NetScan2.h"
-#include "pages/network/NetScanDevreyeAlma2.h"
+#include "core/command/ZET.h"
+#include "core/serial/PosixSerialLine.h"
+#include "core/channel/ZET50LowLevel.h"
+#include "core/pages/network/NetScan2.h"
+#include "core/pages/network/NetScanDevreyeAlma2.h"
 #include "sim/SimSerialLine.h"
 #include "support/PtyPeer.h"
 

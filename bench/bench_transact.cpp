@@ -8,8 +8,8 @@
 
 #include <ctime>
 
-#include "command/ZET.h"
-#include "link/PosixSerialLine.h"
+#include "core/command/ZET.h"
+#include "core/serial/PosixSerialLine.h"
 #include "support/PtyPeer.h"
 
 namespace {

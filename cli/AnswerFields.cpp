@@ -1,6 +1,6 @@
 #include "cli/AnswerFields.h"
 
-#include "shell/DateTime.h"
+#include "core/shell/DateTime.h"
 
 namespace zet::cli {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "command/ZET.h"
+#include "core/command/ZET.h"
 
 namespace zet::cli {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "cli/Commands.h"
-#include "shell/DateTime.h"
+#include "core/shell/DateTime.h"
 
 namespace zet::cli {
 

@@ -1,7 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/HexBytes.h"
-#include "shell/DateTime.h"
+#include "core/shell/DateTime.h"
 
 namespace zet::cli {
 

@@ -8,8 +8,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include "command/ZET.h"
-#include "link/ZET50LowLevel.h"
+#include "core/command/ZET.h"
+#include "core/channel/ZET50LowLevel.h"
 
 namespace zet::cli {
 

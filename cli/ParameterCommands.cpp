@@ -2,7 +2,7 @@
 // parameter page writes them (same log lines, same report line).
 
 #include "cli/Commands.h"
-#include "pages/parameters/SetParametre.h"
+#include "core/pages/parameters/SetParametre.h"
 
 namespace zet::cli {
 

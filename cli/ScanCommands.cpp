@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pages/network/NetScan2.h"
-#include "pages/network/NetScanDevreyeAlma2.h"
-#include "shell/UDil.h"
+#include "core/pages/network/NetScan2.h"
+#include "core/pages/network/NetScanDevreyeAlma2.h"
+#include "core/shell/UDil.h"
 
 namespace zet::cli {
 

@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "command/ZET.h"
-#include "link/ZET50LowLevel.h"
+#include "core/command/ZET.h"
+#include "core/channel/ZET50LowLevel.h"
 
 namespace zet::cli {
 

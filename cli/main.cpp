@@ -15,12 +15,12 @@
 #include "cli/AnswerFields.h"
 #include "cli/Commands.h"
 #include "cli/ScanCommands.h"
-#include "command/ZET.h"
-#include "link/PosixSerialLine.h"
-#include "link/ZET50LowLevel.h"
-#include "shell/Config.h"
-#include "shell/ProjectGlobals.h"
-#include "shell/UDil.h"
+#include "core/command/ZET.h"
+#include "core/serial/PosixSerialLine.h"
+#include "core/channel/ZET50LowLevel.h"
+#include "core/shell/Config.h"
+#include "core/shell/ProjectGlobals.h"
+#include "core/shell/UDil.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "gui/shell/QtText.h"
 #include "gui/shell/RenderPages.h"
 #include "gui/shell/mainZETTools.h"
-#include "link/PosixSerialLine.h"
-#include "shell/Config.h"
+#include "core/serial/PosixSerialLine.h"
+#include "core/shell/Config.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
 

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "command/ZET.h"
-#include "shell/CodePage1254.h"
+#include "core/command/ZET.h"
+#include "core/shell/CodePage1254.h"
 
 namespace zet::sim {
 

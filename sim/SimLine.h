@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "command/Frame.h"
+#include "core/protocol/Frame.h"
 #include "sim/Faults.h"
 #include "sim/SimTerminal.h"
 

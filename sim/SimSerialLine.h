@@ -5,7 +5,7 @@
 #include <deque>
 #include <string>
 
-#include "link/SerialLine.h"
+#include "core/serial/SerialLine.h"
 #include "sim/SimLine.h"
 
 namespace zet::sim {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "command/Frame.h"
+#include "core/protocol/Frame.h"
 #include "sim/CommandTable.h"
 
 namespace zet::sim {

@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
-#include "link/Clock.h"
-#include "command/ByteOrder.h"
+#include "core/serial/Clock.h"
+#include "core/protocol/ByteOrder.h"
 
 namespace zet::sim {
 

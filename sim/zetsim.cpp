@@ -21,7 +21,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "link/PosixSerialLine.h"
+#include "core/serial/PosixSerialLine.h"
 #include "sim/Scenario.h"
 
 namespace {

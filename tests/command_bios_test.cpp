@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "command/ZET.h"
+#include "core/command/ZET.h"
 #include "sim/SimSerialLine.h"
 #include "sim/state/BiosImage.h"
 #include "support/ScriptedUi.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "command/Frame.h"
-#include "command/ZET.h"
-#include "shell/CodePage1254.h"
+#include "core/protocol/Frame.h"
+#include "core/command/ZET.h"
+#include "core/shell/CodePage1254.h"
 #include "support/ScriptedLine.h"
 #include "support/TestSupport.h"
 

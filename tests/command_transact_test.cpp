@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "command/Frame.h"
-#include "command/ZET.h"
-#include "shell/CodePage1254.h"
+#include "core/protocol/Frame.h"
+#include "core/command/ZET.h"
+#include "core/shell/CodePage1254.h"
 #include "support/ScriptedLine.h"
 #include "support/TestSupport.h"
 

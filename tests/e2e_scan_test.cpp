@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "shell/CodePage1254.h"
+#include "core/shell/CodePage1254.h"
 #include "support/PtyPeer.h"
 #include "support/TestSupport.h"
 #include "support/ZetsimProcess.h"

@@ -7,7 +7,7 @@
 
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
-#include "shell/WizardRunner.h"
+#include "core/shell/WizardRunner.h"
 #include "support/GuiTestSupport.h"
 
 namespace zet {

@@ -17,7 +17,7 @@
 #include "gui/shell/LVLKHakkinda.h"
 #include "gui/shell/MainActions.h"
 #include "gui/shell/mainZETTools.h"
-#include "shell/ProjectGlobals.h"
+#include "core/shell/ProjectGlobals.h"
 #include "support/GuiTestSupport.h"
 
 namespace zet {

@@ -10,7 +10,7 @@
 
 #include "gui/shell/LVLKHakkinda.h"
 #include "gui/shell/LVLKUyari.h"
-#include "shell/AboutText.h"
+#include "core/shell/AboutText.h"
 #include "support/GuiTestSupport.h"
 
 namespace zet {

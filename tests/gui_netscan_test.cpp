@@ -16,7 +16,7 @@
 #include "gui/shell/PageCatalog.h"
 #include "gui/shell/QtText.h"
 #include "gui/shell/mainZETTools.h"
-#include "shell/CodePage1254.h"
+#include "core/shell/CodePage1254.h"
 #include "sim/Scenario.h"
 #include "support/GuiTestSupport.h"
 

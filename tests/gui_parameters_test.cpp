@@ -21,8 +21,8 @@
 #include "gui/pages/parameters/Parametre4.h"
 #include "gui/pages/parameters/SetParametre.h"
 #include "gui/shell/mainZETTools.h"
-#include "shell/CodePage1254.h"
-#include "shell/WizardRunner.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/WizardRunner.h"
 #include "support/GuiTestSupport.h"
 
 namespace zet {

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "gui/pages/network/ZETList.h"
-#include "shell/WizardRunner.h"
+#include "core/shell/WizardRunner.h"
 #include "support/GuiTestSupport.h"
 
 namespace zet {

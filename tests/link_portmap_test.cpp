@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "link/PortMap.h"
+#include "core/serial/PortMap.h"
 
 namespace zet {
 namespace {

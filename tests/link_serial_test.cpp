@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "link/PosixSerialLine.h"
-#include "link/SerialDevices.h"
+#include "core/serial/PosixSerialLine.h"
+#include "core/serial/SerialDevices.h"
 #include "support/TestSupport.h"
 
 namespace zet {

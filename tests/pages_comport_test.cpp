@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pages/network/ComPort.h"
-#include "shell/WizardRunner.h"
+#include "core/pages/network/ComPort.h"
+#include "core/shell/WizardRunner.h"
 #include "sim/SimSerialLine.h"
 #include "support/TestSupport.h"
 

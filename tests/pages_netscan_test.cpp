@@ -6,12 +6,12 @@
 
 #include <map>
 
-#include "command/ZET.h"
-#include "link/ZET50LowLevel.h"
-#include "pages/network/NetScan2.h"
-#include "pages/network/NetScanDevreyeAlma2.h"
-#include "shell/CodePage1254.h"
-#include "shell/UDil.h"
+#include "core/command/ZET.h"
+#include "core/channel/ZET50LowLevel.h"
+#include "core/pages/network/NetScan2.h"
+#include "core/pages/network/NetScanDevreyeAlma2.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/UDil.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
 #include "support/TestSupport.h"

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "command/ZET.h"
-#include "pages/parameters/ParameterBits.h"
-#include "pages/parameters/ParameterDialogs.h"
-#include "pages/parameters/SetParametre.h"
-#include "shell/CodePage1254.h"
-#include "shell/UDil.h"
+#include "core/command/ZET.h"
+#include "core/pages/parameters/ParameterBits.h"
+#include "core/pages/parameters/ParameterDialogs.h"
+#include "core/pages/parameters/SetParametre.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/UDil.h"
 #include "sim/SimSerialLine.h"
 #include "support/TestSupport.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pages/network/ZETList.h"
+#include "core/pages/network/ZETList.h"
 
 namespace zet {
 namespace {

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <vector>
 
-#include "shell/DateTime.h"
+#include "core/shell/DateTime.h"
 
 namespace zet {
 namespace {

@@ -7,9 +7,9 @@
 #include <ctime>
 #include <vector>
 
-#include "link/Clock.h"
-#include "shell/CodePage1254.h"
-#include "shell/ProjectGlobals.h"
+#include "core/serial/Clock.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/ProjectGlobals.h"
 #include "support/TestSupport.h"
 
 namespace zet {

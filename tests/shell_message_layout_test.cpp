@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/AboutText.h"
-#include "shell/MessageLayout.h"
+#include "core/shell/AboutText.h"
+#include "core/shell/MessageLayout.h"
 
 namespace zet {
 namespace {

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "link/Clock.h"
-#include "shell/Config.h"
-#include "shell/DataHome.h"
-#include "shell/ProjectGlobals.h"
+#include "core/serial/Clock.h"
+#include "core/shell/Config.h"
+#include "core/shell/DataHome.h"
+#include "core/shell/ProjectGlobals.h"
 #include "support/TestSupport.h"
 
 namespace zet {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "link/Clock.h"
-#include "shell/CodePage1254.h"
-#include "shell/LVLKDil.h"
-#include "shell/ProjectGlobals.h"
-#include "shell/UDil.h"
+#include "core/serial/Clock.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/LVLKDil.h"
+#include "core/shell/ProjectGlobals.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 namespace {

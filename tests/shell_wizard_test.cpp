@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/WizardRunner.h"
+#include "core/shell/WizardRunner.h"
 
 namespace zet {
 namespace {

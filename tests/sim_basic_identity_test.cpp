@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "command/AnswerTags.h"
-#include "shell/DateTime.h"
-#include "shell/ProjectGlobals.h"
+#include "core/command/AnswerTags.h"
+#include "core/shell/DateTime.h"
+#include "core/shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
 #include "support/TerminalBench.h"
 

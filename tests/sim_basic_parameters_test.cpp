@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "command/AnswerTags.h"
-#include "shell/ProjectGlobals.h"
+#include "core/command/AnswerTags.h"
+#include "core/shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
 #include "support/TerminalBench.h"
 

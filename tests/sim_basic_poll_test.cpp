@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "command/AnswerTags.h"
-#include "shell/CodePage1254.h"
-#include "shell/ProjectGlobals.h"
+#include "core/command/AnswerTags.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
 #include "support/TerminalBench.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "command/ZET.h"
+#include "core/command/ZET.h"
 #include "sim/SimSerialLine.h"
 #include "support/TestSupport.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "command/Frame.h"
-#include "shell/ProjectGlobals.h"
+#include "core/protocol/Frame.h"
+#include "core/shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
 #include "sim/state/BiosImage.h"
 #include "support/TestSupport.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "command/AnswerTags.h"
-#include "shell/CodePage1254.h"
-#include "shell/DateTime.h"
-#include "shell/ProjectGlobals.h"
+#include "core/command/AnswerTags.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/DateTime.h"
+#include "core/shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
 #include "support/TerminalBench.h"
 

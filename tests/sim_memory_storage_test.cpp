@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "command/AnswerTags.h"
-#include "shell/ProjectGlobals.h"
+#include "core/command/AnswerTags.h"
+#include "core/shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
 #include "support/TerminalBench.h"
 

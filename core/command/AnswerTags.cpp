@@ -1,11 +1,11 @@
-#include "command/AnswerTags.h"
+#include "core/command/AnswerTags.h"
 
-#include "command/ByteOrder.h"
+#include "core/protocol/ByteOrder.h"
 #include <charconv>
 #include <optional>
 
-#include "shell/CodePage1254.h"
-#include "shell/ProjectGlobals.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/ProjectGlobals.h"
 
 namespace zet {
 

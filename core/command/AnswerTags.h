@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/DateTime.h"
+#include "core/shell/DateTime.h"
 
 namespace zet {
 

@@ -1,9 +1,9 @@
-#include "command/ZET.h"
+#include "core/command/ZET.h"
 
 #include <algorithm>
 
-#include "command/Frame.h"
-#include "shell/UDil.h"
+#include "core/protocol/Frame.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

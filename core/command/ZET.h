@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "command/AnswerTags.h"
-#include "link/SerialLine.h"
-#include "shell/ProjectGlobals.h"
-#include "shell/UiHooks.h"
+#include "core/command/AnswerTags.h"
+#include "core/serial/SerialLine.h"
+#include "core/shell/ProjectGlobals.h"
+#include "core/shell/UiHooks.h"
 
 namespace zet {
 

@@ -5,8 +5,8 @@
 // is back. 2.1 series: bytes 2048..7151, check value in data bytes 50 and 51 of block 79 (two bytes
 // after the checked range); 80 blocks, then one ping.
 
-#include "command/Frame.h"
-#include "command/ZET.h"
+#include "core/protocol/Frame.h"
+#include "core/command/ZET.h"
 
 namespace zet {
 

@@ -5,10 +5,10 @@
 #include <charconv>
 #include <thread>
 
-#include "command/ByteOrder.h"
-#include "command/ZET.h"
-#include "shell/CodePage1254.h"
-#include "shell/DateTime.h"
+#include "core/protocol/ByteOrder.h"
+#include "core/command/ZET.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/DateTime.h"
 
 namespace zet {
 

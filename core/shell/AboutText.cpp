@@ -1,4 +1,4 @@
-#include "shell/AboutText.h"
+#include "core/shell/AboutText.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/CodePage1254.h"
+#include "core/shell/CodePage1254.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "shell/Config.h"
+#include "core/shell/Config.h"
 
 #include <fcntl.h>
 #include <unistd.h>

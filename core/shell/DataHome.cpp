@@ -1,4 +1,4 @@
-#include "shell/DataHome.h"
+#include "core/shell/DataHome.h"
 
 #include <pwd.h>
 #include <unistd.h>

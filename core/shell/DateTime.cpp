@@ -1,4 +1,4 @@
-#include "shell/DateTime.h"
+#include "core/shell/DateTime.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // The message dialog's own texts: its button captions and its window titles, Turkish and English.
 // "OK" here is the button and is spelled differently from the result text "Ok" on purpose.
 
-#include "shell/TextPair.h"
+#include "core/shell/TextPair.h"
 
 namespace zet::LVLKDil {
 

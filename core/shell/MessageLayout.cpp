@@ -1,4 +1,4 @@
-#include "shell/MessageLayout.h"
+#include "core/shell/MessageLayout.h"
 
 #include <algorithm>
 

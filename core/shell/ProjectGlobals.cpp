@@ -1,4 +1,4 @@
-#include "shell/ProjectGlobals.h"
+#include "core/shell/ProjectGlobals.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <optional>
 
-#include "shell/CodePage1254.h"
-#include "shell/DateTime.h"
-#include "shell/UDil.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/DateTime.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "command/zetResultType.h"
-#include "link/Clock.h"
-#include "link/PortMap.h"
-#include "shell/DataHome.h"
-#include "shell/TextPair.h"
+#include "core/protocol/zetResultType.h"
+#include "core/serial/Clock.h"
+#include "core/serial/PortMap.h"
+#include "core/shell/DataHome.h"
+#include "core/shell/TextPair.h"
 
 namespace zet {
 

@@ -4,7 +4,7 @@
 // themselves. Spaces inside a text are part of it, and "\r" is a line break in the message dialog.
 // Pairs are added here, in their group, as the pages that use them are built.
 
-#include "shell/TextPair.h"
+#include "core/shell/TextPair.h"
 
 namespace zet::UDil {
 

@@ -1,4 +1,4 @@
-#include "shell/WizardRunner.h"
+#include "core/shell/WizardRunner.h"
 
 namespace zet {
 

@@ -2,11 +2,11 @@
 // What the main window hands to every page: the shared state, the command port, the target list
 // page's memory and the way to open the low-level channel.
 
-#include "command/ZET.h"
-#include "link/ZET50LowLevel.h"
-#include "pages/network/ComPort.h"
-#include "pages/network/ZETList.h"
-#include "shell/ProjectGlobals.h"
+#include "core/command/ZET.h"
+#include "core/channel/ZET50LowLevel.h"
+#include "core/pages/network/ComPort.h"
+#include "core/pages/network/ZETList.h"
+#include "core/shell/ProjectGlobals.h"
 
 namespace zet {
 

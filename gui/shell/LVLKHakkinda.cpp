@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "gui/shell/QtText.h"
-#include "shell/AboutText.h"
-#include "shell/UDil.h"
+#include "core/shell/AboutText.h"
+#include "core/shell/UDil.h"
 
 #ifndef ZET_FILE_VERSION
 #error "ZET_FILE_VERSION comes from the build (CMake project version)"

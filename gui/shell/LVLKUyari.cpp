@@ -9,7 +9,7 @@
 #include <QScreen>
 
 #include "gui/shell/QtText.h"
-#include "shell/LVLKDil.h"
+#include "core/shell/LVLKDil.h"
 
 namespace zet {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "shell/MessageLayout.h"
-#include "shell/UiHooks.h"
+#include "core/shell/MessageLayout.h"
+#include "core/shell/UiHooks.h"
 
 class QFrame;
 class QLabel;

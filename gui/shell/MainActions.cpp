@@ -1,6 +1,6 @@
 #include "gui/shell/MainActions.h"
 
-#include "shell/UDil.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gui/shell/PageCatalog.h"
-#include "shell/TextPair.h"
+#include "core/shell/TextPair.h"
 
 namespace zet {
 

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "gui/shell/AppContext.h"
-#include "shell/WizardRunner.h"
+#include "core/shell/WizardRunner.h"
 
 namespace zet {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "shell/ProjectGlobals.h"
-#include "shell/TextPair.h"
+#include "core/shell/ProjectGlobals.h"
+#include "core/shell/TextPair.h"
 
 namespace zet {
 

@@ -29,8 +29,8 @@
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
 #include "gui/shell/mainZETTools.h"
-#include "shell/LVLKDil.h"
-#include "shell/UDil.h"
+#include "core/shell/LVLKDil.h"
+#include "core/shell/UDil.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "shell/DateTime.h"
+#include "core/shell/DateTime.h"
 #include "sim/SimTerminal.h"
 #include "sim/commands/BasicCommandSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "command/Frame.h"
+#include "core/protocol/Frame.h"
 #include "sim/state/TerminalState.h"
 
 namespace zet::sim {

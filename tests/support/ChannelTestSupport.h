@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "command/Frame.h"
-#include "link/ZET50LowLevel.h"
-#include "shell/CodePage1254.h"
+#include "core/protocol/Frame.h"
+#include "core/channel/ZET50LowLevel.h"
+#include "core/shell/CodePage1254.h"
 #include "support/ScriptedLine.h"
 #include "support/TestSupport.h"
 

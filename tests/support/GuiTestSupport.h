@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "command/ZET.h"
+#include "core/command/ZET.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/LVLKUyari.h"
 #include "sim/SimSerialLine.h"

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "command/Frame.h"
+#include "core/protocol/Frame.h"
 
 namespace zet::test {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "link/Clock.h"
-#include "link/SerialLine.h"
+#include "core/serial/Clock.h"
+#include "core/serial/SerialLine.h"
 
 namespace zet::test {
 

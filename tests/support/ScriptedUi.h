@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/UiHooks.h"
+#include "core/shell/UiHooks.h"
 
 namespace zet::test {
 

@@ -1,7 +1,7 @@
-#include "pages/network/ComPort.h"
+#include "core/pages/network/ComPort.h"
 
-#include "shell/UDil.h"
-#include "shell/WizardRunner.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
 
 namespace zet {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "command/ZET.h"
-#include "shell/ProjectGlobals.h"
+#include "core/command/ZET.h"
+#include "core/shell/ProjectGlobals.h"
 
 namespace zet {
 

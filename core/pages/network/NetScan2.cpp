@@ -1,12 +1,12 @@
-#include "pages/network/NetScan2.h"
+#include "core/pages/network/NetScan2.h"
 
-#include "pages/network/ZETList.h"
+#include "core/pages/network/ZETList.h"
 
 #include <fstream>
 
-#include "shell/CodePage1254.h"
-#include "shell/DateTime.h"
-#include "shell/UDil.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/DateTime.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "command/ZET.h"
-#include "pages/parameters/SetParametre.h"
+#include "core/command/ZET.h"
+#include "core/pages/parameters/SetParametre.h"
 
 namespace zet {
 

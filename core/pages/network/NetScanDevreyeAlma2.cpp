@@ -1,10 +1,10 @@
-#include "pages/network/NetScanDevreyeAlma2.h"
+#include "core/pages/network/NetScanDevreyeAlma2.h"
 
 #include <fstream>
 
-#include "shell/CodePage1254.h"
-#include "shell/DateTime.h"
-#include "shell/UDil.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/DateTime.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "link/ZET50LowLevel.h"
-#include "pages/network/NetScan2.h"
+#include "core/channel/ZET50LowLevel.h"
+#include "core/pages/network/NetScan2.h"
 
 namespace zet {
 

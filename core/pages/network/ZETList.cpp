@@ -1,4 +1,4 @@
-#include "pages/network/ZETList.h"
+#include "core/pages/network/ZETList.h"
 
 #include <algorithm>
 

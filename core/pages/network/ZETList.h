@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ProjectGlobals.h"
+#include "core/shell/ProjectGlobals.h"
 
 namespace zet {
 

@@ -1,4 +1,4 @@
-#include "pages/parameters/ParameterBits.h"
+#include "core/pages/parameters/ParameterBits.h"
 
 #include <algorithm>
 

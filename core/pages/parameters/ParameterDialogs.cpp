@@ -1,8 +1,8 @@
-#include "pages/parameters/ParameterDialogs.h"
+#include "core/pages/parameters/ParameterDialogs.h"
 
 #include <string>
 
-#include "pages/parameters/SetParametre.h"
+#include "core/pages/parameters/SetParametre.h"
 
 namespace zet {
 

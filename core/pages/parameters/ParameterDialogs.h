@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "command/ZET.h"
+#include "core/command/ZET.h"
 
 namespace zet {
 

@@ -1,9 +1,9 @@
-#include "pages/parameters/SetParametre.h"
+#include "core/pages/parameters/SetParametre.h"
 
 #include <charconv>
 
-#include "shell/CodePage1254.h"
-#include "shell/UDil.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

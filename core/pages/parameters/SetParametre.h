@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "command/ZET.h"
-#include "shell/TextPair.h"
-#include "shell/UiHooks.h"
+#include "core/command/ZET.h"
+#include "core/shell/TextPair.h"
+#include "core/shell/UiHooks.h"
 
 namespace zet {
 

@@ -9,8 +9,8 @@
 #include "gui/pages/network/ComPortWidgets.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
-#include "shell/UDil.h"
-#include "shell/WizardRunner.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
 
 namespace zet {
 

@@ -6,8 +6,8 @@
 #include <QLabel>
 
 #include "gui/shell/QtText.h"
-#include "pages/network/ComPort.h"
-#include "shell/UDil.h"
+#include "core/pages/network/ComPort.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "shell/ProjectGlobals.h"
+#include "core/shell/ProjectGlobals.h"
 
 class QComboBox;
 class QGridLayout;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui/pages/network/ScanPage.h"
-#include "pages/network/NetScan2.h"
+#include "core/pages/network/NetScan2.h"
 
 class QAction;
 class QGroupBox;

@@ -16,9 +16,9 @@
 
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
-#include "pages/network/ComPort.h"
-#include "shell/UDil.h"
-#include "shell/WizardRunner.h"
+#include "core/pages/network/ComPort.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
 
 namespace zet {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gui/pages/network/ScanPage.h"
-#include "pages/network/NetScanDevreyeAlma2.h"
+#include "core/pages/network/NetScanDevreyeAlma2.h"
 
 class QAction;
 class QGroupBox;

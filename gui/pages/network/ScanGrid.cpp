@@ -6,7 +6,7 @@
 #include <QTableWidget>
 
 #include "gui/shell/QtText.h"
-#include "shell/UDil.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

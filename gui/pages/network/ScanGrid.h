@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/ProjectGlobals.h"
-#include "shell/TextPair.h"
+#include "core/shell/ProjectGlobals.h"
+#include "core/shell/TextPair.h"
 
 class QGroupBox;
 class QTableWidget;

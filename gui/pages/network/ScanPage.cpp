@@ -10,8 +10,8 @@
 
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
-#include "shell/UDil.h"
-#include "shell/WizardRunner.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
 
 namespace zet {
 

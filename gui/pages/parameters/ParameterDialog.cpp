@@ -7,8 +7,8 @@
 
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
-#include "pages/parameters/SetParametre.h"
-#include "shell/UDil.h"
+#include "core/pages/parameters/SetParametre.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "gui/shell/AppContext.h"
-#include "shell/TextPair.h"
+#include "core/shell/TextPair.h"
 
 class QAction;
 class QLabel;

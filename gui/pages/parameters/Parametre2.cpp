@@ -11,9 +11,9 @@
 
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
-#include "pages/parameters/ParameterBits.h"
-#include "pages/parameters/ParameterDialogs.h"
-#include "shell/UDil.h"
+#include "core/pages/parameters/ParameterBits.h"
+#include "core/pages/parameters/ParameterDialogs.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

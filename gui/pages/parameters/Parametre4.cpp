@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "gui/shell/QtText.h"
-#include "shell/UDil.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 

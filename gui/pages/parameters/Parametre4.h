@@ -5,7 +5,7 @@
 #include <array>
 
 #include "gui/pages/parameters/ParameterDialog.h"
-#include "pages/parameters/ParameterBits.h"
+#include "core/pages/parameters/ParameterBits.h"
 
 class QRadioButton;
 

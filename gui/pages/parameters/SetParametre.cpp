@@ -19,10 +19,10 @@
 #include "gui/shell/ClampingSpinBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
-#include "pages/network/ZETList.h"
-#include "pages/parameters/SetParametre.h"
-#include "shell/UDil.h"
-#include "shell/WizardRunner.h"
+#include "core/pages/network/ZETList.h"
+#include "core/pages/parameters/SetParametre.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
 
 namespace zet {
 

@@ -2,7 +2,7 @@
 // The system serial backend: a POSIX device (/dev/ttyS*, /dev/ttyUSB*, /dev/ttyACM*, pseudo-terminals)
 // set to raw 8N1 with termios; waits are poll() with the time left to the deadline.
 
-#include "link/SerialLine.h"
+#include "core/serial/SerialLine.h"
 
 namespace zet {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "link/Clock.h"
+#include "core/serial/Clock.h"
 
 namespace zet {
 

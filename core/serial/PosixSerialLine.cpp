@@ -1,4 +1,4 @@
-#include "link/PosixSerialLine.h"
+#include "core/serial/PosixSerialLine.h"
 
 #include <fcntl.h>
 #include <grp.h>

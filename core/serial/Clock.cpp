@@ -1,4 +1,4 @@
-#include "link/Clock.h"
+#include "core/serial/Clock.h"
 
 #include <thread>
 

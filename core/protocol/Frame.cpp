@@ -1,4 +1,4 @@
-#include "command/Frame.h"
+#include "core/protocol/Frame.h"
 
 namespace zet {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "link/SerialDevices.h"
+#include "core/serial/SerialDevices.h"
 
 namespace zet {
 

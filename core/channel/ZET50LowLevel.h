@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "link/ChannelTags.h"
-#include "link/SerialLine.h"
-#include "shell/DateTime.h"
-#include "shell/ProjectGlobals.h"
+#include "core/channel/ChannelTags.h"
+#include "core/serial/SerialLine.h"
+#include "core/shell/DateTime.h"
+#include "core/shell/ProjectGlobals.h"
 
 namespace zet {
 

@@ -6,8 +6,8 @@
 //   5.0     6144..61503      6144..61439      61440..61441 (directly after the checked bytes)
 //   2.1     2048..7167       2048..7151       7154..7155   (two bytes after them)
 
-#include "command/Frame.h"
-#include "link/ZET50LowLevel.h"
+#include "core/protocol/Frame.h"
+#include "core/channel/ZET50LowLevel.h"
 
 namespace zet {
 

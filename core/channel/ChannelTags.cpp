@@ -1,9 +1,9 @@
-#include "link/ChannelTags.h"
+#include "core/channel/ChannelTags.h"
 
 #include <optional>
 
-#include "command/ByteOrder.h"
-#include "shell/CodePage1254.h"
+#include "core/protocol/ByteOrder.h"
+#include "core/shell/CodePage1254.h"
 
 namespace zet {
 

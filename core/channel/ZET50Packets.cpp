@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "command/Frame.h"
-#include "link/ZET50LowLevel.h"
+#include "core/protocol/Frame.h"
+#include "core/channel/ZET50LowLevel.h"
 
 namespace zet {
 

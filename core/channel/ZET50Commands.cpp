@@ -6,10 +6,10 @@
 #include <charconv>
 #include <optional>
 
-#include "command/ByteOrder.h"
-#include "command/ZET.h"
-#include "link/ZET50LowLevel.h"
-#include "shell/CodePage1254.h"
+#include "core/protocol/ByteOrder.h"
+#include "core/command/ZET.h"
+#include "core/channel/ZET50LowLevel.h"
+#include "core/shell/CodePage1254.h"
 
 namespace zet {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "command/AnswerTags.h"
-#include "shell/DateTime.h"
+#include "core/command/AnswerTags.h"
+#include "core/shell/DateTime.h"
 
 namespace zet {
 

@@ -1,4 +1,4 @@
-#include "link/PortMap.h"
+#include "core/serial/PortMap.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // The channel table, opening and closing a channel, its statistics, status texts and log.
 
-#include "link/ZET50LowLevel.h"
+#include "core/channel/ZET50LowLevel.h"
 
 #include <charconv>
 #include <cstdio>
 
-#include "shell/CodePage1254.h"
+#include "core/shell/CodePage1254.h"
 
 namespace zet {
 

@@ -1,4 +1,4 @@
-#include "link/SerialDevices.h"
+#include "core/serial/SerialDevices.h"
 
 #include <libudev.h>
 
