@@ -53,10 +53,17 @@ double timed(Clock& clock, const std::function<void()>& run) {
     return Ms(clock.now() - start).count();
 }
 
+// A scan that shows nothing and keeps no rows.
+struct NoRows final : ScanSink<ScanRow>, ScanSink<CommissionRow> {
+    void rowFound(const ScanRow&) override {}
+    void rowFound(const CommissionRow&) override {}
+};
+
 // The detailed scan of first..last at every rate, reopening the port at each as the page does.
 void detailedScan(ZET& zet, ProjectGlobals& g, int first, int last) {
-    NetworkScan scan(zet, {});
-    scan.setRunning(true);
+    SilentUi ui;
+    NoRows rows;
+    NetworkScan scan(zet, ui, rows);
     for (int n = kBaudIndex115200; n >= 0; --n) {
         g.baudIndex = n;
         zet.ClosePort();
@@ -76,11 +83,13 @@ bool onVirtualClock() {
     sim::SimOpener opener{line, clock};
     ZET zet{g, opener};
     ZET50LowLevel channels{g, opener};
+    SilentUi ui;
+    NoRows rows;
     bool ok = true;
     ok &= report("virtual clock, detailed scan 0..255 x 5 rates",
-                 timed(clock, [&] { NetworkScan(zet, {}).scanAllRates(); }), 256 * detailedAddressMs());
+                 timed(clock, [&] { NetworkScan(zet, ui, rows).scanAllRates(); }), 256 * detailedAddressMs());
     ok &= report("virtual clock, commissioning scan 1..255",
-                 timed(clock, [&] { CommissioningScan(channels, g, {}, {}).run(); }), 255.0 * (kIdentityWaitMs + kPauseMs));
+                 timed(clock, [&] { CommissioningScan(channels, g, ui, rows).run(); }), 255.0 * (kIdentityWaitMs + kPauseMs));
     return ok;
 }
 
@@ -95,11 +104,13 @@ bool overPseudoTerminal(bool full) {
     ZET zet{g, opener};
     ZET50LowLevel channels{g, opener};
     const int last = full ? 255 : kPtyLastAddress;
+    SilentUi ui;
+    NoRows rows;
     bool ok = true;
     const std::string what = "pseudo-terminal, detailed scan 0.." + std::to_string(last) + " x 5 rates";
     ok &= report(what.c_str(), timed(clock, [&] { detailedScan(zet, g, 0, last); }), (last + 1) * detailedAddressMs());
     ok &= report("pseudo-terminal, commissioning scan 1..255",
-                 timed(clock, [&] { CommissioningScan(channels, g, {}, {}).run(); }), 255.0 * (kIdentityWaitMs + kPauseMs));
+                 timed(clock, [&] { CommissioningScan(channels, g, ui, rows).run(); }), 255.0 * (kIdentityWaitMs + kPauseMs));
     channels.CloseChannel(1);
     return ok;
 }

@@ -115,16 +115,18 @@ void printFigures(const std::vector<LineFigures>& rows, bool json) {
 // Polls every address in turn for the given time (at least one round), then reports the channel's
 // counters per address. Exit status 1 when a terminal never answered.
 int lineStats(ZET50LowLevel& ch, ProjectGlobals& g, int port, const std::vector<std::uint8_t>& addresses, bool json,
-              int seconds) {
+              int seconds, UiHooks& ui) {
     std::vector<LineFigures> rows;
     for (std::uint8_t a : addresses) rows.push_back({a, {}, kChannelNoConnection});
     const Clock::time_point end = g.clock.now() + std::chrono::seconds(seconds);
+    // Ctrl-C ends the polling after the current exchange; the figures so far are reported.
     do {
         for (LineFigures& r : rows) {
+            if (ui.stopRequested()) break;
             ChannelStatusBlock block;
             r.lastCode = ch.ChannelPoll(port, r.address, block);
         }
-    } while (g.clock.now() < end);
+    } while (g.clock.now() < end && !ui.stopRequested());
 
     ChannelStatisticsSummary summary;
     ChannelAddressStatistics perAddress{};
@@ -157,8 +159,8 @@ void addChannelCommands(CLI::App& app, CommandSet& set) {
         ->capture_default_str();
     command->validate = [] { return std::string(); };
     command->runChannelList = [seconds](ZET50LowLevel& ch, ProjectGlobals& g, int port,
-                                        const std::vector<std::uint8_t>& addresses, bool json) {
-        return lineStats(ch, g, port, addresses, json, *seconds);
+                                        const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
+        return lineStats(ch, g, port, addresses, json, *seconds, ui);
     };
     set.commands.push_back(std::move(command));
 }

@@ -10,8 +10,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::uint16_t kDefaultSendWaitMs = 75;
-// SetOutputs values: high nibble selects the output, low nibble its state.
-constexpr std::uint8_t kOutput1On = 0x11, kOutput1Off = 0x10, kOutput2On = 0x22, kOutput2Off = 0x20;
 // The key press the remote-access page sends: 63, 255, key code.
 constexpr std::uint8_t kKeyPressMarker = 255;
 constexpr std::size_t kScreenLineWidth = 20;
@@ -82,11 +80,11 @@ using Args = CommandArgs;
 Outcome result(std::uint8_t code) { return Outcome{code, Json::object()}; }
 
 void addBasicCommands(Builder& b, Args& a) {
-    b.add("identify", "read the hardware and software identity (command 99)").run = [](ZET& z, std::uint8_t addr) {
+    b.add("identify", "read the hardware and software identity (command 99)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         return result(z.ReadIdentity(addr));
     };
     b.add("poll", "poll the terminal (command 70): counters, keys, serial data, ...").run =
-        [](ZET& z, std::uint8_t addr) { return result(z.PollTerminal(addr)); };
+        [](ZET& z, std::uint8_t addr, UiHooks&) { return result(z.PollTerminal(addr)); };
 
     Command& send = b.add("send", "send any request: the command code and its bytes in hex");
     send.sub->add_option("HEX", a.hex, "request bytes in hex: 46, 0x46 or 46010203")->required();
@@ -98,12 +96,12 @@ void addBasicCommands(Builder& b, Args& a) {
         if (a.request.empty() || a.request.size() > 255) return std::string("the request must hold 1 to 255 bytes");
         return std::string();
     };
-    send.run = [&a](ZET& z, std::uint8_t addr) {
+    send.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
         z.globals().waitBase = static_cast<std::uint16_t>(a.waitBase);
         return result(z.Transact(addr, a.request));
     };
 
-    b.add("version", "hardware and software numbers, identity texts and IT version").run = [](ZET& z, std::uint8_t addr) {
+    b.add("version", "hardware and software numbers, identity texts and IT version").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         std::uint16_t hw = 0, sw = 0;
         Outcome o = result(z.ReadVersionNumbers(addr, hw, sw));
         if (o.code != kResultOk) return o;
@@ -116,16 +114,16 @@ void addBasicCommands(Builder& b, Args& a) {
     };
 
     CLI::App* clock = b.group("clock", "the terminal's clock");
-    b.add("clock read", "read the terminal's clock", clock, "read").run = [](ZET& z, std::uint8_t addr) {
+    b.add("clock read", "read the terminal's clock", clock, "read").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         DateTimeValue t = 0;
         Outcome o = result(z.ReadClock(addr, t));
         o.read["clock"] = dateTimeOrEmpty(t);
         return o;
     };
     b.add("clock set", "set the terminal's clock to this PC's local time", clock, "set").run =
-        [](ZET& z, std::uint8_t addr) { return result(z.SetClock(addr)); };
+        [](ZET& z, std::uint8_t addr, UiHooks&) { return result(z.SetClock(addr)); };
 
-    b.add("inputs", "read the digital inputs (command 89)").run = [](ZET& z, std::uint8_t addr) {
+    b.add("inputs", "read the digital inputs (command 89)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         Outcome o = result(z.ReadInputs(addr));
         const std::uint8_t bits = z.globals().result.inputs;
         Json inputs = Json::array();
@@ -137,10 +135,8 @@ void addBasicCommands(Builder& b, Args& a) {
     Command& outputs = b.add("outputs", "switch output 1 or 2 on or off (command 51)");
     outputs.sub->add_option("OUTPUT", a.output, "1 or 2")->required()->check(CLI::IsMember({1, 2}));
     outputs.sub->add_option("STATE", a.outputState, "on or off")->required()->check(CLI::IsMember({"on", "off"}));
-    outputs.run = [&a](ZET& z, std::uint8_t addr) {
-        const bool on = a.outputState == "on";
-        const std::uint8_t v = a.output == 1 ? (on ? kOutput1On : kOutput1Off) : (on ? kOutput2On : kOutput2Off);
-        return result(z.SetOutputs(addr, v));
+    outputs.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
+        return result(z.SetOutputs(addr, OutputSwitchValue(a.output, a.outputState == "on")));
     };
 }
 
@@ -157,7 +153,7 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
         }
         return std::string();
     };
-    set.run = [&a](ZET& z, std::uint8_t addr) {
+    set.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
         const auto& c = a.counterValues;
         return result(z.SetCounters(addr, c[0], c[1], c[2], c[3], c[4]));
     };
@@ -166,12 +162,12 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
     display.sub->add_option("LINE", a.line, "line 1..8")->required()->check(CLI::Range(1, 8));
     display.sub->add_option("TEXT", a.text, "up to 20 characters")->required();
     display.sub->add_flag("--translate", a.translate, "turn Turkish letters into the display's characters");
-    display.run = [&a](ZET& z, std::uint8_t addr) {
+    display.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
         const auto line = static_cast<std::uint8_t>(a.line);
         return result(a.translate ? z.WriteDisplayLineTr(addr, line, a.text) : z.WriteDisplayLine(addr, line, a.text));
     };
 
-    b.add("screen", "read the terminal's screen (command 73, three parts)").run = [](ZET& z, std::uint8_t addr) {
+    b.add("screen", "read the terminal's screen (command 73, three parts)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         std::string text;
         Outcome o = result(z.ReadScreen(addr, text));
         Json lines = Json::array();
@@ -184,7 +180,7 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
     key.sub->add_option("CODE", a.keyCode, "key code (13 enter, 27 cancel, 48..57 digits, 200..204 F1..F5)")
         ->required()
         ->check(CLI::Range(0, 255));
-    key.run = [&a](ZET& z, std::uint8_t addr) {
+    key.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
         z.SendKey(addr, kKeyPressMarker, static_cast<std::uint8_t>(a.keyCode));
         Outcome o = result(z.lastResult());
         o.read["keyName"] = KeyName(static_cast<std::uint8_t>(a.keyCode));
@@ -194,7 +190,7 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
 
 void addMemoryAndServiceCommands(Builder& b, Args& a) {
     CLI::App* nvram = b.group("nvram", "the terminal's eight NVRAM bytes");
-    b.add("nvram read", "read the NVRAM bytes", nvram, "read").run = [](ZET& z, std::uint8_t addr) {
+    b.add("nvram read", "read the NVRAM bytes", nvram, "read").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         return result(z.ReadNvram(addr));
     };
     Command& write = b.add("nvram write", "write the eight NVRAM bytes", nvram, "write");
@@ -207,37 +203,37 @@ void addMemoryAndServiceCommands(Builder& b, Args& a) {
         }
         return std::string();
     };
-    write.run = [&a](ZET& z, std::uint8_t addr) { return result(z.WriteNvram(addr, a.nvramValues)); };
+    write.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) { return result(z.WriteNvram(addr, a.nvramValues)); };
 
     CLI::App* fifo = b.group("fifo", "the terminal's FIFO records");
-    b.add("fifo count", "how many records the FIFO holds", fifo, "count").run = [](ZET& z, std::uint8_t addr) {
+    b.add("fifo count", "how many records the FIFO holds", fifo, "count").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         std::int32_t v = 0;
         Outcome o = result(z.ReadFifoCount(addr, v));
         o.read["fifoCount"] = v;
         return o;
     };
-    b.add("fifo sequence", "the FIFO sequence number", fifo, "sequence").run = [](ZET& z, std::uint8_t addr) {
+    b.add("fifo sequence", "the FIFO sequence number", fifo, "sequence").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         std::int32_t v = 0;
         Outcome o = result(z.ReadFifoSequence(addr, v));
         o.read["fifoSequence"] = v;
         return o;
     };
-    b.add("fifo index", "the FIFO index (numbered parameter 20)", fifo, "index").run = [](ZET& z, std::uint8_t addr) {
+    b.add("fifo index", "the FIFO index (numbered parameter 20)", fifo, "index").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         std::int32_t v = 0;
         Outcome o = result(z.ReadFifoIndex(addr, v));
         o.read["fifoIndex"] = v;
         return o;
     };
 
-    b.add("restart", "restart the terminal (command 9)").run = [](ZET& z, std::uint8_t addr) {
+    b.add("restart", "restart the terminal (command 9)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         return result(z.RestartTerminal(addr));
     };
-    b.add("ping", "ask whether the terminal answers (command 6)").run = [](ZET& z, std::uint8_t addr) {
+    b.add("ping", "ask whether the terminal answers (command 6)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         return result(z.PingTerminal(addr));
     };
 
     CLI::App* serial = b.group("serial", "the terminal's serial number");
-    b.add("serial read", "read the serial number", serial, "read").run = [](ZET& z, std::uint8_t addr) {
+    b.add("serial read", "read the serial number", serial, "read").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         return result(z.ReadSerialNumber(addr));
     };
 }

@@ -10,6 +10,7 @@
 
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
+#include "core/shell/UiHooks.h"
 
 namespace zet::cli {
 
@@ -25,12 +26,14 @@ struct Command {
     std::string addresses;             // the ADDRS argument
     // Checks the arguments before the port is opened; returns an error text or empty.
     std::function<std::string()> validate;
-    std::function<Outcome(ZET&, std::uint8_t address)> run;
+    std::function<Outcome(ZET&, std::uint8_t address, UiHooks& ui)> run;
     // The same over the low-level channel (--channel); empty for commands that have no channel form.
     // The outcome's code is a channel status code and `read` holds every field the command shows.
     std::function<Outcome(ZET50LowLevel&, int port, std::uint8_t address)> runChannel;
-    // A command that works on the whole address list over the channel (linestats); returns the exit status.
-    std::function<int(ZET50LowLevel&, ProjectGlobals&, int port, const std::vector<std::uint8_t>& addresses, bool json)>
+    // A command that works on the whole address list over the channel (linestats); returns the exit
+    // status. It ends early when `ui` reports Stop.
+    std::function<int(ZET50LowLevel&, ProjectGlobals&, int port, const std::vector<std::uint8_t>& addresses, bool json,
+                      UiHooks& ui)>
         runChannelList;
 };
 

@@ -13,7 +13,7 @@ struct ParameterOptions {
     ParameterFields fields;
 };
 
-Outcome readParameters(ZET& zet, std::uint8_t address) {
+Outcome readParameters(ZET& zet, std::uint8_t address, UiHooks&) {
     ParameterValues values;
     Outcome o{readTerminalParameters(zet, address, values), nlohmann::ordered_json::object()};
     // The family follows the numbers the identity just gave.
@@ -59,14 +59,12 @@ void addParameterCommands(CLI::App& app, CommandSet& set) {
         }
         return std::string();
     };
-    write->run = [options](ZET& zet, std::uint8_t address) {
-        ProjectGlobals& g = zet.globals();
-        g.targetAddress = address;
-        Outcome o{writeTerminalParameters(zet, address, options->fields), nlohmann::ordered_json::object()};
-        if (o.code != kResultOk) LogOperation(g, "Set Parametre", address, o.code, "");
-        std::string line = parameterReportLine(g, address, o.code);
-        line.resize(line.size() - 2);  // without CR LF
-        o.read["report"] = line;
+    // The page's run over the target list, one terminal at a time: same port set-up, same log lines.
+    write->run = [options](ZET& zet, std::uint8_t address, UiHooks&) {
+        TerminalReport report = setParametersOnTerminal(zet, address, options->fields);
+        report.line.resize(report.line.size() - 2);  // without CR LF
+        Outcome o{report.code, nlohmann::ordered_json::object()};
+        o.read["report"] = report.line;
         return o;
     };
     set.commands.push_back(std::move(write));

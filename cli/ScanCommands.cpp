@@ -8,8 +8,6 @@
 
 namespace zet::cli {
 
-std::atomic<bool> scanInterrupted{false};
-
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -19,8 +17,6 @@ constexpr int kExitFailed = 1;
 
 std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// "---" for a value that was not read, as the saved list shows it.
-std::string parameterText(std::int32_t value) { return value == -1 ? "---" : std::to_string(value); }
 
 void printRow(const ScanRow& r, bool json, std::ostream& out) {
     if (json) {
@@ -39,9 +35,9 @@ void printRow(const ScanRow& r, bool json, std::ostream& out) {
     }
     out << "ZET " << r.address << "  " << r.baud << " bps  " << r.state << "\n"
         << "  hw: " << r.hardwareIdentity << " | sw: " << r.softwareIdentity << " | IT: " << r.itVersion << "\n"
-        << "  serial: " << r.serialNumber << " | clock: " << r.dateTime << " | params: " << parameterText(r.parameters[0])
-        << " " << parameterText(r.parameters[1]) << " " << parameterText(r.parameters[2]) << " "
-        << parameterText(r.parameters[3]) << std::endl;
+        << "  serial: " << r.serialNumber << " | clock: " << r.dateTime << " | params: " << scanParameterText(r.parameters[0])
+        << " " << scanParameterText(r.parameters[1]) << " " << scanParameterText(r.parameters[2]) << " "
+        << scanParameterText(r.parameters[3]) << std::endl;
 }
 
 void printRow(const CommissionRow& r, bool json, std::ostream& out) {
@@ -65,19 +61,33 @@ void printRow(const CommissionRow& r, bool json, std::ostream& out) {
         << "  serial: " << r.serialNumber << " | clock: " << r.dateTime << std::endl;
 }
 
-// Progress on the error stream, once per rate, so the printed rows stay clean.
-ScanEvents scanEvents(std::ostream& err, std::function<void()> stop) {
-    ScanEvents events;
-    events.rateStarted = [&err](int n) {
-        err << "zetctl scan: " << kBaudRates[static_cast<std::size_t>(n)] << " bps" << std::endl;
-    };
-    events.processEvents = [stop = std::move(stop)] {
-        if (scanInterrupted.load()) stop();
-    };
-    return events;
-}
+// Prints each row on the output as it is found, and each rate on the error stream, so the printed
+// rows stay clean.
+template <class Row>
+class PrintingSink final : public ScanSink<Row> {
+public:
+    PrintingSink(TerminalUi& ui, bool json, std::ostream& out, std::ostream& err)
+        : ui_(ui), json_(json), out_(out), err_(err) {}
+    void rateStarted(int n) override {
+        ui_.endProgressLine();
+        err_ << "zetctl scan: " << kBaudRates[static_cast<std::size_t>(n)] << " bps" << std::endl;
+    }
+    void rowFound(const Row& row) override {
+        rows.push_back(row);
+        ui_.endProgressLine();
+        printRow(row, json_, out_);
+    }
+    std::vector<Row> rows;
 
-int finish(bool completed, bool saved, int found, const ScanArgs& args, std::ostream& err) {
+private:
+    TerminalUi& ui_;
+    bool json_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+int finish(bool completed, bool saved, int found, const ScanArgs& args, TerminalUi& ui, std::ostream& err) {
+    ui.endProgressLine();
     err << "zetctl scan: " << (completed ? "completed" : "stopped") << ", " << found << " found" << std::endl;
     if (!args.save.empty() && !saved) {
         err << "zetctl scan: cannot write " << args.save << std::endl;
@@ -96,40 +106,28 @@ void addScanCommand(CLI::App& app, ScanArgs& args) {
     args.sub->add_option("--save", args.save, "write the list to this file as the scan pages save it");
 }
 
-int runDetailedScan(ZET& zet, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err) {
-    std::vector<ScanRow> rows;
-    NetworkScan* running = nullptr;
-    ScanEvents events = scanEvents(err, [&running] { running->stop(); });
-    events.rowAdded = [&rows, json, &out](const ScanRow& r) {
-        rows.push_back(r);
-        printRow(r, json, out);
-    };
-    NetworkScan scan(zet, events);
-    running = &scan;
+int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err) {
+    PrintingSink<ScanRow> sink(ui, json, out, err);
+    NetworkScan scan(zet, ui, sink);
     const bool completed = scan.scanAllRates();
     zet.ClosePort();
-    const bool saved = args.save.empty() || saveScanList(zet.globals(), rows, args.save);
-    return finish(completed, saved, static_cast<int>(rows.size()), args, err);
+    const bool saved = args.save.empty() || saveScanList(zet.globals(), sink.rows, args.save);
+    return finish(completed, saved, static_cast<int>(sink.rows.size()), args, ui, err);
 }
 
-int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, const ScanArgs& args, bool json, std::ostream& out,
-                      std::ostream& err) {
-    std::vector<CommissionRow> rows;
-    CommissioningScan* running = nullptr;
-    CommissioningScan scan(channels, g, scanEvents(err, [&running] { running->stop(); }),
-                           [&rows, json, &out](const CommissionRow& r) {
-                               rows.push_back(r);
-                               printRow(r, json, out);
-                           });
-    running = &scan;
+int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui, const ScanArgs& args, bool json,
+                      std::ostream& out, std::ostream& err) {
+    PrintingSink<CommissionRow> sink(ui, json, out, err);
+    CommissioningScan scan(channels, g, ui, sink);
     const CommissioningScan::Outcome outcome = scan.run();
     channels.CloseChannel(g.comPortNumber);
     if (outcome == CommissioningScan::Outcome::ChannelFailed) {
         err << "zetctl: " << g.text(UDil::sCanNotOpen) << ": " << channels.ChannelOpenFailure() << std::endl;
         return kExitFailed;
     }
-    const bool saved = args.save.empty() || saveCommissionList(g, rows, args.save);
-    return finish(outcome == CommissioningScan::Outcome::Completed, saved, static_cast<int>(rows.size()), args, err);
+    const bool saved = args.save.empty() || saveCommissionList(g, sink.rows, args.save);
+    return finish(outcome == CommissioningScan::Outcome::Completed, saved, static_cast<int>(sink.rows.size()), args,
+                  ui, err);
 }
 
 }  // namespace zet::cli

@@ -5,12 +5,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <atomic>
 #include <ostream>
 #include <string>
 
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
+#include "cli/TerminalUi.h"
 
 namespace zet::cli {
 
@@ -23,15 +23,13 @@ struct ScanArgs {
 // Adds the `scan` subcommand.
 void addScanCommand(CLI::App& app, ScanArgs& args);
 
-// Set (by a signal handler) to stop the running scan before its next address.
-extern std::atomic<bool> scanInterrupted;
-
-// The detailed scan on the port `g.comPortNumber` names. Returns the exit status: 0 when the scan ran
-// to its end (and the list was saved, if asked), 1 when it was interrupted or the file could not be written.
-int runDetailedScan(ZET& zet, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err);
+// The detailed scan on the port `g.comPortNumber` names, with `ui` as its runner (Stop ends it before
+// the next address). Returns the exit status: 0 when the scan ran to its end (and the list was saved,
+// if asked), 1 when it was stopped or the file could not be written.
+int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err);
 // The commissioning scan on the channel port `g.comPortNumber` names; exit status as above, and 1
 // when the channel cannot be opened.
-int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, const ScanArgs& args, bool json, std::ostream& out,
-                      std::ostream& err);
+int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui, const ScanArgs& args, bool json,
+                      std::ostream& out, std::ostream& err);
 
 }  // namespace zet::cli

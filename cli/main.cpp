@@ -5,7 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <csignal>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,10 +15,10 @@
 #include "cli/AnswerFields.h"
 #include "cli/Commands.h"
 #include "cli/ScanCommands.h"
+#include "cli/TerminalUi.h"
+#include "core/app/AppCore.h"
 #include "core/command/ZET.h"
-#include "core/serial/PosixSerialLine.h"
 #include "core/channel/ZET50LowLevel.h"
-#include "core/shell/Config.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UDil.h"
 
@@ -39,18 +39,8 @@ struct Options {
     std::string lang;
     bool json = false;
     bool channel = false;
+    bool yes = false;
 };
-
-// The channel port a device path typed by hand is put on: COM numbers 1..9 stay with the port map.
-constexpr int kTypedDeviceChannelPort = 0;
-
-// "COM3", "com 3", "3" -> 3; nullopt for anything else (a device path).
-std::optional<int> comNumberOf(std::string text) {
-    if (text.size() >= 3 && (text.compare(0, 3, "COM") == 0 || text.compare(0, 3, "com") == 0)) text.erase(0, 3);
-    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
-    if (text.size() != 1 || text[0] < '1' || text[0] > '9') return std::nullopt;
-    return text[0] - '0';
-}
 
 std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -64,11 +54,12 @@ void printOutcome(const std::string& command, int address, const cli::Outcome& o
                        {"result", outcome.code},
                        {"resultText", ResultText(g, outcome.code)},
                        {"fields", fields}};
-        std::cout << dump(out) << "\n";
+        std::cout << dump(out) << std::endl;
         return;
     }
     std::cout << "ZET " << address << "  result " << int(outcome.code) << ": " << ResultText(g, outcome.code) << "\n";
     for (const auto& [name, value] : fields.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
+    std::cout << std::flush;
 }
 
 void printChannelOutcome(const std::string& command, int address, const cli::Outcome& outcome, bool json) {
@@ -79,92 +70,81 @@ void printChannelOutcome(const std::string& command, int address, const cli::Out
                        {"result", outcome.code},
                        {"resultText", text},
                        {"fields", outcome.read}};
-        std::cout << dump(out) << "\n";
+        std::cout << dump(out) << std::endl;
         return;
     }
     std::cout << "ZET " << address << "  result " << int(outcome.code) << ": " << text << "\n";
     for (const auto& [name, value] : outcome.read.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
+    std::cout << std::flush;
 }
 
+// The program's core set up from the config file and the options, and its runner on the terminal.
 class Session {
 public:
     explicit Session(const Options& options)
-        : home_(DataHome::fromEnvironment()),
-          g_(home_, clock_),
-          zet_(g_, opener_),
-          channel_(g_, opener_),
-          options_(options) {}
-
-    // Opens the low-level channel on the port instead of the command port; false (message printed)
-    // when it cannot be opened.
-    bool openChannel() {
-        prepare();
-        const auto com = comNumberOf(options_.port);
-        channelPort_ = com ? *com : kTypedDeviceChannelPort;
-        if (!com) g_.portMap.set(channelPort_, options_.port);
-        if (channel_.OpenChannel(channelPort_, g_.baudIndex)) return true;
-        std::cerr << "zetctl: " << g_.text(UDil::sCanNotOpen) << ": " << channel_.ChannelOpenFailure() << "\n";
-        return false;
+        : options_(options), ui_(core_.clock(), cli::terminalSetup(options.yes), std::cin, std::cerr) {
+        ProjectGlobals& g = core_.g;
+        for (const auto& problem : core_.start(options.lang)) std::cerr << "zetctl: " << problem << "\n";
+        g.onFirstLogFailure = [](const std::string& text) { std::cerr << "zetctl: " << text << "\n"; };
+        g.baudIndex = baudIndexOf(options.baud);
+        g.receiveMode = static_cast<std::uint8_t>(options.receiveMode);
+        g.packetLogging = options.logPackets ? 1 : 0;
+        // A device path typed by hand becomes COM 0 (also in the channel log).
+        core_.choosePort(options.port);
     }
-    void closeChannel() { channel_.CloseChannel(channelPort_); }
-    ZET50LowLevel& channel() { return channel_; }
-    int channelPort() const { return channelPort_; }
 
-    // Prepares the shared state from the config file and the options and opens the port; false
-    // (message printed) when the port cannot be opened.
-    bool open() {
-        prepare();
-        const auto com = comNumberOf(options_.port);
-        const auto baudIndex = static_cast<std::uint8_t>(g_.baudIndex);
-        const std::uint8_t result = com ? zet_.OpenPort(static_cast<std::uint8_t>(*com), baudIndex)
-                                        : zet_.OpenPortDevice(options_.port, baudIndex);
+    // Opens the command port; false (message printed) when it cannot be opened.
+    bool openPort() {
+        ProjectGlobals& g = core_.g;
+        const std::uint8_t result =
+            core_.port.OpenPort(static_cast<std::uint8_t>(g.comPortNumber), static_cast<std::uint8_t>(g.baudIndex));
         if (result == 0) return true;
-        const std::string name = com ? PortOpenFailureText(g_, *com, result)
-                                     : options_.port + "[" + std::to_string(result) + "]" + g_.text(UDil::sCanNotOpen);
+        const std::string name = g.comPortNumber != kTypedDevicePort
+                                     ? PortOpenFailureText(g, g.comPortNumber, result)
+                                     : options_.port + "[" + std::to_string(result) + "]" + g.text(UDil::sCanNotOpen);
         std::cerr << "zetctl: " << name;
-        if (!zet_.openFailureReason().empty()) std::cerr << ": " << zet_.openFailureReason();
+        if (!core_.port.openFailureReason().empty()) std::cerr << ": " << core_.port.openFailureReason();
         std::cerr << "\n";
         // A port whose set-up failed past the open step still carries bytes; only a failed open is fatal.
-        return zet_.isOpen();
+        return core_.port.isOpen();
+    }
+    // Opens the low-level channel on the port instead; false (message printed) when it cannot be opened.
+    bool openChannel() {
+        if (core_.channels.OpenChannel(port(), core_.g.baudIndex)) return true;
+        std::cerr << "zetctl: " << core_.g.text(UDil::sCanNotOpen) << ": " << core_.channels.ChannelOpenFailure() << "\n";
+        return false;
     }
 
-    ZET& zet() { return zet_; }
-    ProjectGlobals& globals() { return g_; }
-
-    // The scans reopen the port by its number at each rate: a device typed by hand is put on port 0.
-    void numberPortForScan(int port) {
-        if (!comNumberOf(options_.port)) g_.portMap.set(kTypedDeviceChannelPort, options_.port);
-        g_.comPortNumber = port;
-    }
-    int comOrTypedPort() const { return comNumberOf(options_.port).value_or(kTypedDeviceChannelPort); }
+    int port() const { return core_.g.comPortNumber; }
+    ZET& zet() { return core_.port; }
+    ZET50LowLevel& channels() { return core_.channels; }
+    ProjectGlobals& globals() { return core_.g; }
+    cli::TerminalUi& ui() { return ui_; }
 
 private:
-    // The shared state from the config file and the options.
-    void prepare() {
-        if (const std::string error = home_.createFolders(); !error.empty()) std::cerr << "zetctl: " << error << "\n";
-        const Config config = loadConfig(home_.configFile());
-        for (const auto& e : config.errors) std::cerr << "zetctl: " << e << "\n";
-        std::vector<std::string> mapErrors;
-        g_.portMap = buildPortMap(config.ports, mapErrors);
-        for (const auto& e : mapErrors) std::cerr << "zetctl: " << e << "\n";
-
-        g_.languageIndex = config.languageIndex.value_or(0);
-        if (!options_.lang.empty()) g_.languageIndex = *parseLanguage(options_.lang);
-        g_.onFirstLogFailure = [](const std::string& text) { std::cerr << "zetctl: " << text << "\n"; };
-        g_.baudIndex = baudIndexOf(options_.baud);
-        g_.receiveMode = static_cast<std::uint8_t>(options_.receiveMode);
-        g_.packetLogging = options_.logPackets ? 1 : 0;
-    }
-
-    DataHome home_;
-    SystemClock clock_;
-    ProjectGlobals g_;
-    PosixSerialOpener opener_;
-    ZET zet_;
-    ZET50LowLevel channel_;
+    AppCore core_;
     Options options_;
-    int channelPort_ = kTypedDeviceChannelPort;
+    cli::TerminalUi ui_;
 };
+
+// Every command over ADDRS runs here: one terminal after the other, each result printed as it comes,
+// progress on stderr, and Ctrl-C ending the list after the current terminal with what was done so far
+// printed. Returns false when stopped.
+bool runOverAddresses(const std::string& command, const std::vector<std::uint8_t>& addresses, cli::TerminalUi& ui,
+                      const std::function<void(std::uint8_t)>& runOne) {
+    const std::size_t total = addresses.size();
+    for (std::size_t i = 0; i < total; ++i) {
+        if (ui.stopRequested()) {
+            ui.endProgressLine();
+            std::cerr << "zetctl " << command << ": stopped by Ctrl-C after " << i << " of " << total << " terminals\n";
+            return false;
+        }
+        runOne(addresses[i]);
+        if (total > 1) ui.progress(static_cast<int>((i + 1) * 100 / total));
+    }
+    ui.endProgressLine();
+    return true;
+}
 
 // A command over the low-level channel: its channel form for each address, or its whole-list form.
 int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addresses, const Options& options) {
@@ -183,31 +163,29 @@ int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addre
     if (!session.openChannel()) return kExitFailed;
     int exitStatus = kExitOk;
     if (command.runChannelList) {
-        exitStatus = command.runChannelList(session.channel(), session.globals(), session.channelPort(), addresses,
-                                            options.json);
+        exitStatus = command.runChannelList(session.channels(), session.globals(), session.port(), addresses,
+                                            options.json, session.ui());
     } else {
-        for (std::uint8_t address : addresses) {
-            const cli::Outcome outcome = command.runChannel(session.channel(), session.channelPort(), address);
+        const bool finished = runOverAddresses(command.name, addresses, session.ui(), [&](std::uint8_t address) {
+            const cli::Outcome outcome = command.runChannel(session.channels(), session.port(), address);
+            session.ui().endProgressLine();
             printChannelOutcome(command.name, address, outcome, options.json);
             if (outcome.code != kChannelStatusOk) exitStatus = kExitFailed;
-        }
+        });
+        if (!finished) exitStatus = kExitFailed;
     }
-    session.closeChannel();
+    session.channels().CloseChannel(session.port());
     return exitStatus;
 }
 
 // zetctl scan: the detailed scan over the command port, or the commissioning scan over the channel.
 int runScan(const cli::ScanArgs& args, const Options& options) {
-    std::signal(SIGINT, [](int) { cli::scanInterrupted = true; });
     Session session(options);
-    if (args.commission) {
-        if (!session.openChannel()) return kExitFailed;
-        session.numberPortForScan(session.channelPort());
-        return cli::runCommissionScan(session.channel(), session.globals(), args, options.json, std::cout, std::cerr);
-    }
-    if (!session.open()) return kExitFailed;
-    session.numberPortForScan(session.comOrTypedPort());
-    return cli::runDetailedScan(session.zet(), args, options.json, std::cout, std::cerr);
+    if (args.commission)
+        return cli::runCommissionScan(session.channels(), session.globals(), session.ui(), args, options.json,
+                                      std::cout, std::cerr);
+    if (!session.openPort()) return kExitFailed;
+    return cli::runDetailedScan(session.zet(), session.ui(), args, options.json, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -227,6 +205,7 @@ int main(int argc, char** argv) {
     app.add_flag("--log-packets", options.logPackets, "write every request and answer to the operation log");
     app.add_option("--lang", options.lang, "language of the texts: tr or en")->check(CLI::IsMember({"tr", "en"}));
     app.add_flag("--json", options.json, "print one JSON object per terminal and command");
+    app.add_flag("--yes", options.yes, "answer yes to every question (needed when standard input is not a terminal)");
     app.add_flag("--channel", options.channel,
                  "run identify, poll, clock read and nvram read over the low-level channel (retries, channel log)");
 
@@ -240,6 +219,7 @@ int main(int argc, char** argv) {
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
 
+    cli::installInterruptHandler();
     if (scanArgs.sub->parsed()) return runScan(scanArgs, options);
 
     cli::Command* chosen = nullptr;
@@ -258,13 +238,14 @@ int main(int argc, char** argv) {
     if (overChannel) return runOverChannel(*chosen, addresses, options);
 
     Session session(options);
-    if (!session.open()) return kExitFailed;
+    if (!session.openPort()) return kExitFailed;
     bool allOk = true;
-    for (std::uint8_t address : addresses) {
-        const cli::Outcome outcome = chosen->run(session.zet(), address);
+    const bool finished = runOverAddresses(chosen->name, addresses, session.ui(), [&](std::uint8_t address) {
+        const cli::Outcome outcome = chosen->run(session.zet(), address, session.ui());
+        session.ui().endProgressLine();
         printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
         allOk = allOk && outcome.code == kResultOk;
-    }
+    });
     session.zet().ClosePort();
-    return allOk ? kExitOk : kExitFailed;
+    return allOk && finished ? kExitOk : kExitFailed;
 }

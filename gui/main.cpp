@@ -19,8 +19,6 @@
 #include "gui/shell/QtText.h"
 #include "gui/shell/RenderPages.h"
 #include "gui/shell/mainZETTools.h"
-#include "core/serial/PosixSerialLine.h"
-#include "core/shell/Config.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
 
@@ -69,34 +67,24 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZETTools");
 
-    DataHome home = DataHome::fromEnvironment();
-    if (const std::string error = home.createFolders(); !error.empty()) std::cerr << "zettools: " << error << "\n";
-    const Config config = loadConfig(home.configFile());
-    for (const auto& e : config.errors) std::cerr << "zettools: " << e << "\n";
-    std::uint8_t languageIndex = config.languageIndex.value_or(0);
-    if (!options.lang.empty()) languageIndex = *parseLanguage(options.lang);
+    AppCore core;
+    for (const auto& problem : core.start(options.lang)) std::cerr << "zettools: " << problem << "\n";
+    ProjectGlobals& g = core.g;
     // Both language indexes are set before any window exists.
-    SetMessageLanguage(languageIndex);
+    SetMessageLanguage(g.languageIndex);
 
     if (!options.renderDir.empty()) {
         QString error;
-        if (RenderPages(QString::fromStdString(options.renderDir), languageIndex, error)) return kExitOk;
+        if (RenderPages(QString::fromStdString(options.renderDir), g.languageIndex, error)) return kExitOk;
         std::cerr << "zettools: " << error.toStdString() << "\n";
         return kExitFailed;
     }
 
-    SystemClock clock;
-    ProjectGlobals g(home, clock);
-    g.languageIndex = languageIndex;
-    std::vector<std::string> mapErrors;
-    g.portMap = buildPortMap(config.ports, mapErrors);
-    for (const auto& e : mapErrors) std::cerr << "zettools: " << e << "\n";
     // Shown once the exchange that failed to log is over: an exchange never waits on a dialog.
     g.onFirstLogFailure = [](const std::string& text) {
         QTimer::singleShot(0, [message = qs(text)] { WarningDialog(message); });
     };
 
-    PosixSerialOpener systemPorts;
     std::unique_ptr<sim::SimLine> line;
     std::unique_ptr<sim::SimOpener> simulatedPorts;
     if (options.simulate) {
@@ -107,14 +95,12 @@ int main(int argc, char** argv) {
             return kExitFailed;
         }
         // Real ports stay usable on the other COM numbers.
-        simulatedPorts = std::make_unique<sim::SimOpener>(*line, clock, &systemPorts);
+        simulatedPorts = std::make_unique<sim::SimOpener>(*line, core.clock(), &core.systemPorts());
+        core.useOpener(*simulatedPorts);
         g.portMap.set(kSimulatedCom, sim::kSimulatedDevice);
     }
-    SerialOpener& opener = simulatedPorts ? static_cast<SerialOpener&>(*simulatedPorts) : systemPorts;
-    ZET port(g, opener);
     ZETListMemory listMemory;
-    ZET50LowLevel channels(g, opener);
-    AppContext ctx{g, port, listMemory, channels, channelOpenerOf(channels)};
+    AppContext ctx = contextOf(core, listMemory);
 
     TFMain main(ctx, BuiltPages(ctx));
     main.showMaximized();

@@ -101,7 +101,7 @@ TEST_F(BiosTest, FailedBlockIsRetriedAfterAskingOrEvery100msWithAutoRetry) {
 
     ASSERT_EQ(zet.SendBiosBlock50(image, block, finished, ui), 0);
     ASSERT_EQ(zet.SendBiosBlock50(image, block, finished, ui), 0);
-    ui.answers = {kAnswerYes, kAnswerNo};
+    ui.answers = {true, false};
     EXPECT_EQ(zet.SendBiosBlock50(image, block, finished, ui), kResultNoAnswer);
     EXPECT_EQ(block, 2) << "the block number stays on the failed block";
     ASSERT_EQ(ui.questions.size(), 2u);

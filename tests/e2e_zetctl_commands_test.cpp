@@ -102,3 +102,38 @@ TEST_F(ZetctlCommandsTest, BadArgumentsAreUsageErrors) {
 
 }  // namespace
 }  // namespace zet::test
+
+namespace zet::test {
+namespace {
+
+TEST(ZetctlInterrupt, CtrlCStopsTheListAfterTheCurrentTerminalAndSaysHowFarItGot) {
+    TempDir home;
+    ZetsimProcess sim;
+    // Terminals 1..6 answer; the rest of the list would take seconds of silent waits.
+    const ProgramRun run = runProgramInterrupted(
+        {programPath("zetctl").string(), "--port", sim.devicePath(), "--json", "identify", "1-200"},
+        {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="}, "\"address\":1,");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string marker = "stopped by Ctrl-C after ";
+    const std::size_t at = run.err.find(marker);
+    ASSERT_NE(at, std::string::npos) << run.err;
+    const int done = std::stoi(run.err.substr(at + marker.size()));
+    EXPECT_GE(done, 1);
+    EXPECT_LT(done, 200);
+    EXPECT_NE(run.err.find(" of 200 terminals"), std::string::npos) << run.err;
+    // Every terminal that was started got its result line: the exchange in flight was not cut.
+    std::size_t lines = 0;
+    for (char c : run.out) lines += c == '\n';
+    EXPECT_EQ(lines, static_cast<std::size_t>(done)) << run.out;
+}
+
+TEST(ZetctlOptions, YesIsAcceptedByEveryCommand) {
+    TempDir home;
+    ZetsimProcess sim;
+    const ProgramRun run = runProgram({programPath("zetctl").string(), "--port", sim.devicePath(), "--yes", "ping", "5"},
+                                      {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+}  // namespace
+}  // namespace zet::test

@@ -29,6 +29,7 @@ using test::trigger;
 class ScanPageTest : public ::testing::Test {
 protected:
     ScanPageTest() {
+        core.useOpener(opener);
         QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
         g.portMap.set(1, sim::kSimulatedDevice);
         g.comPortNumber = 1;
@@ -56,13 +57,14 @@ protected:
 
     test::TempDir dir;
     VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
+    AppCore core{DataHome::inFolder(dir.path()), clock};
     std::unique_ptr<sim::SimLine> line = sim::demoLine();
     sim::SimOpener opener{*line, clock};
-    ZET port{g, opener};
+    ProjectGlobals& g = core.g;
+    ZET& port = core.port;
+    ZET50LowLevel& channels = core.channels;
     ZETListMemory listMemory;
-    ZET50LowLevel channels{g, opener};
-    AppContext ctx{g, port, listMemory, channels, channelOpenerOf(channels)};
+    AppContext ctx = contextOf(core, listMemory);
     test::MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
 };
@@ -84,7 +86,6 @@ TEST_F(ScanPageTest, DetailedPageStartsIdleWithItsTexts) {
     EXPECT_EQ(grid->horizontalHeaderItem(TFNetScan2::v1Hiz)->text(), "Hiz(bps)");
     EXPECT_EQ(grid->horizontalHeaderItem(TFNetScan2::v1Durumu)->text(), "ZET Durumu");
     EXPECT_NE(page.findChild<QMenu*>("PopupMenu1"), nullptr);
-    EXPECT_EQ(g.receiveMode, 1);
 }
 
 TEST_F(ScanPageTest, DetailedScanOfTheDemoLineFillsTheGrid) {

@@ -14,6 +14,8 @@
 #include "core/shell/UDil.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
+#include "support/ScanCollector.h"
+#include "support/ScriptedUi.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -29,21 +31,19 @@ protected:
 
     // The detailed scan of the whole demo line; rows by address.
     std::vector<ScanRow> detailedScan() {
-        std::vector<ScanRow> rows;
-        ScanEvents events;
-        events.rowAdded = [&rows](const ScanRow& r) { rows.push_back(r); };
-        NetworkScan scan(zet, events);
+        test::ScanCollector<ScanRow> rows;
+        NetworkScan scan(zet, ui, rows);
         EXPECT_TRUE(scan.scanAllRates());
         zet.ClosePort();
-        return rows;
+        return rows.rows;
     }
 
     std::vector<CommissionRow> commissioningScan(CommissioningScan::Outcome expected = CommissioningScan::Outcome::Completed) {
-        std::vector<CommissionRow> rows;
-        CommissioningScan scan(channels, g, {}, [&rows](const CommissionRow& r) { rows.push_back(r); });
+        test::ScanCollector<CommissionRow> rows;
+        CommissioningScan scan(channels, g, ui, rows);
         EXPECT_EQ(scan.run(), expected);
         channels.CloseChannel(g.comPortNumber);
-        return rows;
+        return rows.rows;
     }
 
     test::TempDir dir;
@@ -53,6 +53,7 @@ protected:
     sim::SimOpener opener{*line, clock};
     ZET zet{g, opener};
     ZET50LowLevel channels{g, opener};
+    test::ScriptedUi ui;
 };
 
 template <class Row>
@@ -104,22 +105,16 @@ TEST_F(NetScanTest, DetailedScanListsEachKindOfTerminalOnceAtItsRate) {
 }
 
 TEST_F(NetScanTest, DetailedScanStopsBeforeTheNextAddress) {
-    std::vector<int> seen;
-    std::vector<ScanRow> rows;
-    NetworkScan* running = nullptr;
-    ScanEvents events;
-    events.rowAdded = [&](const ScanRow& r) {
-        rows.push_back(r);
-        if (r.address == 3) running->stop();
-    };
-    events.progress = [&](int, int) { seen.push_back(0); };
-    NetworkScan scan(zet, events);
-    running = &scan;
+    test::ScanCollector<ScanRow> found;
+    found.onRow = [this](const ScanRow& r) { ui.stop = r.address == 3; };
+    NetworkScan scan(zet, ui, found);
     const std::uint32_t sentBefore = g.sentCount;
     EXPECT_FALSE(scan.scanAllRates());
+    const std::vector<ScanRow>& rows = found.rows;
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().address, 3);
-    EXPECT_EQ(seen.size(), 4u) << "addresses 0..3, none after";
+    EXPECT_EQ(ui.progressSeen.size(), 4u) << "addresses 0..3, none after";
+    EXPECT_EQ(g.baudIndex, kBaudIndex115200) << "a stopped scan puts the rate back";
     EXPECT_EQ(g.scanResult[4], 0);
     EXPECT_FALSE(scan.running());
     EXPECT_GT(g.sentCount, sentBefore);
@@ -127,13 +122,14 @@ TEST_F(NetScanTest, DetailedScanStopsBeforeTheNextAddress) {
 
 TEST_F(NetScanTest, SingleAddressScanAddsOneRowAtTheCurrentRate) {
     ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
-    std::vector<ScanRow> rows;
-    ScanEvents events;
-    events.rowAdded = [&rows](const ScanRow& r) { rows.push_back(r); };
-    NetworkScan scan(zet, events);
-    scan.setRunning(true);
+    test::ScanCollector<ScanRow> found;
+    NetworkScan scan(zet, ui, found);
+    bool runningMeanwhile = false;
+    found.onRow = [&](const ScanRow&) { runningMeanwhile = scan.running(); };
     scan.scanAddresses(5, 5);
-    scan.setRunning(false);
+    EXPECT_TRUE(runningMeanwhile);
+    EXPECT_FALSE(scan.running());
+    const std::vector<ScanRow>& rows = found.rows;
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].address, 5);
     EXPECT_EQ(rows[0].state, "Çalışıyor");
@@ -180,20 +176,14 @@ TEST_F(NetScanTest, CommissioningScanInEnglishNamesTheSetupScreen) {
 }
 
 TEST_F(NetScanTest, CommissioningScanStopsBeforeTheNextAddress) {
-    std::vector<CommissionRow> rows;
-    int probes = 0;
-    CommissioningScan* running = nullptr;
-    ScanEvents events;
-    events.progress = [&](int, int) { ++probes; };
-    CommissioningScan scan(channels, g, events, [&](const CommissionRow& r) {
-        rows.push_back(r);
-        if (r.address == 2) running->stop();
-    });
-    running = &scan;
+    test::ScanCollector<CommissionRow> found;
+    found.onRow = [this](const CommissionRow& r) { ui.stop = r.address == 2; };
+    CommissioningScan scan(channels, g, ui, found);
     EXPECT_EQ(scan.run(), CommissioningScan::Outcome::Stopped);
+    const std::vector<CommissionRow>& rows = found.rows;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows.back().address, 2);
-    EXPECT_EQ(probes, 2);
+    EXPECT_EQ(ui.progressSeen.size(), 2u);
     EXPECT_EQ(g.scanResult[3], 0);
 }
 

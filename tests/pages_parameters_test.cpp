@@ -10,6 +10,7 @@
 #include "core/shell/CodePage1254.h"
 #include "core/shell/UDil.h"
 #include "sim/SimSerialLine.h"
+#include "support/ScriptedUi.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -67,6 +68,7 @@ protected:
     sim::SimLine line;
     sim::SimOpener opener{line, clock};
     ZET zet{g, opener};
+    test::ScriptedUi ui;
 };
 
 TEST_F(SetParametersTest, ReadsEachTerminalWithItsFamily) {
@@ -91,7 +93,7 @@ TEST_F(SetParametersTest, EmptyFieldsKeepTheTerminalsValuesWhereTheFamilyAllowsI
     open();
     g.targetList.addresses = {1, 2, 3};
     std::optional<TextPair> problem;
-    const std::string report = setParametersOnList(zet, {"500", "7", "", ""}, problem);
+    const std::string report = setParametersOnList(zet, {"500", "7", "", ""}, problem, ui);
     ASSERT_FALSE(problem);
     const auto& e = ext.state().basic.parameters;
     EXPECT_EQ((std::array<int, 4>{e.p1, e.p2, e.p3, e.p4}), (std::array<int, 4>{500, 7, 3333, 4})) << "mask 3";
@@ -113,7 +115,7 @@ TEST_F(SetParametersTest, CommandTwentyTwoTerminalsWithoutBothValuesAreRefusedAl
     g.targetList.addresses = {2, 1, 9};
     g.languageIndex = 1;
     std::optional<TextPair> problem;
-    const std::string report = setParametersOnList(zet, {"", "9", "", ""}, problem);
+    const std::string report = setParametersOnList(zet, {"", "9", "", ""}, problem, ui);
     EXPECT_EQ(basic.state().basic.parameters.p2, 22) << "nothing sent to it";
     EXPECT_EQ(ext.state().basic.parameters.p2, 9);
     EXPECT_EQ(report, "ZET 2-----Incorrect Input     \r\nZET 1-----Ok                  \r\n"
@@ -126,7 +128,7 @@ TEST_F(SetParametersTest, FieldOutOfRangeStopsBeforeAnythingIsSent) {
     open();
     g.targetList.addresses = {1};
     std::optional<TextPair> problem;
-    EXPECT_EQ(setParametersOnList(zet, {"70000", "1", "", ""}, problem), "");
+    EXPECT_EQ(setParametersOnList(zet, {"70000", "1", "", ""}, problem, ui), "");
     ASSERT_TRUE(problem);
     EXPECT_STREQ(problem->tr, "Girilen Değer Büyük");
     EXPECT_EQ(ext.requestsHeard(), 0);
@@ -196,23 +198,35 @@ TEST_F(SetParametersTest, VersionLabelsTakeTheIdentityOrTheCaptions) {
     EXPECT_EQ(v.software, "Software Version");
 }
 
-TEST_F(SetParametersTest, LetsTheWindowProcessEventsAfterEachTerminal) {
-    struct CountingUi final : UiHooks {
-        int confirmYesNo(const std::string&, const std::string&) override { return kAnswerNo; }
-        void message(DialogKind, const std::string&, const std::string&) override {}
-        void progress(int) override {}
-        void status(const std::string&) override {}
-        void processEvents() override { ++calls; }
-        int calls = 0;
-    } ui;
+TEST_F(SetParametersTest, LetsTheWindowProcessEventsAfterEachTerminalAndStopsWhenAsked) {
     add(1, "5.0", "5.41");
     open();
     g.targetList.addresses = {1, 9, 1};
     std::optional<TextPair> problem;
-    setParametersOnList(zet, {"", "", "", "3"}, problem, &ui);
-    EXPECT_EQ(ui.calls, 3);
-    setParametersOnList(zet, {"", "", "", "300"}, problem, &ui);
-    EXPECT_EQ(ui.calls, 3) << "a refused field runs nothing";
+    setParametersOnList(zet, {"", "", "", "3"}, problem, ui);
+    EXPECT_EQ(ui.processEventsCalls, 3);
+    setParametersOnList(zet, {"", "", "", "300"}, problem, ui);
+    EXPECT_EQ(ui.processEventsCalls, 3) << "a refused field runs nothing";
+
+    // Stop, seen after the first terminal: the list ends there with that terminal's report line.
+    ui.onProcessEvents = [this] { ui.stop = true; };
+    const std::string report = setParametersOnList(zet, {"", "", "", "3"}, problem, ui);
+    EXPECT_EQ(report, "ZET 1-----Tamam               \r\n");
+}
+
+TEST_F(SetParametersTest, SetsUpFramedReadingAndItsPortItself) {
+    // Whatever mode and port the caller left, the operation runs as the page runs it.
+    add(1, "5.0", "5.41");
+    g.receiveMode = kReceiveFixedWait;
+    ASSERT_FALSE(zet.isOpen());
+    ParameterValues v;
+    EXPECT_EQ(readTerminalParameters(zet, 1, v), 0);
+    EXPECT_EQ(g.receiveMode, kReceiveFramed);
+    EXPECT_EQ(v[0], 1111);
+    // A port open at another rate is reopened at the chosen one.
+    ASSERT_EQ(zet.OpenPort(1, 1), 0);
+    EXPECT_EQ(readTerminalParameters(zet, 1, v), 0);
+    EXPECT_EQ(zet.openedBaudIndex(), kBaudIndex115200);
 }
 
 TEST_F(SetParametersTest, StandaloneDialogsReadTheirStartValueByFamily) {

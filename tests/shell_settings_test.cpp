@@ -151,7 +151,7 @@ protected:
 
 TEST_F(FileReader, ReadsAtMost122880BytesAndZeroFillsTheRestOfTheBuffer) {
     const fs::path file = fileOf(200000);
-    EXPECT_FALSE(ReadFileToBuffer(file, buffer, count));
+    EXPECT_EQ(ReadFileToBuffer(file, buffer, count), FileRead::Done);
     EXPECT_EQ(count, 122880);
     const std::string bytes = readFileBytes(file);
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + 122880, bytes.begin(),
@@ -161,7 +161,7 @@ TEST_F(FileReader, ReadsAtMost122880BytesAndZeroFillsTheRestOfTheBuffer) {
 }
 
 TEST_F(FileReader, EmptyFileGivesCountZeroAndAZeroFilledBuffer) {
-    EXPECT_FALSE(ReadFileToBuffer(fileOf(0), buffer, count));
+    EXPECT_EQ(ReadFileToBuffer(fileOf(0), buffer, count), FileRead::Done);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(std::all_of(buffer.begin(), buffer.begin() + 131073, [](std::uint8_t b) { return b == 0; }));
 }
@@ -177,7 +177,7 @@ TEST_F(FileReader, FailsWithoutTouchingAnythingWhenThereIsNoFileToRead) {
         {"empty path", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_TRUE(ReadFileToBuffer(c.path, buffer, count)) << c.name;
+        EXPECT_EQ(ReadFileToBuffer(c.path, buffer, count), FileRead::Failed) << c.name;
         EXPECT_EQ(count, -1) << c.name;
         EXPECT_TRUE(bufferIsUntouched()) << c.name;
     }
@@ -185,7 +185,7 @@ TEST_F(FileReader, FailsWithoutTouchingAnythingWhenThereIsNoFileToRead) {
 
 TEST_F(FileReader, RefusesABufferSmallerThanItFills) {
     std::span<std::uint8_t> tooSmall(buffer.data(), kFileBufferSize - 1);
-    EXPECT_TRUE(ReadFileToBuffer(fileOf(10), tooSmall, count));
+    EXPECT_EQ(ReadFileToBuffer(fileOf(10), tooSmall, count), FileRead::Failed);
     EXPECT_EQ(count, -1);
     EXPECT_TRUE(bufferIsUntouched());
 }

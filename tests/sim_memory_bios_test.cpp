@@ -191,7 +191,7 @@ TEST(SimBios, ABiosFileReadAsThePcReadsItLoads) {
     test::writeFileBytes(dir.path() / "keyzet21.zet", std::string(file.begin(), file.end()));
     Bytes buffer(kFileBufferSize);
     int count = 0;
-    ASSERT_FALSE(ReadFileToBuffer(dir.path() / "keyzet21.zet", buffer, count));
+    ASSERT_EQ(ReadFileToBuffer(dir.path() / "keyzet21.zet", buffer, count), FileRead::Done);
     EXPECT_EQ(static_cast<std::size_t>(count), kBiosLayout21.endOffset);
 
     BiosBench bench(Model::Zet21);

@@ -29,6 +29,12 @@ int baudIndexOf(std::uint32_t rate) {
     return it == kBaudRates.end() ? -1 : static_cast<int>(it - kBaudRates.begin());
 }
 
+std::uint8_t OutputSwitchValue(int output, bool on) {
+    const std::uint8_t select = output == 1 ? 0x10 : 0x20;
+    const std::uint8_t state = output == 1 ? 0x01 : 0x02;
+    return static_cast<std::uint8_t>(select | (on ? state : 0));
+}
+
 std::string PortOpenFailureText(const ProjectGlobals& g, int portNumber, std::uint8_t result) {
     const std::string port = (portNumber >= 1 && portNumber <= 9) ? kPortNames[portNumber - 1]
                                                                   : "COM " + std::to_string(portNumber);
@@ -47,12 +53,14 @@ std::uint8_t ZET::OpenPort(std::uint8_t portNumber, std::uint8_t baudIndex) {
     }
     const std::uint8_t result = OpenPortDevice(*device, baudIndex);
     deviceName_ = "COM" + std::to_string(portNumber) + ":";
+    openedPort_ = portNumber;
     return result;
 }
 
 std::uint8_t ZET::OpenPortDevice(const std::string& device, std::uint8_t baudIndex) {
     deviceName_ = device;
     openFailureReason_.clear();
+    openedPort_ = kNoPortNumber;
     if (baudIndex >= kBaudCount) {
         // An index outside the table cannot name a rate; the port is not touched.
         openFailureReason_ = "baud index " + std::to_string(baudIndex) + " is not one of the 8 rates";
@@ -61,10 +69,19 @@ std::uint8_t ZET::OpenPortDevice(const std::string& device, std::uint8_t baudInd
     OpenResult opened = opener_.open(device, kBaudRates[baudIndex]);
     line_ = std::move(opened.line);
     openFailureReason_ = opened.reason;
+    openedBaudIndex_ = baudIndex;
     return static_cast<std::uint8_t>(opened.failedStep);
 }
 
 void ZET::ClosePort() { line_.reset(); }
+
+std::uint8_t ZET::PreparePort() {
+    g_.receiveMode = kReceiveFramed;
+    const bool sameRate = openedBaudIndex_ == g_.baudIndex;
+    const bool samePort = openedPort_ == g_.comPortNumber;
+    if (isOpen() && sameRate && samePort) return 0;
+    return OpenPort(static_cast<std::uint8_t>(g_.comPortNumber), static_cast<std::uint8_t>(g_.baudIndex));
+}
 
 std::uint16_t ZET::answerWaitMs() const {
     const unsigned index = static_cast<unsigned>(g_.baudIndex);

@@ -57,6 +57,10 @@ std::string DisplayTranslate(const std::string& cp1254);
 // its mask bit clear). Padded to 23 bytes.
 std::vector<std::uint8_t> ParametersExtRequest(std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4);
 
+// The SetOutputs value that switches one output (1 or 2) on or off and leaves the other as it is:
+// the high nibble selects the output, the low nibble gives its state.
+std::uint8_t OutputSwitchValue(int output, bool on);
+
 // The baud index of a rate, or -1.
 int baudIndexOf(std::uint32_t rate);
 
@@ -77,6 +81,14 @@ public:
     // Closes the port if one is open; safe to call at any time.
     void ClosePort();
     bool isOpen() const { return line_ != nullptr; }
+    // What an operation does first: framed reading, and the port of g.comPortNumber open at the rate
+    // of g.baudIndex; a port open elsewhere or at another rate is reopened. Returns 0, or the step of
+    // OpenPort that failed. The page, zetctl and the tests thus run an operation alike.
+    std::uint8_t PreparePort();
+    // The port number and the baud index of the last open (kNoPortNumber after a device path).
+    int openedPort() const { return openedPort_; }
+    int openedBaudIndex() const { return openedBaudIndex_; }
+    static constexpr int kNoPortNumber = -1;
     // "COM3:" or the device path of the last open.
     const std::string& deviceName() const { return deviceName_; }
     // Why the last OpenPort failed, in words a technician can act on; empty after a success.
@@ -213,6 +225,8 @@ private:
     std::unique_ptr<SerialLine> line_;
     std::string deviceName_;
     std::string openFailureReason_;
+    int openedPort_ = kNoPortNumber;
+    int openedBaudIndex_ = -1;
 
     // The received answer after de-stuffing, and what the read left.
     static constexpr std::size_t kBufferSize = 64 * 1024;

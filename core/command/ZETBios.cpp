@@ -92,7 +92,7 @@ std::uint8_t ZET::SendBiosBlock50(std::span<const std::uint8_t> image, int& bloc
         if (result == kResultOk) break;
         if (g_.autoRetry) {
             g_.clock.sleepFor(kAutoRetryPause);
-        } else if (ui.confirmYesNo("Onay", "Hata oluştu... Tekrar et?") != kAnswerYes) {
+        } else if (!ui.confirm("Onay", "Hata oluştu... Tekrar et?")) {
             return blockFailure(result);
         }
     }

@@ -151,21 +151,21 @@ void SaveSettings(ProjectGlobals& g) {
     replaceFileAtomically(g.home.settingsFile(), bytes);
 }
 
-bool ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint8_t> buffer, int& count) {
+FileRead ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint8_t> buffer, int& count) {
     // A smaller buffer is a programming error of the caller; refusing it beats writing past it.
-    if (buffer.size() < kFileBufferSize) return true;
+    if (buffer.size() < kFileBufferSize) return FileRead::Failed;
 
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return true;
+    if (!fd.valid()) return FileRead::Failed;
     // A folder or a device opens on Linux but is no file to load (and a FIFO could block forever).
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileRead::Failed;
 
     std::fill_n(buffer.begin(), kFileBufferSize, std::uint8_t{0});
     const long read = readUpTo(fd.get(), buffer.first(kFileReadLimit));
-    if (read < 0) return true;
+    if (read < 0) return FileRead::Failed;
     count = static_cast<int>(read);
-    return false;
+    return FileRead::Done;
 }
 
 const TextPair& ResultTextPair(std::uint8_t code) {

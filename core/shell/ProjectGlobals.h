@@ -24,6 +24,10 @@ struct TargetList {
     std::vector<std::uint8_t> addresses;
 };
 
+// Receive modes of the command interface.
+constexpr std::uint8_t kReceiveFixedWait = 0;  // wait the whole answer time, then read what came
+constexpr std::uint8_t kReceiveFramed = 1;     // read as bytes come and end with the answer
+
 // byte 0 non-zero once a scan ran; byte n = 1 when address n answered.
 using ScanResult = std::array<std::uint8_t, 256>;
 
@@ -82,9 +86,13 @@ void SaveSettings(ProjectGlobals& g);
 // Size of the buffer ReadFileToBuffer fills, and the most it reads of a file.
 constexpr std::size_t kFileBufferSize = 0x20001;
 constexpr std::size_t kFileReadLimit = 0x1E000;
+// What ReadFileToBuffer did. Failed is "true", as the routine has always answered, but by name, so
+// that no caller reads a success into it.
+enum class FileRead : bool { Done = false, Failed = true };
+
 // Zero-fills the first kFileBufferSize bytes of `buffer` and reads at most kFileReadLimit bytes of the file
-// into it. Returns true (failed) when the file cannot be opened; then buffer and count are untouched.
-bool ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint8_t> buffer, int& count);
+// into it. Failed when the file cannot be opened or is no regular file; then buffer and count are untouched.
+FileRead ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint8_t> buffer, int& count);
 
 // The text of a result code in the current language; code 0 is prefixed with the run-mode word
 // ("OnSM - Tamam") once an answer set one.

@@ -101,6 +101,7 @@ inline constexpr TextPair sLoadingBios{"Bios Yükleniyor", "Loading Bios File"};
 inline constexpr TextPair sScanningForZet{"ZET Aranıyor", "Scanning for ZET"};
 inline constexpr TextPair sRunning{"Çalışıyor", "Running"};
 inline constexpr TextPair sScanCompleted{"Tarama İşlemi Bitti", "ZET Scan Completed"};
+inline constexpr TextPair sTimeLeft{"kaldı", "left"};  // after the time a transfer still needs
 inline constexpr TextPair sScanStopped{"Tarama işlemi Sonlandırıldı", "ZET Scan was Stopped"};
 inline constexpr TextPair sListSaved{"ZET Listesi Dosyaya Kaydedildi", "List of ZET has been saved to the File"};
 inline constexpr TextPair sTestFinished{"Test İşlemi Bitti", "Test Finished"};

@@ -1,38 +1,61 @@
 #pragma once
-// What an operation may ask of whoever runs it: the GUI answers with its dialogs and widgets, the
-// command line on the terminal, the tests from a script.
+// The one way an operation talks to whoever runs it: the GUI answers with its dialogs and widgets
+// (gui/shell/OperationPage), the command line on the terminal (cli/TerminalUi), the tests from a
+// script (tests/support/ScriptedUi). Typed results (scan rows, report lines) go through small sink
+// interfaces that each operation declares beside its own functions.
+//
+// The threading rule: one thread; an exchange runs to completion and never calls back in the middle.
+// Between two exchanges a long loop calls processEvents() and then asks stopRequested(), so Stop,
+// Cancel and Ctrl-C end it before the next exchange.
 
+#include <cstdint>
 #include <string>
 
 namespace zet {
 
 enum class DialogKind { Info, Warning, Error };
 
-// The answers of a yes/no question.
+// The answers of a yes/no question, as the message dialog returns them.
 constexpr int kAnswerYes = 6;
 constexpr int kAnswerNo = 7;
+
+// How far a long operation got. `bytesTotal` is 0 for work that is not measured in bytes (a scan);
+// otherwise a front end shows bytes per second and the time left.
+struct Progress {
+    int percent = 0;
+    std::uint64_t bytesDone = 0;
+    std::uint64_t bytesTotal = 0;
+};
 
 class UiHooks {
 public:
     virtual ~UiHooks() = default;
-    // A yes/no question; kAnswerYes or kAnswerNo.
-    virtual int confirmYesNo(const std::string& title, const std::string& text) = 0;
+    // A yes/no question; true for yes. A front end that cannot ask answers no.
+    virtual bool confirm(const std::string& title, const std::string& text) = 0;
     virtual void message(DialogKind kind, const std::string& title, const std::string& text) = 0;
-    virtual void progress(int percent) = 0;
-    // The page's operation label.
+    virtual void progress(const Progress& progress) = 0;
+    // The page's operation label: what the operation is doing now.
     virtual void status(const std::string& text) = 0;
-    // Lets the window handle pending input between two exchanges, so Stop and Cancel stay usable.
+    // True once the user asked the operation to stop (Stop, Cancel, Ctrl-C); it stays true until the
+    // front end starts the next operation.
+    virtual bool stopRequested() = 0;
+    // Lets the front end handle pending input between two exchanges, so Stop and Cancel stay usable.
     virtual void processEvents() = 0;
+
+    // Percent only.
+    void progress(int percent) { progress(Progress{percent, 0, 0}); }
 };
 
-// Asks nothing and shows nothing: every question is answered No.
+// Asks nothing, shows nothing and never stops: every question is answered no.
 class SilentUi final : public UiHooks {
 public:
-    int confirmYesNo(const std::string&, const std::string&) override { return kAnswerNo; }
+    bool confirm(const std::string&, const std::string&) override { return false; }
     void message(DialogKind, const std::string&, const std::string&) override {}
-    void progress(int) override {}
+    void progress(const Progress&) override {}
     void status(const std::string&) override {}
+    bool stopRequested() override { return false; }
     void processEvents() override {}
+    using UiHooks::progress;
 };
 
 }  // namespace zet

@@ -2,6 +2,7 @@
 // What the main window hands to every page: the shared state, the command port, the target list
 // page's memory and the way to open the low-level channel.
 
+#include "core/app/AppCore.h"
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/pages/network/ComPort.h"
@@ -21,6 +22,11 @@ struct AppContext {
 // Opens a channel of `channels`, as the scan communication page does before the commissioning scan.
 inline ChannelOpen channelOpenerOf(ZET50LowLevel& channels) {
     return [&channels](int port, int baudIndex) { return channels.OpenChannel(port, baudIndex); };
+}
+
+// The pages' view of the program's core, with the channel offered.
+inline AppContext contextOf(AppCore& core, ZETListMemory& listMemory) {
+    return {core.g, core.port, listMemory, core.channels, channelOpenerOf(core.channels)};
 }
 
 }  // namespace zet

@@ -71,18 +71,19 @@ private:
 // The demo line behind COM 1, on a virtual clock so that filling the pages takes no time.
 struct DemoSession {
     VirtualClock clock;
-    ProjectGlobals g;
+    AppCore core;
     std::unique_ptr<sim::SimLine> line = sim::demoLine();
     sim::SimOpener opener{*line, clock};
-    ZET port{g, opener};
+    ProjectGlobals& g = core.g;
+    ZET& port = core.port;
     ZETListMemory listMemory;
-    ZET50LowLevel channels{g, opener};
-    AppContext ctx{g, port, listMemory, channels, channelOpenerOf(channels)};
+    AppContext ctx = contextOf(core, listMemory);
 
-    DemoSession(DataHome home, std::uint8_t languageIndex) : g(std::move(home), clock) {
+    DemoSession(DataHome home, std::uint8_t languageIndex) : core(std::move(home), clock) {
+        core.useOpener(opener);
         g.languageIndex = languageIndex;
         g.portMap.set(1, sim::kSimulatedDevice);
-        g.receiveMode = 1;
+        g.receiveMode = kReceiveFramed;
     }
 };
 

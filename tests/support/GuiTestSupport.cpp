@@ -23,6 +23,7 @@ std::vector<QString> MessageRecorder::texts() const {
 }
 
 GuiTest::GuiTest() {
+    core.useOpener(opener);
     g.portMap.set(kSimulatedCom, sim::kSimulatedDevice);
     g.portMap.set(kMissingDeviceCom, kMissingDevice);
     g.receiveMode = 1;

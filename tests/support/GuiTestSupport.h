@@ -74,12 +74,13 @@ protected:
 
     TempDir dir;
     VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
+    AppCore core{DataHome::inFolder(dir.path()), clock};
     sim::SimLine line;
     CountingOpener opener{line, clock};
-    ZET port{g, opener};
+    ProjectGlobals& g = core.g;
+    ZET& port = core.port;
+    ZET50LowLevel& channels = core.channels;
     ZETListMemory listMemory;
-    ZET50LowLevel channels{g, opener};
     AppContext ctx{g, port, listMemory, channels, {}};
     MessageRecorder recorder;
     ScopedMessageSink sink{recorder};

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 
 extern char** environ;
 
@@ -64,6 +65,11 @@ std::string drain(int fd) {
 }  // namespace
 
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
+    return runProgramInterrupted(argv, extraEnv, "");
+}
+
+ProgramRun runProgramInterrupted(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                                 const std::string& interruptAfter) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -88,8 +94,18 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<st
     close(errPipe[1]);
     ProgramRun run;
     if (rc == 0) {
-        // Both pipes are small for these programs; read stdout, then stderr, to their ends.
-        run.out = drain(outPipe[0]);
+        // Standard output is read as it comes, so the interrupt lands while the program works; the
+        // error stream is small and read at the end.
+        bool interrupted = interruptAfter.empty();
+        std::array<char, 4096> chunk;
+        ssize_t n;
+        while ((n = read(outPipe[0], chunk.data(), chunk.size())) > 0) {
+            run.out.append(chunk.data(), static_cast<std::size_t>(n));
+            if (!interrupted && run.out.find(interruptAfter) != std::string::npos) {
+                kill(pid, SIGINT);
+                interrupted = true;
+            }
+        }
         run.err = drain(errPipe[0]);
         int status = 0;
         waitpid(pid, &status, 0);

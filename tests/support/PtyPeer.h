@@ -49,5 +49,8 @@ struct ProgramRun {
 };
 // Runs a program with extra environment entries ("NAME=value") and collects its output.
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {});
+// The same, pressing Ctrl-C (SIGINT) once as soon as its standard output holds `interruptAfter`.
+ProgramRun runProgramInterrupted(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                                 const std::string& interruptAfter);
 
 }  // namespace zet::test

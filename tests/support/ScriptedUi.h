@@ -1,6 +1,6 @@
 #pragma once
-// UiHooks driven by a test: answers questions from a list, records everything shown, and runs a
-// callback where the window would handle its input.
+// UiHooks driven by a test: answers questions from a list, records everything shown, runs a callback
+// where the window would handle its input, and reports Stop once `stop` is set (by that callback, say).
 
 #include <deque>
 #include <functional>
@@ -18,26 +18,31 @@ public:
         std::string text;
     };
 
-    std::deque<int> answers;                 // for confirmYesNo, in order; No once they run out
+    std::deque<bool> answers;                // for confirm, in order; no once they run out
     std::function<void()> onProcessEvents;   // a click on Stop or Cancel, say
+    bool stop = false;
     std::vector<Shown> questions;
     std::vector<Shown> messages;
-    std::vector<int> progressSeen;
+    std::vector<Progress> progressSeen;
     std::vector<std::string> statuses;
+    int processEventsCalls = 0;
 
-    int confirmYesNo(const std::string& title, const std::string& text) override {
+    bool confirm(const std::string& title, const std::string& text) override {
         questions.push_back({title, text});
-        if (answers.empty()) return kAnswerNo;
-        const int a = answers.front();
+        if (answers.empty()) return false;
+        const bool a = answers.front();
         answers.pop_front();
         return a;
     }
     void message(DialogKind, const std::string& title, const std::string& text) override { messages.push_back({title, text}); }
-    void progress(int percent) override { progressSeen.push_back(percent); }
+    void progress(const Progress& p) override { progressSeen.push_back(p); }
     void status(const std::string& text) override { statuses.push_back(text); }
+    bool stopRequested() override { return stop; }
     void processEvents() override {
+        ++processEventsCalls;
         if (onProcessEvents) onProcessEvents();
     }
+    using UiHooks::progress;
 };
 
 }  // namespace zet::test

@@ -28,11 +28,11 @@ std::string rightAligned(const std::string& text, std::size_t width) {
     return length >= width ? text : std::string(width - length, ' ') + text;
 }
 
-std::string parameterText(std::int32_t value, std::size_t width) {
-    return rightAligned(value == -1 ? "---" : std::to_string(value), width);
-}
+std::string parameterText(std::int32_t value, std::size_t width) { return rightAligned(scanParameterText(value), width); }
 
 }  // namespace
+
+std::string scanParameterText(std::int32_t value) { return value == kKeepParameter ? "---" : std::to_string(value); }
 
 std::string scanStateText(const ProjectGlobals& g, std::uint8_t result) {
     switch (result) {
@@ -76,7 +76,8 @@ std::optional<ScanRow> NetworkScan::scanOne(std::uint8_t address) {
     }
     // Every field is cleared by its read, so a failed read shows empty, never the terminal before.
     row.serialNumber = serial;
-    if (sw > 540 || (sw >= 525 && sw <= 529)) {
+    // Every 5.0 gets a read: by command 230 where the firmware has it, else by 121.
+    if (readFamily(hw, sw) == ParameterFamily::Extended) {
         if (zet_.ReadParametersExt(address) == kResultOk)
             row.parameters = {r.parameter1, r.parameter2, r.parameter3, r.parameter4};
     } else if (zet_.ReadParameters(address) == kResultOk) {
@@ -90,42 +91,56 @@ std::optional<ScanRow> NetworkScan::scanOne(std::uint8_t address) {
     return row;
 }
 
-void NetworkScan::scanAddresses(int first, int last) {
+void NetworkScan::scanRange(int first, int last) {
     ProjectGlobals& g = zet_.globals();
     int count = 0;
     for (int a = first; a <= last; ++a) {
-        if (events_.countChanged) events_.countChanged(count);
-        if (!running_) break;
-        if (events_.progress)
-            events_.progress(g.baudIndex, static_cast<int>(100.0 / (last - first + 1) * a));
+        sink_.countChanged(count);
+        if (ui_.stopRequested()) {
+            stopped();
+            return;
+        }
+        ui_.progress(static_cast<int>(100.0 / (last - first + 1) * a));
         if (const auto row = scanOne(static_cast<std::uint8_t>(a))) {
             ++count;
             g.scanResult[static_cast<std::size_t>(a)] = 1;
-            if (events_.rowAdded) events_.rowAdded(*row);
+            sink_.rowFound(*row);
         }
-        if (events_.processEvents) events_.processEvents();
+        ui_.processEvents();
     }
 }
 
+void NetworkScan::scanAddresses(int first, int last) {
+    if (running_) return;
+    zet_.globals().receiveMode = kReceiveFramed;
+    running_ = true;
+    ui_.status(zet_.globals().text(UDil::sScanningForZet));
+    scanRange(first, last);
+    running_ = false;
+}
+
 bool NetworkScan::scanAllRates() {
+    if (running_) return false;
     ProjectGlobals& g = zet_.globals();
     running_ = true;
     g.scanResult.fill(0);
     g.scanResult[0] = 1;
-    for (int n = kFastestScanIndex; n >= 0 && running_; --n) {
+    bool completed = true;
+    for (int n = kFastestScanIndex; n >= 0 && completed; --n) {
         g.baudIndex = n;
-        zet_.ClosePort();
         // A rate the port cannot be opened at simply finds nothing.
-        zet_.OpenPort(static_cast<std::uint8_t>(g.comPortNumber), static_cast<std::uint8_t>(n));
-        if (events_.rateStarted) events_.rateStarted(n);
-        scanAddresses(kLowestAddress, kHighestAddress);
+        zet_.PreparePort();
+        sink_.rateStarted(n);
+        ui_.status(g.text(UDil::sScanningForZet));
+        scanRange(kLowestAddress, kHighestAddress);
+        completed = running_;
     }
-    const bool completed = running_;
-    if (running_) stop();
+    if (completed) g.baudIndex = kFastestScanIndex;
+    running_ = false;
     return completed;
 }
 
-void NetworkScan::stop() {
+void NetworkScan::stopped() {
     running_ = false;
     zet_.globals().baudIndex = kFastestScanIndex;
 }

@@ -5,13 +5,13 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/command/ZET.h"
 #include "core/pages/parameters/SetParametre.h"
+#include "core/shell/UiHooks.h"
 
 namespace zet {
 
@@ -27,38 +27,50 @@ struct ScanRow {
     std::string state;        // "Çalışıyor", "Adres Çakışması", "CRC Hatası", "Hatalı Paket" or a result text
 };
 
-// What the scan tells whoever shows it. Any of them may be empty.
-struct ScanEvents {
-    std::function<void(int baudIndex)> rateStarted;
-    std::function<void(int baudIndex, int percent)> progress;
-    std::function<void(int found)> countChanged;  // before each address: "ZET Sayısı:" and the count
-    std::function<void(const ScanRow&)> rowAdded;
-    // After every address: the window handles its input here, and Stop clears the run flag.
-    std::function<void()> processEvents;
+// What a scan tells whoever shows it, beside the runner's progress (percent of the current rate)
+// and status. Each scan hands its own kind of row.
+template <class Row>
+class ScanSink {
+public:
+    virtual ~ScanSink() = default;
+    virtual void rateStarted(int /*baudIndex*/) {}
+    // Before each address: how many terminals were found so far ("ZET Sayısı:").
+    virtual void countChanged(int /*found*/) {}
+    virtual void rowFound(const Row& row) = 0;
 };
 
+// The detailed scan over the command port. Between two addresses it lets the front end process its
+// input and ends when the runner reports Stop.
 class NetworkScan {
 public:
-    NetworkScan(ZET& zet, ScanEvents events) : zet_(zet), events_(std::move(events)) {}
+    NetworkScan(ZET& zet, UiHooks& ui, ScanSink<ScanRow>& sink) : zet_(zet), ui_(ui), sink_(sink) {}
 
     // Start: clears the scan result (byte 0 marks that a scan ran) and scans every rate from the
-    // fastest down while running. Returns true when it ran to the end, false when stopped.
+    // fastest down, reopening the port of g.comPortNumber at each. Returns true when it ran to the
+    // end, false when stopped.
     bool scanAllRates();
-    // Scans first..last at the current baud index; the port must be open at that rate.
+    // Scans first..last at the current baud index, with the run flag set meanwhile; the port must be
+    // open at that rate.
     void scanAddresses(int first, int last);
-    // Stop: the running scan leaves its loop before the next address; the baud index goes back to 115,200.
-    void stop();
+    // The run flag: set while a scan (or a rescan of some addresses) runs.
     bool running() const { return running_; }
-    void setRunning(bool running) { running_ = running; }
 
     // The row of one address at the current rate, or no row when nothing answered.
     std::optional<ScanRow> scanOne(std::uint8_t address);
 
 private:
+    void scanRange(int first, int last);
+    // The scan ended early: the baud index goes back to 115,200.
+    void stopped();
+
     ZET& zet_;
-    ScanEvents events_;
+    UiHooks& ui_;
+    ScanSink<ScanRow>& sink_;
     bool running_ = false;
 };
+
+// A parameter as the lists show it: its value, or "---" when it was not read.
+std::string scanParameterText(std::int32_t value);
 
 // The state text of a failed exchange, as the scan lists it.
 std::string scanStateText(const ProjectGlobals& g, std::uint8_t result);

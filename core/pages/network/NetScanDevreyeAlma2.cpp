@@ -76,38 +76,35 @@ std::optional<CommissionRow> CommissioningScan::scanOne(std::uint8_t address) {
 }
 
 CommissioningScan::Outcome CommissioningScan::run() {
-    running_ = true;
+    if (running_) return Outcome::Stopped;
     g_.scanResult.fill(0);
     g_.scanResult[0] = 1;
     g_.baudIndex = kScanBaudIndex;
     channels_.CloseChannel(g_.comPortNumber);
-    if (!channels_.OpenChannel(g_.comPortNumber, kScanBaudIndex)) {
-        // Nothing could answer: say so once instead of listing every address as unreachable.
-        running_ = false;
-        return Outcome::ChannelFailed;
-    }
-    if (events_.rateStarted) events_.rateStarted(kScanBaudIndex);
+    // Nothing could answer: say so once instead of listing every address as unreachable.
+    if (!channels_.OpenChannel(g_.comPortNumber, kScanBaudIndex)) return Outcome::ChannelFailed;
+    running_ = true;
+    sink_.rateStarted(kScanBaudIndex);
+    ui_.status(g_.text(UDil::sScanningForZet));
     int count = 0;
+    Outcome outcome = Outcome::Completed;
     for (int a = kFirstAddress; a <= kLastAddress; ++a) {
-        if (events_.countChanged) events_.countChanged(count);
-        if (!running_) break;
-        if (events_.progress)
-            events_.progress(kScanBaudIndex, static_cast<int>(100.0 / (kLastAddress - kFirstAddress + 1) * a));
+        sink_.countChanged(count);
+        if (ui_.stopRequested()) {
+            outcome = Outcome::Stopped;
+            break;
+        }
+        ui_.progress(static_cast<int>(100.0 / (kLastAddress - kFirstAddress + 1) * a));
         if (const auto row = scanOne(static_cast<std::uint8_t>(a))) {
             ++count;
             g_.scanResult[static_cast<std::size_t>(a)] = 1;
-            if (rowAdded_) rowAdded_(*row);
+            sink_.rowFound(*row);
         }
-        if (events_.processEvents) events_.processEvents();
+        ui_.processEvents();
     }
-    const bool completed = running_;
-    if (running_) stop();
-    return completed ? Outcome::Completed : Outcome::Stopped;
-}
-
-void CommissioningScan::stop() {
     running_ = false;
     g_.baudIndex = kScanBaudIndex;
+    return outcome;
 }
 
 std::string commissionListText(const ProjectGlobals& g, const std::vector<CommissionRow>& rows) {

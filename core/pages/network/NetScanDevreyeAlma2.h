@@ -31,16 +31,15 @@ class CommissioningScan {
 public:
     enum class Outcome { Completed, Stopped, ChannelFailed };
 
-    // `rowAdded` gets each row as it is found; `events` as for the detailed scan.
-    CommissioningScan(ZET50LowLevel& channels, ProjectGlobals& g, ScanEvents events,
-                      std::function<void(const CommissionRow&)> rowAdded)
-        : channels_(channels), g_(g), events_(std::move(events)), rowAdded_(std::move(rowAdded)) {}
+    // Between two addresses the scan lets the front end process its input and ends when the runner
+    // reports Stop.
+    CommissioningScan(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ScanSink<CommissionRow>& sink)
+        : channels_(channels), g_(g), ui_(ui), sink_(sink) {}
 
     // Start: reopens the channel on the COM port at 115,200 and scans 1..255. When the channel cannot be
     // opened nothing is scanned and nothing is marked found: ChannelFailed (the caller shows
     // channels.ChannelOpenFailure()).
     Outcome run();
-    void stop();
     bool running() const { return running_; }
 
     // One address: the row, if the address gets one.
@@ -49,8 +48,8 @@ public:
 private:
     ZET50LowLevel& channels_;
     ProjectGlobals& g_;
-    ScanEvents events_;
-    std::function<void(const CommissionRow&)> rowAdded_;
+    UiHooks& ui_;
+    ScanSink<CommissionRow>& sink_;
     bool running_ = false;
 };
 

@@ -15,6 +15,12 @@
 namespace zet {
 
 constexpr int kParameter2SpeedShift = 6;
+// Parameter 2's switches, by bit.
+constexpr int kParameter2KeyboardBit = 4;      // an external PS/2 keyboard is in use
+constexpr int kParameter2RawBit = 3;           // second port in raw mode
+constexpr int kParameter2SendAtOnceBit = 2;    // forward serial data at once
+constexpr int kParameter2SerialInputBit = 1;   // serial data through the input command
+constexpr int kParameter2Ps2InputBit = 0;      // PS/2 data through the input command
 constexpr int kCounterModeCount = 18;
 
 std::uint32_t withBit(std::uint32_t value, int bit, bool on);

@@ -46,6 +46,7 @@ ParameterFamily writeFamily(std::uint16_t hw, std::uint16_t sw) {
 
 std::uint8_t readTerminalParameters(ZET& zet, std::uint8_t address, ParameterValues& values) {
     values.fill(kKeepParameter);
+    if (const std::uint8_t opened = zet.PreparePort(); opened != 0) return opened;
     std::uint16_t hw = 0, sw = 0;
     const std::uint8_t identified = zet.ReadVersionNumbers(address, hw, sw);
     if (identified != kResultOk) return identified;
@@ -110,21 +111,30 @@ std::string parameterReportLine(const ProjectGlobals& g, int address, std::uint8
     return head + utf8Left(text + std::string(kReportResultWidth, ' '), kReportResultWidth) + "\r\n";
 }
 
-std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem,
-                                UiHooks* ui) {
-    problem.reset();
-    for (int i = 0; i < kParameterCount; ++i) {
-        problem = fieldProblem(i, fields[static_cast<std::size_t>(i)]);
-        if (problem) return {};
-    }
+std::optional<TextPair> fieldsProblem(const ParameterFields& fields) {
+    for (int i = 0; i < kParameterCount; ++i)
+        if (auto problem = fieldProblem(i, fields[static_cast<std::size_t>(i)])) return problem;
+    return std::nullopt;
+}
+
+TerminalReport setParametersOnTerminal(ZET& zet, std::uint8_t address, const ParameterFields& fields) {
     ProjectGlobals& g = zet.globals();
+    g.targetAddress = address;
+    std::uint8_t code = zet.PreparePort();
+    if (code == kResultOk) code = writeTerminalParameters(zet, address, fields);
+    if (code != kResultOk) LogOperation(g, "Set Parametre", address, code, "");
+    return {code, parameterReportLine(g, address, code)};
+}
+
+std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem,
+                                UiHooks& ui) {
+    problem = fieldsProblem(fields);
+    if (problem) return {};
     std::string report;
-    for (std::uint8_t address : g.targetList.addresses) {
-        g.targetAddress = address;
-        const std::uint8_t code = writeTerminalParameters(zet, address, fields);
-        if (code != kResultOk) LogOperation(g, "Set Parametre", address, code, "");
-        report += parameterReportLine(g, address, code);
-        if (ui) ui->processEvents();
+    for (std::uint8_t address : zet.globals().targetList.addresses) {
+        report += setParametersOnTerminal(zet, address, fields).line;
+        ui.processEvents();
+        if (ui.stopRequested()) break;
     }
     return report;
 }

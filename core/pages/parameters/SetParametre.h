@@ -36,8 +36,9 @@ constexpr std::array<std::int32_t, kParameterCount> kParameterLimits = {65535, 2
 // Parameters as read from a terminal, -1 where unknown.
 using ParameterValues = std::array<std::int32_t, kParameterCount>;
 
-// Reads the parameters of one terminal by its family. Returns the identify or read result;
-// `values` stays all -1 on failure, and parameters 3 and 4 stay -1 for the Basic family.
+// Reads the parameters of one terminal by its family, on the prepared command port (see
+// ZET::PreparePort). Returns the open, identify or read result; `values` stays all -1 on failure,
+// and parameters 3 and 4 stay -1 for the Basic family.
 std::uint8_t readTerminalParameters(ZET& zet, std::uint8_t address, ParameterValues& values);
 
 // What is wrong with a field's text, if anything: "Hatalı Giriş" for a text that is not a number,
@@ -58,12 +59,26 @@ std::uint8_t writeTerminalParameters(ZET& zet, std::uint8_t address, const Param
 // padded and cut to 20 characters, then CR LF.
 std::string parameterReportLine(const ProjectGlobals& g, int address, std::uint8_t code);
 
+// The first field whose text is wrong, with its message; nothing when all four may be sent.
+std::optional<TextPair> fieldsProblem(const ParameterFields& fields);
+
+// What writing one terminal of the list gave: its result and its report line (with CR LF).
+struct TerminalReport {
+    std::uint8_t code = 0;
+    std::string line;
+};
+
+// One terminal of the list, on the prepared command port: the target address follows the list, the
+// fields are written and a failure is logged as "Set Parametre". The fields must have passed
+// fieldsProblem.
+TerminalReport setParametersOnTerminal(ZET& zet, std::uint8_t address, const ParameterFields& fields);
+
 // "Set Parameters" over the target list. Checks every field first: a field out of range or not a number
 // stops the run before anything is sent and returns its message in `problem`. Otherwise writes each
-// listed terminal in order (the target address follows the list), logs "Set Parametre" for a failure,
-// and returns the report. After each terminal `ui` (when given) may process pending window events.
+// listed terminal in order and returns the report. Between two terminals the front end processes its
+// input; Stop ends the list there.
 std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem,
-                                UiHooks* ui = nullptr);
+                                UiHooks& ui);
 
 // What a value label of the page shows: the value in decimal, or "..." when it is unknown (-1).
 std::string parameterValueText(std::int32_t value);

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -46,19 +45,9 @@ QProgressBar* namedBar(const QString& name, QWidget* parent) {
 }  // namespace
 
 TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
-    : ScanPage(ctx, parent),
-      scan_(ctx.port, ScanEvents{
-                          [this](int n) { rateStarted(n); },
-                          [this](int n, int percent) {
-                              if (n >= 0 && n < kRateCount) PrgBar_[n]->setValue(std::clamp(percent, 0, kPercentMax));
-                          },
-                          [this](int found) { lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found)); },
-                          [this](const ScanRow& row) { addRow(row); },
-                          [] { QCoreApplication::processEvents(); },
-                      }) {
+    : ScanPage(ctx, parent), scan_(ctx.port, ui(), *this) {
     setObjectName("FNetScan2");
     ProjectGlobals& g = ctx_.g;
-    g.receiveMode = 1;
     setWindowTitle(qtext(g, UDil::sNetScanDetailCaption));
 
     GBIslem_ = new QGroupBox(QString(), this);
@@ -70,6 +59,7 @@ TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
     lblCom_->setFont(bold);
     lblIslem_ = namedLabel("lblIslem", qtext(g, UDil::sOperation), GBIslem_);
     lblZET_ = namedLabel("lblZET", QString(), GBIslem_);
+    bindStatus(lblIslem_);
     box->addWidget(lblCom_, 0, 0);
     box->addWidget(lblIslem_, 0, 1);
     box->addWidget(lblZET_, 0, 2);
@@ -123,7 +113,11 @@ void TFNetScan2::setRateLabelBold(int baudIndex, bool bold) {
 void TFNetScan2::rateStarted(int baudIndex) {
     setRateLabelBold(baudIndex + 1, false);
     setRateLabelBold(baudIndex, true);
-    lblIslem_->setText(qtext(ctx_.g, UDil::sScanningForZet));
+    if (baudIndex >= 0 && baudIndex < kRateCount) bindProgress(PrgBar_[baudIndex]);
+}
+
+void TFNetScan2::countChanged(int found) {
+    lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found));
 }
 
 std::vector<QVariant> TFNetScan2::cellsOf(const ScanRow& row) const {
@@ -142,7 +136,7 @@ std::vector<QVariant> TFNetScan2::cellsOf(const ScanRow& row) const {
             qs(row.state)};
 }
 
-void TFNetScan2::addRow(const ScanRow& row) {
+void TFNetScan2::rowFound(const ScanRow& row) {
     rows_.push_back(row);
     appendScanRow(*v1_, cellsOf(row));
 }
@@ -166,11 +160,8 @@ void TFNetScan2::removeRow(int row) {
 }
 
 void TFNetScan2::scanSingleAddress(int address) {
-    if (scan_.running() || address < kLowestAddress || address > kHighestAddress) return;
-    lblIslem_->setText(qtext(ctx_.g, UDil::sScanningForZet));
-    scan_.setRunning(true);
-    scan_.scanAddresses(address, address);
-    scan_.setRunning(false);
+    if (address < kLowestAddress || address > kHighestAddress) return;
+    runOperation([this, address](UiHooks&) { scan_.scanAddresses(address, address); });
 }
 
 ScanPage::ScanEnd TFNetScan2::runScan() {

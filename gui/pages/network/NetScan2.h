@@ -21,7 +21,7 @@ class QTableWidget;
 
 namespace zet {
 
-class TFNetScan2 : public ScanPage {
+class TFNetScan2 : public ScanPage, private ScanSink<ScanRow> {
     Q_OBJECT
 public:
     // Grid columns, in display order.
@@ -52,15 +52,15 @@ public:
 
 protected:
     void pageClosing() override;
-    bool scanRunning() const override { return scan_.running(); }
-    void stopScan() override { scan_.stop(); }
     ScanEnd runScan() override;
     bool saveList(const std::string& file) override;
 
 private:
     void setRateLabelBold(int baudIndex, bool bold);
-    void rateStarted(int baudIndex);
-    void addRow(const ScanRow& row);
+    // What the scan hands the page.
+    void rateStarted(int baudIndex) override;
+    void countChanged(int found) override;
+    void rowFound(const ScanRow& row) override;
     std::vector<QVariant> cellsOf(const ScanRow& row) const;
 
     NetworkScan scan_;

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -38,22 +37,9 @@ QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
 }  // namespace
 
 TFNetScanDevreyeAlma2::TFNetScanDevreyeAlma2(AppContext& ctx, QWidget* parent)
-    : ScanPage(ctx, parent),
-      scan_(ctx.channels, ctx.g,
-            ScanEvents{
-                [this](int) {
-                    setRateLabelBold(true);
-                    lblIslem_->setText(qtext(ctx_.g, UDil::sScanningForZet));
-                },
-                [this](int, int percent) { PrgBar4_->setValue(std::clamp(percent, 0, kPercentMax)); },
-                [this](int found) { lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found)); },
-                {},
-                [] { QCoreApplication::processEvents(); },
-            },
-            [this](const CommissionRow& row) { addRow(row); }) {
+    : ScanPage(ctx, parent), scan_(ctx.channels, ctx.g, ui(), *this) {
     setObjectName("FNetScanDevreyeAlma2");
     ProjectGlobals& g = ctx_.g;
-    g.receiveMode = 1;
     setWindowTitle(qtext(g, UDil::sNetScanCaption));
 
     GBIslem_ = new QGroupBox(QString(), this);
@@ -70,6 +56,8 @@ TFNetScanDevreyeAlma2::TFNetScanDevreyeAlma2(AppContext& ctx, QWidget* parent)
     PrgBar4_->setObjectName("PrgBar4");
     PrgBar4_->setRange(0, kPercentMax);
     PrgBar4_->setValue(0);
+    bindStatus(lblIslem_);
+    bindProgress(PrgBar4_);
     auto* comRow = new QHBoxLayout;
     comRow->addWidget(namedLabel("lblComPort", QString::fromLatin1(kComPortLabel), GBIslem_));
     comRow->addWidget(lblCom_);
@@ -106,7 +94,13 @@ void TFNetScanDevreyeAlma2::setRateLabelBold(bool bold) {
     lbl4_->setFont(font);
 }
 
-void TFNetScanDevreyeAlma2::addRow(const CommissionRow& row) {
+void TFNetScanDevreyeAlma2::rateStarted(int) { setRateLabelBold(true); }
+
+void TFNetScanDevreyeAlma2::countChanged(int found) {
+    lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found));
+}
+
+void TFNetScanDevreyeAlma2::rowFound(const CommissionRow& row) {
     rows_.push_back(row);
     appendScanRow(*v1_, {row.address, qs(row.hardwareIdentity), qs(row.softwareIdentity), qs(row.itVersion),
                          qs(row.dateTime), qs(row.serialNumber), static_cast<qlonglong>(row.baud), qs(row.state),

@@ -16,7 +16,7 @@ class QTableWidget;
 
 namespace zet {
 
-class TFNetScanDevreyeAlma2 : public ScanPage {
+class TFNetScanDevreyeAlma2 : public ScanPage, private ScanSink<CommissionRow> {
     Q_OBJECT
 public:
     // Grid columns, in display order.
@@ -32,15 +32,16 @@ public:
 
 protected:
     void pageClosing() override;
-    bool scanRunning() const override { return scan_.running(); }
-    void stopScan() override { scan_.stop(); }
     ScanEnd runScan() override;
     void scanFailed() override;
     bool saveList(const std::string& file) override;
 
 private:
     void setRateLabelBold(bool bold);
-    void addRow(const CommissionRow& row);
+    // What the scan hands the page.
+    void rateStarted(int baudIndex) override;
+    void countChanged(int found) override;
+    void rowFound(const CommissionRow& row) override;
 
     CommissioningScan scan_;
     std::vector<CommissionRow> rows_;

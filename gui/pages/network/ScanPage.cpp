@@ -1,12 +1,10 @@
 #include "gui/pages/network/ScanPage.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTableWidget>
-#include <QTimer>
 
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
@@ -15,7 +13,7 @@
 
 namespace zet {
 
-ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : WizardPage(parent), ctx_(ctx) {
+ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : OperationPage(ctx.g, parent), ctx_(ctx) {
     const ProjectGlobals& g = ctx_.g;
     aBasla_ = addToolAction("aBasla", qtext(g, UDil::sTest));
     addToolSeparator();
@@ -24,76 +22,30 @@ ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : WizardPage(parent), ctx_(
     aKaydet_ = addToolAction("aKaydet", qtext(g, UDil::sSave));
     addToolSeparator();
     acik_ = addToolAction("acik", qtext(g, UDil::sClose));
-    aDur_->setEnabled(false);
     aKaydet_->setEnabled(false);
+    setStopAction(aDur_);
+    setCloseRefusedText(UDil::sStopScanFirst);
     connect(aBasla_, &QAction::triggered, this, &ScanPage::aBaslaExecute);
-    connect(aDur_, &QAction::triggered, this, &ScanPage::aDurExecute);
     connect(aKaydet_, &QAction::triggered, this, &ScanPage::aKaydetExecute);
-    connect(acik_, &QAction::triggered, this, &ScanPage::acikExecute);
+    connect(acik_, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
 }
 
 void ScanPage::aBaslaExecute() {
-    if (scanRunning()) return;
-    // Stop was pressed in the last message round of a loop that has not returned yet: start once it has.
-    if (loopActive_) {
-        QTimer::singleShot(0, this, &ScanPage::aBaslaExecute);
-        return;
-    }
-    aBasla_->setEnabled(false);
-    aKaydet_->setEnabled(false);
-    acik_->setEnabled(false);
-    aDur_->setEnabled(true);
-    loopActive_ = true;
-    const ScanEnd end = runScan();
-    loopActive_ = false;
-    if (end == ScanEnd::Stopped) return;
-    aDurExecute();
-    if (end == ScanEnd::Completed)
-        lblIslem_->setText(qtext(ctx_.g, UDil::sScanCompleted));
-    else
-        scanFailed();
-}
-
-void ScanPage::aDurExecute() {
-    aBasla_->setEnabled(true);
+    ScanEnd end = ScanEnd::Stopped;
+    if (!runOperation([&](UiHooks&) { end = runScan(); })) return;
     aKaydet_->setEnabled(true);
-    acik_->setEnabled(true);
-    stopScan();
-    aDur_->setEnabled(false);
-    lblIslem_->setText(qtext(ctx_.g, UDil::sScanStopped));
+    lblIslem_->setText(qtext(ctx_.g, end == ScanEnd::Completed ? UDil::sScanCompleted : UDil::sScanStopped));
+    if (end == ScanEnd::Failed) scanFailed();
 }
 
 void ScanPage::aKaydetExecute() {
-    if (scanRunning()) return;
+    if (operationRunning()) return;
     const ProjectGlobals& g = ctx_.g;
     const QString file = chooseFile_(this, qtFileFilter(g.text(UDil::sTextFileFilter)));
     if (file.isEmpty()) return;
     // A file that cannot be created ends Save without a message.
     if (!saveList(file.toStdString())) return;
     InfoDialog(qtext(g, UDil::sNetworkScan), qtext(g, UDil::sListSaved));
-}
-
-void ScanPage::acikExecute() {
-    if (mayClose()) leaveWith(kWizardLeave);
-}
-
-bool ScanPage::mayClose() {
-    if (!scanRunning()) return true;
-    WarningDialog(qtext(ctx_.g, UDil::sStopScanFirst));
-    return false;
-}
-
-void ScanPage::closeEvent(QCloseEvent* event) {
-    if (!mayClose()) {
-        event->ignore();
-        return;
-    }
-    WizardPage::closeEvent(event);
-}
-
-void ScanPage::reject() {
-    if (scanRunning()) return;
-    WizardPage::reject();
 }
 
 void ScanPage::keyPressEvent(QKeyEvent* event) {

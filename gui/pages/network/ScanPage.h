@@ -1,12 +1,13 @@
 #pragma once
-// What both scan pages share: the toolbar (Test, Stop, Save, Close) and its enabling rules, the close
-// refused while a scan runs, Save through the save dialog, and the "s" key that turns packet logging on.
+// What both scan pages share: the toolbar (Test, Stop, Save, Close) and its enabling rules, Save
+// through the save dialog, and the "s" key that turns packet logging on. The running lock, Stop and
+// the close refused while a scan runs come from the operation page.
 
 #include <string>
 
 #include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/AppContext.h"
-#include "gui/shell/WizardPage.h"
+#include "gui/shell/OperationPage.h"
 
 class QAction;
 class QGroupBox;
@@ -15,7 +16,7 @@ class QTableWidget;
 
 namespace zet {
 
-class ScanPage : public WizardPage {
+class ScanPage : public OperationPage {
     Q_OBJECT
 public:
     // Where Save asks for the file (a dialog unless replaced).
@@ -26,18 +27,13 @@ protected:
 
     ScanPage(AppContext& ctx, QWidget* parent);
 
-    // The page's own part.
-    virtual bool scanRunning() const = 0;
-    virtual void stopScan() = 0;
-    // Clears the grid, bars and labels, then scans.
+    // The page's own part: clears the grid, bars and labels, then scans with the page's runner.
     virtual ScanEnd runScan() = 0;
     // Says why a scan could not run (after the page went back to idle).
     virtual void scanFailed() {}
     // Writes the list; false when the file cannot be created.
     virtual bool saveList(const std::string& file) = 0;
 
-    void closeEvent(QCloseEvent* event) override;
-    void reject() override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,14 +49,8 @@ protected:
 
 private:
     void aBaslaExecute();
-    void aDurExecute();
     void aKaydetExecute();
-    void acikExecute();
-    // Warns while a scan runs; true when the page may close.
-    bool mayClose();
 
-    // Set while a scan loop is on the stack: a Start clicked in its last message round waits for it.
-    bool loopActive_ = false;
     SaveFileChooser chooseFile_ = chooseTextSaveFile;
 };
 

@@ -20,11 +20,6 @@ namespace zet {
 namespace {
 
 constexpr const char* kSpeedItems[] = {"    9600 bps", "  19200 bps", "  57600 bps", "115200 bps"};
-constexpr int kKeyboardBit = 4;
-constexpr int kRawBit = 3;
-constexpr int kSendAtOnceBit = 2;
-constexpr int kSerialInputBit = 1;
-constexpr int kPs2InputBit = 0;
 constexpr int kHelpWidth = 420;
 
 QLabel* helpLabel(const QString& text, QWidget* parent) {
@@ -89,9 +84,9 @@ TFParametre2::TFParametre2(AppContext& ctx, ParameterDialogMode mode, std::int32
     body()->addWidget(ps2);
     body()->addWidget(input);
 
-    pairs_ = {BitPair{kKeyboardBit, noKeyboard, keyboard}, BitPair{kRawBit, cooked, raw},
-              BitPair{kSendAtOnceBit, waitEnter, atOnce}, BitPair{kSerialInputBit, serialRead, serialInput},
-              BitPair{kPs2InputBit, ps2Read, ps2Input}};
+    pairs_ = {BitPair{kParameter2KeyboardBit, noKeyboard, keyboard}, BitPair{kParameter2RawBit, cooked, raw},
+              BitPair{kParameter2SendAtOnceBit, waitEnter, atOnce}, BitPair{kParameter2SerialInputBit, serialRead, serialInput},
+              BitPair{kParameter2Ps2InputBit, ps2Read, ps2Input}};
     for (const BitPair& pair : pairs_) {
         auto* group = new QButtonGroup(this);
         group->addButton(pair.clear);

@@ -62,32 +62,17 @@ QString labelLines(const std::string& text) {
     return lines;
 }
 
-// Between two terminals of the list the window handles what is pending (repaints, and clicks that
-// find every action disabled).
-class PageUi final : public UiHooks {
-public:
-    int confirmYesNo(const std::string& title, const std::string& text) override {
-        return ConfirmYesNo(qs(title), qs(text));
-    }
-    void message(DialogKind, const std::string& title, const std::string& text) override { InfoDialog(qs(title), qs(text)); }
-    void progress(int) override {}
-    void status(const std::string&) override {}
-    void processEvents() override { QApplication::processEvents(); }
-};
-
 }  // namespace
 
 TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
-    : WizardPage(parent), ctx_(ctx), Timer1_(new QTimer(this)) {
+    : OperationPage(ctx.g, parent), ctx_(ctx), Timer1_(new QTimer(this)) {
     setObjectName("FSetParametre");
     ProjectGlobals& g = ctx_.g;
 
-    // 1. The port stays open while the page is open; a failure is shown and the polls then report it.
-    const std::uint8_t opened =
-        ctx_.port.OpenPort(static_cast<std::uint8_t>(g.comPortNumber), static_cast<std::uint8_t>(g.baudIndex));
+    // The port stays open while the page is open (the operations keep it so); a failure is shown
+    // once here and the polls then report it.
+    const std::uint8_t opened = ctx_.port.PreparePort();
     if (opened != 0) ErrorDialog(qs(PortOpenFailureText(g, g.comPortNumber, opened)));
-    // 2. Framed reading with a deadline.
-    g.receiveMode = 1;
 
     setWindowTitle(qtext(g, UDil::sSetZetParameters));
     aGeri_ = addToolAction("aGeri", qtext(g, UDil::sBack));
@@ -104,6 +89,7 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     spnAdres_->setObjectName("spnAdres");
     spnAdres_->setFixedWidth(kSpinWidth);
     addressRow->addWidget(spnAdres_);
+    pollAddressFromSpin();
 
     auto* GBStatus = namedGroup("GBStatus", qtext(g, UDil::sStatus), this);
     auto* statusGrid = new QGridLayout(GBStatus);
@@ -163,6 +149,9 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     fields->addWidget(namedLabel("lblAciklama", qtext(g, UDil::sKeepEmptyFields), GBParametreler_), kParameterCount, 0, 1, 4);
     fields->setColumnStretch(3, 1);
     body()->addWidget(GBParametreler_);
+    // Nothing else may start an exchange while the list is written.
+    lockWhileRunning(GBZETAdres_);
+    lockWhileRunning(GBParametreler_);
 
     auto* Button2 = new QPushButton(aSetAll_->text(), this);
     Button2->setObjectName("Button2");
@@ -232,37 +221,27 @@ void TFSetParametre::openDialog(int index) {
     if (applied) field->setText(QString::number(value));
 }
 
-void TFSetParametre::setRunning(bool running) {
-    running_ = running;
-    for (QAction* action : {aSetAll_, aGeri_, acik_}) action->setEnabled(!running);
-    // Nothing else may start an exchange while the list is written.
-    GBZETAdres_->setEnabled(!running);
-    GBParametreler_->setEnabled(!running);
-}
+void TFSetParametre::pollAddressFromSpin() { ctx_.g.targetAddress = spnAdres_->value(); }
 
 void TFSetParametre::aSetAllExecute() {
-    if (running_) return;
+    if (operationRunning()) return;
     Timer1_->stop();
-    setRunning(true);
     ParameterFields fields;
     for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = ePrm_[i]->text().toStdString();
-    PageUi ui;
-    std::optional<TextPair> problem;
-    const std::string report = setParametersOnList(ctx_.port, fields, problem, &ui);
-    if (problem)
-        WarningDialog(qtext(ctx_.g, *problem));
-    else
-        InfoDialog(QString(), qs(report));
-    setRunning(false);
+    // The report is shown while the page is still locked: a click meanwhile starts nothing.
+    runOperation([&](UiHooks& ui) {
+        std::optional<TextPair> problem;
+        const std::string report = setParametersOnList(ctx_.port, fields, problem, ui);
+        if (problem)
+            ui.message(DialogKind::Warning, "", ctx_.g.text(*problem));
+        else
+            ui.message(DialogKind::Info, "", report);
+    });
     // The poll goes on with the last terminal of the list, and the address field says so.
     const QSignalBlocker quiet(spnAdres_);
     spnAdres_->setValue(ctx_.g.targetAddress);
+    pollAddressFromSpin();
     Timer1_->start();
-}
-
-void TFSetParametre::done(int result) {
-    if (running_) return;
-    WizardPage::done(result);
 }
 
 void TFSetParametre::pageClosing() {

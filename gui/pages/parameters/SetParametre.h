@@ -6,7 +6,7 @@
 #include <array>
 
 #include "gui/shell/AppContext.h"
-#include "gui/shell/WizardPage.h"
+#include "gui/shell/OperationPage.h"
 
 class QAction;
 class QGroupBox;
@@ -20,15 +20,12 @@ namespace zet {
 
 class ClampingSpinBox;
 
-class TFSetParametre : public WizardPage {
+class TFSetParametre : public OperationPage {
     Q_OBJECT
 public:
     // Opens the command port (a failure is shown; the page stays) and reads the current terminal.
     explicit TFSetParametre(AppContext& ctx, QWidget* parent = nullptr);
     static void Show(AppContext& ctx, int& state);
-
-    // The page cannot close while "Parametre Ayarla" runs.
-    void done(int result) override;
 
 protected:
     void pageClosing() override;
@@ -40,10 +37,10 @@ private:
     void checkField(int index);
     void openDialog(int index);
     void aSetAllExecute();
-    void setRunning(bool running);
+    // The address the polls go to: the spin box shows it, and an address it cannot show (0) becomes 1.
+    void pollAddressFromSpin();
 
     AppContext& ctx_;
-    bool running_ = false;
     QAction* aSetAll_;
     QAction* aGeri_;
     QAction* acik_;

@@ -1,0 +1,40 @@
+#include "core/app/AppCore.h"
+
+#include "core/shell/Config.h"
+
+namespace zet {
+
+AppCore::AppCore() : AppCore(DataHome::fromEnvironment(), systemClock_) {}
+
+AppCore::AppCore(DataHome home, Clock& clock)
+    : clock_(&clock), g(std::move(home), clock), port(g, opener_), channels(g, opener_) {
+    opener_.target = &systemPorts_;
+}
+
+std::vector<std::string> AppCore::start(const std::string& lang) {
+    std::vector<std::string> problems;
+    if (std::string error = g.home.createFolders(); !error.empty()) problems.push_back(std::move(error));
+    Config config = loadConfig(g.home.configFile());
+    problems.insert(problems.end(), config.errors.begin(), config.errors.end());
+    g.portMap = buildPortMap(config.ports, problems);
+    g.languageIndex = config.languageIndex.value_or(0);
+    if (const auto chosen = parseLanguage(lang)) g.languageIndex = *chosen;
+    return problems;
+}
+
+int AppCore::choosePort(const std::string& portText) {
+    const auto com = comNumberOf(portText);
+    const int number = com ? *com : kTypedDevicePort;
+    if (!com) g.portMap.set(kTypedDevicePort, portText);
+    g.comPortNumber = number;
+    return number;
+}
+
+std::optional<int> comNumberOf(std::string text) {
+    if (text.size() >= 3 && (text.compare(0, 3, "COM") == 0 || text.compare(0, 3, "com") == 0)) text.erase(0, 3);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    if (text.size() != 1 || text[0] < '1' || text[0] > '9') return std::nullopt;
+    return text[0] - '0';
+}
+
+}  // namespace zet

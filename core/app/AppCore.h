@@ -1,0 +1,67 @@
+#pragma once
+// The composition root: everything a front end needs to run operations, wired once. zettools, zetctl,
+// the page pictures and the test fixtures all start from one AppCore instead of wiring the data home,
+// config, port map, clock, shared state, opener, command interface and channel table by hand.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/channel/ZET50LowLevel.h"
+#include "core/command/ZET.h"
+#include "core/serial/Clock.h"
+#include "core/serial/PosixSerialLine.h"
+#include "core/shell/ProjectGlobals.h"
+
+namespace zet {
+
+class AppCore {
+public:
+    // The machine's clock and serial ports; the data home from the environment (XDG, ZETTOOLS_HOME).
+    AppCore();
+    // The data home `home` on `clock`: tests and pictures use a temporary folder and a virtual clock.
+    AppCore(DataHome home, Clock& clock);
+    AppCore(const AppCore&) = delete;
+    AppCore& operator=(const AppCore&) = delete;
+
+    // Start-up: creates the data home's folders, reads the config file, builds the port map and picks
+    // the language (`lang`, "tr" or "en", wins over the config file's). Returns the problems found, a
+    // line each, for the front end to show; none of them stops the program.
+    std::vector<std::string> start(const std::string& lang = "");
+
+    // Opens ports through `opener` from now on (the simulated line); it must outlive this object.
+    void useOpener(SerialOpener& opener) { opener_.target = &opener; }
+    // The machine's own ports, for an opener that hands the devices it does not know on.
+    SerialOpener& systemPorts() { return systemPorts_; }
+    Clock& clock() { return *clock_; }
+
+    // The port operations open: "COM3", "com 3" or "3" choose a COM number of the port map; anything
+    // else is a device path, put on COM 0 so that operations opening the port by number reach it.
+    // Returns the COM number chosen.
+    int choosePort(const std::string& portText);
+
+private:
+    // Hands every open to the chosen opener; the command interface and the channel hold this one.
+    struct ChosenOpener final : SerialOpener {
+        SerialOpener* target = nullptr;
+        OpenResult open(const std::string& device, std::uint32_t baud) override { return target->open(device, baud); }
+    };
+
+    SystemClock systemClock_;
+    Clock* clock_;
+    PosixSerialOpener systemPorts_;
+    ChosenOpener opener_;
+
+public:
+    ProjectGlobals g;
+    ZET port;                 // the command interface
+    ZET50LowLevel channels;   // the low-level channel table
+};
+
+// The COM number of "COM3", "com 3" or "3"; nullopt for anything else (a device path).
+std::optional<int> comNumberOf(std::string text);
+
+// The COM number a device path typed by hand is put on: COM 1..9 stay with the port map.
+constexpr int kTypedDevicePort = 0;
+
+}  // namespace zet

@@ -1,0 +1,138 @@
+#include "gui/shell/OperationPage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+
+#include <algorithm>
+
+#include "core/shell/ProgressMeter.h"
+#include "core/shell/UDil.h"
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/QtText.h"
+
+namespace zet {
+
+// The page's runner: questions and messages through the message dialog, progress and status on the
+// page's widgets, Stop as the page's flag.
+class OperationPage::PageUi final : public UiHooks {
+public:
+    explicit PageUi(ProjectGlobals& g) : g_(g), meter_(g.clock) {}
+
+    void begin() {
+        stop = false;
+        meter_.start();
+    }
+
+    bool confirm(const std::string& title, const std::string& text) override {
+        return ConfirmYesNo(qs(title), qs(text)) == kAnswerYes;
+    }
+    void message(DialogKind kind, const std::string& title, const std::string& text) override {
+        switch (kind) {
+        case DialogKind::Info: InfoDialog(qs(title), qs(text)); break;
+        case DialogKind::Warning: WarningDialog(qs(text)); break;
+        case DialogKind::Error: ErrorDialog(qs(text)); break;
+        }
+    }
+    void progress(const Progress& p) override {
+        if (!bar) return;
+        bar->setValue(std::clamp(p.percent, bar->minimum(), bar->maximum()));
+        const std::string figures = progressFiguresText(meter_.update(p), g_.text(UDil::sTimeLeft));
+        bar->setFormat(figures.empty() ? QStringLiteral("%p%") : QStringLiteral("%p%  ") + qs(figures));
+    }
+    void status(const std::string& text) override {
+        if (label) label->setText(qs(text));
+    }
+    bool stopRequested() override { return stop; }
+    void processEvents() override { QApplication::processEvents(); }
+    using UiHooks::progress;
+
+    QPointer<QProgressBar> bar;
+    QPointer<QLabel> label;
+    bool stop = false;
+
+private:
+    ProjectGlobals& g_;
+    ProgressMeter meter_;
+};
+
+OperationPage::OperationPage(ProjectGlobals& g, QWidget* parent)
+    : WizardPage(parent), g_(g), ui_(std::make_unique<PageUi>(g)) {}
+
+OperationPage::~OperationPage() = default;
+
+UiHooks& OperationPage::ui() { return *ui_; }
+
+void OperationPage::setStopAction(QAction* stop) {
+    stop_ = stop;
+    stop_->setEnabled(running_);
+    connect(stop, &QAction::triggered, this, &OperationPage::requestStop);
+}
+
+void OperationPage::lockWhileRunning(QWidget* control) { locked_.emplace_back(control); }
+void OperationPage::bindProgress(QProgressBar* bar) { ui_->bar = bar; }
+void OperationPage::bindStatus(QLabel* label) { ui_->label = label; }
+
+void OperationPage::requestStop() {
+    if (!running_) return;
+    ui_->stop = true;
+    if (stop_) stop_->setEnabled(false);
+}
+
+bool OperationPage::runOperation(const std::function<void(UiHooks&)>& operation) {
+    if (running_) return false;
+    // Everything that could start another exchange is disabled, and put back as it was afterwards.
+    std::vector<std::pair<QPointer<QAction>, bool>> actions;
+    for (QAction* action : findChildren<QAction*>()) {
+        if (action == stop_) continue;
+        actions.emplace_back(action, action->isEnabled());
+        action->setEnabled(false);
+    }
+    std::vector<std::pair<QPointer<QWidget>, bool>> controls;
+    for (const QPointer<QWidget>& control : locked_) {
+        if (!control) continue;
+        controls.emplace_back(control, control->isEnabled());
+        control->setEnabled(false);
+    }
+    running_ = true;
+    ui_->begin();
+    if (stop_) stop_->setEnabled(true);
+
+    operation(*ui_);
+
+    running_ = false;
+    if (stop_) stop_->setEnabled(false);
+    for (auto& [action, enabled] : actions)
+        if (action) action->setEnabled(enabled);
+    for (auto& [control, enabled] : controls)
+        if (control) control->setEnabled(enabled);
+    return true;
+}
+
+bool OperationPage::mayClose() {
+    if (!running_) return true;
+    if (closeRefusedText_) WarningDialog(qtext(g_, *closeRefusedText_));
+    return false;
+}
+
+void OperationPage::closeEvent(QCloseEvent* event) {
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
+    WizardPage::closeEvent(event);
+}
+
+void OperationPage::reject() {
+    if (running_) return;
+    WizardPage::reject();
+}
+
+void OperationPage::done(int result) {
+    if (running_) return;
+    WizardPage::done(result);
+}
+
+}  // namespace zet
