@@ -3,23 +3,20 @@
 #include <algorithm>
 
 #include "core/protocol/Frame.h"
+#include "core/protocol/ProtocolCatalogue.h"
 #include "sim/CommandTable.h"
 
 namespace zet::sim {
 
 namespace {
 
-constexpr std::uint8_t kCmdBiosBlock = 3;
-constexpr std::uint8_t kCmdPing = 6;
-constexpr std::uint8_t kCmdRestart = 9;
-
 void registerCoreCommands(CommandTable& table) {
     // The terminal answers the restart, then restarts.
-    table.add(kCmdRestart, [](SimTerminal& t, std::span<const std::uint8_t>, const SimNow& now) {
+    table.add(cmd::kRestart, [](SimTerminal& t, std::span<const std::uint8_t>, const SimNow& now) {
         t.restart(now);
         return std::optional<SimAnswer>(statusOnly(kStatusOk));
     });
-    table.add(kCmdPing, [](SimTerminal&, std::span<const std::uint8_t>, const SimNow&) {
+    table.add(cmd::kPing, [](SimTerminal&, std::span<const std::uint8_t>, const SimNow&) {
         return std::optional<SimAnswer>(statusOnly(kStatusOk));
     });
 }
@@ -36,7 +33,7 @@ const CommandTable& commands() {
 }
 
 // Without a working BIOS a terminal only takes a new one.
-bool takenInSetupMode(std::uint8_t code) { return code == kCmdBiosBlock || code == kCmdRestart; }
+bool takenInSetupMode(std::uint8_t code) { return code == cmd::kBiosBlock || code == cmd::kRestart; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/protocol/ByteOrder.h"
+#include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/CodePage1254.h"
 
 namespace zet {
@@ -21,7 +22,7 @@ constexpr std::uint8_t kPs2Source = 3;
 constexpr std::int32_t kFifoCheckError = 1;
 constexpr int kMinFlexibleRecord = 8;
 constexpr int kMaxFlexibleRecord = 64;
-constexpr std::size_t kFixedRecordSize = 66;
+constexpr std::size_t kFixedRecordSize = answerTagSize(tag::kFixedFifoRecord).fieldBytes;
 
 std::string textOf(Field f, std::size_t at, std::size_t count) {
     return utf8FromCp1254({reinterpret_cast<const char*>(f.data() + at), count});
@@ -53,84 +54,65 @@ public:
 
     // `f` runs from the tag byte to the end of the data part; `at` is the tag's place in the data part.
     Step decode(Field f, std::size_t at) {
-        const std::uint8_t tag = f[0];
-        const std::optional<std::size_t> fixed = fixedSize(tag);
-        if (fixed) {
-            if (*fixed > f.size()) return notFitting(at, tag);
-            applyFixed(f.first(*fixed));
-            return {*fixed};
+        const std::uint8_t code = f[0];
+        switch (code) {
+        case tag::kKeypadEntry: return keypadEntry(f);
+        case tag::kSerialText: return serialText(f);
+        case tag::kSerialBytes: return serialBytes(f, at);
+        case tag::kFlashData: return memoryBytes(f, at, "Flash Record length (35)", fields_.flashData);
+        case tag::kFramData: return memoryBytes(f, at, "Fram Data Length (35)", fields_.framData);
+        case tag::kFixedFifoRecord: return fixedRecord(f, at);
+        case tag::kFlexibleFifoRecord: return flexibleRecord(f, at);
+        case tag::kScreen: return screenText(f, at);
+        default: break;
         }
-        switch (tag) {
-        case 12: return keypadEntry(f);
-        case 14: return serialText(f);
-        case 15: return serialBytes(f, at);
-        case 35: return memoryBytes(f, at, "Flash Record length (35)", fields_.flashData);
-        case 253: return memoryBytes(f, at, "Fram Data Length (35)", fields_.framData);
-        case 38: return fixedRecord(f, at);
-        case 39: return flexibleRecord(f, at);
-        case 73: return screenText(f, at);
-        default: return notFitting(at, tag);
-        }
+        const AnswerTagSize size = answerTagSize(code);
+        if (size.layout != TagLayout::Fixed || !knownToChannel(code) || size.fieldBytes > f.size())
+            return notFitting(at, code);
+        applyFixed(f.first(size.fieldBytes));
+        return {size.fieldBytes};
     }
 
 private:
-    static std::optional<std::size_t> fixedSize(std::uint8_t tag) {
-        switch (tag) {
-        case 5: case 6: case 7: case 8: case 9: return 5;
-        case 10: return 2;
-        case 11: return 3;
-        case 16: return 9;
-        case 19: return 4;
-        case 21: return 21;
-        case 32: return 41;
-        case 33: return 5;
-        case 40: return 3;
-        case 63: return 7;
-        case 65: return 21;
-        case 79: return 14;
-        case 80: return 1;
-        case 87: return 2;
-        case 230: return 23;
-        default: break;
-        }
-        if (tag >= 101 && tag <= 112) return 5;
-        return std::nullopt;
-    }
+    // The channel has no use for a lone parameter byte or for event 83: it takes them as unknown tags.
+    static bool knownToChannel(std::uint8_t code) { return code != tag::kParameterByte && code != tag::kEvent83; }
 
     void applyFixed(Field f) {
         ChannelStatusBlock& b = fields_.block;
-        const std::uint8_t tag = f[0];
-        switch (tag) {
-        case 5: case 6: case 7: case 8: case 9: b.counters[tag - 5u] = int32At(f, 1); break;
-        case 10: b.inputs = f[1]; break;
-        case 11:
+        const std::uint8_t code = f[0];
+        switch (code) {
+        case tag::kCounter1: case tag::kCounter2: case tag::kCounter3: case tag::kCounter4: case tag::kCounter5:
+            b.counters[code - tag::kCounter1] = int32At(f, 1);
+            break;
+        case tag::kInputs: b.inputs = f[1]; break;
+        case tag::kKey:
             b.motor = f[1];
             b.keyCode = f[2];
             b.keyReceived = true;
             break;
-        case 16: std::copy(f.begin() + 1, f.end(), fields_.nvram.begin()); break;
-        case 19:
+        case tag::kNvram: std::copy(f.begin() + 1, f.end(), fields_.nvram.begin()); break;
+        case tag::kParameters:
             b.parameters[0] = uint16At(f, 1);
             b.parameters[1] = f[3];
             break;
-        case 21: {
+        case tag::kParameterText: {
             std::size_t n = 0;
             while (n < 20 && f[1 + n] != 0) ++n;
             fields_.parameterText = textOf(f, 1, n);
             break;
         }
-        case 32:
+        case tag::kIdentity:
             fields_.hardwareIdentity = textOf(f, 1, 20);
             fields_.softwareIdentity = textOf(f, 21, 20);
             break;
-        case 33: b.fifoSequence = int32At(f, 1); break;
-        case 40: b.fifoCount = uint16At(f, 1); break;
-        case 63: b.clock = bcdDateTime(f[6], f[5], f[4], f[3], f[2], f[1]); break;
-        case 65: fields_.itVersion = textOf(f, 1, 20); break;
-        case 79: fields_.serialNumber = textOf(f, 5, 9); break;
-        case 80: b.event80 = true; break;
-        case 87: b.event87Value = f[1]; break;
-        case 230: {
+        case tag::kFifoSequence: b.fifoSequence = int32At(f, 1); break;
+        case tag::kFifoCount: b.fifoCount = uint16At(f, 1); break;
+        case tag::kClock: b.clock = bcdDateTime(f[6], f[5], f[4], f[3], f[2], f[1]); break;
+        case tag::kItVersion: fields_.itVersion = textOf(f, 1, 20); break;
+        case tag::kSerialNumber: fields_.serialNumber = textOf(f, 5, 9); break;
+        case tag::kEvent80: b.event80 = true; break;
+        case tag::kEvent87: b.event87Value = f[1]; break;
+        case tag::kParametersExt: {
             const std::uint8_t mask = f[2];
             if (mask & 0x01) b.parameters[0] = uint16At(f, 3);
             if (mask & 0x02) b.parameters[1] = f[5];
@@ -138,7 +120,7 @@ private:
             if (mask & 0x08) b.parameters[3] = f[8];
             break;
         }
-        default: b.statusWords[tag - 101u] = int32At(f, 1); break;  // 101..112
+        default: b.statusWords[code - tag::kStatusWord1] = int32At(f, 1); break;  // status words 1..12
         }
     }
 

@@ -7,14 +7,13 @@
 //   2.1     2048..7167       2048..7151       7154..7155   (two bytes after them)
 
 #include "core/protocol/Frame.h"
+#include "core/protocol/ProtocolCatalogue.h"
 #include "core/channel/ZET50LowLevel.h"
 
 namespace zet {
 
 namespace {
 
-constexpr std::uint8_t kCmdBiosBlock = 3;
-constexpr std::uint8_t kCmdRestart = 9;
 constexpr std::size_t kBlockBytes = 64;
 constexpr std::size_t kNextOffsetAt = 0;  // image bytes 0 and 1
 
@@ -43,7 +42,7 @@ bool ZET50LowLevel::prepareBios(opvt& ch, std::uint8_t address, std::span<std::u
                                 std::size_t end, std::size_t checkValueAt) {
     if (image.size() < checkValueAt + 2) return false;
     // The restart makes the terminal's loader listen; a terminal without a working BIOS may not answer it.
-    const std::uint8_t restart[] = {kCmdRestart};
+    const std::uint8_t restart[] = {cmd::kRestart};
     ch.query(address, restart, ChannelWait::Normal);
     const std::uint16_t crc = Crc16(image.subspan(first, end - first));
     image[checkValueAt] = static_cast<std::uint8_t>(crc & 0xFF);
@@ -63,7 +62,7 @@ bool ZET50LowLevel::sendBiosBlock(opvt& ch, std::uint8_t address, bool& finished
         return ChannelPing(ch.port(), address);
     }
     if (offset + kBlockBytes > image.size()) return false;
-    std::vector<std::uint8_t> r = {kCmdBiosBlock, static_cast<std::uint8_t>(offset & 0xFF),
+    std::vector<std::uint8_t> r = {cmd::kBiosBlock, static_cast<std::uint8_t>(offset & 0xFF),
                                    static_cast<std::uint8_t>((offset >> 8) & 0xFF)};
     r.insert(r.end(), image.begin() + offset, image.begin() + offset + kBlockBytes);
     if (!ch.transact(address, r, ChannelWait::Normal)) return false;

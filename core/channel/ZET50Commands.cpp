@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/protocol/ByteOrder.h"
+#include "core/protocol/ProtocolCatalogue.h"
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/shell/CodePage1254.h"
@@ -14,30 +15,6 @@
 namespace zet {
 
 namespace {
-
-enum : std::uint8_t {
-    kCmdPing = 6,
-    kCmdRestart = 9,
-    kCmdDisplayLine = 12,
-    kCmdEraseSector30 = 24,
-    kCmdSetCounters = 60,
-    kCmdPoll = 70,
-    kCmdSerialData = 85,
-    kCmdReadInputs = 89,
-    kCmdIdentity = 99,
-    kCmdNvram = 108,
-    kCmdWriteFlash = 123,
-    kCmdEraseSectors50 = 139,
-    kCmdDeleteFifoRecords = 159,
-    kCmdReadClock = 163,
-    kCmdStopInterpreter = 172,
-    kCmdReadItVersion = 175,
-    kCmdReadSerialNumber = 179,
-    kCmdReadNumbered = 201,
-    kCmdWriteNumbered = 207,
-    kCmdInitInterpreterValues = 210,
-    kCmdReadParametersExt = 230,
-};
 
 constexpr std::uint8_t kNvramWrite = 0;
 constexpr std::uint8_t kNvramRead = 1;
@@ -86,7 +63,7 @@ std::uint8_t ZET50LowLevel::ChannelQuery(int port, int address, std::uint8_t com
     opvt* ch = channelFor(port, address);
     if (!ch) return kChannelNotOpen;
     const std::uint8_t request[] = {command};
-    const ChannelWait wait = command == kCmdIdentity ? ChannelWait::Fast : ChannelWait::Normal;
+    const ChannelWait wait = command == cmd::kReadIdentity ? ChannelWait::Fast : ChannelWait::Normal;
     const std::uint8_t code = ch->query(static_cast<std::uint8_t>(address), request, wait);
     block = ch->fields().block;
     return code;
@@ -99,27 +76,27 @@ std::uint8_t ZET50LowLevel::ChannelReadIdentity(int port, int address, std::stri
     f.hardwareIdentity.clear();
     f.softwareIdentity.clear();
     ChannelStatusBlock block;
-    std::uint8_t code = ChannelQuery(port, address, kCmdIdentity, block);
+    std::uint8_t code = ChannelQuery(port, address, cmd::kReadIdentity, block);
     hardware = f.hardwareIdentity;
     software = f.softwareIdentity;
     // Only an answer that carried the identity says what the terminal is; a silent address keeps its model.
-    if (carried(f, 32)) ch->setModel(static_cast<std::uint8_t>(address), ChannelModelOfIdentity(hardware));
+    if (carried(f, tag::kIdentity)) ch->setModel(static_cast<std::uint8_t>(address), ChannelModelOfIdentity(hardware));
     // The terminal's own status (1: its setup screen) says more than "no connection" for bit 3.
     if (ch->lastAnswerValid() && g_.lastStatus != 0) code = g_.lastStatus;
     return code;
 }
 
 std::uint8_t ZET50LowLevel::ChannelPoll(int port, int address, ChannelStatusBlock& block) {
-    return ChannelQuery(port, address, kCmdPoll, block);
+    return ChannelQuery(port, address, cmd::kPoll, block);
 }
 
 bool ZET50LowLevel::ChannelReadNvram(int port, int address, std::array<std::uint8_t, 8>& bytes) {
     opvt* ch = channelFor(port, address);
     if (!ch) return false;
-    const std::uint8_t request[] = {kCmdNvram, kNvramRead};
+    const std::uint8_t request[] = {cmd::kReadWriteNvram, kNvramRead};
     if (ch->query(static_cast<std::uint8_t>(address), request, ChannelWait::Normal) != kChannelStatusOk) return false;
     // Success means the bytes arrived: without tag 16 there is nothing to hand back.
-    if (!carried(ch->fields(), 16)) return false;
+    if (!carried(ch->fields(), tag::kNvram)) return false;
     bytes = ch->fields().nvram;
     return true;
 }
@@ -127,9 +104,10 @@ bool ZET50LowLevel::ChannelReadNvram(int port, int address, std::array<std::uint
 bool ZET50LowLevel::ChannelReadParameter(int port, int address, int n, std::int32_t& value) {
     opvt* ch = channelFor(port, address);
     if (!ch || !inRange(n, kFirstNumbered, kLastNumbered)) return false;
-    const std::uint8_t request[] = {kCmdReadNumbered, kNumberedTable, kNumberedAll, static_cast<std::uint8_t>(n)};
+    const std::uint8_t request[] = {cmd::kReadNumberedParameter, kNumberedTable, kNumberedAll,
+                                    static_cast<std::uint8_t>(n)};
     if (ch->query(static_cast<std::uint8_t>(address), request, ChannelWait::Normal) != kChannelStatusOk) return false;
-    if (carried(ch->fields(), 21)) {
+    if (carried(ch->fields(), tag::kParameterText)) {
         if (const auto number = decimalOf(ch->fields().parameterText)) value = *number;
     }
     return true;
@@ -139,7 +117,7 @@ std::uint8_t ZET50LowLevel::ChannelReadParametersExt(int port, int address, std:
                                                      std::int32_t& p3, std::int32_t& p4) {
     opvt* ch = channelFor(port, address);
     if (!ch) return kChannelNotOpen;
-    const std::uint8_t request[] = {kCmdReadParametersExt};
+    const std::uint8_t request[] = {cmd::kReadParametersExt};
     const std::uint8_t code = ch->query(static_cast<std::uint8_t>(address), request, ChannelWait::Normal);
     const auto& p = ch->fields().block.parameters;
     p1 = p[0];
@@ -151,7 +129,7 @@ std::uint8_t ZET50LowLevel::ChannelReadParametersExt(int port, int address, std:
 
 std::uint8_t ZET50LowLevel::ChannelReadClock(int port, int address, DateTimeValue& time) {
     ChannelStatusBlock block;
-    const std::uint8_t code = ChannelQuery(port, address, kCmdReadClock, block);
+    const std::uint8_t code = ChannelQuery(port, address, cmd::kReadClock, block);
     time = block.clock;
     return code;
 }
@@ -161,7 +139,7 @@ std::uint8_t ZET50LowLevel::ChannelReadSerialNumber(int port, int address, std::
     if (!ch) return kChannelNotOpen;
     ch->fields().serialNumber.clear();
     ChannelStatusBlock block;
-    const std::uint8_t code = ChannelQuery(port, address, kCmdReadSerialNumber, block);
+    const std::uint8_t code = ChannelQuery(port, address, cmd::kReadSerialNumber, block);
     text = ch->fields().serialNumber;
     return code;
 }
@@ -172,7 +150,7 @@ std::uint8_t ZET50LowLevel::ChannelReadItVersion(int port, int address, std::str
     if (!ch) return kChannelNotOpen;
     ch->fields().itVersion.clear();
     ChannelStatusBlock block;
-    const std::uint8_t code = ChannelQuery(port, address, kCmdReadItVersion, block);
+    const std::uint8_t code = ChannelQuery(port, address, cmd::kReadItVersion, block);
     text = ch->fields().itVersion;
     return code;
 }
@@ -185,7 +163,7 @@ bool ZET50LowLevel::sendDisplayLine(opvt& ch, std::uint8_t address, int line, co
     ch.setScreenLine(address, line, utf8FromCp1254(bytes));
     // Only the 5.0 series shows the Turkish letters of code page 1254 itself.
     if (ch.model(address) != kModel50) bytes = DisplayTranslate(bytes);
-    std::vector<std::uint8_t> r = {kCmdDisplayLine, static_cast<std::uint8_t>(line)};
+    std::vector<std::uint8_t> r = {cmd::kWriteDisplayLine, static_cast<std::uint8_t>(line)};
     r.insert(r.end(), bytes.begin(), bytes.end());
     return ch.query(address, r, ChannelWait::Normal) == kChannelStatusOk;
 }
@@ -210,13 +188,13 @@ bool ZET50LowLevel::ChannelWriteDisplayLines(int port, int address,
 
 bool ZET50LowLevel::ChannelSendSerialData(int port, int address, std::span<const std::uint8_t> bytes) {
     if (bytes.size() > kMaxSerialData) return false;
-    std::vector<std::uint8_t> r = {kCmdSerialData};
+    std::vector<std::uint8_t> r = {cmd::kSendSerialData};
     r.insert(r.end(), bytes.begin(), bytes.end());
     return command(port, address, r);
 }
 
 bool ZET50LowLevel::ChannelReadInputs(int port, int address) {
-    const std::uint8_t r[] = {kCmdReadInputs};
+    const std::uint8_t r[] = {cmd::kReadInputs};
     return command(port, address, r);
 }
 
@@ -227,29 +205,29 @@ bool ZET50LowLevel::ChannelReadInputs(int port, int address, std::int32_t& input
 }
 
 bool ZET50LowLevel::ChannelPing(int port, int address) {
-    const std::uint8_t r[] = {kCmdPing};
+    const std::uint8_t r[] = {cmd::kPing};
     return command(port, address, r);
 }
 
 bool ZET50LowLevel::ChannelRestart(int port, int address) {
-    const std::uint8_t r[] = {kCmdRestart};
+    const std::uint8_t r[] = {cmd::kRestart};
     return command(port, address, r);
 }
 
 bool ZET50LowLevel::ChannelInitInterpreterValues(int port, int address) {
-    const std::uint8_t r[] = {kCmdInitInterpreterValues};
+    const std::uint8_t r[] = {cmd::kInitInterpreterValues};
     return command(port, address, r, ChannelWait::VeryLong);
 }
 
 bool ZET50LowLevel::ChannelSetCounters(int port, int address, std::int32_t c1, std::int32_t c2, std::int32_t c3,
                                        std::int32_t c4, std::int32_t c5) {
-    std::vector<std::uint8_t> r = {kCmdSetCounters};
+    std::vector<std::uint8_t> r = {cmd::kSetCounters};
     for (std::int32_t c : {c1, c2, c3, c4, c5}) putU32(r, static_cast<std::uint32_t>(c));
     return command(port, address, r);
 }
 
 bool ZET50LowLevel::ChannelWriteNvram(int port, int address, const std::array<std::uint8_t, 8>& bytes) {
-    std::vector<std::uint8_t> r = {kCmdNvram, kNvramWrite};
+    std::vector<std::uint8_t> r = {cmd::kReadWriteNvram, kNvramWrite};
     r.insert(r.end(), bytes.begin(), bytes.end());
     return command(port, address, r);
 }
@@ -264,10 +242,10 @@ bool ZET50LowLevel::ChannelEraseFlash(int port, int address, std::uint32_t fromA
     if (model == kModel21) return false;
     if (model == kModel30) {
         if (first > kLastSector30) return false;
-        r = {kCmdEraseSector30, static_cast<std::uint8_t>(first)};
+        r = {cmd::kEraseSector30, static_cast<std::uint8_t>(first)};
     } else {
         if (first > kMaxSector50 || last > kMaxSector50) return false;
-        r = {kCmdEraseSectors50};
+        r = {cmd::kEraseFlashSectors};
         putU16(r, first);
         putU16(r, last);
     }
@@ -280,7 +258,7 @@ bool ZET50LowLevel::ChannelWriteFlash(int port, int address, std::uint32_t flash
     if (!ch || bytes.empty() || bytes.size() > kMaxFlashBytes) return false;
     const std::uint8_t model = ch->model(static_cast<std::uint8_t>(address));
     if (model == kModel21) return false;
-    std::vector<std::uint8_t> r = {kCmdWriteFlash};
+    std::vector<std::uint8_t> r = {cmd::kWriteFlash};
     if (model == kModel30)
         putU32BigEndian(r, flashAddress);
     else
@@ -297,27 +275,28 @@ bool ZET50LowLevel::ChannelWriteParametersExt(int port, int address, std::int32_
 }
 
 bool ZET50LowLevel::ChannelDeleteFifoRecords(int port, int address, std::uint16_t value) {
-    std::vector<std::uint8_t> r = {kCmdDeleteFifoRecords};
+    std::vector<std::uint8_t> r = {cmd::kDeleteFifoRecords};
     putU16(r, value);
     return command(port, address, r);
 }
 
 bool ZET50LowLevel::ChannelStopInterpreter(int port, int address, std::uint8_t b) {
-    const std::uint8_t r[] = {kCmdStopInterpreter, b};
+    const std::uint8_t r[] = {cmd::kStopInterpreter, b};
     return command(port, address, r);
 }
 
 bool ZET50LowLevel::ChannelWriteParameter20(int port, int address, int b) {
     if (!inRange(b, 0, kMaxParameter20)) return false;
     const auto v = static_cast<std::uint8_t>(b);
-    const std::uint8_t r[] = {kCmdWriteNumbered, kNumberedFifoIndex, v, v, 0};
+    const std::uint8_t r[] = {cmd::kWriteNumberedParameter, kNumberedFifoIndex, v, v, 0};
     return command(port, address, r);
 }
 
 bool ZET50LowLevel::ChannelWriteParameter(int port, int address, int n, std::int32_t number) {
     if (!inRange(n, kFirstNumbered, kLastNumbered)) return false;
     const std::string text = std::to_string(number);
-    std::vector<std::uint8_t> r = {kCmdWriteNumbered, kNumberedTable, kNumberedAll, static_cast<std::uint8_t>(n)};
+    std::vector<std::uint8_t> r = {cmd::kWriteNumberedParameter, kNumberedTable, kNumberedAll,
+                                   static_cast<std::uint8_t>(n)};
     r.insert(r.end(), text.begin(), text.end());
     r.push_back(0);
     return command(port, address, r);

@@ -1,6 +1,7 @@
 #include "core/command/AnswerTags.h"
 
 #include "core/protocol/ByteOrder.h"
+#include "core/protocol/ProtocolCatalogue.h"
 #include <charconv>
 #include <optional>
 
@@ -139,46 +140,28 @@ namespace {
 
 // The size of the field that starts with `f[0]`, or 0 when the tag is unknown or the field does not fit.
 std::size_t fieldSize(Field f) {
-    const std::uint8_t tag = f[0];
-    switch (tag) {
-    case 5: case 6: case 7: case 8: case 9: return 5;
-    case 10: return 2;
-    case 11: return 3;
-    case 12: {  // ignored byte, characters, NUL
+    const std::uint8_t code = f[0];
+    const AnswerTagSize size = answerTagSize(code);
+    if (size.layout == TagLayout::Fixed) return size.fieldBytes;
+    switch (code) {
+    case tag::kKeypadEntry: {  // ignored byte, characters, NUL
         const auto nul = findNul(f, 2);
         return nul ? *nul + 1 : 0;
     }
-    case 14: {  // source, characters (the first always taken), NUL
+    case tag::kSerialText: {  // source, characters (the first always taken), NUL
         if (f.size() < 3) return 0;
         const auto nul = findNul(f, 3);
         return nul ? *nul + 1 : 0;
     }
-    case 15: case 73: return f.size() < 2 ? 0 : f[1] + 2u;
-    case 16: return 9;
-    case 19: return 4;
-    case 21: return 21;
-    case 32: return 41;
-    case 33: return 5;
-    case 35: case 253:
+    case tag::kSerialBytes: case tag::kScreen: return f.size() < 2 ? 0 : f[1] + 2u;
+    case tag::kFlashData: case tag::kFramData:
         if (f.size() < 2 || f[1] > kMaxMemoryBytes) return 0;
         return f[1] + 2u;
-    case 38: return 66;
-    case 39: {
+    case tag::kFlexibleFifoRecord: {
         FifoRecord scratch;
         return parseFlexibleFifoRecord(f, scratch);
     }
-    case 40: return 3;
-    case 51: return 2;
-    case 63: return 7;
-    case 65: return 21;
-    case 79: return 14;
-    case 80: return 1;
-    case 83: return 6;
-    case 87: return 2;
-    case 230: return 23;
-    default:
-        if (tag >= 101 && tag <= 112) return 5;
-        return 0;
+    default: return 0;
     }
 }
 
@@ -191,24 +174,24 @@ std::string serialLogDetail(Field bytes) {
 
 void applyField(Field f, std::uint8_t address, ProjectGlobals& g, AnswerPrivateState& priv) {
     zetResultType& r = g.result;
-    const std::uint8_t tag = f[0];
-    switch (tag) {
-    case 5: r.counter1 = int32At(f, 1); break;
-    case 6: r.counter2 = int32At(f, 1); break;
-    case 7: r.counter3 = int32At(f, 1); break;
-    case 8: r.counter4 = int32At(f, 1); break;
-    case 9: r.counter5 = int32At(f, 1); break;
-    case 10: r.inputs = f[1]; break;
-    case 11:
+    const std::uint8_t code = f[0];
+    switch (code) {
+    case tag::kCounter1: r.counter1 = int32At(f, 1); break;
+    case tag::kCounter2: r.counter2 = int32At(f, 1); break;
+    case tag::kCounter3: r.counter3 = int32At(f, 1); break;
+    case tag::kCounter4: r.counter4 = int32At(f, 1); break;
+    case tag::kCounter5: r.counter5 = int32At(f, 1); break;
+    case tag::kInputs: r.inputs = f[1]; break;
+    case tag::kKey:
         r.motor = f[1];
         r.keyCode = f[2];
         r.keyReceived = 1;
         break;
-    case 12:
+    case tag::kKeypadEntry:
         r.inputText = textOf(f, 2, f.size() - 3);
         r.inputReceived = 1;
         break;
-    case 14: {
+    case tag::kSerialText: {
         const std::uint8_t source = f[1];
         const Field chars = f.subspan(2, f.size() - 3);
         const std::string data(chars.begin(), chars.end());
@@ -225,43 +208,43 @@ void applyField(Field f, std::uint8_t address, ProjectGlobals& g, AnswerPrivateS
         LogOperation(g, operation, address, 0, serialLogDetail(chars));
         break;
     }
-    case 15: {
+    case tag::kSerialBytes: {
         const Field bytes = f.subspan(2);
         r.rs232Data.assign(bytes.begin(), bytes.end());
         r.rs232Received = 1;
         LogOperation(g, "RS232(raw) Veri(" + std::to_string(bytes.size()) + ")", address, 0, serialLogDetail(bytes));
         break;
     }
-    case 16: std::copy(f.begin() + 1, f.begin() + 9, r.nvramData.begin()); break;
-    case 19:
+    case tag::kNvram: std::copy(f.begin() + 1, f.begin() + 9, r.nvramData.begin()); break;
+    case tag::kParameters:
         r.parameter1 = uint16At(f, 1);
         r.parameter2 = f[3];
         break;
-    case 21:
+    case tag::kParameterText:
         priv.parameterText = textUpToNul(f, 1, 20);
         if (priv.expectedParameterNumber == 20) priv.parameterValue = decimalOrZero(priv.parameterText);
         break;
-    case 32:
+    case tag::kIdentity:
         r.hardwareIdentity = textOf(f, 1, 20);
         r.softwareIdentity = textOf(f, 21, 20);
         break;
-    case 33: priv.fifoSequence = int32At(f, 1); break;
-    case 35: std::copy(f.begin() + 2, f.end(), r.flashData.begin()); break;
-    case 38: parseFixedFifoRecord(f, priv.fifoRecord); break;
-    case 39: parseFlexibleFifoRecord(f, priv.fifoRecord); break;
-    case 40: priv.fifoCount = uint16At(f, 1); break;
-    case 51: priv.parameterValue = f[1]; break;
-    case 63: priv.terminalClock = bcdDateTime(f[6], f[5], f[4], f[3], f[2], f[1]); break;
-    case 65: r.itVersion = textOf(f, 1, 20); break;
-    case 73: priv.screenText = textOf(f, 2, f[1]); break;
-    case 79: r.serialNumber = textOf(f, 5, 9); break;
-    case 80: r.event80 = 1; break;
-    case 83:
+    case tag::kFifoSequence: priv.fifoSequence = int32At(f, 1); break;
+    case tag::kFlashData: std::copy(f.begin() + 2, f.end(), r.flashData.begin()); break;
+    case tag::kFixedFifoRecord: parseFixedFifoRecord(f, priv.fifoRecord); break;
+    case tag::kFlexibleFifoRecord: parseFlexibleFifoRecord(f, priv.fifoRecord); break;
+    case tag::kFifoCount: priv.fifoCount = uint16At(f, 1); break;
+    case tag::kParameterByte: priv.parameterValue = f[1]; break;
+    case tag::kClock: priv.terminalClock = bcdDateTime(f[6], f[5], f[4], f[3], f[2], f[1]); break;
+    case tag::kItVersion: r.itVersion = textOf(f, 1, 20); break;
+    case tag::kScreen: priv.screenText = textOf(f, 2, f[1]); break;
+    case tag::kSerialNumber: r.serialNumber = textOf(f, 5, 9); break;
+    case tag::kEvent80: r.event80 = 1; break;
+    case tag::kEvent83:
         r.event83Count = f[1] + 1;
         r.event83Value = int32At(f, 2);
         break;
-    case 87: r.event87Value = f[1]; break;
-    case 230: {
+    case tag::kEvent87: r.event87Value = f[1]; break;
+    case tag::kParametersExt: {
         const std::uint8_t mask = f[2];
         if (mask & 0x01) r.parameter1 = uint16At(f, 3);
         if (mask & 0x02) r.parameter2 = f[5];
@@ -269,8 +252,8 @@ void applyField(Field f, std::uint8_t address, ProjectGlobals& g, AnswerPrivateS
         if (mask & 0x08) r.parameter4 = f[8];
         break;
     }
-    case 253: std::copy(f.begin() + 2, f.end(), r.framData.begin()); break;
-    default: r.statusWords[tag - 100] = int32At(f, 1); break;  // 101..112
+    case tag::kFramData: std::copy(f.begin() + 2, f.end(), r.framData.begin()); break;
+    default: r.statusWords[code - 100] = int32At(f, 1); break;  // status words 1..12
     }
 }
 

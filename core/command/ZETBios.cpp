@@ -6,13 +6,13 @@
 // after the checked range); 80 blocks, then one ping.
 
 #include "core/protocol/Frame.h"
+#include "core/protocol/ProtocolCatalogue.h"
 #include "core/command/ZET.h"
 
 namespace zet {
 
 namespace {
 
-constexpr std::uint8_t kCmdBiosBlock = 3;
 constexpr std::uint16_t kWaitBiosBlock = 60;
 constexpr std::size_t kBlockBytes = 64;
 
@@ -42,7 +42,7 @@ std::uint8_t blockFailure(std::uint8_t result) {
 std::vector<std::uint8_t> ZET::biosBlockRequest(std::span<const std::uint8_t> image, bool withCheckValue,
                                                 std::size_t checkValueAt) {
     const std::uint32_t offset = biosNextOffset;
-    std::vector<std::uint8_t> r = {kCmdBiosBlock, static_cast<std::uint8_t>(offset & 0xFF),
+    std::vector<std::uint8_t> r = {cmd::kBiosBlock, static_cast<std::uint8_t>(offset & 0xFF),
                                    static_cast<std::uint8_t>((offset >> 8) & 0xFF)};
     for (std::size_t i = 0; i < kBlockBytes; ++i) r.push_back(offset + i < image.size() ? image[offset + i] : 0);
     if (withCheckValue) {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/protocol/ByteOrder.h"
+#include "core/protocol/ProtocolCatalogue.h"
 #include "core/command/ZET.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/DateTime.h"
@@ -13,51 +14,6 @@
 namespace zet {
 
 namespace {
-
-// Command codes.
-enum : std::uint8_t {
-    kCmdPing = 6,
-    kCmdRestart = 9,
-    kCmdDisplayLine = 12,
-    kCmdWriteEeprom = 17,
-    kCmdWorkingMode = 25,
-    kCmdSetOutputs = 51,
-    kCmdKeyRead = 54,
-    kCmdKeypadEntry = 57,
-    kCmdSetCounters = 60,
-    kCmdSendKey = 63,
-    kCmdPoll = 70,
-    kCmdReadScreen = 73,
-    kCmdSerialPort2 = 80,
-    kCmdSerialPort = 85,
-    kCmdReadInputs = 89,
-    kCmdReadIdentity = 99,
-    kCmdNvram = 108,
-    kCmdReadFlash = 118,
-    kCmdReadParameters = 121,
-    kCmdWriteParameters = 122,
-    kCmdWriteFlash = 123,
-    kCmdSetClock = 125,
-    kCmdEraseFlash = 139,
-    kCmdReadFifoRecord = 147,
-    kCmdReadFifoCount = 156,
-    kCmdDeleteFifo = 159,
-    kCmdReadFifoSequence = 160,
-    kCmdReadClock = 163,
-    kCmdStopInterpreter = 172,
-    kCmdReadItVersion = 175,
-    kCmdReadSerial = 179,
-    kCmdWriteSerial = 182,
-    kCmdReadNumbered = 201,
-    kCmdWriteNumbered = 207,
-    kCmdReadParametersExt = 230,
-    kCmdWriteParametersExt = 233,
-    kCmdClearSerial = 240,
-    kCmdAndonAddress = 250,
-    kCmdWriteFram = 251,
-    kCmdReadFram = 253,
-    kCmdAndonParameters = 254,
-};
 
 // Wait bases in ms: how long each kind of command may take the terminal.
 constexpr std::uint16_t kWaitShort = 50;      // clearing a serial number
@@ -146,13 +102,13 @@ std::uint8_t ZET::exchange(std::uint8_t address, std::uint16_t waitBase, std::sp
 std::uint8_t ZET::ReadIdentity(std::uint8_t address) {
     g_.result.hardwareIdentity.clear();
     g_.result.softwareIdentity.clear();
-    const std::uint8_t r[] = {kCmdReadIdentity};
+    const std::uint8_t r[] = {cmd::kReadIdentity};
     return exchange(address, kWaitRead, r);
 }
 
 std::uint8_t ZET::ReadItVersion(std::uint8_t address) {
     g_.result.itVersion.clear();
-    const std::uint8_t r[] = {kCmdReadItVersion};
+    const std::uint8_t r[] = {cmd::kReadItVersion};
     return exchange(address, kWaitNormal, r);
 }
 
@@ -163,70 +119,70 @@ std::uint8_t ZET::PollTerminal(std::uint8_t address) {
     res.event80 = 0;
     res.event83Count = 0;
     res.event87Value = 0;
-    const std::uint8_t r[] = {kCmdPoll};
+    const std::uint8_t r[] = {cmd::kPoll};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::RequestNumericInput(std::uint8_t address, std::uint8_t x) {
-    const std::uint8_t r[] = {kCmdKeypadEntry, x, 0, 0};
+    const std::uint8_t r[] = {cmd::kRequestKeypadEntry, x, 0, 0};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::RequestAlphanumericInput(std::uint8_t address, std::uint8_t x) {
-    const std::uint8_t r[] = {kCmdKeypadEntry, x, 0, 1};
+    const std::uint8_t r[] = {cmd::kRequestKeypadEntry, x, 0, 1};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::RequestPasswordInput(std::uint8_t address, std::uint8_t x) {
-    const std::uint8_t r[] = {kCmdKeypadEntry, x, 0, 2};
+    const std::uint8_t r[] = {cmd::kRequestKeypadEntry, x, 0, 2};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::RequestKeyRead(std::uint8_t address, std::uint8_t keyId) {
-    const std::uint8_t r[] = {kCmdKeyRead, keyId, 0, 0};
+    const std::uint8_t r[] = {cmd::kRequestKeyRead, keyId, 0, 0};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::SetOutputs(std::uint8_t address, std::uint8_t v) {
-    const std::uint8_t r[] = {kCmdSetOutputs, v, static_cast<std::uint8_t>(255 - v)};
+    const std::uint8_t r[] = {cmd::kSetOutputs, v, static_cast<std::uint8_t>(255 - v)};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::ReadInputs(std::uint8_t address) {
     g_.result.inputs = 0;
-    const std::uint8_t r[] = {kCmdReadInputs};
+    const std::uint8_t r[] = {cmd::kReadInputs};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::SetAndonAddress(std::uint8_t address, std::uint8_t x, std::uint8_t newAddress, const std::string& serial) {
     std::string text = cp1254FromUtf8(serial);
     text.resize(kSerialTextWidth, ' ');
-    std::vector<std::uint8_t> r = {kCmdAndonAddress, x, newAddress};
+    std::vector<std::uint8_t> r = {cmd::kSetAndonAddress, x, newAddress};
     r.insert(r.end(), text.begin(), text.end());
     return exchange(address, kWaitWrite, r);
 }
 
 std::uint8_t ZET::WriteAndonParameters(std::uint8_t address, std::uint8_t n, std::span<const std::uint8_t> bytes) {
     if (n > kMemoryBlock || bytes.size() < n) return kResultIncorrectInput;
-    std::vector<std::uint8_t> r = {kCmdAndonParameters, n};
+    std::vector<std::uint8_t> r = {cmd::kWriteAndonOutputs, n};
     r.insert(r.end(), bytes.begin(), bytes.begin() + n);
     return exchange(address, kWaitWrite, r);
 }
 
 std::uint8_t ZET::SetCounters(std::uint8_t address, std::int32_t c1, std::int32_t c2, std::int32_t c3, std::int32_t c4,
                               std::int32_t c5) {
-    std::vector<std::uint8_t> r = {kCmdSetCounters};
+    std::vector<std::uint8_t> r = {cmd::kSetCounters};
     for (std::int32_t c : {c1, c2, c3, c4, c5}) putU32(r, static_cast<std::uint32_t>(c));
     return exchange(address, kWaitRead, r);
 }
 
 std::uint8_t ZET::RestartTerminal(std::uint8_t address) {
-    const std::uint8_t r[] = {kCmdRestart};
+    const std::uint8_t r[] = {cmd::kRestart};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::PingTerminal(std::uint8_t address) {
-    const std::uint8_t r[] = {kCmdPing};
+    const std::uint8_t r[] = {cmd::kPing};
     return exchange(address, kWaitNormal, r);
 }
 
@@ -234,7 +190,7 @@ std::uint8_t ZET::WriteEeprom(std::uint8_t address, std::uint16_t eepromAddress,
     // The frame carries at most 255 bytes: the code, the address and 252 data bytes.
     constexpr std::size_t kMaxEepromText = 252;
     if (bytes.size() > kMaxEepromText) return kResultIncorrectInput;
-    std::vector<std::uint8_t> r = {kCmdWriteEeprom};
+    std::vector<std::uint8_t> r = {cmd::kWriteEeprom};
     putU16(r, eepromAddress);
     r.insert(r.end(), bytes.begin(), bytes.end());
     return exchange(address, kWaitWrite, r);
@@ -242,14 +198,14 @@ std::uint8_t ZET::WriteEeprom(std::uint8_t address, std::uint16_t eepromAddress,
 
 std::uint8_t ZET::SetClock(std::uint8_t address) {
     const DateTimeFields t = decodeDateTime(localDateTime(g_.clock.wallNow()));
-    const std::uint8_t r[] = {kCmdSetClock,  bcd(t.second), bcd(t.minute),     bcd(t.hour),
+    const std::uint8_t r[] = {cmd::kSetClock,  bcd(t.second), bcd(t.minute),     bcd(t.hour),
                               static_cast<std::uint8_t>(t.dayOfWeek), bcd(t.day), bcd(t.month), bcd(t.year - 2000)};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::ReadClock(std::uint8_t address, DateTimeValue& time) {
     priv.terminalClock = 0;
-    const std::uint8_t r[] = {kCmdReadClock};
+    const std::uint8_t r[] = {cmd::kReadClock};
     const std::uint8_t result = exchange(address, kWaitNormal, r);
     time = priv.terminalClock;
     return result;
@@ -258,52 +214,52 @@ std::uint8_t ZET::ReadClock(std::uint8_t address, DateTimeValue& time) {
 std::uint8_t ZET::WriteFlash(std::uint8_t address, std::uint32_t flashAddress, std::span<const std::uint8_t> bytes,
                              std::uint8_t n) {
     if (n < 1 || n > kMemoryBlock || bytes.size() < n) return kResultIncorrectInput;
-    std::vector<std::uint8_t> r = {kCmdWriteFlash};
+    std::vector<std::uint8_t> r = {cmd::kWriteFlash};
     putU32(r, flashAddress);
     r.insert(r.end(), bytes.begin(), bytes.begin() + n);
     return exchange(address, kWaitWrite, r);
 }
 
 std::uint8_t ZET::ReadFlash(std::uint8_t address, std::uint32_t flashAddress, std::uint8_t count) {
-    std::vector<std::uint8_t> r = {kCmdReadFlash};
+    std::vector<std::uint8_t> r = {cmd::kReadFlash};
     putU32(r, flashAddress);
     r.push_back(count);
     return exchange(address, kWaitRead, r);
 }
 
 std::uint8_t ZET::EraseFlashSectors(std::uint8_t address, std::uint16_t first, std::uint16_t last) {
-    std::vector<std::uint8_t> r = {kCmdEraseFlash};
+    std::vector<std::uint8_t> r = {cmd::kEraseFlashSectors};
     putU16(r, first);
     putU16(r, last);
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::SetWorkingMode(std::uint8_t address, std::uint8_t a, std::uint8_t b) {
-    const std::uint8_t r[] = {kCmdWorkingMode, a, b};
+    const std::uint8_t r[] = {cmd::kSetWorkingMode, a, b};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::ReadNvram(std::uint8_t address) {
-    const std::uint8_t r[] = {kCmdNvram, 1, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::uint8_t r[] = {cmd::kReadWriteNvram, 1, 0, 0, 0, 0, 0, 0, 0, 0};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::WriteNvram(std::uint8_t address, const std::array<std::uint8_t, 8>& data) {
-    std::vector<std::uint8_t> r = {kCmdNvram, 0};
+    std::vector<std::uint8_t> r = {cmd::kReadWriteNvram, 0};
     r.insert(r.end(), data.begin(), data.end());
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::WriteDisplayLine(std::uint8_t address, std::uint8_t line, const std::string& text) {
     const std::string bytes = displayBytes(text);
-    std::vector<std::uint8_t> r = {kCmdDisplayLine, line};
+    std::vector<std::uint8_t> r = {cmd::kWriteDisplayLine, line};
     r.insert(r.end(), bytes.begin(), bytes.end());
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::WriteDisplayLineTr(std::uint8_t address, std::uint8_t line, const std::string& text) {
     const std::string bytes = DisplayTranslate(displayBytes(text));
-    std::vector<std::uint8_t> r = {kCmdDisplayLine, line};
+    std::vector<std::uint8_t> r = {cmd::kWriteDisplayLine, line};
     r.insert(r.end(), bytes.begin(), bytes.end());
     return exchange(address, kWaitNormal, r);
 }
@@ -311,7 +267,7 @@ std::uint8_t ZET::WriteDisplayLineTr(std::uint8_t address, std::uint8_t line, co
 std::uint8_t ZET::WriteFram(std::uint8_t address, std::uint16_t framAddress, std::uint8_t n,
                             std::span<const std::uint8_t> bytes) {
     if (n < 1 || n > kMemoryBlock || bytes.size() < n) return kResultIncorrectInput;
-    std::vector<std::uint8_t> r = {kCmdWriteFram};
+    std::vector<std::uint8_t> r = {cmd::kWriteFram};
     putU16(r, framAddress);
     r.push_back(n);
     r.insert(r.end(), bytes.begin(), bytes.begin() + n);
@@ -319,7 +275,7 @@ std::uint8_t ZET::WriteFram(std::uint8_t address, std::uint16_t framAddress, std
 }
 
 std::uint8_t ZET::ReadFram(std::uint8_t address, std::uint16_t framAddress, std::uint8_t count) {
-    std::vector<std::uint8_t> r = {kCmdReadFram};
+    std::vector<std::uint8_t> r = {cmd::kReadFram};
     putU16(r, framAddress);
     r.push_back(count);
     return exchange(address, kWaitWrite, r);
@@ -327,33 +283,33 @@ std::uint8_t ZET::ReadFram(std::uint8_t address, std::uint16_t framAddress, std:
 
 std::uint8_t ZET::ReadSerialNumber(std::uint8_t address) {
     g_.result.serialNumber.clear();
-    const std::uint8_t r[] = {kCmdReadSerial};
+    const std::uint8_t r[] = {cmd::kReadSerialNumber};
     return exchange(address, kWaitRead, r);
 }
 
 std::uint8_t ZET::WriteSerialNumber(std::uint8_t address, const std::array<std::uint8_t, 13>& data) {
-    std::vector<std::uint8_t> r = {kCmdWriteSerial};
+    std::vector<std::uint8_t> r = {cmd::kWriteSerialNumber};
     r.insert(r.end(), data.begin(), data.end());
     r.push_back(SerialNumberCheck(data));
     return exchange(address, kWaitWrite, r);
 }
 
 std::uint8_t ZET::ClearSerialNumber(std::uint8_t address) {
-    const std::uint8_t r[] = {kCmdClearSerial, 15};
+    const std::uint8_t r[] = {cmd::kClearSerialNumber, 15};
     return exchange(address, kWaitShort, r);
 }
 
 std::uint8_t ZET::ReadParameters(std::uint8_t address) {
     zetResultType& res = g_.result;
     res.parameter1 = res.parameter2 = res.parameter3 = res.parameter4 = -1;
-    const std::uint8_t r[] = {kCmdReadParameters};
+    const std::uint8_t r[] = {cmd::kReadParameters};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::ReadParametersExt(std::uint8_t address) {
     zetResultType& res = g_.result;
     res.parameter1 = res.parameter2 = res.parameter3 = res.parameter4 = -1;
-    const std::uint8_t r[] = {kCmdReadParametersExt};
+    const std::uint8_t r[] = {cmd::kReadParametersExt};
     return exchange(address, kWaitNormal, r);
 }
 
@@ -363,7 +319,7 @@ std::vector<std::uint8_t> ParametersExtRequest(std::int32_t p1, std::int32_t p2,
     if (p2 != -1) mask |= 0x02;
     if (p3 != -1) mask |= 0x04;
     if (p4 != -1) mask |= 0x08;
-    std::vector<std::uint8_t> r = {kCmdWriteParametersExt, 0, mask};
+    std::vector<std::uint8_t> r = {cmd::kWriteParametersExt, 0, mask};
     putU16(r, static_cast<std::uint32_t>(p1));
     r.push_back(static_cast<std::uint8_t>(p2));
     putU16(r, static_cast<std::uint32_t>(p3));
@@ -379,7 +335,7 @@ std::uint8_t ZET::WriteParametersExt(std::uint8_t address, std::int32_t p1, std:
 
 std::uint8_t ZET::WriteParameters(std::uint8_t address, std::uint16_t p1, std::uint8_t p2) {
     // Parameter 1 goes high byte first in this command.
-    const std::uint8_t r[] = {kCmdWriteParameters, 0, kParameterMagic, static_cast<std::uint8_t>(p1 >> 8),
+    const std::uint8_t r[] = {cmd::kWriteParametersOrScroll, 0, kParameterMagic, static_cast<std::uint8_t>(p1 >> 8),
                               static_cast<std::uint8_t>(p1 & 0xFF), p2};
     return exchange(address, kWaitNormal, r);
 }
@@ -398,7 +354,7 @@ std::uint8_t ZET::WriteParameter2(std::uint8_t address, std::uint8_t p2) {
 
 std::uint8_t ZET::SendSerialData(std::uint8_t address, const std::string& bytes, int port) {
     if (bytes.empty() || bytes.size() > 254) return kResultIncorrectInput;
-    std::vector<std::uint8_t> r = {port == 2 ? kCmdSerialPort2 : kCmdSerialPort};
+    std::vector<std::uint8_t> r = {port == 2 ? cmd::kSendSerialDataPort2 : cmd::kSendSerialData};
     r.insert(r.end(), bytes.begin(), bytes.end());
     // The terminal forwards the bytes before it answers, and needs about 1 ms a byte after it.
     const std::uint8_t result = exchange(address, static_cast<std::uint16_t>(bytes.size() + kWaitNormal), r);
@@ -409,7 +365,7 @@ std::uint8_t ZET::SendSerialData(std::uint8_t address, const std::string& bytes,
 std::uint8_t ZET::StartScrollingText(std::uint8_t address, std::uint8_t line, std::uint8_t speed, const std::string& text) {
     const std::string bytes = cp1254FromUtf8(text);
     if (bytes.size() > kMaxScrollText) return kResultIncorrectInput;
-    std::vector<std::uint8_t> r = {kCmdWriteParameters, 16, kParameterMagic, line, speed,
+    std::vector<std::uint8_t> r = {cmd::kWriteParametersOrScroll, 16, kParameterMagic, line, speed,
                                    static_cast<std::uint8_t>(bytes.size()), 0};
     r.insert(r.end(), bytes.begin(), bytes.end());
     // Twenty spaces after the text let it scroll out completely.
@@ -418,17 +374,17 @@ std::uint8_t ZET::StartScrollingText(std::uint8_t address, std::uint8_t line, st
 }
 
 std::uint8_t ZET::StopScrollingText(std::uint8_t address) {
-    const std::uint8_t r[] = {kCmdWriteParameters, 16, 0, 0, 0, 0, 0};
+    const std::uint8_t r[] = {cmd::kWriteParametersOrScroll, 16, 0, 0, 0, 0, 0};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::StopInterpreter(std::uint8_t address, std::uint8_t b) {
-    const std::uint8_t r[] = {kCmdStopInterpreter, b};
+    const std::uint8_t r[] = {cmd::kStopInterpreter, b};
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::ReadFifoCount(std::uint8_t address, std::int32_t& count) {
-    const std::uint8_t r[] = {kCmdReadFifoCount};
+    const std::uint8_t r[] = {cmd::kReadFifoCount};
     const std::uint8_t result = exchange(address, kWaitNormal, r);
     count = priv.fifoCount;
     return result;
@@ -439,7 +395,7 @@ std::uint8_t ZET::ReadScreen(std::uint8_t address, std::string& text) {
     std::string joined;
     std::uint8_t combined = 0;
     for (std::uint8_t part = 1; part <= 3; ++part) {
-        const std::uint8_t r[] = {kCmdReadScreen, part};
+        const std::uint8_t r[] = {cmd::kReadScreen, part};
         combined |= exchange(address, kWaitWrite, r);
         joined += priv.screenText;
     }
@@ -448,12 +404,12 @@ std::uint8_t ZET::ReadScreen(std::uint8_t address, std::string& text) {
 }
 
 void ZET::SendKey(std::uint8_t address, std::uint8_t code, std::uint8_t state) {
-    const std::uint8_t r[] = {kCmdSendKey, code, state};
+    const std::uint8_t r[] = {cmd::kPressKey, code, state};
     exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::ReadFifoRecord(std::uint8_t address, std::uint16_t number, FifoRecord& record) {
-    std::vector<std::uint8_t> r = {kCmdReadFifoRecord};
+    std::vector<std::uint8_t> r = {cmd::kReadFifoRecord};
     putU16(r, number);
     const std::uint8_t result = exchange(address, kWaitNormal, r);
     record = priv.fifoRecord;
@@ -461,13 +417,13 @@ std::uint8_t ZET::ReadFifoRecord(std::uint8_t address, std::uint16_t number, Fif
 }
 
 std::uint8_t ZET::DeleteFifoRecords(std::uint8_t address, std::uint16_t value) {
-    std::vector<std::uint8_t> r = {kCmdDeleteFifo};
+    std::vector<std::uint8_t> r = {cmd::kDeleteFifoRecords};
     putU16(r, value);
     return exchange(address, kWaitNormal, r);
 }
 
 std::uint8_t ZET::ReadFifoSequence(std::uint8_t address, std::int32_t& value) {
-    const std::uint8_t r[] = {kCmdReadFifoSequence};
+    const std::uint8_t r[] = {cmd::kReadFifoSequence};
     const std::uint8_t result = exchange(address, kWaitNormal, r);
     value = priv.fifoSequence;
     return result;
@@ -476,20 +432,20 @@ std::uint8_t ZET::ReadFifoSequence(std::uint8_t address, std::int32_t& value) {
 std::uint8_t ZET::ReadFifoIndex(std::uint8_t address, std::int32_t& value) {
     priv.parameterValue = 0;
     priv.expectedParameterNumber = 20;
-    const std::uint8_t r[] = {kCmdReadNumbered, 20, 0, 0};
+    const std::uint8_t r[] = {cmd::kReadNumberedParameter, 20, 0, 0};
     const std::uint8_t result = exchange(address, kWaitNormal, r);
     value = priv.parameterValue;
     return result;
 }
 
 void ZET::WriteParameter20(std::uint8_t address, std::uint8_t b) {
-    std::vector<std::uint8_t> r = {kCmdWriteNumbered, 20, 0, b};
+    std::vector<std::uint8_t> r = {cmd::kWriteNumberedParameter, 20, 0, b};
     r.resize(kNumberedRequestLength, 0);
     exchange(address, kWaitNormal, r);
 }
 
 void ZET::WriteParameter21(std::uint8_t address, std::uint8_t b, std::uint8_t c) {
-    std::vector<std::uint8_t> r = {kCmdWriteNumbered, 21, 0, b, c};
+    std::vector<std::uint8_t> r = {cmd::kWriteNumberedParameter, 21, 0, b, c};
     r.resize(kNumberedRequestLength, 0);
     exchange(address, kWaitNormal, r);
 }

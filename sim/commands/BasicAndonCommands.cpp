@@ -3,15 +3,13 @@
 
 #include <algorithm>
 
+#include "core/protocol/ProtocolCatalogue.h"
 #include "sim/SimTerminal.h"
 #include "sim/commands/BasicCommandSupport.h"
 
 namespace zet::sim::basic {
 
 namespace {
-
-constexpr std::uint8_t kCmdSetAndonAddress = 250;
-constexpr std::uint8_t kCmdWriteAndonOutputs = 254;
 
 // Command 250: mode, new address, then (always for mode 3) the 9 characters of a serial number.
 enum AddressMode : std::uint8_t {
@@ -71,8 +69,8 @@ std::optional<SimAnswer> writeAndonOutputs(SimTerminal& t, std::span<const std::
 }  // namespace
 
 void registerAndonCommands(CommandTable& table) {
-    table.add(kCmdSetAndonAddress, setAndonAddress);
-    table.add(kCmdWriteAndonOutputs, writeAndonOutputs);
+    table.add(cmd::kSetAndonAddress, setAndonAddress);
+    table.add(cmd::kWriteAndonOutputs, writeAndonOutputs);
 }
 
 }  // namespace zet::sim::basic

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the everyday command families share: answer tags, answer helpers and the per-family
+// Pieces the everyday command families share: answer helpers and the per-family
 // registration that registerBasicCommands runs.
 
 #include <cstdint>
@@ -12,25 +12,6 @@
 #include "sim/SimTypes.h"
 
 namespace zet::sim::basic {
-
-// Tags of the answer's data part, as the PC decodes them.
-enum Tag : std::uint8_t {
-    kTagCounter1 = 5,  // counters 1..5 are tags 5..9
-    kTagInputs = 10,
-    kTagKey = 11,
-    kTagEntry = 12,
-    kTagPortText = 14,
-    kTagPortRaw = 15,
-    kTagParameters = 19,
-    kTagParameterText = 21,
-    kTagIdentity = 32,
-    kTagClock = 63,
-    kTagItVersion = 65,
-    kTagScreen = 73,
-    kTagSerialNumber = 79,
-    kTagStatusWord1 = 101,  // status words 1..12 are tags 101..112
-    kTagParametersExt = 230,
-};
 
 // The low-level channel refuses answers with more data than this, so every answer it may ask for
 // stays within it.

@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "core/protocol/ProtocolCatalogue.h"
 #include "sim/SimTerminal.h"
 #include "sim/commands/BasicCommandSupport.h"
 
 namespace zet::sim::basic {
 
 namespace {
-
-constexpr std::uint8_t kCmdWriteDisplayLine = 12;
-constexpr std::uint8_t kCmdReadScreen = 73;
-constexpr std::uint8_t kCmdRequestKeyRead = 54;
-constexpr std::uint8_t kCmdRequestEntry = 57;
-constexpr std::uint8_t kCmdPressKey = 63;
-constexpr std::uint8_t kCmdSetWorkingMode = 25;
-constexpr std::uint8_t kCmdStopInterpreter = 172;
 
 constexpr std::size_t kWidth = BasicState::kDisplayWidth;
 // The 5.0 series has eight display lines; the other terminals have four.
@@ -62,7 +55,7 @@ std::optional<SimAnswer> readScreen(SimTerminal& t, std::span<const std::uint8_t
     std::string text;
     for (std::size_t line = part.firstLine; line < part.endLine; ++line)
         text += t.state().basic.shownLine(line, now.mono);
-    std::vector<std::uint8_t> data = {kTagScreen, static_cast<std::uint8_t>(text.size())};
+    std::vector<std::uint8_t> data = {tag::kScreen, static_cast<std::uint8_t>(text.size())};
     data.insert(data.end(), text.begin(), text.end());
     return replyData(std::move(data));
 }
@@ -127,13 +120,13 @@ std::optional<SimAnswer> scrollingText(SimTerminal& t, std::span<const std::uint
 }
 
 void registerDisplayCommands(CommandTable& table) {
-    table.add(kCmdWriteDisplayLine, writeDisplayLine);
-    table.add(kCmdReadScreen, readScreen);
-    table.add(kCmdRequestKeyRead, requestKeyRead);
-    table.add(kCmdRequestEntry, requestEntry);
-    table.add(kCmdPressKey, pressKey);
-    table.add(kCmdSetWorkingMode, setWorkingMode);
-    table.add(kCmdStopInterpreter, stopInterpreter);
+    table.add(cmd::kWriteDisplayLine, writeDisplayLine);
+    table.add(cmd::kReadScreen, readScreen);
+    table.add(cmd::kRequestKeyRead, requestKeyRead);
+    table.add(cmd::kRequestKeypadEntry, requestEntry);
+    table.add(cmd::kPressKey, pressKey);
+    table.add(cmd::kSetWorkingMode, setWorkingMode);
+    table.add(cmd::kStopInterpreter, stopInterpreter);
 }
 
 }  // namespace zet::sim::basic

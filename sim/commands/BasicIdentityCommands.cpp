@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/DateTime.h"
 #include "sim/SimTerminal.h"
 #include "sim/commands/BasicCommandSupport.h"
@@ -11,14 +12,6 @@
 namespace zet::sim::basic {
 
 namespace {
-
-constexpr std::uint8_t kCmdReadIdentity = 99;
-constexpr std::uint8_t kCmdReadItVersion = 175;
-constexpr std::uint8_t kCmdReadSerialNumber = 179;
-constexpr std::uint8_t kCmdWriteSerialNumber = 182;
-constexpr std::uint8_t kCmdClearSerialNumber = 240;
-constexpr std::uint8_t kCmdSetClock = 125;
-constexpr std::uint8_t kCmdReadClock = 163;
 
 constexpr std::size_t kIdentityLength = 20;
 constexpr std::size_t kSerialNumberLength = 9;
@@ -40,7 +33,7 @@ constexpr double kMsPerDay = 86'400'000.0;
 
 std::optional<SimAnswer> readIdentity(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow&) {
     if (!args.empty()) return reply(kStatusBadParameter);
-    std::vector<std::uint8_t> data = {kTagIdentity};
+    std::vector<std::uint8_t> data = {tag::kIdentity};
     appendFixed(data, t.state().hardwareIdentity, kIdentityLength);
     appendFixed(data, t.state().softwareIdentity, kIdentityLength);
     return replyData(std::move(data));
@@ -49,14 +42,14 @@ std::optional<SimAnswer> readIdentity(SimTerminal& t, std::span<const std::uint8
 std::optional<SimAnswer> readItVersion(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow&) {
     if (!args.empty()) return reply(kStatusBadParameter);
     const std::string& version = t.state().itVersion;
-    std::vector<std::uint8_t> data = {kTagItVersion};
+    std::vector<std::uint8_t> data = {tag::kItVersion};
     appendFixed(data, version.empty() ? kNoItVersion : version, kIdentityLength);
     return replyData(std::move(data));
 }
 
 std::optional<SimAnswer> readSerialNumber(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow&) {
     if (!args.empty()) return reply(kStatusBadParameter);
-    std::vector<std::uint8_t> data = {kTagSerialNumber};
+    std::vector<std::uint8_t> data = {tag::kSerialNumber};
     const auto& header = t.state().basic.serialNumberHeader;
     data.insert(data.end(), header.begin(), header.end());
     appendFixed(data, t.state().serialNumber, kSerialNumberLength);
@@ -124,23 +117,23 @@ std::optional<SimAnswer> readClock(SimTerminal& t, std::span<const std::uint8_t>
     const DateTimeFields f = decodeDateTime(terminalClock(t.state().basic, now));
     // The terminal keeps two year digits; its century is always 2000.
     const int year = ((f.year - kCentury) % kYearsInCentury + kYearsInCentury) % kYearsInCentury;
-    return replyData({kTagClock, toBcd(f.second), toBcd(f.minute), toBcd(f.hour), toBcd(f.day), toBcd(f.month),
+    return replyData({tag::kClock, toBcd(f.second), toBcd(f.minute), toBcd(f.hour), toBcd(f.day), toBcd(f.month),
                       toBcd(year)});
 }
 
 }  // namespace
 
 void registerIdentityCommands(CommandTable& table) {
-    table.add(kCmdReadIdentity, readIdentity);
-    table.add(kCmdReadItVersion, readItVersion);
-    table.add(kCmdReadSerialNumber, readSerialNumber);
-    table.add(kCmdWriteSerialNumber, writeSerialNumber);
-    table.add(kCmdClearSerialNumber, clearSerialNumber);
+    table.add(cmd::kReadIdentity, readIdentity);
+    table.add(cmd::kReadItVersion, readItVersion);
+    table.add(cmd::kReadSerialNumber, readSerialNumber);
+    table.add(cmd::kWriteSerialNumber, writeSerialNumber);
+    table.add(cmd::kClearSerialNumber, clearSerialNumber);
 }
 
 void registerClockCommands(CommandTable& table) {
-    table.add(kCmdSetClock, setClock);
-    table.add(kCmdReadClock, readClock);
+    table.add(cmd::kSetClock, setClock);
+    table.add(cmd::kReadClock, readClock);
 }
 
 }  // namespace zet::sim::basic

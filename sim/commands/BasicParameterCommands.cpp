@@ -7,19 +7,13 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/protocol/ProtocolCatalogue.h"
 #include "sim/SimTerminal.h"
 #include "sim/commands/BasicCommandSupport.h"
 
 namespace zet::sim::basic {
 
 namespace {
-
-constexpr std::uint8_t kCmdReadParameters = 121;
-constexpr std::uint8_t kCmdWriteParameters = 122;
-constexpr std::uint8_t kCmdReadParametersExt = 230;
-constexpr std::uint8_t kCmdWriteParametersExt = 233;
-constexpr std::uint8_t kCmdReadNumberedParameter = 201;
-constexpr std::uint8_t kCmdWriteNumberedParameter = 207;
 
 // Firmware numbers with the four-parameter commands.
 constexpr int kLastOldFirmware = 540;
@@ -56,7 +50,7 @@ bool hasExtendedParameters(const TerminalState& s) {
 std::optional<SimAnswer> readParameters(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow&) {
     if (!args.empty()) return reply(kStatusBadParameter);
     const CounterParameters& p = t.state().basic.parameters;
-    std::vector<std::uint8_t> data = {kTagParameters};
+    std::vector<std::uint8_t> data = {tag::kParameters};
     putU16(data, p.p1);
     data.push_back(p.p2);
     return replyData(std::move(data));
@@ -83,7 +77,7 @@ std::optional<SimAnswer> readParametersExt(SimTerminal& t, std::span<const std::
     if (!hasExtendedParameters(t.state())) return reply(kStatusUnknownCommand);
     if (!args.empty()) return reply(kStatusBadParameter);
     const CounterParameters& p = t.state().basic.parameters;
-    std::vector<std::uint8_t> data = {kTagParametersExt, 0, kMaskAll};
+    std::vector<std::uint8_t> data = {tag::kParametersExt, 0, kMaskAll};
     putU16(data, p.p1);
     data.push_back(p.p2);
     putU16(data, p.p3);
@@ -106,7 +100,7 @@ std::optional<SimAnswer> writeParametersExt(SimTerminal& t, std::span<const std:
 }
 
 std::optional<SimAnswer> parameterText(std::int32_t value) {
-    std::vector<std::uint8_t> data = {kTagParameterText};
+    std::vector<std::uint8_t> data = {tag::kParameterText};
     appendFixed(data, std::to_string(value), kParameterTextLength, '\0');
     return replyData(std::move(data));
 }
@@ -166,12 +160,12 @@ std::optional<SimAnswer> writeNumberedParameter(SimTerminal& t, std::span<const 
 }  // namespace
 
 void registerParameterCommands(CommandTable& table) {
-    table.add(kCmdReadParameters, readParameters);
-    table.add(kCmdWriteParameters, writeParametersOrScroll);
-    table.add(kCmdReadParametersExt, readParametersExt);
-    table.add(kCmdWriteParametersExt, writeParametersExt);
-    table.add(kCmdReadNumberedParameter, readNumberedParameter);
-    table.add(kCmdWriteNumberedParameter, writeNumberedParameter);
+    table.add(cmd::kReadParameters, readParameters);
+    table.add(cmd::kWriteParametersOrScroll, writeParametersOrScroll);
+    table.add(cmd::kReadParametersExt, readParametersExt);
+    table.add(cmd::kWriteParametersExt, writeParametersExt);
+    table.add(cmd::kReadNumberedParameter, readNumberedParameter);
+    table.add(cmd::kWriteNumberedParameter, writeNumberedParameter);
 }
 
 }  // namespace zet::sim::basic

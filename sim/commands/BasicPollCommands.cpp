@@ -7,19 +7,13 @@
 
 #include <algorithm>
 
+#include "core/protocol/ProtocolCatalogue.h"
 #include "sim/SimTerminal.h"
 #include "sim/commands/BasicCommandSupport.h"
 
 namespace zet::sim::basic {
 
 namespace {
-
-constexpr std::uint8_t kCmdPoll = 70;
-constexpr std::uint8_t kCmdSetCounters = 60;
-constexpr std::uint8_t kCmdReadInputs = 89;
-constexpr std::uint8_t kCmdSetOutputs = 51;
-constexpr std::uint8_t kCmdSendSerialPort2 = 80;
-constexpr std::uint8_t kCmdSendSerial = 85;
 
 constexpr std::size_t kCounterCount = 5;
 constexpr std::int32_t kKeepCounter = -1;
@@ -57,7 +51,7 @@ private:
 
 void addKey(BasicState& b, PollAnswer& out) {
     if (!b.keyReadId || b.pressedKeys.empty()) return;
-    out.add({kTagKey, *b.keyReadId, b.pressedKeys.front()});
+    out.add({tag::kKey, *b.keyReadId, b.pressedKeys.front()});
     b.pressedKeys.pop_front();
     b.keyReadId.reset();
 }
@@ -66,7 +60,7 @@ void addEntry(BasicState& b, PollAnswer& out) {
     if (!b.entryRequest || b.keypadEntries.empty()) return;
     const std::string& text = b.keypadEntries.front();
     if (!out.fits(text.size() + kTextOverhead)) return;
-    out.addText(kTagEntry, b.entryRequest->line, text);
+    out.addText(tag::kKeypadEntry, b.entryRequest->line, text);
     b.keypadEntries.pop_front();
     b.entryRequest.reset();
 }
@@ -75,7 +69,7 @@ void addEntry(BasicState& b, PollAnswer& out) {
 void addRawSerial(BasicState& b, PollAnswer& out) {
     if (b.rawReceived.empty() || !out.fits(kRawOverhead + 1)) return;
     const std::size_t n = std::min({b.rawReceived.size(), kMaxRawChunk, out.room() - kRawOverhead});
-    out.add({kTagPortRaw, static_cast<std::uint8_t>(n)});
+    out.add({tag::kSerialBytes, static_cast<std::uint8_t>(n)});
     for (std::size_t i = 0; i < n; ++i) {
         out.data().push_back(b.rawReceived.front());
         b.rawReceived.pop_front();
@@ -85,7 +79,7 @@ void addRawSerial(BasicState& b, PollAnswer& out) {
 // A text goes out whole: the PC takes each tag 14 as one reading of the port.
 void addText(std::deque<std::string>& texts, std::uint8_t source, PollAnswer& out) {
     if (texts.empty() || !out.fits(texts.front().size() + kTextOverhead)) return;
-    out.addText(kTagPortText, source, texts.front());
+    out.addText(tag::kSerialText, source, texts.front());
     texts.pop_front();
 }
 
@@ -96,12 +90,12 @@ std::optional<SimAnswer> poll(SimTerminal& t, std::span<const std::uint8_t> args
 
     PollAnswer out;
     for (std::size_t i = 0; i < kCounterCount; ++i)
-        out.addInt32(static_cast<std::uint8_t>(kTagCounter1 + i), b.counters[i]);
-    out.add({kTagInputs, b.inputs});
+        out.addInt32(static_cast<std::uint8_t>(tag::kCounter1 + i), b.counters[i]);
+    out.add({tag::kInputs, b.inputs});
     if (t.state().model == Model::Andon) {
         const auto words = b.lampWords();
         for (std::size_t i = 0; i < words.size(); ++i)
-            out.addInt32(static_cast<std::uint8_t>(kTagStatusWord1 + i), words[i]);
+            out.addInt32(static_cast<std::uint8_t>(tag::kStatusWord1 + i), words[i]);
     }
 
     // While a key read is pending every poll echoes its id; a restart that dropped one echoes 0.
@@ -128,7 +122,7 @@ std::optional<SimAnswer> setCounters(SimTerminal& t, std::span<const std::uint8_
 
 std::optional<SimAnswer> readInputs(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow&) {
     if (!args.empty()) return reply(kStatusBadParameter);
-    return replyData({kTagInputs, t.state().basic.inputs});
+    return replyData({tag::kInputs, t.state().basic.inputs});
 }
 
 // v, 255 - v: the complement guards against a damaged request switching a machine.
@@ -153,12 +147,12 @@ std::optional<SimAnswer> sendSerial(SimTerminal& t, std::span<const std::uint8_t
 }  // namespace
 
 void registerPollCommands(CommandTable& table) {
-    table.add(kCmdPoll, poll);
-    table.add(kCmdSetCounters, setCounters);
-    table.add(kCmdReadInputs, readInputs);
-    table.add(kCmdSetOutputs, setOutputs);
-    table.add(kCmdSendSerialPort2, sendSerial);
-    table.add(kCmdSendSerial, sendSerial);
+    table.add(cmd::kPoll, poll);
+    table.add(cmd::kSetCounters, setCounters);
+    table.add(cmd::kReadInputs, readInputs);
+    table.add(cmd::kSetOutputs, setOutputs);
+    table.add(cmd::kSendSerialDataPort2, sendSerial);
+    table.add(cmd::kSendSerialData, sendSerial);
 }
 
 }  // namespace zet::sim::basic

@@ -8,6 +8,7 @@
 // restarted refuses blocks as impossible. Blocks outside the series' loaded range are refused as bad
 // parameters, which is how a 5.0 image sent to a 2.1 terminal (or the other way round) shows.
 
+#include "core/protocol/ProtocolCatalogue.h"
 #include "sim/SimTerminal.h"
 #include "sim/commands/MemoryCommandFamilies.h"
 #include "sim/state/BiosImage.h"
@@ -16,7 +17,6 @@ namespace zet::sim {
 
 namespace {
 
-constexpr std::uint8_t kCmdBiosBlock = 3;
 constexpr std::size_t kOffsetBytes = 2;
 
 using Args = std::span<const std::uint8_t>;
@@ -54,6 +54,6 @@ Answer biosBlock(SimTerminal& t, Args args, const SimNow&) {
 
 }  // namespace
 
-void registerBiosCommands(CommandTable& table) { table.add(kCmdBiosBlock, biosBlock); }
+void registerBiosCommands(CommandTable& table) { table.add(cmd::kBiosBlock, biosBlock); }
 
 }  // namespace zet::sim

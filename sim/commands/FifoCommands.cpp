@@ -9,22 +9,13 @@
 #include <chrono>
 #include <string>
 
+#include "core/protocol/ProtocolCatalogue.h"
 #include "sim/SimTerminal.h"
 #include "sim/commands/MemoryCommandFamilies.h"
 
 namespace zet::sim {
 
 namespace {
-
-constexpr std::uint8_t kCmdReadFifoRecord = 147;
-constexpr std::uint8_t kCmdReadFifoCount = 156;
-constexpr std::uint8_t kCmdDeleteFifoRecords = 159;
-constexpr std::uint8_t kCmdReadFifoSequence = 160;
-
-constexpr std::uint8_t kTagFifoSequence = 33;
-constexpr std::uint8_t kTagFixedRecord = 38;
-constexpr std::uint8_t kTagFlexibleRecord = 39;
-constexpr std::uint8_t kTagFifoCount = 40;
 
 constexpr int kFlexibleLayoutFromVersion = 550;
 
@@ -92,7 +83,7 @@ std::vector<std::uint8_t> fixedLayout(const FifoEntry& r) {
     b.resize(kFixedRecordSize - 1, 0);
     b.push_back(static_cast<std::uint8_t>(sum & kCheckSumMask));
 
-    std::vector<std::uint8_t> data = {kTagFixedRecord, r.status};
+    std::vector<std::uint8_t> data = {tag::kFixedFifoRecord, r.status};
     data.insert(data.end(), b.begin(), b.end());
     return data;
 }
@@ -109,7 +100,7 @@ std::int32_t secondsSince2000(const RecordTime& t) {
 std::vector<std::uint8_t> flexibleLayout(const FifoEntry& r) {
     std::uint8_t flags = r.live ? 0 : kFlagNotLive;
     if (r.status != 0) flags |= r.status == kRecordStatusFlagError ? kFlagRecordError : kFlagChecksumError;
-    std::vector<std::uint8_t> data = {kTagFlexibleRecord, flags};
+    std::vector<std::uint8_t> data = {tag::kFlexibleFifoRecord, flags};
     if (r.status != 0) return data;
 
     std::uint8_t mask = 0;
@@ -140,7 +131,7 @@ Answer readFifoCount(SimTerminal& t, Args args, const SimNow&) {
     if (!keepsFifo(t.state().model)) return answerStatus(kStatusUnknownCommand);
     if (!args.empty()) return answerStatus(kStatusBadParameter);
     SimAnswer a = statusOnly(kStatusOk);
-    a.data.push_back(kTagFifoCount);
+    a.data.push_back(tag::kFifoCount);
     putU16(a.data, static_cast<std::uint32_t>(m.fifoCount()));
     return a;
 }
@@ -150,7 +141,7 @@ Answer readFifoSequence(SimTerminal& t, Args args, const SimNow&) {
     if (!keepsFifo(t.state().model)) return answerStatus(kStatusUnknownCommand);
     if (!args.empty()) return answerStatus(kStatusBadParameter);
     SimAnswer a = statusOnly(kStatusOk);
-    a.data.push_back(kTagFifoSequence);
+    a.data.push_back(tag::kFifoSequence);
     putU32(a.data, m.fifoSequence());
     return a;
 }
@@ -181,10 +172,10 @@ Answer deleteFifoRecords(SimTerminal& t, Args args, const SimNow&) {
 }  // namespace
 
 void registerFifoCommands(CommandTable& table) {
-    table.add(kCmdReadFifoCount, readFifoCount);
-    table.add(kCmdReadFifoSequence, readFifoSequence);
-    table.add(kCmdReadFifoRecord, readFifoRecord);
-    table.add(kCmdDeleteFifoRecords, deleteFifoRecords);
+    table.add(cmd::kReadFifoCount, readFifoCount);
+    table.add(cmd::kReadFifoSequence, readFifoSequence);
+    table.add(cmd::kReadFifoRecord, readFifoRecord);
+    table.add(cmd::kDeleteFifoRecords, deleteFifoRecords);
 }
 
 }  // namespace zet::sim

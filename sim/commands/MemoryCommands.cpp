@@ -9,27 +9,13 @@
 
 #include <algorithm>
 
+#include "core/protocol/ProtocolCatalogue.h"
 #include "sim/SimTerminal.h"
 #include "sim/commands/MemoryCommandFamilies.h"
 
 namespace zet::sim {
 
 namespace {
-
-constexpr std::uint8_t kCmdWriteEeprom = 17;
-constexpr std::uint8_t kCmdEraseSector30 = 24;
-constexpr std::uint8_t kCmdNvram = 108;
-constexpr std::uint8_t kCmdReadFlash = 118;
-constexpr std::uint8_t kCmdWriteFlash = 123;
-constexpr std::uint8_t kCmdEraseSectors = 139;
-constexpr std::uint8_t kCmdInterpreterFirstValues = 210;
-constexpr std::uint8_t kCmdWriteFram = 251;
-constexpr std::uint8_t kCmdReadFram = 253;
-constexpr std::uint8_t kCmdDiConditionBlock = 255;
-
-constexpr std::uint8_t kTagFlashData = 35;
-constexpr std::uint8_t kTagNvram = 16;
-constexpr std::uint8_t kTagFramData = 253;
 
 // Tags 35 and 253 carry at most 64 bytes, which keeps the answer within what the channel takes.
 constexpr std::size_t kMaxTransfer = 64;
@@ -78,7 +64,7 @@ Answer readFlash(SimTerminal& t, Args args, const SimNow&) {
     const std::size_t count = args[kFlashAddressBytes];
     if (count == 0 || count > kMaxTransfer || !inRange(address, count, MemoryState::kFlashSize))
         return answerStatus(kStatusBadParameter);
-    return withData(kTagFlashData, std::span(s.memory.flash).subspan(address, count), true);
+    return withData(tag::kFlashData, std::span(s.memory.flash).subspan(address, count), true);
 }
 
 // 123: 32-bit address, 1..64 bytes; flash bits only go from 1 to 0.
@@ -148,7 +134,7 @@ Answer nvram(SimTerminal& t, Args args, const SimNow&) {
     constexpr std::size_t kFullRequest = 1 + MemoryState::kNvramSize;
     if (args.empty()) return answerStatus(kStatusBadParameter);
     if (args[0] == kNvramRead && (args.size() == 1 || args.size() == kFullRequest))
-        return withData(kTagNvram, s.memory.nvram, false);
+        return withData(tag::kNvram, s.memory.nvram, false);
     if (args[0] == kNvramWrite && args.size() == kFullRequest) {
         std::copy(args.begin() + 1, args.end(), s.memory.nvram.begin());
         return answerStatus(kStatusOk);
@@ -180,7 +166,7 @@ Answer readFram(SimTerminal& t, Args args, const SimNow&) {
     const std::size_t count = args[kShortAddressBytes];
     if (count == 0 || count > kMaxTransfer || !inRange(address, count, MemoryState::kFramSize))
         return answerStatus(kStatusBadParameter);
-    return withData(kTagFramData, std::span(s.memory.fram).subspan(address, count), true);
+    return withData(tag::kFramData, std::span(s.memory.fram).subspan(address, count), true);
 }
 
 // 255: 16-bit image address (0xF200..0xFFC0), 64 bytes of the DI condition table.
@@ -211,16 +197,16 @@ Answer interpreterFirstValues(SimTerminal& t, Args args, const SimNow&) {
 }  // namespace
 
 void registerStorageCommands(CommandTable& table) {
-    table.add(kCmdReadFlash, readFlash);
-    table.add(kCmdWriteFlash, writeFlash);
-    table.add(kCmdEraseSectors, eraseSectors);
-    table.add(kCmdEraseSector30, eraseSector30);
-    table.add(kCmdWriteEeprom, writeEeprom);
-    table.add(kCmdNvram, nvram);
-    table.add(kCmdWriteFram, writeFram);
-    table.add(kCmdReadFram, readFram);
-    table.add(kCmdDiConditionBlock, diConditionBlock);
-    table.add(kCmdInterpreterFirstValues, interpreterFirstValues);
+    table.add(cmd::kReadFlash, readFlash);
+    table.add(cmd::kWriteFlash, writeFlash);
+    table.add(cmd::kEraseFlashSectors, eraseSectors);
+    table.add(cmd::kEraseSector30, eraseSector30);
+    table.add(cmd::kWriteEeprom, writeEeprom);
+    table.add(cmd::kReadWriteNvram, nvram);
+    table.add(cmd::kWriteFram, writeFram);
+    table.add(cmd::kReadFram, readFram);
+    table.add(cmd::kWriteDiConditionBlock, diConditionBlock);
+    table.add(cmd::kInitInterpreterValues, interpreterFirstValues);
 }
 
 void registerMemoryCommands(CommandTable& table) {
