@@ -189,6 +189,8 @@ TEST_F(OperationsTest, ArgumentsOutOfRangeSendNothing) {
     EXPECT_EQ(zet.WriteFlash(5, 0, big, 65), kResultIncorrectInput);
     EXPECT_EQ(zet.WriteFram(5, 0, 0, big), kResultIncorrectInput);
     EXPECT_EQ(zet.StartScrollingText(5, 1, 40, std::string(229, 'a')), kResultIncorrectInput);
+    EXPECT_EQ(zet.SendSerialData(5, "", 1), kResultIncorrectInput) << "nothing to forward";
+    EXPECT_EQ(zet.SendSerialData(5, std::string(255, 'x'), 1), kResultIncorrectInput);
     EXPECT_TRUE(requests().empty());
 }
 

@@ -5,7 +5,9 @@
 
 #include "core/protocol/Frame.h"
 #include "core/command/ZET.h"
+#include "core/serial/PosixSerialLine.h"
 #include "core/shell/CodePage1254.h"
+#include "support/PtyPeer.h"
 #include "support/ScriptedLine.h"
 #include "support/TestSupport.h"
 
@@ -295,6 +297,27 @@ TEST(OpenPort, ReportsTheFailedStepAndKeepsAHalfSetUpPortOpen) {
     EXPECT_EQ(zet.deviceName(), "COM3:");
 
     EXPECT_EQ(zet.OpenPort(3, 8), 4) << "baud index past the table";
+}
+
+// Pages reopen the port at another rate without closing it first. With the real opener's exclusive
+// lock, the open line must be let go before the device is opened again, or the port is "in use" by
+// this program itself.
+TEST(OpenPort, ReopensItsOwnPortWithoutClosingItFirst) {
+    test::TempDir dir;
+    VirtualClock clock;
+    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
+    test::PtyPeer peer([](const RequestFrameReader::Request&) { return Bytes{}; });
+    PosixSerialOpener opener;
+    ZET zet{g, opener};
+    g.portMap.set(3, peer.devicePath());
+
+    ASSERT_EQ(zet.OpenPort(3, kBaudIndex115200), 0) << zet.openFailureReason();
+    EXPECT_EQ(zet.OpenPort(3, 1), 0) << zet.openFailureReason();
+    EXPECT_EQ(zet.OpenPortDevice(peer.devicePath(), 0), 0) << zet.openFailureReason();
+    EXPECT_TRUE(zet.isOpen());
+
+    const OpenResult other = PosixSerialOpener().open(peer.devicePath(), 115200);
+    EXPECT_EQ(other.failedStep, OpenStep::Open) << "the reopened line holds the lock again";
 }
 
 TEST(OpenPort, FailureMessageJoinsPortNameCodeAndText) {

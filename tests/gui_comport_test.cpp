@@ -181,6 +181,23 @@ TEST_F(ComPortScanPage, ShowsItsOwnPortErrorFormatAndStays) {
     }
 }
 
+// Both scans' port errors carry the reason on a second line: the command port's for "Detaylı Tara",
+// the channel table's for "Tara".
+TEST_F(ComPortScanPage, SaysWhyThePortDidNotOpenUnderEitherScansError) {
+    ctx.openChannel = channelOpenerOf(channels);
+    for (const char* action : {"aileri", "aDevreyeAlma"}) {
+        recorder.messages.clear();
+        g.comPortNumber = kMissingDeviceCom;
+        TFComPortScan& page = open();
+        trigger(page, action);
+        ASSERT_EQ(recorder.messages.size(), 1u) << action;
+        const QString text = recorder.messages[0].text;
+        EXPECT_EQ(firstLine(text), QString::fromUtf8("Com 2Açılamadı")) << action;
+        EXPECT_TRUE(text.section('\r', 1).contains(kMissingDevice)) << action << ": " << text.toStdString();
+    }
+    EXPECT_EQ(recorder.messages[0].text.section('\r', 1), QString::fromStdString(channels.ChannelOpenFailure()));
+}
+
 TEST_F(ComPortScanPage, ScanOpensTheChannelAt115200AfterClosingTheCommandPort) {
     giveChannel(true);
     ASSERT_EQ(port.OpenPort(kSimulatedCom, kBaudIndex115200), 0);

@@ -109,9 +109,9 @@ TEST_F(ScanPageTest, DetailedScanOfTheDemoLineFillsTheGrid) {
     EXPECT_EQ(scanCellText(*grid, slow, TFNetScan2::v1Prm1), "----");
     EXPECT_EQ(scanCellText(*grid, conflict, TFNetScan2::v1Durumu), QString::fromUtf8("Adres Çakışması"));
     EXPECT_EQ(scanCellText(*grid, setup, TFNetScan2::v1Durumu), "Setup Modunda");
-    EXPECT_EQ(scanCellColor(true, "19.200"), QColor(Qt::red));
-    EXPECT_EQ(scanCellColor(true, "115.200"), QColor(0, 0, 128));
-    EXPECT_EQ(scanCellColor(false, "19.200"), QColor(0, 0, 128));
+    EXPECT_EQ(scanCellColorAt(*grid, slow, TFNetScan2::v1Hiz), QColor(Qt::red));
+    EXPECT_EQ(scanCellColorAt(*grid, fast, TFNetScan2::v1Hiz), QColor(0, 0, 128));
+    EXPECT_EQ(scanCellColorAt(*grid, slow, TFNetScan2::v1Adres), QColor(0, 0, 128));
 
     EXPECT_EQ(child<QLabel>(page, "lblIslem")->text(), QString::fromUtf8("Tarama İşlemi Bitti"));
     EXPECT_TRUE(child<QLabel>(page, "lbl0")->font().bold());
@@ -126,11 +126,25 @@ TEST_F(ScanPageTest, DetailedScanOfTheDemoLineFillsTheGrid) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
-TEST_F(ScanPageTest, IntegersFollowTheLocaleAndTheBaudCellIsRedWithoutAPoint) {
+TEST_F(ScanPageTest, IntegersFollowTheLocale) {
     EXPECT_EQ(scanIntegerText(115200, QLocale(QLocale::English, QLocale::UnitedStates)), "115,200");
     EXPECT_EQ(scanIntegerText(115200, QLocale(QLocale::Turkish, QLocale::Turkey)), "115.200");
     EXPECT_EQ(scanIntegerText(-1, QLocale(QLocale::Turkish, QLocale::Turkey)), "----");
-    EXPECT_EQ(scanCellColor(true, "115,200"), QColor(Qt::red));
+}
+
+// The rate is compared as a number: its text changes with the locale, the rule does not.
+TEST_F(ScanPageTest, BaudCellIsRedUnlessTheRateIs115200InEveryLocale) {
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Turkish, QLocale::Turkey)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        QWidget parent;
+        QTableWidget* grid = makeScanGrid(&parent, scanIdentityColumns(g));
+        for (const qlonglong baud : {115200, 19200})
+            appendScanRow(*grid, {1, "hw", "sw", "it", "", "", baud});
+        EXPECT_EQ(scanCellColorAt(*grid, 0, TFNetScan2::v1Hiz), QColor(0, 0, 128));
+        EXPECT_EQ(scanCellColorAt(*grid, 1, TFNetScan2::v1Hiz), QColor(Qt::red));
+    }
 }
 
 TEST_F(ScanPageTest, StopEndsTheScanBeforeTheNextAddressAndCloseIsRefusedMeanwhile) {

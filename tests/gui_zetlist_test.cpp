@@ -150,6 +150,22 @@ TEST_F(ZETListPage, RefusesA256thAddressWithAWarning) {
     EXPECT_EQ(recorder.messages[0].kind, MessageKind::Warning);
 }
 
+// A range 0..255 names one address more than the list holds: the list is cut to 0..254, and the
+// page says so in the hand-built list's words before it moves on.
+TEST_F(ZETListPage, NextWarnsThatARangeOfAll256IsCutTo255) {
+    TFZETList& page = open();
+    child<QRadioButton>(page, "RadioInterval")->click();
+    enter(page, "spnStartAdr", "0");
+    enter(page, "spnEndAdr", "255");
+    trigger(page, "aileri");
+    EXPECT_EQ(page.state(), kWizardPage3);
+    ASSERT_EQ(g.targetList.addresses.size(), 255u);
+    EXPECT_EQ(g.targetList.addresses.back(), 254);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8("ZET Listesi En Fazla 255 Adres Alabilir"));
+}
+
 TEST_F(ZETListPage, NextBuildsTheTargetListAndMovesToPageThree) {
     g.scanResult[0] = 1;
     for (const int a : {200, 3, 17}) g.scanResult[static_cast<std::size_t>(a)] = 1;

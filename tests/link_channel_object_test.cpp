@@ -165,7 +165,9 @@ TEST_F(ChannelTest, AddressesOutside1To255AreRefusedWithoutSending) {
         EXPECT_EQ(channels.ChannelPoll(kPort, address, block), 99) << address;
         EXPECT_FALSE(channels.ChannelRestart(kPort, address)) << address;
     }
+    EXPECT_FALSE(channels.ChannelTransact(kPort, 0, Bytes{70}));
     EXPECT_TRUE(script.written().empty());
+    EXPECT_EQ(summary().totalSent, 0u) << "a refused request is no attempt";
 }
 
 TEST(ChannelStatusText, FollowsItsTableAndNamesEveryOtherCodeUndetermined) {

@@ -128,6 +128,35 @@ INSTANTIATE_TEST_SUITE_P(EveryRateOfTheCommunicationPage, OpenAtRate,
                          ::testing::Values(9600u, 19200u, 38400u, 57600u, 115200u, 230400u, 460800u,
                                            1382400u));
 
+// stty and other programs read the rate with cfgetospeed, which knows only the termios constants: a
+// rate that has one must be set with it. Each open follows one at the terminals' own 1,382,400,
+// which has none, so nothing of that custom rate may stay behind either.
+TEST(PosixSerialOpener, SetsRatesThatHaveATermiosConstantTheStandardWay) {
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    struct Case {
+        std::uint32_t rate;
+        speed_t constant;
+    };
+    for (const Case c : {Case{19200, B19200}, Case{115200, B115200}}) {
+        SCOPED_TRACE(c.rate);
+        OpenResult custom = PosixSerialOpener().open(pty.slavePath(), 1382400);
+        ASSERT_EQ(custom.failedStep, OpenStep::Done) << custom.reason;
+        custom.line.reset();
+        OpenResult opened = PosixSerialOpener().open(pty.slavePath(), c.rate);
+        ASSERT_EQ(opened.failedStep, OpenStep::Done) << opened.reason;
+
+        const int other = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        termios settings{};
+        EXPECT_EQ(tcgetattr(other, &settings), 0);
+        EXPECT_EQ(cfgetospeed(&settings), c.constant);
+        EXPECT_EQ(cfgetispeed(&settings), c.constant);
+        EXPECT_EQ(readCustomRate(pty.master()), c.rate) << "the input rate too";
+        ::close(other);
+    }
+}
+
 struct NotADevice {
     const char* name;
     std::function<std::string(const test::TempDir&)> path;

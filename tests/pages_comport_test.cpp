@@ -28,6 +28,8 @@ protected:
     sim::SimLine line;
     sim::SimOpener opener{line, clock};
     ZET port{g, opener};
+    ZET50LowLevel channels{g, opener};
+    ChannelOpen openChannel = [this](int com, int baudIndex) { return channels.OpenChannel(com, baudIndex); };
 };
 
 // The first line of a message; later lines say why, in this system's words.
@@ -94,21 +96,47 @@ TEST_F(ComPortTest, ScanPagesShowTheirOwnPortErrorFormat) {
     EXPECT_EQ(firstLine(step.error), "Com 2Açılamadı");
 
     g.languageIndex = 1;
-    step = OpenForCommissioningScan(port, g, [](int, int) { return false; });
+    step = OpenForCommissioningScan(port, g, openChannel, channels);
     EXPECT_EQ(step.nextState, kWizardPage1);
-    EXPECT_EQ(step.error, "Com 2Can not Open");
+    EXPECT_EQ(firstLine(step.error), "Com 2Can not Open");
+}
+
+// The channel fails for the same reasons as the command port; the second line says which one.
+TEST_F(ComPortTest, CommissioningScanShowsWhyTheChannelDidNotOpen) {
+    struct Case {
+        int com;
+        const char* first;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {kUnmappedCom, "Com 3Açılamadı", "No device is mapped to COM 3"},
+        {kMissingDeviceCom, "Com 2Açılamadı", "/dev/zet-test-missing: no such device"},
+    };
+    for (const Case& c : cases) {
+        g.comPortNumber = c.com;
+        const PortStep step = OpenForCommissioningScan(port, g, openChannel, channels);
+        EXPECT_EQ(step.nextState, kWizardPage1) << c.first;
+        EXPECT_EQ(firstLine(step.error), c.first);
+        const std::size_t lineEnd = step.error.find('\r');
+        ASSERT_NE(lineEnd, std::string::npos) << c.first << ": the reason follows";
+        EXPECT_EQ(step.error.substr(lineEnd + 1), channels.ChannelOpenFailure());
+        EXPECT_NE(step.error.find(c.reason), std::string::npos) << step.error;
+    }
 }
 
 TEST_F(ComPortTest, CommissioningScanClosesTheCommandPortAndOpensTheChannelAt115200) {
     g.comPortNumber = kSimulatedCom;
     ASSERT_EQ(port.OpenPort(kSimulatedCom, kBaudIndex115200), 0);
     int openedCom = 0, openedBaud = -1;
-    const PortStep step = OpenForCommissioningScan(port, g, [&](int com, int baudIndex) {
-        EXPECT_FALSE(port.isOpen()) << "only one of the two stacks holds the port";
-        openedCom = com;
-        openedBaud = baudIndex;
-        return true;
-    });
+    const PortStep step = OpenForCommissioningScan(
+        port, g,
+        [&](int com, int baudIndex) {
+            EXPECT_FALSE(port.isOpen()) << "only one of the two stacks holds the port";
+            openedCom = com;
+            openedBaud = baudIndex;
+            return true;
+        },
+        channels);
     EXPECT_EQ(step.nextState, kWizardPage3);
     EXPECT_EQ(openedCom, kSimulatedCom);
     EXPECT_EQ(openedBaud, kBaudIndex115200);
@@ -116,7 +144,7 @@ TEST_F(ComPortTest, CommissioningScanClosesTheCommandPortAndOpensTheChannelAt115
 
 TEST_F(ComPortTest, CommissioningScanWithoutAChannelStaysOnThePage) {
     g.comPortNumber = kSimulatedCom;
-    const PortStep step = OpenForCommissioningScan(port, g, {});
+    const PortStep step = OpenForCommissioningScan(port, g, {}, channels);
     EXPECT_EQ(step.nextState, kWizardPage1);
     EXPECT_EQ(step.error, "Com 1Açılamadı");
 }

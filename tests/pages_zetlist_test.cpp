@@ -48,7 +48,6 @@ TEST(TargetList, IsBuiltAsTheChosenWaySays) {
         {"range in ascending order", TargetMode::Interval, {1, 250, 255}, {}, {}, range(250, 255)},
         {"range ending below its start is empty", TargetMode::Interval, {1, 5, 3}, {}, {}, {}},
         {"range of one", TargetMode::Interval, {1, 7, 7}, {}, {}, {7}},
-        {"range of all 256 is cut to the 255 a list holds", TargetMode::Interval, {1, 0, 255}, {}, {}, range(0, 254)},
         {"scan finds in ascending order", TargetMode::NetScan, {}, scanFinding({200, 3, 17}), {}, {3, 17, 200}},
         {"scan bytes other than 1 are not finds", TargetMode::NetScan, {}, oddBytes, {}, {9}},
         {"scan that found nothing", TargetMode::NetScan, {}, scanFinding({}), {}, {}},
@@ -60,6 +59,14 @@ TEST(TargetList, IsBuiltAsTheChosenWaySays) {
             << c.name;
         EXPECT_EQ(out.addresses, c.expected) << c.name;
     }
+}
+
+TEST(TargetList, RangeOfAll256IsCutToThe255AListHoldsAndSaysSo) {
+    TargetList out;
+    EXPECT_EQ(BuildTargetList(TargetMode::Interval, {1, 0, 255}, {}, HandBuiltList{}, out), TargetListOutcome::BuiltCut);
+    EXPECT_EQ(out.addresses, range(0, 254));
+    EXPECT_EQ(BuildTargetList(TargetMode::Interval, {1, 1, 255}, {}, HandBuiltList{}, out), TargetListOutcome::Built)
+        << "255 addresses fit";
 }
 
 TEST(TargetList, IsLeftAsItWasWhenThereIsNothingToBuildItFrom) {

@@ -206,8 +206,11 @@ void ZET50LowLevel::DumpPacket(int port, const std::string& message) {
 }
 
 bool ZET50LowLevel::ChannelTransact(int port, std::uint8_t address, std::span<const std::uint8_t> request) {
-    opvt* ch = channel(port);
-    if (!ch || !ch->usable()) return false;
+    // The channel's terminals are 1..255: address 0 reaches none of them. It is refused before anything
+    // goes on the line, as every other operation refuses an address outside 1..255 (their status 99);
+    // this one can only say false.
+    opvt* ch = channelFor(port, address);
+    if (!ch) return false;
     return ch->transact(address, request, ChannelWait::Normal);
 }
 

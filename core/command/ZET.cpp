@@ -66,6 +66,9 @@ std::uint8_t ZET::OpenPortDevice(const std::string& device, std::uint8_t baudInd
         openFailureReason_ = "baud index " + std::to_string(baudIndex) + " is not one of the 8 rates";
         return static_cast<std::uint8_t>(OpenStep::ParseRate);
     }
+    // The old line goes first: it holds the device's exclusive lock, so reopening the same port with
+    // it still open would find the port "in use" by this very program.
+    line_.reset();
     OpenResult opened = opener_.open(device, kBaudRates[baudIndex]);
     line_ = std::move(opened.line);
     openFailureReason_ = opened.reason;

@@ -353,6 +353,9 @@ std::uint8_t ZET::WriteParameter2(std::uint8_t address, std::uint8_t p2) {
 }
 
 std::uint8_t ZET::SendSerialData(std::uint8_t address, const std::string& bytes, int port) {
+    // The bytes to forward follow the command code with no count of their own: an empty text would
+    // send the code alone, which gives the terminal nothing to put out and which it refuses as a
+    // wrong parameter. 254 bytes and the code fill the longest request a frame carries.
     if (bytes.empty() || bytes.size() > 254) return kResultIncorrectInput;
     std::vector<std::uint8_t> r = {port == 2 ? cmd::kSendSerialDataPort2 : cmd::kSendSerialData};
     r.insert(r.end(), bytes.begin(), bytes.end());

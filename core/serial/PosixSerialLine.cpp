@@ -28,9 +28,20 @@ using SteadyClock = std::chrono::steady_clock;
 // a long block at 9600 baud is not cut off while the line is moving.
 constexpr auto kWriteStallLimit = std::chrono::milliseconds(1000);
 
-// The rates the communication page offers. 1,382,400 is the terminals' own fast rate.
-constexpr std::array<std::uint32_t, 8> kSupportedRates = {9600,   19200,  38400,  57600,
-                                                          115200, 230400, 460800, 1382400};
+// The rates the communication page offers, with their termios constants. 1,382,400 is the terminals'
+// own fast rate and has none (0): it is set as a custom rate.
+struct SupportedRate {
+    std::uint32_t baud;
+    speed_t constant;
+};
+constexpr std::array<SupportedRate, 8> kSupportedRates = {{{9600, B9600},
+                                                           {19200, B19200},
+                                                           {38400, B38400},
+                                                           {57600, B57600},
+                                                           {115200, B115200},
+                                                           {230400, B230400},
+                                                           {460800, B460800},
+                                                           {1382400, 0}}};
 
 // Milliseconds left until the deadline for poll(), rounded up so poll never wakes before it.
 int millisecondsUntil(SteadyClock::time_point deadline) {
@@ -118,8 +129,10 @@ int openExclusive(const std::string& device, std::string& reason) {
     return fd;
 }
 
-bool isSupportedRate(std::uint32_t baud) {
-    return std::find(kSupportedRates.begin(), kSupportedRates.end(), baud) != kSupportedRates.end();
+const SupportedRate* supportedRate(std::uint32_t baud) {
+    const auto it = std::find_if(kSupportedRates.begin(), kSupportedRates.end(),
+                                 [baud](const SupportedRate& rate) { return rate.baud == baud; });
+    return it == kSupportedRates.end() ? nullptr : &*it;
 }
 
 // Raw 8 data bits, no parity, 1 stop bit, no flow control of any kind: the terminals share one
@@ -129,6 +142,21 @@ void makeRaw8N1(termios& settings) {
     settings.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     settings.c_cflag |= CS8 | CLOCAL | CREAD;
     settings.c_iflag &= ~(IXON | IXOFF | IXANY);
+}
+
+// A rate with a termios constant is set the standard way, so that stty and every other program
+// reading the rate with cfgetospeed see it; only a rate without one goes through termios2, which
+// those programs read as no rate at all.
+bool applyRawSettingsAtRate(int fd, termios& settings, const SupportedRate& rate) {
+    makeRaw8N1(settings);
+    if (rate.constant != 0) {
+        // A custom rate set before leaves its own input rate in these bits; cleared, the input
+        // follows the output rate.
+        settings.c_cflag &= ~CIBAUD;
+        return ::cfsetispeed(&settings, rate.constant) == 0 && ::cfsetospeed(&settings, rate.constant) == 0 &&
+               ::tcsetattr(fd, TCSANOW, &settings) == 0;
+    }
+    return ::tcsetattr(fd, TCSANOW, &settings) == 0 && setCustomRate(fd, rate.baud);
 }
 
 // Reads never block: every wait is a poll() with the time left to the exchange's deadline.
@@ -164,12 +192,12 @@ StepFailure configure(int fd, std::uint32_t baud) {
     if (::tcgetattr(fd, &settings) != 0)
         return {OpenStep::ReadSettings, "could not read the line settings: " + errorText(errno)};
 
-    if (!isSupportedRate(baud))
+    const SupportedRate* rate = supportedRate(baud);
+    if (!rate)
         return {OpenStep::ParseRate, "unsupported rate " + std::to_string(baud) +
                                          " (9600, 19200, 38400, 57600, 115200, 230400, 460800 or 1382400)"};
 
-    makeRaw8N1(settings);
-    if (::tcsetattr(fd, TCSANOW, &settings) != 0 || !setCustomRate(fd, baud))
+    if (!applyRawSettingsAtRate(fd, settings, *rate))
         return {OpenStep::ApplySettings, "could not set " + std::to_string(baud) + " baud 8N1: " + errorText(errno)};
 
     if (!setNonBlockingReads(fd))

@@ -33,7 +33,8 @@ public:
     OpenResult open(const std::string& device, std::uint32_t baud) override;
 };
 
-// Sets any rate, standard or not (1,382,400 has no Bxxx constant), through termios2.
+// Sets any rate, standard or not, through termios2. The opener uses it only for rates without a Bxxx
+// constant (1,382,400): programs reading the rate with cfgetospeed (stty) see such a rate as 0.
 // Returns false with errno set when the driver refuses it.
 bool setCustomRate(int fd, std::uint32_t baud);
 // The input rate currently set on a terminal (for a pseudo-terminal master: the rate its client set).

@@ -9,9 +9,13 @@ namespace {
 
 // Why the port did not open, on a line of its own under the message: on this system a port fails
 // for reasons (no device mapped, no permission, in use) that the number alone does not tell.
-std::string withReason(std::string message, const ZET& port) {
-    if (!port.openFailureReason().empty()) message += "\r" + port.openFailureReason();
+std::string withReason(std::string message, const std::string& reason) {
+    if (!reason.empty()) message += "\r" + reason;
     return message;
+}
+
+std::string withReason(std::string message, const ZET& port) {
+    return withReason(std::move(message), port.openFailureReason());
 }
 
 }  // namespace
@@ -54,10 +58,12 @@ PortStep OpenForDetailedScan(ZET& port, const ProjectGlobals& g) {
     return {kWizardPage2, {}};
 }
 
-PortStep OpenForCommissioningScan(ZET& port, const ProjectGlobals& g, const ChannelOpen& openChannel) {
+PortStep OpenForCommissioningScan(ZET& port, const ProjectGlobals& g, const ChannelOpen& openChannel,
+                                  const ZET50LowLevel& channels) {
     port.ClosePort();
-    if (openChannel && openChannel(g.comPortNumber, kBaudIndex115200)) return {kWizardPage3, {}};
-    return {kWizardPage1, ScanPortOpenFailureText(g, g.comPortNumber)};
+    if (!openChannel) return {kWizardPage1, ScanPortOpenFailureText(g, g.comPortNumber)};
+    if (openChannel(g.comPortNumber, kBaudIndex115200)) return {kWizardPage3, {}};
+    return {kWizardPage1, withReason(ScanPortOpenFailureText(g, g.comPortNumber), channels.ChannelOpenFailure())};
 }
 
 }  // namespace zet

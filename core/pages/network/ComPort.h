@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
 #include "core/shell/ProjectGlobals.h"
 
@@ -45,7 +46,9 @@ PortStep TestOpenCommandPort(ZET& port, const ProjectGlobals& g);
 // (page 2); this page again with "Com 3Açılamadı" when it does not open.
 PortStep OpenForDetailedScan(ZET& port, const ProjectGlobals& g);
 // "Tara": closes the command port and opens the channel at 115,200 bit/s for the commissioning scan
-// (page 3); this page again with "Com 3Açılamadı" when it does not open.
-PortStep OpenForCommissioningScan(ZET& port, const ProjectGlobals& g, const ChannelOpen& openChannel);
+// (page 3); this page again with "Com 3Açılamadı" when it does not open, and under it why, as the
+// channel table `channels` (the one openChannel opens on) tells.
+PortStep OpenForCommissioningScan(ZET& port, const ProjectGlobals& g, const ChannelOpen& openChannel,
+                                  const ZET50LowLevel& channels);
 
 }  // namespace zet

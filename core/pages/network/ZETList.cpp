@@ -75,9 +75,10 @@ TargetListOutcome BuildTargetList(TargetMode mode, const TargetFields& fields, c
             break;
     }
     // A range 0..255 names 256 addresses; the target list holds 255.
-    if (addresses.size() > TargetList::kMaxCount) addresses.resize(TargetList::kMaxCount);
+    const bool cut = addresses.size() > TargetList::kMaxCount;
+    if (cut) addresses.resize(TargetList::kMaxCount);
     out.addresses = std::move(addresses);
-    return TargetListOutcome::Built;
+    return cut ? TargetListOutcome::BuiltCut : TargetListOutcome::Built;
 }
 
 std::string TargetListText(const TargetList& list, int perLine) {

@@ -75,6 +75,7 @@ struct TargetFields {
 
 enum class TargetListOutcome {
     Built,      // the target list is set (it may be empty: a range whose end is below its start)
+    BuiltCut,   // the range named more addresses than the list holds: set to its first 255
     NoScanYet,  // the scan mode before any network scan ran in this run
     ListEmpty,  // the list mode with an empty hand-built list
 };

@@ -55,7 +55,7 @@ void TFComPortScan::leaveOrStay(const PortStep& step) {
 
 void TFComPortScan::aDevreyeAlmaExecute() {
     lockActions();
-    leaveOrStay(OpenForCommissioningScan(ctx_.port, ctx_.g, ctx_.openChannel));
+    leaveOrStay(OpenForCommissioningScan(ctx_.port, ctx_.g, ctx_.openChannel, ctx_.channels));
 }
 
 void TFComPortScan::aileriExecute() {

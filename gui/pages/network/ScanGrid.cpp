@@ -12,8 +12,8 @@ namespace zet {
 
 namespace {
 
-// The one baud text that is not drawn in red: 115,200 written with a point.
-const QString kFastestBaudText = QStringLiteral("115.200");
+// The one rate not drawn in red: the rate both scans open the line at.
+constexpr qlonglong kScanBaud = 115200;
 constexpr qlonglong kNotRead = -1;
 const QString kNotReadText = QStringLiteral("----");
 // Column names are kept with the header items, so a test or a later page can find a column by name.
@@ -21,8 +21,9 @@ constexpr int kColumnNameRole = Qt::UserRole + 1;
 
 }  // namespace
 
-QColor scanCellColor(bool baudColumn, const QString& displayText) {
-    return baudColumn && displayText != kFastestBaudText ? QColor(Qt::red) : QColor(0, 0, 128);
+QColor scanCellColor(bool baudColumn, const QVariant& value) {
+    // The rate as a number: its text follows the locale ("115.200", "115,200").
+    return baudColumn && value.toLongLong() != kScanBaud ? QColor(Qt::red) : QColor(0, 0, 128);
 }
 
 QString scanIntegerText(qlonglong value, const QLocale& locale) {
@@ -42,11 +43,16 @@ QString ScanCellDelegate::displayText(const QVariant& value, const QLocale& loca
     return QStyledItemDelegate::displayText(value, locale);
 }
 
+QColor ScanCellDelegate::cellColor(const QModelIndex& index) const {
+    const auto column = static_cast<std::size_t>(index.column());
+    const bool baud = column < columns_.size() && columns_[column].baud;
+    return scanCellColor(baud, index.data(Qt::DisplayRole));
+}
+
 void ScanCellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     const auto column = static_cast<std::size_t>(index.column());
-    const bool baud = column < columns_.size() && columns_[column].baud;
-    const QColor color = scanCellColor(baud, option->text);
+    const QColor color = cellColor(index);
     option->palette.setColor(QPalette::Text, color);
     option->palette.setColor(QPalette::Base, Qt::white);
     option->palette.setColor(QPalette::Highlight, color);
@@ -100,6 +106,12 @@ QString scanCellText(const QTableWidget& grid, int row, int column) {
     const auto* delegate = qobject_cast<const QStyledItemDelegate*>(grid.itemDelegate());
     if (!item || !delegate) return {};
     return delegate->displayText(item->data(Qt::DisplayRole), grid.locale());
+}
+
+QColor scanCellColorAt(const QTableWidget& grid, int row, int column) {
+    const auto* delegate = qobject_cast<const ScanCellDelegate*>(grid.itemDelegate());
+    if (!delegate) return {};
+    return delegate->cellColor(grid.model()->index(row, column));
 }
 
 QString qtFileFilter(const std::string& pairFilter) {

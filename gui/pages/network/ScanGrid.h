@@ -1,6 +1,6 @@
 #pragma once
 // What the two scan pages share: the grid of found terminals with its display rules (−1 as "----",
-// integers with the locale's thousands separator, the baud cell red unless it reads "115.200"),
+// integers with the locale's thousands separator, the baud cell red unless its rate is 115,200),
 // the save dialog for the list, and the packet-logging key.
 
 #include <QStyledItemDelegate>
@@ -27,8 +27,8 @@ struct ScanColumn {
     bool baud = false;     // coloured by the baud rule
 };
 
-// The colour of a cell: red for a baud cell whose display text is not exactly "115.200", navy otherwise.
-QColor scanCellColor(bool baudColumn, const QString& displayText);
+// The colour of a cell: red for a baud cell whose value is not the number 115200, navy otherwise.
+QColor scanCellColor(bool baudColumn, const QVariant& value);
 // The display text of an integer cell: "----" for −1, otherwise the number with the locale's
 // thousands separator.
 QString scanIntegerText(qlonglong value, const QLocale& locale);
@@ -40,6 +40,8 @@ class ScanCellDelegate : public QStyledItemDelegate {
 public:
     ScanCellDelegate(std::vector<ScanColumn> columns, QObject* parent);
     QString displayText(const QVariant& value, const QLocale& locale) const override;
+    // The colour rule above for the cell at `index`.
+    QColor cellColor(const QModelIndex& index) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
@@ -56,6 +58,8 @@ std::vector<ScanColumn> scanIdentityColumns(const ProjectGlobals& g);
 void appendScanRow(QTableWidget& grid, const std::vector<QVariant>& cells);
 // The text a cell shows, through the grid's delegate.
 QString scanCellText(const QTableWidget& grid, int row, int column);
+// The colour a cell's text is drawn in, through the grid's delegate.
+QColor scanCellColorAt(const QTableWidget& grid, int row, int column);
 
 // A file filter of the form "Text (*.txt)|*.txt|All|*.*" as the Qt file dialog takes it.
 QString qtFileFilter(const std::string& pairFilter);

@@ -181,6 +181,8 @@ void TFZETList::aileriExecute() {
     switch (BuildTargetList(mode(), fields, ctx_.g.scanResult, handBuilt_, ctx_.g.targetList)) {
         case TargetListOutcome::NoScanYet: WarningDialog(qtext(ctx_.g, UDil::sScanNetworkFirst)); return;
         case TargetListOutcome::ListEmpty: WarningDialog(qtext(ctx_.g, UDil::sZetListEmpty)); return;
+        // The list is cut to its first 255 addresses; the user is told, as when the hand-built list is full.
+        case TargetListOutcome::BuiltCut: WarningDialog(qtext(ctx_.g, UDil::sZetListFull)); break;
         case TargetListOutcome::Built: break;
     }
     leaveWith(state() + 1);
