@@ -206,10 +206,12 @@ TEST_F(ScanPageTest, TheKeySSwitchesPacketLoggingOn) {
     page.show();
     QTest::keyClick(&page, Qt::Key_S);
     EXPECT_EQ(g.packetLogging, 1);
-    EXPECT_EQ(child<QGroupBox>(page, "GBIslem")->title(), "  Saving Packets C:\\ZETTools.log");
+    // The caption names the operation log where it really is.
+    const QString saving = "  Saving Packets " + QString::fromStdString(g.home.operationLog().string());
+    EXPECT_EQ(child<QGroupBox>(page, "GBIslem")->title(), saving);
+    EXPECT_TRUE(saving.endsWith("/ZETTools.log")) << saving.toStdString();
     QTest::keyClick(child<QTableWidget>(page, "v1"), Qt::Key_S, Qt::ShiftModifier);
-    EXPECT_EQ(child<QGroupBox>(page, "GBIslem")->title(),
-              "  Saving Packets C:\\ZETTools.log  Saving Packets C:\\ZETTools.log");
+    EXPECT_EQ(child<QGroupBox>(page, "GBIslem")->title(), saving + saving);
 }
 
 TEST_F(ScanPageTest, SingleAddressRescanAddsTheRowWithTheRunFlagSetMeanwhile) {

@@ -134,10 +134,14 @@ QString chooseTextSaveFile(QWidget* parent, const QString& filter) {
     return dialog.selectedFiles().front();
 }
 
+QString savingPacketsText(const ProjectGlobals& g) {
+    return QStringLiteral("  Saving Packets ") + QString::fromStdString(g.home.operationLog().string());
+}
+
 bool handlePacketLoggingKey(int key, ProjectGlobals& g, QGroupBox& box) {
     if (key != Qt::Key_S) return false;
     g.packetLogging = 1;
-    box.setTitle(box.title() + QString::fromLatin1(kSavingPacketsText));
+    box.setTitle(box.title() + savingPacketsText(g));
     return true;
 }
 

@@ -73,7 +73,8 @@ QString chooseTextSaveFile(QWidget* parent, const QString& filter);
 // True when the key was one of them.
 bool handlePacketLoggingKey(int key, ProjectGlobals& g, QGroupBox& box);
 
-// The caption appended to the group box when packet logging is switched on.
-inline constexpr const char* kSavingPacketsText = "  Saving Packets C:\\ZETTools.log";
+// The caption appended to the group box when packet logging is switched on: where the packets go on
+// this machine (the operation log).
+QString savingPacketsText(const ProjectGlobals& g);
 
 }  // namespace zet
