@@ -1,5 +1,7 @@
 #include "cli/AnswerFields.h"
 
+#include "core/protocol/ProtocolCatalogue.h"
+
 #include "core/shell/DateTime.h"
 
 namespace zet::cli {
@@ -30,67 +32,70 @@ Json fifoRecordJson(const FifoRecord& rec) {
                 {"dataInt2", rec.dataInt2}, {"dataInt3", rec.dataInt3}, {"dataInt4", rec.dataInt4}};
 }
 
-void addTagFields(Json& out, std::uint8_t tag, const ZET& zet, const zetResultType& r) {
+void addTagFields(Json& out, std::uint8_t answerTag, const ZET& zet, const zetResultType& r) {
     const AnswerPrivateState& p = zet.priv;
-    switch (tag) {
-    case 5: out["counter1"] = r.counter1; break;
-    case 6: out["counter2"] = r.counter2; break;
-    case 7: out["counter3"] = r.counter3; break;
-    case 8: out["counter4"] = r.counter4; break;
-    case 9: out["counter5"] = r.counter5; break;
-    case 10: out["inputs"] = r.inputs; break;
-    case 11:
+    switch (answerTag) {
+    case tag::kCounter1: out["counter1"] = r.counter1; break;
+    case tag::kCounter2: out["counter2"] = r.counter2; break;
+    case tag::kCounter3: out["counter3"] = r.counter3; break;
+    case tag::kCounter4: out["counter4"] = r.counter4; break;
+    case tag::kCounter5: out["counter5"] = r.counter5; break;
+    case tag::kInputs: out["inputs"] = r.inputs; break;
+    case tag::kKey:
         out["motor"] = r.motor;
         out["keyCode"] = r.keyCode;
         out["keyReceived"] = r.keyReceived;
         break;
-    case 12:
+    case tag::kKeypadEntry:
         out["inputText"] = r.inputText;
         out["inputReceived"] = r.inputReceived;
         break;
-    case 14:
+    case tag::kSerialText:
         if (r.ps2Received) out["ps2Data"] = bytesOf(r.ps2Data);
         if (r.rs232Received) out["rs232Data"] = bytesOf(r.rs232Data);
         break;
-    case 15: out["rs232Data"] = bytesOf(r.rs232Data); break;
-    case 16: out["nvramData"] = bytesOf(r.nvramData); break;
-    case 19:
+    case tag::kSerialBytes: out["rs232Data"] = bytesOf(r.rs232Data); break;
+    case tag::kNvram: out["nvramData"] = bytesOf(r.nvramData); break;
+    case tag::kParameters:
         out["parameter1"] = r.parameter1;
         out["parameter2"] = r.parameter2;
         break;
-    case 21:
+    case tag::kParameterText:
         out["parameterText"] = p.parameterText;
         out["parameterValue"] = p.parameterValue;
         break;
-    case 32:
+    case tag::kIdentity:
         out["hardwareIdentity"] = r.hardwareIdentity;
         out["softwareIdentity"] = r.softwareIdentity;
         break;
-    case 33: out["fifoSequence"] = p.fifoSequence; break;
-    case 35: out["flashData"] = bytesOf(r.flashData); break;
-    case 38:
-    case 39: out["fifoRecord"] = fifoRecordJson(p.fifoRecord); break;
-    case 40: out["fifoCount"] = p.fifoCount; break;
-    case 51: out["parameterValue"] = p.parameterValue; break;
-    case 63: out["terminalClock"] = dateTimeOrEmpty(p.terminalClock); break;
-    case 65: out["itVersion"] = r.itVersion; break;
-    case 73: out["screenText"] = p.screenText; break;
-    case 79: out["serialNumber"] = r.serialNumber; break;
-    case 80: out["event80"] = r.event80; break;
-    case 83:
+    case tag::kFifoSequence: out["fifoSequence"] = p.fifoSequence; break;
+    case tag::kFlashData: out["flashData"] = bytesOf(r.flashData); break;
+    case tag::kFixedFifoRecord:
+    case tag::kFlexibleFifoRecord: out["fifoRecord"] = fifoRecordJson(p.fifoRecord); break;
+    case tag::kFifoCount: out["fifoCount"] = p.fifoCount; break;
+    case tag::kParameterByte: out["parameterValue"] = p.parameterValue; break;
+    case tag::kClock: out["terminalClock"] = dateTimeOrEmpty(p.terminalClock); break;
+    case tag::kItVersion: out["itVersion"] = r.itVersion; break;
+    case tag::kScreen: out["screenText"] = p.screenText; break;
+    case tag::kSerialNumber: out["serialNumber"] = r.serialNumber; break;
+    case tag::kEvent80: out["event80"] = r.event80; break;
+    case tag::kEvent83:
         out["event83Count"] = r.event83Count;
         out["event83Value"] = r.event83Value;
         break;
-    case 87: out["event87Value"] = r.event87Value; break;
-    case 230:
+    case tag::kEvent87: out["event87Value"] = r.event87Value; break;
+    case tag::kParametersExt:
         out["parameter1"] = r.parameter1;
         out["parameter2"] = r.parameter2;
         out["parameter3"] = r.parameter3;
         out["parameter4"] = r.parameter4;
         break;
-    case 253: out["framData"] = bytesOf(r.framData); break;
+    case tag::kFramData: out["framData"] = bytesOf(r.framData); break;
     default:
-        if (tag >= 101 && tag <= 112) out["statusWords[" + std::to_string(tag - 100) + "]"] = r.statusWords[tag - 100];
+        if (answerTag >= tag::kStatusWord1 && answerTag <= tag::kStatusWord12) {
+            const int word = answerTag - tag::kStatusWord1 + 1;
+            out["statusWords[" + std::to_string(word) + "]"] = r.statusWords[static_cast<std::size_t>(word)];
+        }
         break;
     }
 }

@@ -36,6 +36,8 @@ public:
     void requestStop() { stopped_ = true; }
     // Ends the progress bar's line, so that what is printed next starts on a line of its own.
     void endProgressLine();
+    // Whether progress is a bar that redraws itself (stderr is a terminal).
+    bool redrawsProgress() const { return setup_.redrawProgress; }
 
 private:
     Setup setup_;

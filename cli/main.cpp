@@ -140,7 +140,8 @@ bool runOverAddresses(const std::string& command, const std::vector<std::uint8_t
             return false;
         }
         runOne(addresses[i]);
-        if (total > 1) ui.progress(static_cast<int>((i + 1) * 100 / total));
+        // The result lines say how far a list got; a bar is added only where it redraws itself.
+        if (total > 1 && ui.redrawsProgress()) ui.progress(static_cast<int>((i + 1) * 100 / total));
     }
     ui.endProgressLine();
     return true;

@@ -14,8 +14,6 @@ using Field = std::span<const std::uint8_t>;
 
 // Serial data of tag 15 arrives in the terminal's 32-byte serial buffer; more is a damaged count.
 constexpr std::size_t kMaxSerialBytes = 32;
-// Tags 35 and 253 carry at most 64 memory bytes.
-constexpr std::size_t kMaxMemoryBytes = 64;
 constexpr std::uint8_t kPs2Source = 3;
 // Fixed and flexible FIFO records: record status 0 with a wrong check byte gives error 1; a flexible
 // record's length byte must be 8..64 and match the fields read.

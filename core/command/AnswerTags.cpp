@@ -12,8 +12,6 @@ namespace zet {
 
 namespace {
 
-// Tags 35 and 253 carry at most this many memory bytes: the size of flashData and framData.
-constexpr std::size_t kMaxMemoryBytes = 64;
 // A flexible FIFO record holds 8..64 bytes.
 constexpr int kMinFlexibleRecord = 8;
 constexpr int kMaxFlexibleRecord = 64;

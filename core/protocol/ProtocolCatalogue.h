@@ -4,9 +4,14 @@
 // simulator all speak through these names, so a code is written down once.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zet {
+
+// The most memory bytes one request or answer moves: flash and FRAM reads and writes take a count of
+// 1..64, and tags 35 and 253 carry at most that many.
+constexpr std::size_t kMaxMemoryBytes = 64;
 
 // Command codes: the first byte of a request's data. Argument layouts are described where the
 // requests are built and where the simulator takes them apart.

@@ -17,8 +17,8 @@ namespace zet::sim {
 
 namespace {
 
-// Tags 35 and 253 carry at most 64 bytes, which keeps the answer within what the channel takes.
-constexpr std::size_t kMaxTransfer = 64;
+// A transfer of more than the PC may take is refused, as the terminal refuses it.
+constexpr std::size_t kMaxTransfer = kMaxMemoryBytes;
 constexpr std::size_t kFlashAddressBytes = 4;
 constexpr std::size_t kShortAddressBytes = 2;
 
