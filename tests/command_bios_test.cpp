@@ -120,8 +120,9 @@ TEST_F(BiosTest, FailedBlockIsRetriedAfterAskingOrEvery100msWithAutoRetry) {
     EXPECT_EQ(zet.SendBiosBlock50(image, block, finished, ui), 0);
     EXPECT_EQ(attempts, 4);
     EXPECT_EQ(ui.questions.size(), 2u);
-    // Three silent attempts (10 ms head start + 72 ms wait: base 60 at 115,200) with 100 ms pauses, then the answer.
-    EXPECT_EQ(clock.now() - before, 3 * (10ms + 72ms + 100ms) + 10ms);
+    // Three silent attempts (the window of 10 ms + 72 ms wait: base 60 at 115,200) with 100 ms pauses, then
+    // the answer, which the unpaced simulated line brings at once.
+    EXPECT_EQ(clock.now() - before, 3 * (10ms + 72ms + 100ms));
 }
 
 }  // namespace

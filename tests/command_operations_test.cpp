@@ -177,8 +177,8 @@ TEST_F(OperationsTest, SerialDataWaitsForTheTerminalToForwardIt) {
     EXPECT_EQ(zet.SendSerialData(5, std::string(40, 'x'), 2), 0);
     EXPECT_EQ(lastRequest()[0], 80);
     EXPECT_EQ(g.waitBase, 115);
-    // The answer is in by the end of the reader's 10 ms head start; then 1 ms for each of the 40 bytes.
-    EXPECT_EQ(clock.now() - before, 10ms + 40ms);
+    // The answer comes 2 ms after the request; then 1 ms for each of the 40 bytes.
+    EXPECT_EQ(clock.now() - before, 2ms + 40ms);
     answerOk();
     zet.SendSerialData(5, "x", 1);
     EXPECT_EQ(lastRequest()[0], 85);

@@ -207,6 +207,52 @@ TEST_F(TransactTest, FramedReadingEndsWithTheLastCheckByteNotTheWait) {
     EXPECT_EQ(clock.now() - before, 20ms + std::chrono::milliseconds(frame.size() - 1));
 }
 
+TEST_F(TransactTest, FramedReadingWatchesFromTheWriteWithinTheSameAnswerWindow) {
+    // Base 75 at 115,200: the window closes 10 ms + 90 ms after the request was written.
+    struct Case { Clock::duration arrives; std::uint8_t result; Clock::duration cost; };
+    const Case cases[] = {
+        {1ms, 0, 1ms},      // a quick terminal costs its own time, no head start
+        {99ms, 0, 99ms},    // the last moment of the window still counts
+        {101ms, 16, 100ms}, // after the window: no answer, and exactly the window's cost
+    };
+    for (const Case c : cases) {
+        script.answerNext(answerFrame(5, 0), Delivery::Whole, c.arrives);
+        const auto before = clock.now();
+        EXPECT_EQ(transact(5, {70}), c.result) << "answer after " << c.arrives.count() << " ns";
+        EXPECT_EQ(clock.now() - before, c.cost);
+        clock.advance(10ms);  // a late answer lands before the next case and is discarded then
+    }
+}
+
+TEST_F(TransactTest, ConfiguredHeadStartDelaysTheFirstLookButNotTheWindow) {
+    zet.setExchangeHeadStart(10ms);
+    script.answerNext(answerFrame(5, 0), Delivery::Whole, 2ms);
+    auto before = clock.now();
+    EXPECT_EQ(transact(5, {70}), 0);
+    EXPECT_EQ(clock.now() - before, 10ms);
+    clock.advance(1ms);  // past the gap after an answer
+    before = clock.now();
+    EXPECT_EQ(transact(5, {70}), 16);
+    EXPECT_EQ(clock.now() - before, 100ms) << "the window is not moved by the head start";
+}
+
+TEST_F(TransactTest, NextRequestKeepsThreeAndAHalfCharactersAfterAnAnswer) {
+    // 35 bit times at 115,200 bit/s, rounded up to the nanosecond.
+    EXPECT_EQ(zet.interFrameGap(), std::chrono::nanoseconds(303820));
+    script.answerNext(answerFrame(5, 0), Delivery::Whole, 2ms);
+    ASSERT_EQ(transact(5, {70}), 0);
+    const auto answered = clock.now();
+    ASSERT_EQ(transact(5, {70}), 16);  // silent
+    ASSERT_EQ(transact(5, {70}), 16);
+    const auto& at = script.writeTimes();
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_EQ(at[1] - answered, zet.interFrameGap());
+    EXPECT_EQ(at[2] - at[1], 100ms) << "after silence there is nothing to wait for";
+    // At 9,600 bit/s the gap is 3.65 ms.
+    ASSERT_EQ(zet.OpenPort(1, 0), 0);
+    EXPECT_EQ(zet.interFrameGap(), std::chrono::nanoseconds(3645834));
+}
+
 TEST_F(TransactTest, StaleInputIsDiscardedBeforeTheRequest) {
     script.putStale(answerFrame(5, 0x03));
     script.answerNext(answerFrame(5, 0x00));

@@ -285,6 +285,16 @@ TEST(Config, ReadsLanguageAndPortsAndReportsEachBadLineByNumber) {
     }
 }
 
+TEST(Config, TakesTheExchangeHeadStartInMilliseconds) {
+    struct Case { const char* value; std::optional<int> ms; };
+    for (const Case c : {Case{"10", 10}, Case{"0", 0}, Case{"50", 50}, Case{"51", std::nullopt}, Case{"-1", std::nullopt},
+                         Case{"10ms", std::nullopt}, Case{"", std::nullopt}}) {
+        const Config config = parseConfig(std::string("exchange-head-start-ms = ") + c.value + "\n", "zettools.conf");
+        EXPECT_EQ(config.exchangeHeadStartMs, c.ms) << c.value;
+        EXPECT_EQ(config.errors.size(), c.ms ? 0u : 1u) << c.value;
+    }
+}
+
 TEST(Config, ParsesLanguageWords) {
     EXPECT_EQ(parseLanguage("tr"), std::optional<std::uint8_t>(0));
     EXPECT_EQ(parseLanguage("en"), std::optional<std::uint8_t>(1));

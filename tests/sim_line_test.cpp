@@ -91,7 +91,7 @@ TEST_F(SimLineTest, UnpacedAnswersArriveAtOnce) {
     addTerminal(5);
     const auto before = clock.now();
     EXPECT_EQ(send(5, kPing), kResultOk);
-    EXPECT_EQ(clock.now() - before, 10ms) << "only the reader's head start";
+    EXPECT_EQ(clock.now() - before, 0ms) << "no wire time, no terminal time, no head start";
 }
 
 TEST_F(SimLineTest, InjectedFaultsShowAsTheirResultCodes) {

@@ -18,6 +18,7 @@ std::vector<std::string> AppCore::start(const std::string& lang) {
     problems.insert(problems.end(), config.errors.begin(), config.errors.end());
     g.portMap = buildPortMap(config.ports, problems);
     g.languageIndex = config.languageIndex.value_or(0);
+    port.setExchangeHeadStart(std::chrono::milliseconds(config.exchangeHeadStartMs.value_or(0)));
     if (const auto chosen = parseLanguage(lang)) g.languageIndex = *chosen;
     return problems;
 }

@@ -12,9 +12,14 @@ namespace {
 // The run-mode words of status bits 4..5.
 constexpr std::array<const char*, 4> kRunModeWords = {"Single", "OnSM", "OffSM", "RSM"};
 
-// The framed reader sleeps this long before it starts watching the clock: the terminal needs a moment
-// before the first answer byte can be on the line.
-constexpr auto kFramedReadHeadStart = std::chrono::milliseconds(10);
+// The framed reader's answer window opens this long after the request was written and then lasts the
+// answer wait: a terminal's answer counts up to (written + 10 ms + wait). The reader itself watches the
+// line from the moment the request is written, so an exchange costs the line's time, not a fixed 10 ms.
+constexpr auto kAnswerWindowOffset = std::chrono::milliseconds(10);
+
+// After an answer the next request waits 3.5 character times (10 bits each) at the line's rate, the
+// usual gap between frames on a shared line: the terminal's transmitter has turned around by then.
+constexpr long long kInterFrameGapBits = 35;
 
 // Largest answer frame after de-stuffing: 8 header bytes, 255 data bytes, 2 check bytes.
 constexpr std::size_t kLongestAnswer = 8 + 255 + 2;
@@ -96,9 +101,12 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
 
     const std::vector<std::uint8_t> frame = stuffFrame(buildRequestFrame(address, request));
     discardStaleInput();
+    if (lastAnswerEnd_) g_.clock.sleepUntil(*lastAnswerEnd_ + interFrameGap());
+    lastAnswerEnd_.reset();
     ++g_.sentCount;
     // A failed write is not checked here: it shows up as no answer.
     if (line_) line_->write(frame);
+    const Clock::time_point written = g_.clock.now();
     if (g_.packetLogging) logPacket("PC  to ZET ", address, frame);
 
     std::fill(answer_.begin(), answer_.end(), 0);
@@ -111,15 +119,22 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
 
     const std::uint16_t waitMs = answerWaitMs();
     if (g_.receiveMode == 1) {
-        readFramed(waitMs);
+        readFramed(written, waitMs);
         if (g_.packetLogging) logPacket("ZET to PC  ", address, {answer_.data(), answerCount_});
     } else {
         const std::vector<std::uint8_t> raw = readBulk(waitMs);
         // The bulk dump shows the bytes as they came, before de-stuffing.
         if (g_.packetLogging) logPacket("ZET to PC  ", address, raw);
     }
+    if (answerCount_ > 0) lastAnswerEnd_ = g_.clock.now();
     lastResult_ = checkAndDecode(address);
     return lastResult_;
+}
+
+Clock::duration ZET::interFrameGap() const {
+    const int index = openedBaudIndex_ >= 0 && openedBaudIndex_ < kBaudCount ? openedBaudIndex_ : g_.baudIndex;
+    const long long baud = kBaudRates[static_cast<std::size_t>(std::clamp(index, 0, kBaudCount - 1))];
+    return std::chrono::nanoseconds((kInterFrameGapBits * 1'000'000'000LL + baud - 1) / baud);
 }
 
 void ZET::discardStaleInput() {
@@ -135,13 +150,14 @@ void ZET::discardStaleInput() {
     line_->flushInput();
 }
 
-void ZET::readFramed(std::uint16_t waitMs) {
+void ZET::readFramed(Clock::time_point written, std::uint16_t waitMs) {
     readerState_ = 0;
     lastByte_ = 0xFF;
     headerOnly_ = false;
     Clock& clock = g_.clock;
-    clock.sleepFor(kFramedReadHeadStart);
-    const Clock::time_point deadline = clock.now() + std::chrono::milliseconds(waitMs);
+    // A line or converter that cannot be read so soon gets its head start back (config file).
+    if (headStart_ > Clock::duration::zero()) clock.sleepUntil(written + headStart_);
+    const Clock::time_point deadline = written + kAnswerWindowOffset + std::chrono::milliseconds(waitMs);
 
     std::array<std::uint8_t, 512> chunk;
     bool done = false;

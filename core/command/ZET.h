@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -101,6 +102,11 @@ public:
 
     // The wait for an answer in ms for the current baud index and wait base.
     std::uint16_t answerWaitMs() const;
+    // How long the framed reader waits after the request before it looks at the line (0 by default:
+    // it watches from the moment the request is written). The answer window stays the same.
+    void setExchangeHeadStart(Clock::duration headStart) { headStart_ = headStart; }
+    // The pause kept between an answer and the next request: 3.5 characters at the line's rate.
+    Clock::duration interFrameGap() const;
 
     // --- One routine per terminal command. Each sets its wait base, clears the fields it expects,
     // runs one exchange and returns its result; the answer is left in the result record. Arguments
@@ -209,7 +215,7 @@ public:
 private:
     // The framed reader: consumes one byte; returns true when the frame is complete or not a frame.
     bool acceptAnswerByte(std::uint8_t b);
-    void readFramed(std::uint16_t waitMs);
+    void readFramed(Clock::time_point written, std::uint16_t waitMs);
     // Returns the bytes as read, before de-stuffing.
     std::vector<std::uint8_t> readBulk(std::uint16_t waitMs);
     void discardStaleInput();
@@ -226,6 +232,9 @@ private:
     std::string deviceName_;
     std::string openFailureReason_;
     int openedPort_ = kNoPortNumber;
+    Clock::duration headStart_{};
+    // When the last answer ended, if the last exchange brought bytes: the next request keeps its gap.
+    std::optional<Clock::time_point> lastAnswerEnd_;
     int openedBaudIndex_ = -1;
 
     // The received answer after de-stuffing, and what the read left.

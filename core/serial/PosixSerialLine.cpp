@@ -1,6 +1,7 @@
 #include "core/serial/PosixSerialLine.h"
 
 #include <fcntl.h>
+#include <linux/serial.h>
 #include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -177,6 +178,17 @@ bool raiseModemLine(int fd, int line) {
     return errno == ENOTTY || errno == EINVAL || errno == EOPNOTSUPP;
 }
 
+// USB serial adapters hold received bytes for up to 16 ms before handing them on, which would
+// dominate every exchange: ask the driver to hand them on at once. A driver that has no such mode (a
+// pseudo-terminal, an on-board port) refuses, and the port works as it is.
+void askForLowLatency(int fd) {
+    serial_struct info{};
+    if (::ioctl(fd, TIOCGSERIAL, &info) != 0) return;
+    if (info.flags & ASYNC_LOW_LATENCY) return;
+    info.flags |= ASYNC_LOW_LATENCY;
+    (void)::ioctl(fd, TIOCSSERIAL, &info);
+}
+
 struct StepFailure {
     OpenStep step = OpenStep::Done;
     std::string reason;
@@ -206,6 +218,7 @@ StepFailure configure(int fd, std::uint32_t baud) {
     // Adapters that power the RS-485 driver from DTR or RTS need both raised.
     if (!raiseModemLine(fd, TIOCM_DTR)) return {OpenStep::RaiseDtr, "could not raise DTR: " + errorText(errno)};
     if (!raiseModemLine(fd, TIOCM_RTS)) return {OpenStep::RaiseRts, "could not raise RTS: " + errorText(errno)};
+    askForLowLatency(fd);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "core/shell/Config.h"
 
+#include <charconv>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -47,6 +49,15 @@ std::string applyLine(const std::string& line, Config& config) {
         const auto index = parseLanguage(value);
         if (!index) return "lang must be tr or en, not '" + value + "'";
         config.languageIndex = index;
+        return {};
+    }
+    if (key == "exchange-head-start-ms") {
+        int ms = -1;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), ms);
+        if (ec != std::errc() || end != value.data() + value.size() || ms < 0 || ms > kMaxExchangeHeadStartMs)
+            return "exchange-head-start-ms must be a number of milliseconds from 0 to " +
+                   std::to_string(kMaxExchangeHeadStartMs) + ", not '" + value + "'";
+        config.exchangeHeadStartMs = ms;
         return {};
     }
     if (const int port = comPortOfKey(key)) {

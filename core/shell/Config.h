@@ -4,6 +4,7 @@
 //   # lines starting with # are comments
 //   lang = en              (tr or en: the language the program starts in)
 //   COM1 = /dev/ttyUSB0    (which device a COM number is; COM1..COM9)
+//   exchange-head-start-ms = 10   (wait this long after a request before reading the answer; 0 default)
 
 #include <filesystem>
 #include <map>
@@ -16,8 +17,12 @@ namespace zet {
 struct Config {
     std::optional<std::uint8_t> languageIndex;   // 0 Turkish, 1 English
     std::map<int, std::string> ports;            // COM number -> device path
+    std::optional<int> exchangeHeadStartMs;      // the command interface's head start before reading
     std::vector<std::string> errors;             // "zettools.conf line 3: ..." for each line that was not understood
 };
+
+// The longest head start the config file may ask for: longer would eat the answer window.
+constexpr int kMaxExchangeHeadStartMs = 50;
 
 // Reads the config file. A missing file is an empty config; a line that cannot be understood is
 // reported in `errors` and skipped, the rest still applies.

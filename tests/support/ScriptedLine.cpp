@@ -32,6 +32,7 @@ std::unique_ptr<SerialLine> ScriptedLine::makeLine() { return std::make_unique<F
 
 std::size_t ScriptedLine::write(std::span<const std::uint8_t> bytes) {
     written_.emplace_back(bytes.begin(), bytes.end());
+    writeTimes_.push_back(clock_.now());
     if (!hasNextAnswer_ && !perWrite_.empty()) {
         const auto answer = std::move(perWrite_.front());
         perWrite_.pop_front();

@@ -31,6 +31,8 @@ public:
     void overstateQueued(std::size_t extra) { overstated_ = extra; }
 
     const std::vector<std::vector<std::uint8_t>>& written() const { return written_; }
+    // When each write happened, on the virtual clock.
+    const std::vector<Clock::time_point>& writeTimes() const { return writeTimes_; }
     int flushes() const { return flushes_; }
 
     // A SerialLine for ZET to own; it forwards to this script, which the test keeps.
@@ -59,6 +61,7 @@ private:
     bool hasNextAnswer_ = false;
     std::deque<std::optional<std::vector<std::uint8_t>>> perWrite_;
     std::vector<std::vector<std::uint8_t>> written_;
+    std::vector<Clock::time_point> writeTimes_;
     std::size_t overstated_ = 0;
     int flushes_ = 0;
 };
