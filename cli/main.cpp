@@ -134,8 +134,8 @@ bool runOverAddresses(const std::string& command, const std::vector<std::uint8_t
                       const std::function<void(std::uint8_t)>& runOne) {
     const std::size_t total = addresses.size();
     for (std::size_t i = 0; i < total; ++i) {
+        ui.endProgressLine();
         if (ui.stopRequested()) {
-            ui.endProgressLine();
             std::cerr << "zetctl " << command << ": stopped by Ctrl-C after " << i << " of " << total << " terminals\n";
             return false;
         }
@@ -169,7 +169,6 @@ int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addre
     } else {
         const bool finished = runOverAddresses(command.name, addresses, session.ui(), [&](std::uint8_t address) {
             const cli::Outcome outcome = command.runChannel(session.channels(), session.port(), address);
-            session.ui().endProgressLine();
             printChannelOutcome(command.name, address, outcome, options.json);
             if (outcome.code != kChannelStatusOk) exitStatus = kExitFailed;
         });
@@ -243,7 +242,6 @@ int main(int argc, char** argv) {
     bool allOk = true;
     const bool finished = runOverAddresses(chosen->name, addresses, session.ui(), [&](std::uint8_t address) {
         const cli::Outcome outcome = chosen->run(session.zet(), address, session.ui());
-        session.ui().endProgressLine();
         printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
         allOk = allOk && outcome.code == kResultOk;
     });

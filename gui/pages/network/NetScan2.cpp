@@ -161,6 +161,9 @@ void TFNetScan2::removeRow(int row) {
 
 void TFNetScan2::scanSingleAddress(int address) {
     if (address < kLowestAddress || address > kHighestAddress) return;
+    // The rescan runs at the current rate: its bar shows the progress.
+    const int n = ctx_.g.baudIndex;
+    if (n >= 0 && n < kRateCount) bindProgress(PrgBar_[n]);
     runOperation([this, address](UiHooks&) { scan_.scanAddresses(address, address); });
 }
 
