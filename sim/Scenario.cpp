@@ -15,6 +15,11 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A line has addresses 1..255 (and 0); a scenario of more terminals cannot be meant.
+constexpr std::size_t kMaxTerminals = 255;
+// Far beyond any counter input a terminal has, and small enough that a day of counting stays exact.
+constexpr double kMaxCountsPerSecond = 100000;
+
 // A fault in the scenario, with the place it was found; caught at the edge of this file.
 struct ScenarioError {
     std::string message;
@@ -111,7 +116,7 @@ Model readModel(const Json& v, const std::string& where) {
 }
 
 // Places {offset, hex} blocks into a memory.
-void readMemoryBlocks(const Json& v, const std::string& where, std::vector<std::uint8_t>& memory) {
+void readMemoryBlocks(const Json& v, const std::string& where, LazyMemory& memory) {
     if (!v.is_array()) fail(where, "must be a list of {\"offset\", \"hex\"} blocks");
     for (std::size_t i = 0; i < v.size(); ++i) {
         const std::string at = where + "[" + std::to_string(i) + "]";
@@ -144,7 +149,8 @@ OperatorScript readOperator(const Json& j, const std::string& where) {
         const Json& rates = j["countsPerSecond"];
         if (!rates.is_array() || rates.size() != 5) fail(where + ".countsPerSecond", "must list 5 rates");
         for (std::size_t i = 0; i < 5; ++i) {
-            if (!rates[i].is_number() || rates[i].get<double>() < 0) fail(where + ".countsPerSecond", "rates are numbers from 0 up");
+            if (!rates[i].is_number() || !(rates[i].get<double>() >= 0 && rates[i].get<double>() <= kMaxCountsPerSecond))
+                fail(where + ".countsPerSecond", "rates are numbers from 0 to " + std::to_string(kMaxCountsPerSecond));
             script.countsPerSecond[i] = rates[i].get<double>();
         }
     }
@@ -223,6 +229,10 @@ std::unique_ptr<SimLine> buildLine(const Json& j, const std::string& name) {
     auto line = std::make_unique<SimLine>(settings);
     if (!j.contains("terminals") || !j["terminals"].is_array()) fail(name, "needs a list of \"terminals\"");
     const Json& terminals = j["terminals"];
+    // A line has 255 addresses; more terminals than that is a mistake, and each costs memory.
+    if (terminals.size() > kMaxTerminals)
+        fail(name + ": terminals", "a line holds at most " + std::to_string(kMaxTerminals) + " terminals, not " +
+                                       std::to_string(terminals.size()));
     for (std::size_t i = 0; i < terminals.size(); ++i)
         readTerminal(terminals[i], name + ": terminals[" + std::to_string(i) + "]", *line);
     return line;

@@ -79,11 +79,15 @@ void SimLine::schedule(std::vector<Answer> answers) {
 
     const Answer& first = answers.front();
     const Clock::duration perByte = settings_.pace ? byteTime(first.baud) : Clock::duration::zero();
-    // Bytes still on their way from an earlier answer come first.
-    Clock::time_point t = std::max(first.start, toPc_.empty() ? first.start : toPc_.back().first);
+    // Each answer keeps its own time on the line: a terminal that answers late does not hold back the
+    // answers of terminals asked after it (its bytes arrive when it sends them, and the PC takes them
+    // for stale input then).
+    Clock::time_point t = first.start;
     for (std::uint8_t b : merged) {
         t += perByte;
-        toPc_.emplace_back(t, b);
+        const auto at = std::upper_bound(toPc_.begin(), toPc_.end(), t,
+                                         [](Clock::time_point when, const auto& queued) { return when < queued.first; });
+        toPc_.emplace(at, t, b);
     }
 }
 

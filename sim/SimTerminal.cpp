@@ -1,6 +1,7 @@
 #include "sim/SimTerminal.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/protocol/Frame.h"
 #include "core/protocol/ProtocolCatalogue.h"
@@ -9,6 +10,15 @@
 namespace zet::sim {
 
 namespace {
+
+// A terminal's counters are 32 bits and wrap around, as the hardware's do; the sum is taken modulo
+// 2^32 so that neither a long run nor a large event overflows.
+void addCounts(std::int32_t& counter, double counts) {
+    constexpr double kCounterRange = 4294967296.0;
+    const auto step = static_cast<std::uint32_t>(std::fmod(counts, kCounterRange) + (counts < 0 ? kCounterRange : 0));
+    counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + step);
+}
+
 
 void registerCoreCommands(CommandTable& table) {
     // The terminal answers the restart, then restarts.
@@ -62,7 +72,7 @@ void SimTerminal::advanceTo(const SimNow& now) {
         case OperatorEvent::Kind::TypeEntry: b.typeEntry(e.text); break;
         case OperatorEvent::Kind::SetInputs: b.inputs = static_cast<std::uint8_t>(e.value); break;
         case OperatorEvent::Kind::AddCount:
-            if (e.counter >= 0 && e.counter < 5) b.counters[static_cast<std::size_t>(e.counter)] += e.value;
+            if (e.counter >= 0 && e.counter < 5) addCounts(b.counters[static_cast<std::size_t>(e.counter)], e.value);
             break;
         }
     }
@@ -70,9 +80,9 @@ void SimTerminal::advanceTo(const SimNow& now) {
         const double seconds = std::chrono::duration<double>(now.mono - lastAdvance_).count();
         for (std::size_t i = 0; i < 5; ++i) {
             countCarry_[i] += operator_.countsPerSecond[i] * seconds;
-            const auto whole = static_cast<std::int32_t>(countCarry_[i]);
-            b.counters[i] += whole;
+            const double whole = std::floor(countCarry_[i]);
             countCarry_[i] -= whole;
+            addCounts(b.counters[i], whole);
         }
         lastAdvance_ = now.mono;
     }

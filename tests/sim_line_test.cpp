@@ -165,7 +165,33 @@ TEST_F(SimLineTest, ScriptedOperatorActsAtItsMoments) {
     clock.advance(600ms);
     send(6, kPing);
     EXPECT_EQ(t.state().basic.inputs, 0x05);
-    EXPECT_EQ(t.state().basic.counters[0], 11) << "10 counts a second for 1.1 s and three 10 ms head starts";
+    EXPECT_EQ(t.state().basic.counters[0], 11) << "10 counts a second for 1.1 s";
+}
+
+TEST_F(SimLineTest, CountersWrapAroundAtThirtyTwoBitsAsTheHardwareDoes) {
+    SimTerminal& t = addTerminal(6);
+    OperatorScript script;
+    script.events.push_back({0ms, OperatorEvent::Kind::AddCount, 2147483647, 0, ""});
+    script.events.push_back({1ms, OperatorEvent::Kind::AddCount, 2147483647, 0, ""});
+    script.events.push_back({2ms, OperatorEvent::Kind::AddCount, 3, 0, ""});
+    script.countsPerSecond[1] = 100000;
+    t.setOperator(script);
+    EXPECT_EQ(send(6, kPing), kResultOk);  // switches the terminal on
+    clock.advance(std::chrono::hours(24 * 365));
+    send(6, kPing);
+    EXPECT_EQ(t.state().basic.counters[0], 1) << "2 x (2^31 - 1) + 3, modulo 2^32";
+    // 100,000 a second for a year, modulo 2^32, read as a signed 32-bit counter.
+    const std::uint64_t yearOfCounts = 100000ULL * 3600 * 24 * 365;
+    EXPECT_EQ(t.state().basic.counters[1], static_cast<std::int32_t>(static_cast<std::uint32_t>(yearOfCounts)));
+}
+
+TEST_F(SimLineTest, ALateTerminalDoesNotHoldBackTheNextTerminalsAnswer) {
+    Faults slow;
+    slow.answerDelayMs = 300;
+    addTerminal(7, 115200, slow);
+    addTerminal(8);
+    EXPECT_EQ(send(7, kPing), kResultNoAnswer) << "its answer comes after the window";
+    EXPECT_EQ(send(8, kPing), kResultOk);
 }
 
 }  // namespace

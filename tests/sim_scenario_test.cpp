@@ -57,6 +57,18 @@ TEST(Scenario, ReadsTerminalsMemoriesFaultsAndOperators) {
     EXPECT_EQ(t->faults().restartSilenceMs, 300);
 }
 
+TEST(Scenario, HoldsAtMostOneLinesTerminals) {
+    const auto withTerminals = [](int count) {
+        std::string text = R"({"terminals": [)";
+        for (int i = 0; i < count; ++i) text += std::string(i ? "," : "") + R"({"address": )" + std::to_string(i % 255 + 1) + "}";
+        return text + "]}";
+    };
+    std::string error;
+    EXPECT_NE(parseScenario(withTerminals(255), "s.json", error), nullptr) << error;
+    EXPECT_EQ(parseScenario(withTerminals(256), "s.json", error), nullptr);
+    EXPECT_NE(error.find("at most 255 terminals"), std::string::npos) << error;
+}
+
 TEST(Scenario, MistakesAreRefusedWithTheirPlace) {
     struct Case { const char* text; const char* place; };
     const Case cases[] = {
@@ -72,6 +84,7 @@ TEST(Scenario, MistakesAreRefusedWithTheirPlace) {
         {R"({"terminals": [{"address": 3, "operator": {"events": [{"at": 5}]}}]})", "needs one of"},
         {R"({"pace": 1, "terminals": []})", "pace"},
         {R"({"lines": []})", "unknown entry"},
+        {R"({"terminals": [{"address": 3, "operator": {"countsPerSecond": [1e308, 0, 0, 0, 0]}}]})", "countsPerSecond"},
     };
     for (const Case& c : cases) {
         std::string error;

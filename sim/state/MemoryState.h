@@ -44,6 +44,37 @@ struct FifoEntry {
     std::optional<std::string> text1, text2;  // code page 1254 bytes, at most 20
 };
 
+// One of a terminal's memories. It takes its room only when first used, so a line of many
+// terminals costs little until a page works on one of them; until then it reads as its fill byte.
+class LazyMemory {
+public:
+    LazyMemory(std::size_t size, std::uint8_t fill) : size_(size), fill_(fill) {}
+
+    std::size_t size() const { return size_; }
+    std::vector<std::uint8_t>& bytes() { return allocated(); }
+    const std::vector<std::uint8_t>& bytes() const { return allocated(); }
+
+    std::uint8_t& operator[](std::size_t i) { return bytes()[i]; }
+    std::uint8_t operator[](std::size_t i) const { return bytes()[i]; }
+    std::uint8_t* data() { return bytes().data(); }
+    const std::uint8_t* data() const { return bytes().data(); }
+    auto begin() { return bytes().begin(); }
+    auto end() { return bytes().end(); }
+    auto begin() const { return bytes().begin(); }
+    auto end() const { return bytes().end(); }
+
+private:
+    // Reading an untouched memory gives it its room too: it is filled as the terminal would be.
+    std::vector<std::uint8_t>& allocated() const {
+        if (bytes_.empty()) bytes_.assign(size_, fill_);
+        return bytes_;
+    }
+
+    std::size_t size_;
+    std::uint8_t fill_;
+    mutable std::vector<std::uint8_t> bytes_;
+};
+
 struct MemoryState {
     static constexpr std::size_t kFlashSize = 512 * 1024;
     static constexpr std::size_t kFlashSectorSize = 128;
@@ -68,10 +99,10 @@ struct MemoryState {
     // BIOS blocks carry a 16-bit image offset.
     static constexpr std::size_t kBiosLoadSize = 0x10000;
 
-    std::vector<std::uint8_t> flash = std::vector<std::uint8_t>(kFlashSize, kErased);
-    std::vector<std::uint8_t> eeprom = std::vector<std::uint8_t>(kEepromSize, 0xFF);
+    LazyMemory flash{kFlashSize, kErased};
+    LazyMemory eeprom{kEepromSize, 0xFF};
     std::vector<std::uint8_t> nvram = std::vector<std::uint8_t>(kNvramSize, 0);
-    std::vector<std::uint8_t> fram = std::vector<std::uint8_t>(kFramSize, 0);
+    LazyMemory fram{kFramSize, 0};
     std::vector<std::uint8_t> diConditions = std::vector<std::uint8_t>(kDiConditionEnd - kDiConditionFirst, 0);
 
     // --- Flash ---
