@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of fuzz/corpus/TARGET from the byte vectors of the unit tests.
+
+Run from the repository root after changing a seed: python3 fuzz/make_corpus.py
+The scenario seed is the demo line as zetsim prints it (zetsim --print-demo), passed as an argument:
+python3 fuzz/make_corpus.py build/dev/bin/zetsim
+"""
+import os
+import subprocess
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+
+
+def crc16(data):
+    crc = 0
+    for b in data:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def answer_frame(address, status, data=b""):
+    """An answer as a terminal puts it on the wire: later 0xAA bytes doubled."""
+    s = status & 0x3F
+    if data:
+        s |= 0x40
+    frame = [0xAA, address, 255 - address, s, 255 - s]
+    if data:
+        crc = crc16(data)
+        frame += [len(data), 255 - len(data), *data, crc & 0xFF, crc >> 8]
+    out = []
+    for i, b in enumerate(frame):
+        out.append(b)
+        if i > 0 and b == 0xAA:
+            out.append(0xAA)
+    return bytes(out)
+
+
+def fixed_record():
+    b = [0] * 64
+    b[30] = 30
+    b[31], b[32] = ord("O"), ord("K")
+    b[51] = 0x10
+    b[63] = sum(b[:55]) & 0x7F
+    return bytes([38, 0] + b)
+
+
+def flexible_record():
+    twenty = b"ABCDEFGHIJKLMNOPQRST"
+    size = 10 + 4 + 3 + 20
+    return bytes([39, 0x10, 0b110010, size - 2, 5, 6, 0x3C, 0, 0, 0, 0x2A, 0, 0, 0]) + b"AB\0" + twenty
+
+
+# Data parts from the decoder tests: fields that fit, and fields that do not.
+DATA_PARTS = {
+    "fixed_fields": bytes([5, 1, 0, 0, 0, 9, 0xFF, 0xFF, 0xFF, 0xFF, 16, 1, 2, 3, 4, 5, 6, 7, 8,
+                           19, 0x34, 0x12, 0x56, 33, 0x10, 0, 0, 0, 40, 2, 1, 80,
+                           83, 4, 0, 1, 0, 0, 87, 0x33, 101, 0x78, 0x56, 0x34, 0x12, 112, 1, 0, 0, 0x80]),
+    "clock": bytes([63, 0x30, 0x15, 0x09, 0x31, 0x12, 0x24]),
+    "inputs": bytes([10, 0x1F]),
+    "identity": bytes([32]) + b"KEYZET  5.0".ljust(20) + b"BIOS    5.41".ljust(20),
+    "screen": bytes([73, 26]) + b"ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+    "serial_text": bytes([14, 3]) + b"Ab\0",
+    "keypad_entry": bytes([12, 0]) + b"1234\0",
+    "flash_cut": bytes([35, 10, 1, 2]),
+    "fixed_fifo": fixed_record(),
+    "flexible_fifo": flexible_record(),
+    "flexible_cut": bytes([39, 0, 0x0F, 20, 1, 2, 0, 0, 0, 0, 1, 2]),
+    "poll": bytes([5, 1, 0, 0, 0, 6, 80, 0, 0, 0, 10, 0]),
+    "stuffed": bytes([5, 0xAA, 0xAA, 0xAA, 0xAA]),
+}
+
+# Whole answers as the line carries them, from the exchange tests of both stacks.
+LINE_BYTES = {
+    "empty_answer": answer_frame(5, 0),
+    "status_31": answer_frame(5, 0x31),
+    "inputs": answer_frame(5, 0, bytes([10, 0x1F])),
+    "counters": answer_frame(5, 0, bytes([5, 1, 0, 0, 0, 10, 0x1F])),
+    "stray_then_frame": bytes([0x00, 0x55]) + answer_frame(5, 0, bytes([10, 0x1F])),
+    "wrong_length_then_frame": bytes([0xAA, 5, 0xFA, 0x80, 0x7F, 70, 0xB9]) + answer_frame(5, 0, bytes([10, 0x1F])),
+    "wrong_address": answer_frame(6, 0) + answer_frame(5, 0),
+    "longest": answer_frame(5, 0, bytes([73, 253]) + bytes(ord("A") + i % 26 for i in range(253))),
+    "identity": answer_frame(5, 0, DATA_PARTS["identity"]),
+    "fifo": answer_frame(5, 0, DATA_PARTS["fixed_fifo"]),
+}
+
+TEXTS = {
+    "settings": {
+        "six_lines": b"ZETTools\r\n/home/tech/bios.bin\r\n\r\nqc.txt\r\nrecords.csv\r\n\r\n",
+        "turkish": b"ZETTools\r\nBIOS \xfd\xf0\xfe.bin\r\n\r\n\r\n\r\n\r\n",
+        "short": b"ZETTools\r\nonly two\r\n",
+    },
+    "config": {
+        "full": b"# start-up choices\nlang = en\nCOM1 = /dev/ttyUSB0\nCOM2=/dev/pts/3\nexchange-head-start-ms = 10\n",
+        "bad_lines": b"lang = fr\nCOM10 = /dev/x\nexchange-head-start-ms = 99\nnonsense\n",
+    },
+    "portmap": {
+        "two": b"1=/dev/ttyUSB0,COM2=/dev/pts/3",
+        "bad": b"COM0=/dev/x,=,3=",
+    },
+}
+
+
+def write(target, name, data):
+    folder = os.path.join(ROOT, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def main():
+    for name, data in DATA_PARTS.items():
+        write("answer_tags", name, data)
+        write("channel_tags", name, data)
+    for name, data in LINE_BYTES.items():
+        # fuzz_transact: flags (framed reading; whole, then byte by byte), address 5, line bytes.
+        write("transact", name + "_framed", bytes([0x01, 5]) + data)
+        write("transact", name + "_bytewise", bytes([0x03, 5]) + data)
+        write("transact", name + "_fixed_wait", bytes([0x08, 5]) + data)
+        # fuzz_channel_packets: pieces, address 5, line bytes.
+        write("channel_packets", name, bytes([0x00, 5]) + data)
+        write("channel_packets", name + "_bytewise", bytes([0x01, 5]) + data)
+    write("transact", "address_aa", bytes([0x03, 0xAA]) + answer_frame(0xAA, 0, DATA_PARTS["stuffed"]))
+    write("channel_packets", "address_aa", bytes([0x01, 0xAA]) + answer_frame(0xAA, 0, DATA_PARTS["stuffed"]))
+    for target, files in TEXTS.items():
+        for name, data in files.items():
+            write(target, name, data)
+    if len(sys.argv) > 1:
+        demo = subprocess.run([sys.argv[1], "--print-demo"], check=True, capture_output=True).stdout
+        write("scenario", "demo.json", demo)
+
+
+if __name__ == "__main__":
+    main()
