@@ -11,11 +11,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -81,13 +83,17 @@ bool makeLink(const std::string& link, const std::string& target, std::string& e
 
 SimNow nowOf(const SystemClock& clock) { return SimNow{clock.now(), clock.wallNow()}; }
 
-// Milliseconds poll() may sleep before the next answer byte is due; -1 when none is on its way.
-int pollTimeoutMs(const SimLine& line, const SystemClock& clock) {
+// How long ppoll() may sleep before the next answer byte is due; nullptr (no limit) when none is on
+// its way. Kept to the nanosecond: a paced byte takes 87 us at 115,200 bit/s, and a timeout rounded
+// up to whole milliseconds would hand the answer over in bursts up to 1 ms late.
+const timespec* pollTimeout(const SimLine& line, const SystemClock& clock, timespec& storage) {
     const auto next = line.nextArrival();
-    if (!next) return -1;
-    const auto left = *next - clock.now();
-    if (left <= Clock::duration::zero()) return 0;
-    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+    if (!next) return nullptr;
+    const auto left = std::max(Clock::duration::zero(), *next - clock.now());
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    storage.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    storage.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    return &storage;
 }
 
 void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
@@ -110,7 +116,8 @@ int serve(SimLine& line, Pty& pty, int signals) {
     std::array<std::uint8_t, 4096> buffer;
     for (;;) {
         pollfd fds[2] = {{pty.master, POLLIN, 0}, {signals, POLLIN, 0}};
-        const int ready = poll(fds, 2, pollTimeoutMs(line, clock));
+        timespec timeout{};
+        const int ready = ppoll(fds, 2, pollTimeout(line, clock, timeout), nullptr);
         if (ready < 0 && errno != EINTR) {
             std::cerr << "zetsim: poll: " << std::strerror(errno) << "\n";
             return kExitFailed;
@@ -155,6 +162,9 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
     if (pace) line->settings().pace = true;
+    // A paced byte is due every 87 us at 115,200 bit/s; the default 50 us of timer slack would let
+    // each wake-up come late by more than half a byte.
+    if (line->settings().pace) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     // SIGTERM and SIGINT arrive as readable data, so the loop ends cleanly between exchanges.
     sigset_t stopSignals;
