@@ -163,18 +163,12 @@ std::vector<std::uint8_t> readAnswerFrame(std::span<const std::uint8_t> block) {
     return buildAnswerFrame(kAddress, 0, nullptr, data);
 }
 
-// The data written and read: every byte value, 0xAA included, so the frames carry their stuffing.
-// No block's read answer ends in 0xAA: the framed reader ends such a frame at the first 0xAA of the
-// doubled pair and leaves the second on the line, where it arrives a byte time later, after the next
-// exchange has discarded what was queued, and spoils that exchange's answer (wrong address, 48).
-// Over a paced line that hands the pair over byte by byte this happens about 4 times in 1024 blocks.
+// The data written and read: every byte value, 0xAA included, so the frames carry their stuffing
+// (and some read answers end in a doubled 0xAA, whose second byte arrives during the gap before the
+// next request).
 std::vector<std::uint8_t> pattern(unsigned seed) {
     std::vector<std::uint8_t> bytes(kTransferBytes);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256 + seed);
-    for (std::size_t k = 0; k < kExchanges; ++k) {
-        const auto block = std::span(bytes).subspan(k * kBlock, kBlock);
-        while (readAnswerFrame(block).back() == kFrameStart) ++block.back();
-    }
     return bytes;
 }
 

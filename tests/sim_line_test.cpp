@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/command/ZET.h"
+#include "core/protocol/Frame.h"
 #include "sim/SimSerialLine.h"
 #include "support/TestSupport.h"
 
@@ -85,6 +86,30 @@ TEST_F(SimLineTest, PacedLineTakesTenBitTimesPerByte) {
     const auto expected = SimLine::byteTime(9600) * 13;
     EXPECT_LE(clock.now() - before - expected, 1us);
     EXPECT_GE(clock.now() - before - expected, -1us);
+}
+
+TEST_F(SimLineTest, TheDoubleOfAFinalStartByteDoesNotSpoilTheNextExchange) {
+    // An answer whose check value ends in 0xAA goes out with that byte doubled; the reader ends at the
+    // first and the double follows a byte time later, inside the gap before the next request.
+    line.settings().pace = true;
+    SimTerminal& t = addTerminal(5);
+    std::array<std::uint8_t, 8> nvram{};
+    bool found = false;
+    for (int v = 0; v < 65536 && !found; ++v) {
+        nvram[0] = static_cast<std::uint8_t>(v);
+        nvram[1] = static_cast<std::uint8_t>(v >> 8);
+        Bytes data = {16};
+        data.insert(data.end(), nvram.begin(), nvram.end());
+        const Bytes wire = stuffFrame(buildAnswerFrame(5, 0, nullptr, data));
+        found = wire.size() >= 2 && wire[wire.size() - 1] == 0xAA && wire[wire.size() - 2] == 0xAA;
+    }
+    ASSERT_TRUE(found);
+    t.state().memory.nvram.assign(nvram.begin(), nvram.end());
+    g.waitBase = 75;
+    ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
+    ASSERT_EQ(zet.ReadNvram(5), kResultOk);
+    EXPECT_EQ(g.result.nvramData[0], nvram[0]);
+    EXPECT_EQ(send(5, kPing), kResultOk) << "the late double was taken for the next answer's start";
 }
 
 TEST_F(SimLineTest, UnpacedAnswersArriveAtOnce) {

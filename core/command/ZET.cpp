@@ -100,9 +100,11 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
     if (request.empty() || request.size() > kMaxRequestLength) return kResultIncorrectInput;
 
     const std::vector<std::uint8_t> frame = stuffFrame(buildRequestFrame(address, request));
-    discardStaleInput();
+    // The gap comes first: a byte still on its way from the last answer (the double of a final 0xAA)
+    // arrives within it and is discarded with the rest of the stale input.
     if (lastAnswerEnd_) g_.clock.sleepUntil(*lastAnswerEnd_ + interFrameGap());
     lastAnswerEnd_.reset();
+    discardStaleInput();
     ++g_.sentCount;
     // A failed write is not checked here: it shows up as no answer.
     if (line_) line_->write(frame);
