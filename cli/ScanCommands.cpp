@@ -4,6 +4,7 @@
 
 #include "core/pages/network/NetScan2.h"
 #include "core/pages/network/NetScanDevreyeAlma2.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/UDil.h"
 
 namespace zet::cli {
@@ -17,6 +18,7 @@ constexpr int kExitFailed = 1;
 
 std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+}  // namespace
 
 void printRow(const ScanRow& r, bool json, std::ostream& out) {
     if (json) {
@@ -33,11 +35,12 @@ void printRow(const ScanRow& r, bool json, std::ostream& out) {
             << std::endl;
         return;
     }
-    out << "ZET " << r.address << "  " << r.baud << " bps  " << r.state << "\n"
-        << "  hw: " << r.hardwareIdentity << " | sw: " << r.softwareIdentity << " | IT: " << r.itVersion << "\n"
-        << "  serial: " << r.serialNumber << " | clock: " << r.dateTime << " | params: " << scanParameterText(r.parameters[0])
-        << " " << scanParameterText(r.parameters[1]) << " " << scanParameterText(r.parameters[2]) << " "
-        << scanParameterText(r.parameters[3]) << std::endl;
+    out << "ZET " << r.address << "  " << r.baud << " bps  " << escapeControls(r.state) << "\n"
+        << "  hw: " << escapeControls(r.hardwareIdentity) << " | sw: " << escapeControls(r.softwareIdentity)
+        << " | IT: " << escapeControls(r.itVersion) << "\n"
+        << "  serial: " << escapeControls(r.serialNumber) << " | clock: " << r.dateTime
+        << " | params: " << scanParameterText(r.parameters[0]) << " " << scanParameterText(r.parameters[1]) << " "
+        << scanParameterText(r.parameters[2]) << " " << scanParameterText(r.parameters[3]) << std::endl;
 }
 
 void printRow(const CommissionRow& r, bool json, std::ostream& out) {
@@ -55,11 +58,14 @@ void printRow(const CommissionRow& r, bool json, std::ostream& out) {
             << std::endl;
         return;
     }
-    out << "ZET " << r.address << "  " << r.baud << " bps  " << r.state;
-    if (!r.detail.empty()) out << "  [" << r.detail << "]";
-    out << "\n  hw: " << r.hardwareIdentity << " | sw: " << r.softwareIdentity << " | IT: " << r.itVersion << "\n"
-        << "  serial: " << r.serialNumber << " | clock: " << r.dateTime << std::endl;
+    out << "ZET " << r.address << "  " << r.baud << " bps  " << escapeControls(r.state);
+    if (!r.detail.empty()) out << "  [" << escapeControls(r.detail) << "]";
+    out << "\n  hw: " << escapeControls(r.hardwareIdentity) << " | sw: " << escapeControls(r.softwareIdentity)
+        << " | IT: " << escapeControls(r.itVersion) << "\n"
+        << "  serial: " << escapeControls(r.serialNumber) << " | clock: " << r.dateTime << std::endl;
 }
+
+namespace {
 
 // Prints each row on the output as it is found, and each rate on the error stream, so the printed
 // rows stay clean.

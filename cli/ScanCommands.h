@@ -11,6 +11,8 @@
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "cli/TerminalUi.h"
+#include "core/pages/network/NetScan2.h"
+#include "core/pages/network/NetScanDevreyeAlma2.h"
 
 namespace zet::cli {
 
@@ -19,6 +21,11 @@ struct ScanArgs {
     bool commission = false;
     std::string save;         // empty: not saved
 };
+
+// One row as the scan prints it: a JSON object on one line, or lines of text whose terminal texts have
+// their control characters escaped, so that a terminal can neither forge rows nor drive the screen.
+void printRow(const ScanRow& row, bool json, std::ostream& out);
+void printRow(const CommissionRow& row, bool json, std::ostream& out);
 
 // Adds the `scan` subcommand.
 void addScanCommand(CLI::App& app, ScanArgs& args);

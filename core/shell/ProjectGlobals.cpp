@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/shell/CodePage1254.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/UDil.h"
 
@@ -196,8 +197,10 @@ std::string ResultText(const ProjectGlobals& g, std::uint8_t code) {
 
 void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
                     const std::string& text, const std::vector<std::string>& moreLines) {
-    std::string lines = dateTimeText(localDateTime(g.clock.wallNow())) + " -> " + text + kLineEnd;
-    for (const auto& line : moreLines) lines += line + kLineEnd;
+    // Log lines carry terminal data (serial data, identity texts): escaped, a CR or LF in them can
+    // never start a line of its own, so every line in the file is one the program wrote.
+    std::string lines = dateTimeText(localDateTime(g.clock.wallNow())) + " -> " + escapeControls(text) + kLineEnd;
+    for (const auto& line : moreLines) lines += escapeControls(line) + kLineEnd;
 
     // Opened and closed for every line so that nothing is lost when the program is killed.
     const int error = appendToFile(log, cp1254FromUtf8(lines));
