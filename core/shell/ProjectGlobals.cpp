@@ -12,6 +12,7 @@
 #include "core/shell/CodePage1254.h"
 #include "core/shell/ControlEscape.h"
 #include "core/shell/DateTime.h"
+#include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -75,21 +76,6 @@ long readUpTo(int fd, std::span<std::uint8_t> into) {
     return static_cast<long>(total);
 }
 
-// The whole file, or nullopt when it cannot be opened or read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return std::nullopt;
-    std::string bytes;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-}
-
 // Text lines ended by CR LF or by LF alone (a file edited on Linux); the last line counts even
 // without an ending, and an empty file has no lines.
 std::vector<std::string> splitLines(const std::string& text) {
@@ -136,7 +122,10 @@ int appendToFile(const std::filesystem::path& file, std::string_view bytes) {
 
 void LoadSettings(ProjectGlobals& g) {
     std::vector<std::string> lines;
-    if (const auto bytes = readWholeFile(g.home.settingsFile())) lines = splitLines(*bytes);
+    // A file that cannot be read, or is no regular file of a settings file's size (a FIFO, a device),
+    // counts as missing; reading it is never tried, so it can neither block the start nor fill memory.
+    const SmallFileText read = readSmallFile(g.home.settingsFile());
+    if (read.problem.empty()) lines = splitLines(read.bytes);
 
     // A file of any other length is not ours or was damaged: none of its lines can be trusted.
     if (lines.size() != kSettingsLineCount) lines.assign(kSettingsLineCount, "");
@@ -156,7 +145,8 @@ FileRead ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint
     // A smaller buffer is a programming error of the caller; refusing it beats writing past it.
     if (buffer.size() < kFileBufferSize) return FileRead::Failed;
 
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO without it waits for a writer.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return FileRead::Failed;
     // A folder or a device opens on Linux but is no file to load (and a FIFO could block forever).
     struct stat info {};
