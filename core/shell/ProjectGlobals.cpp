@@ -22,6 +22,10 @@ namespace {
 constexpr const char* kHeaderText = "ZETTools";
 constexpr const char* kLineEnd = "\r\n";
 
+// Files the program creates in the data home are its user's alone: the logs hold keypad entries and
+// serial data. Files that exist keep their modes.
+constexpr mode_t kPrivateFileMode = 0600;
+
 // Fixed columns of an operation log line, in characters.
 constexpr std::size_t kOperationWidth = 20;
 constexpr std::size_t kAddressWidth = 3;
@@ -98,8 +102,11 @@ std::vector<std::string> splitLines(const std::string& text) {
 bool replaceFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path temp =
         file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode));
     if (!fd.valid()) return false;
+    // The new file takes the place of the old one: it keeps the mode the user gave the old one.
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
     const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     if (!fd.close() || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
         ::unlink(temp.c_str());
@@ -113,7 +120,7 @@ bool replaceFileAtomically(const std::filesystem::path& file, std::string_view b
 
 // Appends bytes to a file, creating it when missing; 0, or the errno of what failed.
 int appendToFile(const std::filesystem::path& file, std::string_view bytes) {
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kPrivateFileMode));
     if (!fd.valid() || !writeAll(fd.get(), bytes) || !fd.close()) return errno;
     return 0;
 }
