@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/HexBytes.h"
+#include "core/shell/CodePage1254.h"
 #include "core/shell/DateTime.h"
 
 namespace zet::cli {
@@ -13,6 +14,9 @@ constexpr std::uint16_t kDefaultSendWaitMs = 75;
 // The key press the remote-access page sends: 63, 255, key code.
 constexpr std::uint8_t kKeyPressMarker = 255;
 constexpr std::size_t kScreenLineWidth = 20;
+// SetCounters: -1 leaves a counter as it is; a count is a non-negative 32-bit number.
+constexpr long long kKeepCounter = -1;
+constexpr long long kMaxCounter = 2147483647LL;
 
 std::string dateTimeOrEmpty(DateTimeValue v) { return v == 0 ? "" : dateTimeText(v); }
 
@@ -146,9 +150,12 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
     set.sub->add_option("VALUES", a.counters, "five values, - keeps a counter")->required()->expected(5);
     set.validate = [&a] {
         for (std::size_t i = 0; i < 5; ++i) {
-            long long v = -1;
-            if (a.counters[i] != "-" && !parseNumber(a.counters[i], -2147483647LL, 2147483647LL, v))
-                return "'" + a.counters[i] + "' is not a counter value (a whole number, or - to keep it)";
+            // "-" alone keeps a counter; the terminal reads -1 as that same mark, so a negative number
+            // is refused rather than taken as "keep" or sent as a count.
+            long long v = kKeepCounter;
+            if (a.counters[i] != "-" && !parseNumber(a.counters[i], 0, kMaxCounter, v))
+                return "'" + a.counters[i] + "' is not a counter value (a whole number 0.." +
+                       std::to_string(kMaxCounter) + ", or - to keep it)";
             a.counterValues[i] = static_cast<std::int32_t>(v);
         }
         return std::string();
@@ -171,7 +178,9 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
         std::string text;
         Outcome o = result(z.ReadScreen(addr, text));
         Json lines = Json::array();
-        for (std::size_t at = 0; at < text.size(); at += kScreenLineWidth) lines.push_back(text.substr(at, kScreenLineWidth));
+        // Lines are 20 characters of the display; a Turkish letter is one of them, two bytes in UTF-8.
+        const std::size_t length = utf8Length(text);
+        for (std::size_t at = 0; at < length; at += kScreenLineWidth) lines.push_back(utf8Mid(text, at, kScreenLineWidth));
         o.read["screen"] = lines;
         return o;
     };

@@ -2,8 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "core/pages/network/NetScan2.h"
 #include "core/pages/network/NetScanDevreyeAlma2.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/UDil.h"
 
 namespace zet::cli {
@@ -14,9 +21,11 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
 
 std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+}  // namespace
 
 void printRow(const ScanRow& r, bool json, std::ostream& out) {
     if (json) {
@@ -33,11 +42,12 @@ void printRow(const ScanRow& r, bool json, std::ostream& out) {
             << std::endl;
         return;
     }
-    out << "ZET " << r.address << "  " << r.baud << " bps  " << r.state << "\n"
-        << "  hw: " << r.hardwareIdentity << " | sw: " << r.softwareIdentity << " | IT: " << r.itVersion << "\n"
-        << "  serial: " << r.serialNumber << " | clock: " << r.dateTime << " | params: " << scanParameterText(r.parameters[0])
-        << " " << scanParameterText(r.parameters[1]) << " " << scanParameterText(r.parameters[2]) << " "
-        << scanParameterText(r.parameters[3]) << std::endl;
+    out << "ZET " << r.address << "  " << r.baud << " bps  " << escapeControls(r.state) << "\n"
+        << "  hw: " << escapeControls(r.hardwareIdentity) << " | sw: " << escapeControls(r.softwareIdentity)
+        << " | IT: " << escapeControls(r.itVersion) << "\n"
+        << "  serial: " << escapeControls(r.serialNumber) << " | clock: " << r.dateTime
+        << " | params: " << scanParameterText(r.parameters[0]) << " " << scanParameterText(r.parameters[1]) << " "
+        << scanParameterText(r.parameters[2]) << " " << scanParameterText(r.parameters[3]) << std::endl;
 }
 
 void printRow(const CommissionRow& r, bool json, std::ostream& out) {
@@ -55,11 +65,14 @@ void printRow(const CommissionRow& r, bool json, std::ostream& out) {
             << std::endl;
         return;
     }
-    out << "ZET " << r.address << "  " << r.baud << " bps  " << r.state;
-    if (!r.detail.empty()) out << "  [" << r.detail << "]";
-    out << "\n  hw: " << r.hardwareIdentity << " | sw: " << r.softwareIdentity << " | IT: " << r.itVersion << "\n"
-        << "  serial: " << r.serialNumber << " | clock: " << r.dateTime << std::endl;
+    out << "ZET " << r.address << "  " << r.baud << " bps  " << escapeControls(r.state);
+    if (!r.detail.empty()) out << "  [" << escapeControls(r.detail) << "]";
+    out << "\n  hw: " << escapeControls(r.hardwareIdentity) << " | sw: " << escapeControls(r.softwareIdentity)
+        << " | IT: " << escapeControls(r.itVersion) << "\n"
+        << "  serial: " << escapeControls(r.serialNumber) << " | clock: " << r.dateTime << std::endl;
 }
+
+namespace {
 
 // Prints each row on the output as it is found, and each rate on the error stream, so the printed
 // rows stay clean.
@@ -96,6 +109,22 @@ int finish(bool completed, bool saved, int found, const ScanArgs& args, Terminal
     return completed ? kExitOk : kExitFailed;
 }
 
+// Whether the list file can be written, tried before the scan so that a wrong path costs no scan of
+// the whole line. A file made only for the try is removed again. Says why when it cannot.
+bool saveFileCanBeWritten(const ScanArgs& args, std::ostream& err) {
+    if (args.save.empty()) return true;
+    const bool existed = ::access(args.save.c_str(), F_OK) == 0;
+    // O_NONBLOCK: a FIFO without a reader is refused instead of blocking the scan before it starts.
+    const int fd = ::open(args.save.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        err << "zetctl scan: cannot write " << args.save << ": " << std::strerror(errno) << std::endl;
+        return false;
+    }
+    ::close(fd);
+    if (!existed) ::unlink(args.save.c_str());
+    return true;
+}
+
 }  // namespace
 
 void addScanCommand(CLI::App& app, ScanArgs& args) {
@@ -107,6 +136,7 @@ void addScanCommand(CLI::App& app, ScanArgs& args) {
 }
 
 int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err) {
+    if (!saveFileCanBeWritten(args, err)) return kExitUsage;
     PrintingSink<ScanRow> sink(ui, json, out, err);
     NetworkScan scan(zet, ui, sink);
     const bool completed = scan.scanAllRates();
@@ -117,6 +147,7 @@ int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, s
 
 int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui, const ScanArgs& args, bool json,
                       std::ostream& out, std::ostream& err) {
+    if (!saveFileCanBeWritten(args, err)) return kExitUsage;
     PrintingSink<CommissionRow> sink(ui, json, out, err);
     CommissioningScan scan(channels, g, ui, sink);
     const CommissioningScan::Outcome outcome = scan.run();

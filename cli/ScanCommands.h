@@ -11,6 +11,8 @@
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "cli/TerminalUi.h"
+#include "core/pages/network/NetScan2.h"
+#include "core/pages/network/NetScanDevreyeAlma2.h"
 
 namespace zet::cli {
 
@@ -20,12 +22,18 @@ struct ScanArgs {
     std::string save;         // empty: not saved
 };
 
+// One row as the scan prints it: a JSON object on one line, or lines of text whose terminal texts have
+// their control characters escaped, so that a terminal can neither forge rows nor drive the screen.
+void printRow(const ScanRow& row, bool json, std::ostream& out);
+void printRow(const CommissionRow& row, bool json, std::ostream& out);
+
 // Adds the `scan` subcommand.
 void addScanCommand(CLI::App& app, ScanArgs& args);
 
 // The detailed scan on the port `g.comPortNumber` names, with `ui` as its runner (Stop ends it before
 // the next address). Returns the exit status: 0 when the scan ran to its end (and the list was saved,
-// if asked), 1 when it was stopped or the file could not be written.
+// if asked), 1 when it was stopped or the file could not be written, 2 (nothing scanned) when the
+// file to save cannot be created.
 int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err);
 // The commissioning scan on the channel port `g.comPortNumber` names; exit status as above, and 1
 // when the channel cannot be opened.

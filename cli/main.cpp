@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -147,8 +148,25 @@ bool runOverAddresses(const std::string& command, const std::vector<std::uint8_t
     return true;
 }
 
+// The rates the low-level channel runs at, as "9600, 19200, ..." (its table marks others with 0).
+std::string channelRatesText() {
+    std::string text;
+    for (std::uint32_t rate : kChannelBaudRates)
+        if (rate != 0) text += (text.empty() ? "" : ", ") + std::to_string(rate);
+    return text;
+}
+
+bool channelTakesRate(std::uint32_t baud) {
+    return baud != 0 && std::find(kChannelBaudRates.begin(), kChannelBaudRates.end(), baud) != kChannelBaudRates.end();
+}
+
 // A command over the low-level channel: its channel form for each address, or its whole-list form.
 int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addresses, const Options& options) {
+    if (!channelTakesRate(options.baud)) {
+        std::cerr << "zetctl " << command.name << ": the channel runs at " << channelRatesText() << " bps, not at "
+                  << options.baud << "\n";
+        return kExitUsage;
+    }
     if (!command.runChannel && !command.runChannelList) {
         std::cerr << "zetctl " << command.name << ": has no channel form (--channel takes identify, poll, "
                   << "clock read and nvram read)\n";

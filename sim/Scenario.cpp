@@ -8,6 +8,7 @@
 
 #include "core/command/ZET.h"
 #include "core/shell/CodePage1254.h"
+#include "core/shell/SmallFile.h"
 
 namespace zet::sim {
 
@@ -254,15 +255,17 @@ std::unique_ptr<SimLine> parseScenario(const std::string& text, const std::strin
     }
 }
 
+// Far more than a line of 255 terminals with their memories takes.
+constexpr std::size_t kScenarioFileLimit = 16 * 1024 * 1024;
+
 std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    // A FIFO or a device given as the scenario is refused at once instead of blocking or filling memory.
+    const SmallFileText read = readSmallFile(file, kScenarioFileLimit);
+    if (!read.problem.empty()) {
+        error = file.string() + ": " + read.problem;
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScenario(text.str(), file.filename().string(), error);
+    return parseScenario(read.bytes, file.filename().string(), error);
 }
 
 const std::string& demoScenarioText() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/command/AnswerTags.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/ProjectGlobals.h"
@@ -183,9 +185,29 @@ TEST_F(AnswerTagsTest, SerialAndPs2DataAreKeptRawAndLogged) {
               std::string::npos)
         << log;
     EXPECT_NE(log.find("RS232 Veri(1)       Adres: 12"), std::string::npos);
-    const std::string rawLine =
-        std::string("RS232(raw) Veri(3)  Adres: 12 Sonuç:Tamam                         O") + '\0' + "K ASCII:79-0-75-\r\n";
-    EXPECT_NE(log.find(rawLine), std::string::npos);
+    EXPECT_NE(log.find("RS232(raw) Veri(3)  Adres: 12 Sonuç:Tamam                         O\\x00K ASCII:79-0-75-\r\n"),
+              std::string::npos)
+        << log;
+}
+
+TEST_F(AnswerTagsTest, SerialDataCannotForgeOperationLogLines) {
+    // A device behind the terminal sends a line end, a whole fake log line and an escape sequence.
+    const std::string forged = "\r\n01.01.2025 00:00:00 -> BIOS Yüklendi\x1B[2J";
+    const std::string forgedBytes = cp1254FromUtf8(forged);
+    ASSERT_EQ(decode(concat({{14, 1}, text(forgedBytes), {0}}), 12), 0);
+    ASSERT_EQ(decode(concat({{15, static_cast<std::uint8_t>(forgedBytes.size())}, text(forgedBytes)}), 12), 0);
+    EXPECT_EQ(g.result.rs232Data, forgedBytes) << "the data itself is kept raw";
+
+    const std::string log = operationLog();
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = log.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+    EXPECT_EQ(lines, 2u) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_EQ(log.find('\x1B'), std::string::npos) << log;
+    const std::string shown = "\\r\\n01.01.2025 00:00:00 -> BIOS Yüklendi\\x1B[2J ASCII:13-10-48-";
+    EXPECT_NE(log.find("RS232 Veri(1)       Adres: 12 Sonuç:Tamam                         " + shown), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Veri(" + std::to_string(forgedBytes.size()) + ")"), std::string::npos) << log;
 }
 
 TEST_F(AnswerTagsTest, NumberedParameterTextIsReadAsANumberOnlyForParameter20) {

@@ -125,15 +125,16 @@ TEST_F(SimLineTest, InjectedFaultsShowAsTheirResultCodes) {
         Faults faults;
         std::uint8_t code;
     };
-    Faults lost, stray, complement, damaged, slow;
+    Faults lost, strayAlone, complement, damaged, slow;
     lost.lossRate = 1;
-    stray.strayBytesRate = 1;
+    strayAlone.strayBytesRate = 1;
+    strayAlone.lossRate = 1;
     complement.wrongAddressComplementRate = 1;
     damaged.damagedCheckValueRate = 1;
     slow.answerDelayMs = 200;
     const Case cases[] = {
         {"answer lost", lost, kResultNoAnswer},
-        {"stray bytes first", stray, kResultNoStart},
+        {"stray bytes alone", strayAlone, kResultNoStart},
         {"wrong address complement", complement, kResultBadAddressComplement},
         {"damaged header-only answer", damaged, kResultBadStatusComplement},
         {"answer later than the wait", slow, kResultNoAnswer},

@@ -193,17 +193,18 @@ bool ZET::acceptAnswerByte(std::uint8_t b) {
             lastByte_ = 0xFF;
             return false;
         }
-        // A lone 0xAA starts a new frame; what was stored stays where it is.
-        readerState_ = 1;
+        restartFrameAtStartByte();
     }
     lastByte_ = b;
     answer_[answerCount_++] = b;
 
     switch (readerState_) {
     case 0:  // start
-        if (b != kFrameStart) return true;
-        lastByte_ = 0xFF;
-        readerState_ = 1;
+        // Bytes before a start byte are line noise: skipped, as the channel skips them, and kept in the
+        // buffer only until a frame starts, so that noise alone still reads as an answer without a start.
+        if (b != kFrameStart) return false;
+        restartFrameAtStartByte();
+        lastByte_ = 0xFF;  // the start byte is never the first of a doubled pair
         return false;
     case 1:  // address
     case 2:  // address complement
@@ -236,6 +237,19 @@ bool ZET::acceptAnswerByte(std::uint8_t b) {
     default:
         return true;
     }
+}
+
+void ZET::restartFrameAtStartByte() {
+    // A frame starts here: what came before it (noise, or a frame cut short by a lone 0xAA) is dropped,
+    // so the new frame is laid out from its own header and checked from its own start byte, where
+    // checkAndDecode looks for it.
+    std::fill(answer_.begin() + 1, answer_.begin() + static_cast<std::ptrdiff_t>(answerCount_), std::uint8_t{0});
+    answer_[0] = kFrameStart;
+    answerCount_ = 1;
+    readerState_ = 1;
+    headerOnly_ = false;
+    lengthByte_ = 0;
+    remaining_ = 0;
 }
 
 std::vector<std::uint8_t> ZET::readBulk(std::uint16_t waitMs) {

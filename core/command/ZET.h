@@ -213,8 +213,12 @@ public:
     ProjectGlobals& globals() { return g_; }
 
 private:
-    // The framed reader: consumes one byte; returns true when the frame is complete or not a frame.
+    // The framed reader: consumes one byte; returns true when the frame is complete or cannot be one.
+    // Noise before a start byte is skipped, and a lone 0xAA starts the frame afresh.
     bool acceptAnswerByte(std::uint8_t b);
+    // Makes the last stored byte, a 0xAA starting a frame, the first of the answer, with the reader
+    // after the start byte.
+    void restartFrameAtStartByte();
     void readFramed(Clock::time_point written, std::uint16_t waitMs);
     // Returns the bytes as read, before de-stuffing.
     std::vector<std::uint8_t> readBulk(std::uint16_t waitMs);

@@ -2,13 +2,10 @@
 
 #include <charconv>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <sstream>
+
+#include "core/shell/SmallFile.h"
 
 namespace zet {
 
@@ -68,34 +65,6 @@ std::string applyLine(const std::string& line, Config& config) {
     return "unknown key '" + trimmed(line.substr(0, equals)) + "'";
 }
 
-// The whole file, or the errno of the failed open or read.
-struct FileText {
-    std::string text;
-    int error = 0;
-};
-
-FileText readWholeFile(const std::filesystem::path& file) {
-    FileText result;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = errno;
-        return result;
-    }
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            result.error = errno;
-            break;
-        }
-        result.text.append(chunk, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return result;
-}
-
 }  // namespace
 
 std::optional<std::uint8_t> parseLanguage(const std::string& word) {
@@ -119,12 +88,12 @@ Config parseConfig(const std::string& text, const std::string& fileName) {
 }
 
 Config loadConfig(const std::filesystem::path& file) {
-    const FileText read = readWholeFile(file);
-    if (read.error == 0) return parseConfig(read.text, file.filename().string());
+    const SmallFileText read = readSmallFile(file);
+    if (read.problem.empty()) return parseConfig(read.bytes, file.filename().string());
 
     Config config;
     // No config file is the normal case: every choice keeps its default.
-    if (read.error != ENOENT) config.errors.push_back(file.string() + ": cannot read: " + std::strerror(read.error));
+    if (!read.missing) config.errors.push_back(file.string() + ": " + read.problem);
     return config;
 }
 

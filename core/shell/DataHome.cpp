@@ -1,8 +1,10 @@
 #include "core/shell/DataHome.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 #include <vector>
@@ -39,6 +41,20 @@ std::filesystem::path xdgFolder(const char* variable, const char* defaultBelowHo
     return homeFolder() / defaultBelowHome;
 }
 
+// Creates `folder` and the parents it lacks, each open to its owner alone (0700): the logs below hold
+// keypad entries and serial data. Folders that exist already keep their modes.
+std::error_code createPrivateFolders(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return {};
+    const std::filesystem::path parent = folder.parent_path();
+    if (!parent.empty() && parent != folder) {
+        if (const std::error_code parentError = createPrivateFolders(parent)) return parentError;
+    }
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+    if (!std::filesystem::is_directory(folder, ec)) return std::make_error_code(std::errc::not_a_directory);
+    return {};
+}
+
 }  // namespace
 
 DataHome DataHome::inFolder(const std::filesystem::path& dir) { return DataHome{dir, dir}; }
@@ -52,10 +68,7 @@ DataHome DataHome::fromEnvironment() {
 
 std::string DataHome::createFolders() const {
     for (const auto& folder : {configDir, stateDir, channelLog().parent_path()}) {
-        std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        if (!ec && !std::filesystem::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
-        if (ec) return "Cannot create the folder " + folder.string() + ": " + ec.message();
+        if (const std::error_code ec = createPrivateFolders(folder)) return "Cannot create the folder " + folder.string() + ": " + ec.message();
     }
     return {};
 }

@@ -21,7 +21,8 @@ struct DataHome {
     std::filesystem::path operationLog() const { return stateDir / "ZETTools.log"; }
     std::filesystem::path channelLog() const { return stateDir / "Velka" / "ZET.log"; }
 
-    // Creates the folders; returns an error text naming the folder that could not be made, or empty.
+    // Creates the folders that are missing (and their missing parents) open to their owner alone, 0700;
+    // existing ones keep their modes. Returns an error text naming the folder that could not be made, or empty.
     std::string createFolders() const;
 };
 

@@ -10,7 +10,9 @@
 #include <optional>
 
 #include "core/shell/CodePage1254.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/DateTime.h"
+#include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -19,6 +21,10 @@ namespace {
 
 constexpr const char* kHeaderText = "ZETTools";
 constexpr const char* kLineEnd = "\r\n";
+
+// Files the program creates in the data home are its user's alone: the logs hold keypad entries and
+// serial data. Files that exist keep their modes.
+constexpr mode_t kPrivateFileMode = 0600;
 
 // Fixed columns of an operation log line, in characters.
 constexpr std::size_t kOperationWidth = 20;
@@ -74,21 +80,6 @@ long readUpTo(int fd, std::span<std::uint8_t> into) {
     return static_cast<long>(total);
 }
 
-// The whole file, or nullopt when it cannot be opened or read.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
-    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return std::nullopt;
-    std::string bytes;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
-        if (n == 0) return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(n));
-    }
-}
-
 // Text lines ended by CR LF or by LF alone (a file edited on Linux); the last line counts even
 // without an ending, and an empty file has no lines.
 std::vector<std::string> splitLines(const std::string& text) {
@@ -111,8 +102,11 @@ std::vector<std::string> splitLines(const std::string& text) {
 bool replaceFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path temp =
         file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode));
     if (!fd.valid()) return false;
+    // The new file takes the place of the old one: it keeps the mode the user gave the old one.
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
     const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     if (!fd.close() || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
         ::unlink(temp.c_str());
@@ -126,7 +120,7 @@ bool replaceFileAtomically(const std::filesystem::path& file, std::string_view b
 
 // Appends bytes to a file, creating it when missing; 0, or the errno of what failed.
 int appendToFile(const std::filesystem::path& file, std::string_view bytes) {
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kPrivateFileMode));
     if (!fd.valid() || !writeAll(fd.get(), bytes) || !fd.close()) return errno;
     return 0;
 }
@@ -135,7 +129,10 @@ int appendToFile(const std::filesystem::path& file, std::string_view bytes) {
 
 void LoadSettings(ProjectGlobals& g) {
     std::vector<std::string> lines;
-    if (const auto bytes = readWholeFile(g.home.settingsFile())) lines = splitLines(*bytes);
+    // A file that cannot be read, or is no regular file of a settings file's size (a FIFO, a device),
+    // counts as missing; reading it is never tried, so it can neither block the start nor fill memory.
+    const SmallFileText read = readSmallFile(g.home.settingsFile());
+    if (read.problem.empty()) lines = splitLines(read.bytes);
 
     // A file of any other length is not ours or was damaged: none of its lines can be trusted.
     if (lines.size() != kSettingsLineCount) lines.assign(kSettingsLineCount, "");
@@ -155,7 +152,8 @@ FileRead ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint
     // A smaller buffer is a programming error of the caller; refusing it beats writing past it.
     if (buffer.size() < kFileBufferSize) return FileRead::Failed;
 
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO without it waits for a writer.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return FileRead::Failed;
     // A folder or a device opens on Linux but is no file to load (and a FIFO could block forever).
     struct stat info {};
@@ -196,8 +194,10 @@ std::string ResultText(const ProjectGlobals& g, std::uint8_t code) {
 
 void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
                     const std::string& text, const std::vector<std::string>& moreLines) {
-    std::string lines = dateTimeText(localDateTime(g.clock.wallNow())) + " -> " + text + kLineEnd;
-    for (const auto& line : moreLines) lines += line + kLineEnd;
+    // Log lines carry terminal data (serial data, identity texts): escaped, a CR or LF in them can
+    // never start a line of its own, so every line in the file is one the program wrote.
+    std::string lines = dateTimeText(localDateTime(g.clock.wallNow())) + " -> " + escapeControls(text) + kLineEnd;
+    for (const auto& line : moreLines) lines += escapeControls(line) + kLineEnd;
 
     // Opened and closed for every line so that nothing is lost when the program is killed.
     const int error = appendToFile(log, cp1254FromUtf8(lines));

@@ -100,11 +100,13 @@ std::string ResultText(const ProjectGlobals& g, std::uint8_t code);
 // The result text without the run-mode prefix.
 const TextPair& ResultTextPair(std::uint8_t code);
 
-// Appends "<local date-time> -> <text>" and CR LF to the operation log, in code page 1254.
+// Appends "<local date-time> -> <text>" and CR LF to the operation log, in code page 1254, control
+// characters of the text escaped.
 // Never fails visibly; see onFirstLogFailure.
 void AppendLog(ProjectGlobals& g, const std::string& text);
 // The same for any of the program's logs (`logName` names it in the failure report): the stamped line,
-// then each of `moreLines` as it is, every line ended by CR LF, all in one write.
+// then each of `moreLines`, every line ended by CR LF, all in one write. Control characters in the
+// texts are written escaped (escapeControls), so no text can add or break a line.
 void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
                     const std::string& text, const std::vector<std::string>& moreLines = {});
 // One fixed-column line for the outcome of an operation on a terminal:
