@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -294,6 +296,30 @@ void report(benchmark::State& state, Session& s, Transfer transfer, const std::v
     if (!s.firstFailure.empty()) state.SetLabel("first failure: " + s.firstFailure);
 }
 
+// The sums over the iterations of one transfer benchmark.
+struct TransferTimes {
+    double total = 0, cpu = 0, median = 0, longest = 0;
+
+    // Runs and times one transfer; returns what the transfer returned.
+    bool time(benchmark::State& state, Session& s, const std::function<bool()>& transfer) {
+        const double c0 = processCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool ok = transfer();
+        median = s.medianExchange();
+        longest = s.longestExchange();
+        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        cpu += processCpuSeconds() - c0;
+        total += elapsed;
+        state.SetIterationTime(elapsed);
+        return ok;
+    }
+    // The figures of one iteration on average.
+    void publish(benchmark::State& state, Session& s, Transfer transfer, const std::vector<std::uint8_t>& data) const {
+        const auto n = static_cast<double>(state.iterations());
+        report(state, s, transfer, data, total / n, cpu / n, median, longest);
+    }
+};
+
 void FlashRead64K(benchmark::State& state) {
     Session s{std::chrono::milliseconds(state.range(0))};
     const std::vector<std::uint8_t> data = pattern(1);
@@ -301,45 +327,26 @@ void FlashRead64K(benchmark::State& state) {
         state.SkipWithError(("the flash could not be prepared: " + s.problem).c_str());
         return;
     }
-    double total = 0, cpu = 0, median = 0, longest = 0;
+    TransferTimes times;
     for (auto _ : state) {
-        const double c0 = processCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = s.readAllMatches(data);
-        median = s.medianExchange();
-        longest = s.longestExchange();
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpu += processCpuSeconds() - c0;
-        total += elapsed;
-        state.SetIterationTime(elapsed);
-        if (!ok) {
+        if (!times.time(state, s, [&] { return s.readAllMatches(data); })) {
             state.SkipWithError(("the read did not return what was written: " + s.problem).c_str());
             return;
         }
     }
-    report(state, s, Transfer::Read, data, total / static_cast<double>(state.iterations()),
-           cpu / static_cast<double>(state.iterations()), median, longest);
+    times.publish(state, s, Transfer::Read, data);
 }
 
 void FlashWrite64K(benchmark::State& state) {
     Session s{std::chrono::milliseconds(state.range(0))};
     const std::vector<std::uint8_t> data = pattern(2);
-    double total = 0, cpu = 0, median = 0, longest = 0;
+    TransferTimes times;
     for (auto _ : state) {
         if (!s.erase()) {
             state.SkipWithError("the erase failed");
             return;
         }
-        const double c0 = processCpuSeconds();
-        const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = s.writeAll(data);
-        median = s.medianExchange();
-        longest = s.longestExchange();
-        const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        cpu += processCpuSeconds() - c0;
-        total += elapsed;
-        state.SetIterationTime(elapsed);
-        if (!ok) {
+        if (!times.time(state, s, [&] { return s.writeAll(data); })) {
             state.SkipWithError(("a block was refused: " + s.problem).c_str());
             return;
         }
@@ -348,8 +355,7 @@ void FlashWrite64K(benchmark::State& state) {
             return;
         }
     }
-    report(state, s, Transfer::Write, data, total / static_cast<double>(state.iterations()),
-           cpu / static_cast<double>(state.iterations()), median, longest);
+    times.publish(state, s, Transfer::Write, data);
 }
 
 // Argument: the framed reader's head start in ms (0: it watches the line from the write).
