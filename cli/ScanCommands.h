@@ -25,7 +25,8 @@ void addScanCommand(CLI::App& app, ScanArgs& args);
 
 // The detailed scan on the port `g.comPortNumber` names, with `ui` as its runner (Stop ends it before
 // the next address). Returns the exit status: 0 when the scan ran to its end (and the list was saved,
-// if asked), 1 when it was stopped or the file could not be written.
+// if asked), 1 when it was stopped, its port's device went away or could not be opened (said on
+// `err`), or the file could not be written. The rows found so far are saved either way.
 int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err);
 // The commissioning scan on the channel port `g.comPortNumber` names; exit status as above, and 1
 // when the channel cannot be opened.
