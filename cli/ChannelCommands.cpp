@@ -67,7 +67,8 @@ Outcome identify(ZET50LowLevel& ch, int port, std::uint8_t address) {
 Outcome poll(ZET50LowLevel& ch, int port, std::uint8_t address) {
     ChannelStatusBlock block;
     Outcome o{ch.ChannelPoll(port, address, block), Json::object()};
-    if (o.code != kChannelNoConnection && o.code != kChannelNotOpen) o.read = blockFields(block);
+    if (o.code != kChannelNoConnection && o.code != kChannelNotOpen && o.code != kChannelLineLost)
+        o.read = blockFields(block);
     return o;
 }
 
@@ -113,20 +114,24 @@ void printFigures(const std::vector<LineFigures>& rows, bool json) {
 }
 
 // Polls every address in turn for the given time (at least one round), then reports the channel's
-// counters per address. Exit status 1 when a terminal never answered.
+// counters per address. Exit status 1 when a terminal never answered, or when the port's device went
+// away (the polling ends there, said on stderr, and the figures so far are reported).
 int lineStats(ZET50LowLevel& ch, ProjectGlobals& g, int port, const std::vector<std::uint8_t>& addresses, bool json,
               int seconds, UiHooks& ui) {
     std::vector<LineFigures> rows;
     for (std::uint8_t a : addresses) rows.push_back({a, {}, kChannelNoConnection});
     const Clock::time_point end = g.clock.now() + std::chrono::seconds(seconds);
+    bool lost = false;
     // Ctrl-C ends the polling after the current exchange; the figures so far are reported.
     do {
         for (LineFigures& r : rows) {
             if (ui.stopRequested()) break;
             ChannelStatusBlock block;
             r.lastCode = ch.ChannelPoll(port, r.address, block);
+            if ((lost = r.lastCode == kChannelLineLost)) break;
         }
-    } while (g.clock.now() < end && !ui.stopRequested());
+    } while (!lost && g.clock.now() < end && !ui.stopRequested());
+    if (lost) std::cerr << "zetctl linestats: " << LineLostText(g, port) << "; polling stopped\n";
 
     ChannelStatisticsSummary summary;
     ChannelAddressStatistics perAddress{};
@@ -137,7 +142,7 @@ int lineStats(ZET50LowLevel& ch, ProjectGlobals& g, int port, const std::vector<
         everyoneAnswered = everyoneAnswered && r.counters.sent > r.counters.errors;
     }
     printFigures(rows, json);
-    return everyoneAnswered ? kExitOk : kExitFailed;
+    return everyoneAnswered && !lost ? kExitOk : kExitFailed;
 }
 
 }  // namespace

@@ -99,9 +99,13 @@ private:
     std::ostream& err_;
 };
 
-int finish(bool completed, bool saved, int found, const ScanArgs& args, TerminalUi& ui, std::ostream& err) {
+// `failure`: why the scan ended on its port (the device went away, or could not be opened); empty otherwise.
+int finish(bool completed, const std::string& failure, bool saved, int found, const ScanArgs& args, TerminalUi& ui,
+           std::ostream& err) {
     ui.endProgressLine();
-    err << "zetctl scan: " << (completed ? "completed" : "stopped") << ", " << found << " found" << std::endl;
+    if (!failure.empty()) err << "zetctl scan: " << failure << std::endl;
+    err << "zetctl scan: " << (completed ? "completed" : failure.empty() ? "stopped" : "ended early") << ", " << found
+        << " found" << std::endl;
     if (!args.save.empty() && !saved) {
         err << "zetctl scan: cannot write " << args.save << std::endl;
         return kExitFailed;
@@ -139,10 +143,11 @@ int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, s
     if (!saveFileCanBeWritten(args, err)) return kExitUsage;
     PrintingSink<ScanRow> sink(ui, json, out, err);
     NetworkScan scan(zet, ui, sink);
-    const bool completed = scan.scanAllRates();
+    const NetworkScan::Outcome outcome = scan.scanAllRates();
     zet.ClosePort();
     const bool saved = args.save.empty() || saveScanList(zet.globals(), sink.rows, args.save);
-    return finish(completed, saved, static_cast<int>(sink.rows.size()), args, ui, err);
+    return finish(outcome == NetworkScan::Outcome::Completed, scan.failure(), saved, static_cast<int>(sink.rows.size()),
+                  args, ui, err);
 }
 
 int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui, const ScanArgs& args, bool json,
@@ -157,8 +162,8 @@ int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui
         return kExitFailed;
     }
     const bool saved = args.save.empty() || saveCommissionList(g, sink.rows, args.save);
-    return finish(outcome == CommissioningScan::Outcome::Completed, saved, static_cast<int>(sink.rows.size()), args,
-                  ui, err);
+    return finish(outcome == CommissioningScan::Outcome::Completed, scan.failure(), saved,
+                  static_cast<int>(sink.rows.size()), args, ui, err);
 }
 
 }  // namespace zet::cli

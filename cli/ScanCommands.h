@@ -32,8 +32,9 @@ void addScanCommand(CLI::App& app, ScanArgs& args);
 
 // The detailed scan on the port `g.comPortNumber` names, with `ui` as its runner (Stop ends it before
 // the next address). Returns the exit status: 0 when the scan ran to its end (and the list was saved,
-// if asked), 1 when it was stopped or the file could not be written, 2 (nothing scanned) when the
-// file to save cannot be created.
+// if asked), 1 when it was stopped, its port's device went away or could not be opened (said on
+// `err`), or the file could not be written (the rows found so far are saved either way), 2 (nothing
+// scanned) when the file to save cannot be created.
 int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err);
 // The commissioning scan on the channel port `g.comPortNumber` names; exit status as above, and 1
 // when the channel cannot be opened.

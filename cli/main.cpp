@@ -130,9 +130,10 @@ private:
 
 // Every command over ADDRS runs here: one terminal after the other, each result printed as it comes,
 // progress on stderr, and Ctrl-C ending the list after the current terminal with what was done so far
-// printed. Returns false when stopped.
+// printed. `runOne` returns the text of a lost port (its device went away) or nothing: a lost port
+// ends the list at once with that text, as no terminal can answer any more. Returns false when stopped.
 bool runOverAddresses(const std::string& command, const std::vector<std::uint8_t>& addresses, cli::TerminalUi& ui,
-                      const std::function<void(std::uint8_t)>& runOne) {
+                      const std::function<std::optional<std::string>(std::uint8_t)>& runOne) {
     const std::size_t total = addresses.size();
     for (std::size_t i = 0; i < total; ++i) {
         ui.endProgressLine();
@@ -140,7 +141,12 @@ bool runOverAddresses(const std::string& command, const std::vector<std::uint8_t
             std::cerr << "zetctl " << command << ": stopped by Ctrl-C after " << i << " of " << total << " terminals\n";
             return false;
         }
-        runOne(addresses[i]);
+        if (const auto lost = runOne(addresses[i])) {
+            ui.endProgressLine();
+            std::cerr << "zetctl " << command << ": " << *lost << "; stopped after " << i + 1 << " of " << total
+                      << " terminals\n";
+            return false;
+        }
         // The result lines say how far a list got; a bar is added only where it redraws itself.
         if (total > 1 && ui.redrawsProgress()) ui.progress(static_cast<int>((i + 1) * 100 / total));
     }
@@ -189,6 +195,9 @@ int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addre
             const cli::Outcome outcome = command.runChannel(session.channels(), session.port(), address);
             printChannelOutcome(command.name, address, outcome, options.json);
             if (outcome.code != kChannelStatusOk) exitStatus = kExitFailed;
+            return session.channels().ChannelLastStatusCode(session.port()) == kChannelLineLost
+                       ? std::optional(LineLostText(session.globals(), session.port()))
+                       : std::nullopt;
         });
         if (!finished) exitStatus = kExitFailed;
     }
@@ -262,6 +271,8 @@ int main(int argc, char** argv) {
         const cli::Outcome outcome = chosen->run(session.zet(), address, session.ui());
         printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
         allOk = allOk && outcome.code == kResultOk;
+        return session.zet().lineLost() ? std::optional(LineLostText(session.globals(), session.port()))
+                                        : std::nullopt;
     });
     session.zet().ClosePort();
     return allOk && finished ? kExitOk : kExitFailed;

@@ -23,6 +23,13 @@ SimTerminal* SimLine::find(std::uint8_t address) {
     return nullptr;
 }
 
+void SimLine::pullAdapter() {
+    adapterPlugged_ = false;
+    ++adapterPulls_;
+    // Answers on their way to the PC have nowhere to go.
+    toPc_.clear();
+}
+
 Clock::duration SimLine::byteTime(std::uint32_t baud) {
     if (baud == 0) return Clock::duration::zero();
     return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(kBitsPerByte) / baud));

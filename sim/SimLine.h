@@ -51,6 +51,14 @@ public:
     // Time one byte takes on the wire at `baud` (start bit, 8 data bits, stop bit).
     static Clock::duration byteTime(std::uint32_t baud);
 
+    // The PC's adapter to the line. Pulled out, every SimSerialLine opened before is lost for good
+    // (SerialLine::lost) and the simulated device cannot be opened; plugged in again, it opens again.
+    void pullAdapter();
+    void plugAdapter() { adapterPlugged_ = true; }
+    bool adapterPlugged() const { return adapterPlugged_; }
+    // How often the adapter was pulled: a line opened before the last pull is lost.
+    unsigned adapterPulls() const { return adapterPulls_; }
+
 private:
     struct Answer {
         Clock::time_point start;
@@ -66,6 +74,8 @@ private:
     RequestFrameReader reader_;  // what every terminal hears; each decides whether it was at its rate
     std::deque<std::pair<Clock::time_point, std::uint8_t>> toPc_;  // in arrival order
     std::mt19937 random_;
+    bool adapterPlugged_ = true;
+    unsigned adapterPulls_ = 0;
 };
 
 }  // namespace zet::sim

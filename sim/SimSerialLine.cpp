@@ -5,11 +5,16 @@
 namespace zet::sim {
 
 std::size_t SimSerialLine::write(std::span<const std::uint8_t> bytes) {
+    if (lost()) return 0;
     line_.pcWrite(bytes, baud_, SimNow{clock_.now(), clock_.wallNow()});
     return bytes.size();
 }
 
 void SimSerialLine::takeArrived() {
+    if (lost()) {
+        input_.clear();
+        return;
+    }
     const std::vector<std::uint8_t> arrived = line_.pcReceive(clock_.now());
     input_.insert(input_.end(), arrived.begin(), arrived.end());
 }
@@ -21,12 +26,14 @@ std::size_t SimSerialLine::queued() {
 
 bool SimSerialLine::waitReadable(Clock::time_point deadline) {
     if (queued() > 0) return true;
+    if (lost()) return false;
     const auto next = line_.nextArrival();
     clock_.sleepUntil(next ? std::min(*next, deadline) : deadline);
     return queued() > 0;
 }
 
 std::optional<std::size_t> SimSerialLine::read(std::span<std::uint8_t> into) {
+    if (lost()) return std::nullopt;
     takeArrived();
     const std::size_t n = std::min(into.size(), input_.size());
     std::copy_n(input_.begin(), n, into.begin());
@@ -42,6 +49,11 @@ void SimSerialLine::flushInput() {
 OpenResult SimOpener::open(const std::string& device, std::uint32_t baud) {
     if (device == kSimulatedDevice) {
         OpenResult r;
+        if (!line_.adapterPlugged()) {
+            r.failedStep = OpenStep::Open;
+            r.reason = device + ": no device behind this name (unplugged?)";
+            return r;
+        }
         r.line = std::make_unique<SimSerialLine>(line_, clock_, baud);
         return r;
     }

@@ -15,7 +15,8 @@ inline constexpr const char* kSimulatedDevice = "sim:line";
 
 class SimSerialLine final : public SerialLine {
 public:
-    SimSerialLine(SimLine& line, Clock& clock, std::uint32_t baud) : line_(line), clock_(clock), baud_(baud) {}
+    SimSerialLine(SimLine& line, Clock& clock, std::uint32_t baud)
+        : line_(line), clock_(clock), baud_(baud), pullsAtOpen_(line.adapterPulls()) {}
 
     std::size_t write(std::span<const std::uint8_t> bytes) override;
     std::size_t queued() override;
@@ -23,6 +24,8 @@ public:
     bool waitReadable(Clock::time_point deadline) override;
     std::optional<std::size_t> read(std::span<std::uint8_t> into) override;
     void flushInput() override;
+    // Once the line's adapter was pulled out after this line was opened (SimLine::pullAdapter).
+    bool lost() const override { return line_.adapterPulls() != pullsAtOpen_; }
 
 private:
     void takeArrived();
@@ -30,6 +33,7 @@ private:
     SimLine& line_;
     Clock& clock_;
     std::uint32_t baud_;
+    unsigned pullsAtOpen_;
     std::deque<std::uint8_t> input_;
 };
 

@@ -4,6 +4,11 @@
 // until SIGTERM or SIGINT. A client that closes and reopens the device is normal. The rate the
 // client sets is read from the pseudo-terminal, so terminals at another rate stay silent as on a
 // real line.
+//
+// SIGUSR1 drops the link as a pulled USB adapter would: the pseudo-terminal is closed (its client
+// sees a hang-up), the --link symlink is removed, and "dropped" is printed. SIGUSR2 brings it back on
+// a new pseudo-terminal: the symlink is made again under the same name and the new device path is
+// printed. The terminals keep their state meanwhile.
 
 #include <CLI/CLI.hpp>
 
@@ -64,6 +69,13 @@ bool openPty(Pty& pty, std::string& error) {
     return true;
 }
 
+void closePty(Pty& pty) {
+    for (int* fd : {&pty.master, &pty.slaveHold}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+}
+
 // Makes `link` point at the device; an existing symlink is replaced, anything else is left alone.
 bool makeLink(const std::string& link, const std::string& target, std::string& error) {
     struct stat st {};
@@ -111,10 +123,32 @@ void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     }
 }
 
-int serve(SimLine& line, Pty& pty, int signals) {
+// SIGUSR1: the client's link goes away as a pulled adapter's does. The symlink goes first, so it
+// never points at a device number the system may hand to someone else.
+void dropLink(Pty& pty, const std::string& link) {
+    if (pty.master < 0) return;
+    if (!link.empty()) unlink(link.c_str());
+    closePty(pty);
+    std::cout << "dropped" << std::endl;
+}
+
+// SIGUSR2: a new pseudo-terminal, the symlink moved to it, its path printed.
+void restoreLink(Pty& pty, const std::string& link) {
+    if (pty.master >= 0) return;
+    std::string error;
+    if (!openPty(pty, error) || (!link.empty() && !makeLink(link, pty.path, error))) {
+        std::cerr << "zetsim: cannot restore the link: " << error << "\n";
+        closePty(pty);
+        return;
+    }
+    std::cout << pty.path << std::endl;
+}
+
+int serve(SimLine& line, Pty& pty, int signals, const std::string& link) {
     SystemClock clock;
     std::array<std::uint8_t, 4096> buffer;
     for (;;) {
+        // While the link is dropped the master is -1, which poll() leaves out.
         pollfd fds[2] = {{pty.master, POLLIN, 0}, {signals, POLLIN, 0}};
         timespec timeout{};
         const int ready = ppoll(fds, 2, pollTimeout(line, clock, timeout), nullptr);
@@ -122,16 +156,28 @@ int serve(SimLine& line, Pty& pty, int signals) {
             std::cerr << "zetsim: poll: " << std::strerror(errno) << "\n";
             return kExitFailed;
         }
-        if (fds[1].revents & POLLIN) return kExitOk;
-        if (fds[0].revents & POLLIN) {
+        if (fds[1].revents & POLLIN) {
+            signalfd_siginfo info{};
+            if (read(signals, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) continue;
+            if (info.ssi_signo == SIGUSR1) {
+                dropLink(pty, link);
+            } else if (info.ssi_signo == SIGUSR2) {
+                restoreLink(pty, link);
+            } else {
+                return kExitOk;
+            }
+            continue;
+        }
+        if (pty.master >= 0 && (fds[0].revents & POLLIN)) {
             const ssize_t n = read(pty.master, buffer.data(), buffer.size());
             if (n > 0) {
                 const std::uint32_t baud = readCustomRate(pty.master);
                 line.pcWrite({buffer.data(), static_cast<std::size_t>(n)}, baud, nowOf(clock));
             }
         }
+        // Answers due while the link is dropped are lost, as on a line whose adapter is out.
         const std::vector<std::uint8_t> due = line.pcReceive(clock.now());
-        if (!due.empty()) writeAll(pty.master, due);
+        if (!due.empty() && pty.master >= 0) writeAll(pty.master, due);
     }
 }
 
@@ -166,13 +212,16 @@ int main(int argc, char** argv) {
     // each wake-up come late by more than half a byte.
     if (line->settings().pace) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
-    // SIGTERM and SIGINT arrive as readable data, so the loop ends cleanly between exchanges.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGTERM);
-    sigaddset(&stopSignals, SIGINT);
-    sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
-    const int signals = signalfd(-1, &stopSignals, SFD_CLOEXEC);
+    // SIGTERM and SIGINT (stop), SIGUSR1 and SIGUSR2 (drop and restore the link) arrive as readable
+    // data, so the loop handles them cleanly between exchanges.
+    sigset_t handledSignals;
+    sigemptyset(&handledSignals);
+    sigaddset(&handledSignals, SIGTERM);
+    sigaddset(&handledSignals, SIGINT);
+    sigaddset(&handledSignals, SIGUSR1);
+    sigaddset(&handledSignals, SIGUSR2);
+    sigprocmask(SIG_BLOCK, &handledSignals, nullptr);
+    const int signals = signalfd(-1, &handledSignals, SFD_CLOEXEC);
 
     Pty pty;
     if (signals < 0 || !openPty(pty, error) || (!link.empty() && !makeLink(link, pty.path, error))) {
@@ -182,9 +231,8 @@ int main(int argc, char** argv) {
     // The ready line: clients wait for it instead of sleeping.
     std::cout << pty.path << std::endl;
 
-    const int code = serve(*line, pty, signals);
-    if (!link.empty()) unlink(link.c_str());
-    close(pty.master);
-    close(pty.slaveHold);
+    const int code = serve(*line, pty, signals, link);
+    if (!link.empty() && pty.master >= 0) unlink(link.c_str());
+    closePty(pty);
     return code;
 }

@@ -226,6 +226,7 @@ public:
         return 1;
     }
     void flushInput() override {}
+    bool lost() const override { return false; }
     int writes = 0;
 
 private:

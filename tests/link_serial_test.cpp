@@ -317,6 +317,7 @@ TEST_F(OpenLine, ReadReportsFailureOnceTheOtherSideHasHungUp) {
     pty.closeMaster();
     Bytes buffer(8);
     EXPECT_EQ(line->read(buffer), std::nullopt);
+    EXPECT_TRUE(line->lost());
 }
 
 TEST_F(OpenLine, WaitReadableReturnsAsSoonAsBytesArrive) {
@@ -333,17 +334,9 @@ TEST_F(OpenLine, WaitReadableReturnsAsSoonAsBytesArrive) {
     EXPECT_LT(elapsed, 1s);
 }
 
-struct Silence {
-    const char* name;
-    bool hangUp;
-};
-
-class OpenLineSilent : public OpenLine, public ::testing::WithParamInterface<Silence> {};
-
 // A wait that ends early makes the exchange give up on an answer still on its way; one that
 // spins eats the CPU the GUI needs while a scan runs.
-TEST_P(OpenLineSilent, WaitReadableSleepsUntilTheDeadlineAndReturnsFalse) {
-    if (GetParam().hangUp) pty.closeMaster();
+TEST_F(OpenLine, WaitReadableSleepsUntilTheDeadlineAndReturnsFalse) {
     constexpr auto wait = 150ms;
     auto cpuBefore = threadCpuTime();
     auto start = SteadyClock::now();
@@ -353,11 +346,42 @@ TEST_P(OpenLineSilent, WaitReadableSleepsUntilTheDeadlineAndReturnsFalse) {
     EXPECT_GE(elapsed, wait);
     EXPECT_LT(elapsed, wait + 600ms);
     EXPECT_LT(threadCpuTime() - cpuBefore, 50ms);
+    EXPECT_FALSE(line->lost()) << "silence is not a hang-up";
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, OpenLineSilent,
-                         ::testing::Values(Silence{"NothingSent", false}, Silence{"OtherSideHungUp", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// The other side hung up (zetsim ended, an adapter was pulled out): no answer can come, so the wait
+// says so at once, and the line stays lost.
+TEST_F(OpenLine, AHangUpEndsTheWaitAtOnceAndTheLineStaysLost) {
+    pty.closeMaster();
+    auto start = SteadyClock::now();
+    EXPECT_FALSE(line->waitReadable(start + 2s));
+    EXPECT_LT(SteadyClock::now() - start, 500ms);
+    EXPECT_TRUE(line->lost());
+
+    Bytes buffer(8);
+    EXPECT_EQ(line->read(buffer), std::nullopt);
+    EXPECT_EQ(line->queued(), 0u);
+    EXPECT_EQ(line->write(Bytes{1, 2, 3}), 0u);
+    start = SteadyClock::now();
+    EXPECT_FALSE(line->waitReadable(start + 2s));
+    EXPECT_LT(SteadyClock::now() - start, 500ms);
+    EXPECT_TRUE(line->lost());
+}
+
+// A write is often the first call after the hang-up; it notices too.
+TEST_F(OpenLine, AWriteAfterAHangUpNoticesIt) {
+    pty.closeMaster();
+    EXPECT_EQ(line->write(Bytes{1, 2, 3}), 0u);
+    EXPECT_TRUE(line->lost());
+}
+
+TEST_F(OpenLine, AWorkingLineIsNotLost) {
+    line->write(Bytes{1});
+    EXPECT_EQ(pty.receive(1), Bytes{1});
+    pty.send({2});
+    EXPECT_EQ(readFromLine(*line, 1), Bytes{2});
+    EXPECT_FALSE(line->lost());
+}
 
 TEST_F(OpenLine, FlushInputDropsQueuedBytesAndLaterBytesStillArrive) {
     pty.send({7, 8, 9});

@@ -33,7 +33,7 @@ protected:
     std::vector<ScanRow> detailedScan() {
         test::ScanCollector<ScanRow> rows;
         NetworkScan scan(zet, ui, rows);
-        EXPECT_TRUE(scan.scanAllRates());
+        EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::Completed);
         zet.ClosePort();
         return rows.rows;
     }
@@ -109,7 +109,7 @@ TEST_F(NetScanTest, DetailedScanStopsBeforeTheNextAddress) {
     found.onRow = [this](const ScanRow& r) { ui.stop = r.address == 3; };
     NetworkScan scan(zet, ui, found);
     const std::uint32_t sentBefore = g.sentCount;
-    EXPECT_FALSE(scan.scanAllRates());
+    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::Stopped);
     const std::vector<ScanRow>& rows = found.rows;
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().address, 3);

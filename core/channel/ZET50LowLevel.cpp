@@ -187,6 +187,7 @@ std::string ZET50LowLevel::ChannelStatusText(int code) {
     case 7: return "ZET NVRam Yazma Hatası !";
     case 14: return "ZET Bağlantısı Kopuk !";
     case 90: return "ZET Sıfırlanıyor...";
+    case 93: return "Port Bağlantısı Koptu !";
     case 94: return "Kimlik Uyumsuz !";
     case 95: return "Parametreler uyumsuz !";
     case 96: return "ZET ITF Uyumsuz !";

@@ -35,6 +35,9 @@ constexpr std::array<std::uint32_t, 8> kChannelBaudRates = {9600, 19200, 38400, 
 // Status codes of the operations that return one; 0..15 otherwise come from the terminal.
 constexpr std::uint8_t kChannelStatusOk = 0;
 constexpr std::uint8_t kChannelNoConnection = 14;  // no valid answer, or the answer's status bit 3 was set
+// The port's device went away (an adapter pulled out): no attempt is repeated and nothing more is sent
+// until the channel is opened again.
+constexpr std::uint8_t kChannelLineLost = 93;
 constexpr std::uint8_t kChannelNotOpen = 99;       // no channel on that port, or an address outside 1..255
 
 // Terminal models: they choose the layouts of the flash requests. 50 until an identity says otherwise.
@@ -96,12 +99,16 @@ public:
     // Closes the port and writes the shutdown report.
     void shutdown();
 
-    // One request with retries (see the .cpp); true when a valid answer with status 0 arrived.
+    // One request with retries (see the .cpp); true when a valid answer with status 0 arrived. On a
+    // lost line it returns false at once, without retries.
     bool transact(std::uint8_t address, std::span<const std::uint8_t> request, ChannelWait wait);
     // transact, then the answer decoded into fields(); the status code of the exchange.
     std::uint8_t query(std::uint8_t address, std::span<const std::uint8_t> request, ChannelWait wait);
-    // 14 without a valid answer or with status bit 3, else the status's low 4 bits.
+    // 93 without a valid answer on a lost line, 14 without a valid answer or with status bit 3, else the
+    // status's low 4 bits.
     std::uint8_t lastStatusCode() const;
+    // True once the port's device went away (SerialLine::lost).
+    bool lineLost() const { return line_ && line_->lost(); }
     bool lastAnswerValid() const { return answerValid_; }
 
     // Writes the last answer area to the channel log under `message`.
@@ -134,6 +141,8 @@ private:
     void countLoss(std::uint8_t address);
     bool sendPacket(std::uint8_t address, std::span<const std::uint8_t> frame, ChannelWait wait);
     void flushInput();
+    // Writes "COMn: line lost" to the channel log, once.
+    void noteLineLost();
     enum class ReadOutcome { Complete, TimedOut, ReadFailed };
     // Reads until the reader has a whole frame or the deadline passes.
     ReadOutcome readAnswer(Clock::time_point deadline);
@@ -145,6 +154,7 @@ private:
     ProjectGlobals& g_;
     int port_;
     bool openFailed_ = true;
+    bool lineLostLogged_ = false;
     std::string openFailure_;
     std::unique_ptr<SerialLine> line_;
 
@@ -198,7 +208,8 @@ public:
     void DumpPacket(int port, const std::string& message);
 
     // --- Queries: one command, the answer decoded into the channel. Status codes: 14 without a valid
-    // answer (or with status bit 3), else the terminal's status; 99 for an empty slot or a bad address.
+    // answer (or with status bit 3), 93 when the port's device went away, else the terminal's status;
+    // 99 for an empty slot or a bad address.
 
     // Command `command` alone; 99 (identity) runs in fast mode. `block` receives the answer's values.
     std::uint8_t ChannelQuery(int port, int address, std::uint8_t command, ChannelStatusBlock& block);
@@ -270,8 +281,8 @@ public:
 
     // The address's terminal model (50 until learned); 0 for an empty slot or a bad address.
     std::uint8_t ChannelModel(int port, int address) const;
-    // The status code of the port's last exchange, for the operations that answer only true or false;
-    // 99 for an empty slot.
+    // The status code of the port's last exchange, for the operations that answer only true or false
+    // (93 when the port's device went away); 99 for an empty slot.
     std::uint8_t ChannelLastStatusCode(int port) const;
     // The last text written to a display line (1..8) of a terminal; empty when none.
     std::string ChannelScreenLine(int port, int address, int line) const;

@@ -109,6 +109,8 @@ bool opvt::transact(std::uint8_t address, std::span<const std::uint8_t> request,
 
     const bool fast = wait == ChannelWait::Fast;
     for (int failed = 0;;) {
+        // A device that went away answers no attempt: nothing is sent, nothing repeated.
+        if (lineLost()) break;
         countAttempt(address, fast);
         if (sendPacket(address, frame, wait)) {
             answerValid_ = true;
@@ -117,6 +119,7 @@ bool opvt::transact(std::uint8_t address, std::span<const std::uint8_t> request,
         // The identity probe asks once: a silent address is the normal case of a scan, not a line fault.
         if (fast) break;
         countError(address);
+        if (lineLost()) break;
         if (++failed >= kAttempts) {
             countLoss(address);
             break;
@@ -126,6 +129,7 @@ bool opvt::transact(std::uint8_t address, std::span<const std::uint8_t> request,
 
     if (!answerValid_) {
         fields_.block.status = 0;
+        if (lineLost()) noteLineLost();
         return false;
     }
     fields_.block.status = answer_.status;
@@ -133,8 +137,14 @@ bool opvt::transact(std::uint8_t address, std::span<const std::uint8_t> request,
     return g_.lastStatus == 0;
 }
 
+void opvt::noteLineLost() {
+    if (lineLostLogged_) return;
+    lineLostLogged_ = true;
+    log("COM" + std::to_string(port_) + ": line lost (the device went away).");
+}
+
 std::uint8_t opvt::lastStatusCode() const {
-    if (!answerValid_) return kChannelNoConnection;
+    if (!answerValid_) return lineLost() ? kChannelLineLost : kChannelNoConnection;
     const std::uint8_t status = fields_.block.status;
     if (status & kStatusConnectionBit) return kChannelNoConnection;
     return status & kLowStatusBits;
@@ -146,7 +156,7 @@ std::uint8_t opvt::query(std::uint8_t address, std::span<const std::uint8_t> req
     if (!answerValid_) {
         clearAnswerValues(fields_.block);
         fields_.tagsSeen.clear();
-        return kChannelNoConnection;
+        return lastStatusCode();
     }
     decodeAnswer();
     return lastStatusCode();
@@ -185,7 +195,8 @@ void opvt::resetReader() {
 
 bool opvt::sendPacket(std::uint8_t address, std::span<const std::uint8_t> frame, ChannelWait wait) {
     flushInput();
-    // A failed write shows up as a missing answer.
+    if (line_->lost()) return false;
+    // A failed write shows up as a missing answer (or as a lost line).
     line_->write(frame);
     resetReader();
     const Clock::time_point deadline = g_.clock.now() + waitOf(wait);
@@ -206,7 +217,8 @@ opvt::ReadOutcome opvt::readAnswer(Clock::time_point deadline) {
     while (g_.clock.now() < deadline) {
         const std::size_t queued = line_->queued();
         if (queued == 0) {
-            line_->waitReadable(deadline);
+            // A lost line has nothing more to give: no waiting out the deadline.
+            if (!line_->waitReadable(deadline) && line_->lost()) return ReadOutcome::ReadFailed;
             continue;
         }
         const auto got = line_->read({chunk.data(), std::min(queued, chunk.size())});

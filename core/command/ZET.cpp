@@ -46,6 +46,15 @@ std::string PortOpenFailureText(const ProjectGlobals& g, int portNumber, std::ui
     return port + "[" + std::to_string(result) + "]" + g.text(UDil::sCanNotOpen);
 }
 
+std::string LineLostText(const ProjectGlobals& g, int portNumber) {
+    const auto device = g.portMap.device(portNumber);
+    std::string name;
+    if (portNumber >= 1 && portNumber <= 9) name = kPortNames[static_cast<std::size_t>(portNumber - 1)];
+    if (device) name += name.empty() ? *device : " (" + *device + ")";
+    if (name.empty()) name = "COM " + std::to_string(portNumber);
+    return name + ": " + g.text(UDil::sLineLost);
+}
+
 std::uint8_t ZET::OpenPort(std::uint8_t portNumber, std::uint8_t baudIndex) {
     const auto device = g_.portMap.device(portNumber);
     if (!device) {
@@ -87,7 +96,7 @@ std::uint8_t ZET::PreparePort() {
     g_.receiveMode = kReceiveFramed;
     const bool sameRate = openedBaudIndex_ == g_.baudIndex;
     const bool samePort = openedPort_ == g_.comPortNumber;
-    if (isOpen() && sameRate && samePort) return 0;
+    if (isOpen() && !lineLost() && sameRate && samePort) return 0;
     return OpenPort(static_cast<std::uint8_t>(g_.comPortNumber), static_cast<std::uint8_t>(g_.baudIndex));
 }
 
@@ -106,8 +115,8 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
     lastAnswerEnd_.reset();
     discardStaleInput();
     ++g_.sentCount;
-    // A failed write is not checked here: it shows up as no answer.
-    if (line_) line_->write(frame);
+    // A failed write is not checked here: it shows up as no answer (or as a lost line).
+    if (line_ && !line_->lost()) line_->write(frame);
     const Clock::time_point written = g_.clock.now();
     if (g_.packetLogging) logPacket("PC  to ZET ", address, frame);
 
@@ -119,6 +128,12 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
     lastHadExtraByte_ = false;
     g_.result.status = 0;
 
+    // The device went away: no answer can come, so none is waited for.
+    if (lineLost()) {
+        if (g_.packetLogging) logPacket("ZET to PC  ", address, {});
+        lastResult_ = kResultLineLost;
+        return lastResult_;
+    }
     const std::uint16_t waitMs = answerWaitMs();
     if (g_.receiveMode == 1) {
         readFramed(written, waitMs);
@@ -129,7 +144,8 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
         if (g_.packetLogging) logPacket("ZET to PC  ", address, raw);
     }
     if (answerCount_ > 0) lastAnswerEnd_ = g_.clock.now();
-    lastResult_ = checkAndDecode(address);
+    // A line lost while the answer was awaited says so rather than "no answer".
+    lastResult_ = lineLost() ? static_cast<std::uint8_t>(kResultLineLost) : checkAndDecode(address);
     return lastResult_;
 }
 
@@ -170,7 +186,7 @@ void ZET::readFramed(Clock::time_point written, std::uint16_t waitMs) {
         }
         const std::size_t queued = line_->queued();
         if (queued == 0) {
-            line_->waitReadable(deadline);
+            if (!line_->waitReadable(deadline) && line_->lost()) break;
             continue;
         }
         const auto got = line_->read({chunk.data(), std::min(queued, chunk.size())});

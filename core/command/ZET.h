@@ -30,6 +30,10 @@ enum : std::uint8_t {
     kResultTooShort = 112,
     kResultNoStart = 128,
     kResultReadFailed = 144,
+    // The port's device went away (a USB adapter pulled out, a simulator that ended): nothing more
+    // can be exchanged until the port is opened again. Unlike 144 (one answer that could not be
+    // read), it ends the whole operation, not just one terminal's turn.
+    kResultLineLost = 160,
     kResultCheckHardwareVersion = 129,  // the terminal refused a BIOS block (status 2 or 3)
     kResultIncorrectInput = 133,        // an argument out of its range; nothing was sent
 };
@@ -67,6 +71,9 @@ int baudIndexOf(std::uint32_t rate);
 
 // "COM 3[1]Can not Open": the page message when OpenPort failed.
 std::string PortOpenFailureText(const ProjectGlobals& g, int portNumber, std::uint8_t result);
+// "COM 3 (/dev/ttyUSB0): Port Bağlantısı Koptu (Aygıt Çıkarıldı mı?)": the message when the device
+// of a port (a COM number, or 0 for a device path typed by hand) went away during an operation.
+std::string LineLostText(const ProjectGlobals& g, int portNumber);
 
 class ZET {
 public:
@@ -82,9 +89,13 @@ public:
     // Closes the port if one is open; safe to call at any time.
     void ClosePort();
     bool isOpen() const { return line_ != nullptr; }
+    // True when the open port's device went away (see SerialLine::lost): every exchange then
+    // returns kResultLineLost at once, until the port is opened again.
+    bool lineLost() const { return line_ && line_->lost(); }
     // What an operation does first: framed reading, and the port of g.comPortNumber open at the rate
-    // of g.baudIndex; a port open elsewhere or at another rate is reopened. Returns 0, or the step of
-    // OpenPort that failed. The page, zetctl and the tests thus run an operation alike.
+    // of g.baudIndex; a port open elsewhere, at another rate or whose device went away is reopened.
+    // Returns 0, or the step of OpenPort that failed. The page, zetctl and the tests thus run an
+    // operation alike.
     std::uint8_t PreparePort();
     // The port number and the baud index of the last open (kNoPortNumber after a device path).
     int openedPort() const { return openedPort_; }
@@ -97,7 +108,8 @@ public:
 
     // One exchange with the terminal at `address`: frames and sends `request` (command code first,
     // 1..255 bytes), waits for the answer as the receive mode says, checks and decodes it.
-    // Returns the terminal's status code or one of the kResult codes above.
+    // Returns the terminal's status code or one of the kResult codes above; on a lost line
+    // kResultLineLost without sending or waiting.
     std::uint8_t Transact(std::uint8_t address, std::span<const std::uint8_t> request);
 
     // The wait for an answer in ms for the current baud index and wait base.

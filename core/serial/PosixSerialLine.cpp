@@ -64,10 +64,17 @@ short pollUntil(int fd, short events, SteadyClock::time_point deadline) {
     }
 }
 
+// What poll() reports for a device that went away: the other side hung up (a USB adapter pulled
+// out, a pseudo-terminal whose master was closed) or the descriptor no longer works.
+constexpr short kGoneEvents = POLLHUP | POLLERR | POLLNVAL;
+
 bool hungUp(int fd) {
     pollfd entry{fd, 0, 0};
-    return ::poll(&entry, 1, 0) > 0 && (entry.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    return ::poll(&entry, 1, 0) > 0 && (entry.revents & kGoneEvents) != 0;
 }
+
+// The errors of calls on a device that went away (a hung-up terminal gives EIO).
+bool deviceGoneError(int err) { return err == EIO || err == ENXIO || err == ENODEV; }
 
 void sleepUntil(SteadyClock::time_point deadline) {
     while (SteadyClock::now() < deadline) ::poll(nullptr, 0, millisecondsUntil(deadline));
@@ -230,7 +237,12 @@ PosixSerialLine::~PosixSerialLine() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+void PosixSerialLine::noteFailure(int err) {
+    if (deviceGoneError(err)) lost_ = true;
+}
+
 std::size_t PosixSerialLine::write(std::span<const std::uint8_t> bytes) {
+    if (lost_) return 0;
     std::size_t written = 0;
     auto stallDeadline = SteadyClock::now() + kWriteStallLimit;
     while (written < bytes.size()) {
@@ -241,45 +253,72 @@ std::size_t PosixSerialLine::write(std::span<const std::uint8_t> bytes) {
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) break;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            noteFailure(errno);
+            break;
+        }
         // The driver's output queue is full: sleep until it has room again.
-        if (!(pollUntil(fd_, POLLOUT, stallDeadline) & POLLOUT)) break;
+        const short events = pollUntil(fd_, POLLOUT, stallDeadline);
+        if (events & kGoneEvents) {
+            lost_ = true;
+            break;
+        }
+        if (!(events & POLLOUT)) break;
     }
     return written;
 }
 
 std::size_t PosixSerialLine::queued() {
+    if (lost_) return 0;
     int count = 0;
-    if (::ioctl(fd_, FIONREAD, &count) != 0 || count < 0) return 0;
-    return static_cast<std::size_t>(count);
+    if (::ioctl(fd_, FIONREAD, &count) != 0) {
+        noteFailure(errno);
+        return 0;
+    }
+    return count < 0 ? 0 : static_cast<std::size_t>(count);
 }
 
 bool PosixSerialLine::waitReadable(Clock::time_point deadline) {
     if (queued() > 0) return true;
+    if (lost_) return false;
     short events = pollUntil(fd_, POLLIN, deadline);
     if (events == 0) return queued() > 0;
     if (queued() > 0) return true;
     // Ready with nothing to read: the other side hung up (a pseudo-terminal whose program ended,
-    // an adapter pulled out) or the descriptor failed. poll() would say so again at once, so
+    // an adapter pulled out) or the descriptor failed. No answer can come any more: say so at once.
+    if (lost_ || (events & kGoneEvents)) {
+        lost_ = true;
+        return false;
+    }
+    // Readable and yet nothing queued, without a hang-up: poll() would say so again at once, so
     // sleep out the wait instead of going round in a loop.
     sleepUntil(deadline);
     return false;
 }
 
 std::optional<std::size_t> PosixSerialLine::read(std::span<std::uint8_t> into) {
+    if (lost_) return std::nullopt;
     for (;;) {
         ssize_t n = ::read(fd_, into.data(), into.size());
         if (n > 0) return static_cast<std::size_t>(n);
         // With reads set never to block, 0 means "nothing queued" and also "hung up" (an
         // adapter pulled out, a pseudo-terminal whose program ended); only the second is a failure.
-        if (n == 0) return into.empty() || !hungUp(fd_) ? std::optional<std::size_t>(0) : std::nullopt;
+        if (n == 0) {
+            if (into.empty() || !hungUp(fd_)) return 0;
+            lost_ = true;
+            return std::nullopt;
+        }
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        noteFailure(errno);
         return std::nullopt;
     }
 }
 
-void PosixSerialLine::flushInput() { ::tcflush(fd_, TCIFLUSH); }
+void PosixSerialLine::flushInput() {
+    if (lost_) return;
+    if (::tcflush(fd_, TCIFLUSH) != 0) noteFailure(errno);
+}
 
 OpenResult PosixSerialOpener::open(const std::string& device, std::uint32_t baud) {
     OpenResult result;

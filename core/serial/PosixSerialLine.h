@@ -19,11 +19,18 @@ public:
     bool waitReadable(Clock::time_point deadline) override;
     std::optional<std::size_t> read(std::span<std::uint8_t> into) override;
     void flushInput() override;
+    // Noticed when poll() reports POLLHUP, POLLERR or POLLNVAL with nothing to read, when a read
+    // finds the other side hung up, or when a call fails with EIO, ENXIO or ENODEV.
+    bool lost() const override { return lost_; }
 
     int fd() const { return fd_; }
 
 private:
+    // Marks the line lost when `err` is what a device that went away gives.
+    void noteFailure(int err);
+
     int fd_;
+    bool lost_ = false;
 };
 
 // Opens devices by path, step by step (see OpenStep). Deadlines passed to the lines it makes

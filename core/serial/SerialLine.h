@@ -27,6 +27,11 @@ public:
     virtual std::optional<std::size_t> read(std::span<std::uint8_t> into) = 0;
     // Discards every queued input byte and clears the driver's error state.
     virtual void flushInput() = 0;
+    // True once a call above found the device gone: the other side hung up or the driver failed the
+    // device (a USB adapter pulled out, a pseudo-terminal whose program ended). A lost line stays lost;
+    // only opening the device again gives a working line. On a lost line write() sends nothing,
+    // waitReadable() returns false at once instead of waiting, and read() fails.
+    virtual bool lost() const = 0;
 };
 
 // The steps of opening the command port, numbered as the port-open failure message shows them.

@@ -182,6 +182,7 @@ const TextPair& ResultTextPair(std::uint8_t code) {
         case 131: return UDil::sFileTooLarge;
         case 132: return UDil::sHardwareVersionMismatch;
         case 133: return UDil::sIncorrectInput;
+        case 160: return UDil::sLineLost;
         default: return UDil::sPacketsDamaged;  // 15, 128 and every code without a text of its own
     }
 }

@@ -141,6 +141,9 @@ inline constexpr TextPair sFileCannotOpen{"Dosya Açılamadı", "The file can no
 inline constexpr TextPair sFileTooLarge{"Dosya yüklenemeyecek kadar büyük", "The File too Large"};
 inline constexpr TextPair sHardwareVersionMismatch{"ZET Versiyonu Uyumlu Değil", "Invalid ZET Hw Version"};
 inline constexpr TextPair sIncorrectInput{"Hatalı Veri Girişi", "Incorrect Input"};
+// This system's own (result 160): the port's device went away during an operation.
+inline constexpr TextPair sLineLost{"Port Bağlantısı Koptu (Aygıt Çıkarıldı mı?)",
+                                    "Connection to the port lost (device unplugged?)"};
 
 // Confirmations and errors shared by many pages (success, "file cannot be opened" and "file too large"
 // are the result texts above)

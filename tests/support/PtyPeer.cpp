@@ -65,11 +65,16 @@ std::string drain(int fd) {
 }  // namespace
 
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
-    return runProgramInterrupted(argv, extraEnv, "");
+    return runProgramActing(argv, extraEnv, "", {});
 }
 
 ProgramRun runProgramInterrupted(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                                  const std::string& interruptAfter) {
+    return runProgramActing(argv, extraEnv, interruptAfter, [](pid_t pid) { kill(pid, SIGINT); });
+}
+
+ProgramRun runProgramActing(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                            const std::string& trigger, const std::function<void(pid_t)>& action) {
     int outPipe[2], errPipe[2];
     if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -94,16 +99,16 @@ ProgramRun runProgramInterrupted(const std::vector<std::string>& argv, const std
     close(errPipe[1]);
     ProgramRun run;
     if (rc == 0) {
-        // Standard output is read as it comes, so the interrupt lands while the program works; the
+        // Standard output is read as it comes, so the action lands while the program works; the
         // error stream is small and read at the end.
-        bool interrupted = interruptAfter.empty();
+        bool acted = trigger.empty() || !action;
         std::array<char, 4096> chunk;
         ssize_t n;
         while ((n = read(outPipe[0], chunk.data(), chunk.size())) > 0) {
             run.out.append(chunk.data(), static_cast<std::size_t>(n));
-            if (!interrupted && run.out.find(interruptAfter) != std::string::npos) {
-                kill(pid, SIGINT);
-                interrupted = true;
+            if (!acted && run.out.find(trigger) != std::string::npos) {
+                action(pid);
+                acted = true;
             }
         }
         run.err = drain(errPipe[0]);

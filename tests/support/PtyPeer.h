@@ -2,6 +2,8 @@
 // A pseudo-terminal whose far side answers requests from a thread: the stand-in for terminals
 // behind a real serial device, for end-to-end tests and benchmarks.
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <functional>
 #include <string>
@@ -52,5 +54,9 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<st
 // The same, pressing Ctrl-C (SIGINT) once as soon as its standard output holds `interruptAfter`.
 ProgramRun runProgramInterrupted(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                                  const std::string& interruptAfter);
+// The same, running `action` (given the program's process id) once as soon as its standard output
+// holds `trigger`, while the program goes on.
+ProgramRun runProgramActing(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                            const std::string& trigger, const std::function<void(pid_t)>& action);
 
 }  // namespace zet::test

@@ -13,6 +13,7 @@ public:
     bool waitReadable(Clock::time_point deadline) override { return s_.waitReadable(deadline); }
     std::optional<std::size_t> read(std::span<std::uint8_t> into) override { return s_.read(into); }
     void flushInput() override { s_.flushInput(); }
+    bool lost() const override { return s_.lost(); }
 
 private:
     ScriptedLine& s_;
@@ -31,6 +32,7 @@ void ScriptedLine::putStale(const std::vector<std::uint8_t>& bytes) { input_.ins
 std::unique_ptr<SerialLine> ScriptedLine::makeLine() { return std::make_unique<ForwardingLine>(*this); }
 
 std::size_t ScriptedLine::write(std::span<const std::uint8_t> bytes) {
+    if (lost()) return 0;
     written_.emplace_back(bytes.begin(), bytes.end());
     writeTimes_.push_back(clock_.now());
     if (!hasNextAnswer_ && !perWrite_.empty()) {
@@ -76,6 +78,13 @@ std::size_t ScriptedLine::queued() {
 bool ScriptedLine::waitReadable(Clock::time_point deadline) {
     deliverDue();
     if (!input_.empty()) return true;
+    if (lost()) return false;
+    // The hang-up ends the wait unless an answer comes first.
+    if (hangUpAt_ && *hangUpAt_ <= deadline &&
+        (scheduled_.empty() || scheduled_.front().at > *hangUpAt_)) {
+        clock_.advance(*hangUpAt_ - clock_.now());
+        return false;
+    }
     if (!scheduled_.empty() && scheduled_.front().at <= deadline) {
         clock_.advance(scheduled_.front().at - clock_.now());
         deliverDue();
@@ -87,6 +96,7 @@ bool ScriptedLine::waitReadable(Clock::time_point deadline) {
 
 std::optional<std::size_t> ScriptedLine::read(std::span<std::uint8_t> into) {
     deliverDue();
+    if (lost() && input_.empty()) return std::nullopt;
     const std::size_t n = std::min(into.size(), input_.size());
     std::copy_n(input_.begin(), n, into.begin());
     input_.erase(input_.begin(), input_.begin() + static_cast<std::ptrdiff_t>(n));

@@ -29,6 +29,10 @@ public:
     void putStale(const std::vector<std::uint8_t>& bytes);
     // Makes queued() report this many more bytes than are there (a confused driver).
     void overstateQueued(std::size_t extra) { overstated_ = extra; }
+    // The device goes away at `at` (at once by default): from then on the line is lost (SerialLine::lost),
+    // writes send nothing and a wait ends at that moment instead of its deadline.
+    void hangUpAt(Clock::time_point at) { hangUpAt_ = at; }
+    void hangUp() { hangUpAt_ = clock_.now(); }
 
     const std::vector<std::vector<std::uint8_t>>& written() const { return written_; }
     // When each write happened, on the virtual clock.
@@ -44,6 +48,7 @@ public:
     bool waitReadable(Clock::time_point deadline);
     std::optional<std::size_t> read(std::span<std::uint8_t> into);
     void flushInput();
+    bool lost() const { return hangUpAt_ && *hangUpAt_ <= clock_.now(); }
 
 private:
     struct Piece {
@@ -64,6 +69,7 @@ private:
     std::vector<Clock::time_point> writeTimes_;
     std::size_t overstated_ = 0;
     int flushes_ = 0;
+    std::optional<Clock::time_point> hangUpAt_;
 };
 
 // Hands out lines of one ScriptedLine; counts the opens.

@@ -39,6 +39,11 @@ ZetsimProcess::ZetsimProcess(const std::vector<std::string>& args) {
         pid_ = -1;
         return;
     }
+    path_ = nextLine();
+}
+
+std::string ZetsimProcess::nextLine() {
+    if (out_ < 0) return {};
     const auto deadline = std::chrono::steady_clock::now() + kReadyTimeout;
     std::string line;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -47,12 +52,23 @@ ZetsimProcess::ZetsimProcess(const std::vector<std::string>& args) {
         if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;
         char c;
         if (read(out_, &c, 1) != 1) break;
-        if (c == '\n') {
-            path_ = line;
-            return;
-        }
+        if (c == '\n') return line;
         line += c;
     }
+    return {};
+}
+
+bool ZetsimProcess::dropLink() {
+    if (pid_ < 0 || kill(pid_, SIGUSR1) != 0) return false;
+    return nextLine() == "dropped";
+}
+
+bool ZetsimProcess::restoreLink() {
+    if (pid_ < 0 || kill(pid_, SIGUSR2) != 0) return false;
+    const std::string path = nextLine();
+    if (path.empty()) return false;
+    path_ = path;
+    return true;
 }
 
 int ZetsimProcess::stop() {

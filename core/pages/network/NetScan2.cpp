@@ -101,7 +101,14 @@ void NetworkScan::scanRange(int first, int last) {
             return;
         }
         ui_.progress(static_cast<int>(100.0 / (last - first + 1) * a));
-        if (const auto row = scanOne(static_cast<std::uint8_t>(a))) {
+        const auto row = scanOne(static_cast<std::uint8_t>(a));
+        // The device went away: no address can answer any more, so the scan ends here; the row of a
+        // terminal cut off half way is not listed.
+        if (zet_.lineLost()) {
+            portFailed(LineLostText(g, g.comPortNumber));
+            return;
+        }
+        if (row) {
             ++count;
             g.scanResult[static_cast<std::size_t>(a)] = 1;
             sink_.rowFound(*row);
@@ -113,23 +120,31 @@ void NetworkScan::scanRange(int first, int last) {
 void NetworkScan::scanAddresses(int first, int last) {
     if (running_) return;
     zet_.globals().receiveMode = kReceiveFramed;
+    failure_.clear();
     running_ = true;
     ui_.status(zet_.globals().text(UDil::sScanningForZet));
     scanRange(first, last);
     running_ = false;
 }
 
-bool NetworkScan::scanAllRates() {
-    if (running_) return false;
+NetworkScan::Outcome NetworkScan::scanAllRates() {
+    if (running_) return Outcome::Stopped;
     ProjectGlobals& g = zet_.globals();
     running_ = true;
+    failure_.clear();
     g.scanResult.fill(0);
     g.scanResult[0] = 1;
     bool completed = true;
     for (int n = kFastestScanIndex; n >= 0 && completed; --n) {
         g.baudIndex = n;
-        // A rate the port cannot be opened at simply finds nothing.
-        zet_.PreparePort();
+        // A rate the port cannot be set to simply finds nothing; a device that cannot be opened at
+        // all (absent, unplugged since the last rate) ends the scan.
+        const std::uint8_t opened = zet_.PreparePort();
+        if (opened == static_cast<std::uint8_t>(OpenStep::Open)) {
+            const std::string& reason = zet_.openFailureReason();
+            portFailed(PortOpenFailureText(g, g.comPortNumber, opened) + (reason.empty() ? "" : ": " + reason));
+            break;
+        }
         sink_.rateStarted(n);
         ui_.status(g.text(UDil::sScanningForZet));
         scanRange(kLowestAddress, kHighestAddress);
@@ -137,12 +152,18 @@ bool NetworkScan::scanAllRates() {
     }
     if (completed) g.baudIndex = kFastestScanIndex;
     running_ = false;
-    return completed;
+    if (!failure_.empty()) return Outcome::PortFailed;
+    return completed ? Outcome::Completed : Outcome::Stopped;
 }
 
 void NetworkScan::stopped() {
     running_ = false;
     zet_.globals().baudIndex = kFastestScanIndex;
+}
+
+void NetworkScan::portFailed(std::string why) {
+    failure_ = std::move(why);
+    stopped();
 }
 
 std::string scanListText(const ProjectGlobals& g, const std::vector<ScanRow>& rows) {

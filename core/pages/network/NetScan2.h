@@ -43,17 +43,22 @@ public:
 // input and ends when the runner reports Stop.
 class NetworkScan {
 public:
+    enum class Outcome { Completed, Stopped, PortFailed };
+
     NetworkScan(ZET& zet, UiHooks& ui, ScanSink<ScanRow>& sink) : zet_(zet), ui_(ui), sink_(sink) {}
 
     // Start: clears the scan result (byte 0 marks that a scan ran) and scans every rate from the
-    // fastest down, reopening the port of g.comPortNumber at each. Returns true when it ran to the
-    // end, false when stopped.
-    bool scanAllRates();
+    // fastest down, reopening the port of g.comPortNumber at each. Completed when it ran to the end,
+    // Stopped when stopped, PortFailed when the port's device could not be opened at a rate or went
+    // away during the scan (failure() says why; the rows found so far stay found).
+    Outcome scanAllRates();
     // Scans first..last at the current baud index, with the run flag set meanwhile; the port must be
-    // open at that rate.
+    // open at that rate. A device that goes away ends it too, with failure() saying so.
     void scanAddresses(int first, int last);
     // The run flag: set while a scan (or a rescan of some addresses) runs.
     bool running() const { return running_; }
+    // Why the last scan ended on a port failure, ready to show; empty otherwise.
+    const std::string& failure() const { return failure_; }
 
     // The row of one address at the current rate, or no row when nothing answered.
     std::optional<ScanRow> scanOne(std::uint8_t address);
@@ -62,11 +67,14 @@ private:
     void scanRange(int first, int last);
     // The scan ended early: the baud index goes back to 115,200.
     void stopped();
+    // The scan ended early because of the port: why, then as stopped().
+    void portFailed(std::string why);
 
     ZET& zet_;
     UiHooks& ui_;
     ScanSink<ScanRow>& sink_;
     bool running_ = false;
+    std::string failure_;
 };
 
 // A parameter as the lists show it: its value, or "---" when it was not read.

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "core/command/ZET.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/UDil.h"
@@ -77,12 +78,16 @@ std::optional<CommissionRow> CommissioningScan::scanOne(std::uint8_t address) {
 
 CommissioningScan::Outcome CommissioningScan::run() {
     if (running_) return Outcome::Stopped;
+    failure_.clear();
     g_.scanResult.fill(0);
     g_.scanResult[0] = 1;
     g_.baudIndex = kScanBaudIndex;
     channels_.CloseChannel(g_.comPortNumber);
     // Nothing could answer: say so once instead of listing every address as unreachable.
-    if (!channels_.OpenChannel(g_.comPortNumber, kScanBaudIndex)) return Outcome::ChannelFailed;
+    if (!channels_.OpenChannel(g_.comPortNumber, kScanBaudIndex)) {
+        failure_ = channels_.ChannelOpenFailure();
+        return Outcome::ChannelFailed;
+    }
     running_ = true;
     sink_.rateStarted(kScanBaudIndex);
     ui_.status(g_.text(UDil::sScanningForZet));
@@ -95,7 +100,15 @@ CommissioningScan::Outcome CommissioningScan::run() {
             break;
         }
         ui_.progress(static_cast<int>(100.0 / (kLastAddress - kFirstAddress + 1) * a));
-        if (const auto row = scanOne(static_cast<std::uint8_t>(a))) {
+        const auto row = scanOne(static_cast<std::uint8_t>(a));
+        // The device went away: no address can answer any more. The row of a terminal cut off half
+        // way is not listed.
+        if (channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost) {
+            failure_ = LineLostText(g_, g_.comPortNumber);
+            outcome = Outcome::LineLost;
+            break;
+        }
+        if (row) {
             ++count;
             g_.scanResult[static_cast<std::size_t>(a)] = 1;
             sink_.rowFound(*row);

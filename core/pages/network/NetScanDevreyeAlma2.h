@@ -29,7 +29,7 @@ std::string lineFaultText(std::uint32_t lineErrorFlags);
 
 class CommissioningScan {
 public:
-    enum class Outcome { Completed, Stopped, ChannelFailed };
+    enum class Outcome { Completed, Stopped, ChannelFailed, LineLost };
 
     // Between two addresses the scan lets the front end process its input and ends when the runner
     // reports Stop.
@@ -37,10 +37,13 @@ public:
         : channels_(channels), g_(g), ui_(ui), sink_(sink) {}
 
     // Start: reopens the channel on the COM port at 115,200 and scans 1..255. When the channel cannot be
-    // opened nothing is scanned and nothing is marked found: ChannelFailed (the caller shows
-    // channels.ChannelOpenFailure()).
+    // opened nothing is scanned and nothing is marked found: ChannelFailed. When the port's device goes
+    // away during the scan it ends there: LineLost, the rows found so far staying found. Either way
+    // failure() says why (for ChannelFailed, channels.ChannelOpenFailure()).
     Outcome run();
     bool running() const { return running_; }
+    // Why the last run ended as ChannelFailed or LineLost, ready to show; empty otherwise.
+    const std::string& failure() const { return failure_; }
 
     // One address: the row, if the address gets one.
     std::optional<CommissionRow> scanOne(std::uint8_t address);
@@ -51,6 +54,7 @@ private:
     UiHooks& ui_;
     ScanSink<CommissionRow>& sink_;
     bool running_ = false;
+    std::string failure_;
 };
 
 // The list as the Save action writes it: two header lines, then one line per row, CR LF each.

@@ -133,6 +133,8 @@ std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::op
     std::string report;
     for (std::uint8_t address : zet.globals().targetList.addresses) {
         report += setParametersOnTerminal(zet, address, fields).line;
+        // The port's device went away (or cannot be opened again): no later terminal can be reached.
+        if (zet.lineLost() || !zet.isOpen()) break;
         ui.processEvents();
         if (ui.stopRequested()) break;
     }

@@ -76,7 +76,8 @@ TerminalReport setParametersOnTerminal(ZET& zet, std::uint8_t address, const Par
 // "Set Parameters" over the target list. Checks every field first: a field out of range or not a number
 // stops the run before anything is sent and returns its message in `problem`. Otherwise writes each
 // listed terminal in order and returns the report. Between two terminals the front end processes its
-// input; Stop ends the list there.
+// input; Stop ends the list there, and so does a port whose device went away or cannot be opened again
+// (the report then ends with that terminal's line).
 std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem,
                                 UiHooks& ui);
 

@@ -165,6 +165,8 @@ void TFNetScan2::scanSingleAddress(int address) {
     const int n = ctx_.g.baudIndex;
     if (n >= 0 && n < kRateCount) bindProgress(PrgBar_[n]);
     runOperation([this, address](UiHooks&) { scan_.scanAddresses(address, address); });
+    // The port's device went away meanwhile: say so; Start opens the port again.
+    if (!scan_.failure().empty()) scanFailed();
 }
 
 ScanPage::ScanEnd TFNetScan2::runScan() {
@@ -174,8 +176,17 @@ ScanPage::ScanEnd TFNetScan2::runScan() {
     }
     rows_.clear();
     v1_->setRowCount(0);
-    return scan_.scanAllRates() ? ScanEnd::Completed : ScanEnd::Stopped;
+    switch (scan_.scanAllRates()) {
+    case NetworkScan::Outcome::Completed: return ScanEnd::Completed;
+    case NetworkScan::Outcome::PortFailed: return ScanEnd::Failed;
+    case NetworkScan::Outcome::Stopped: break;
+    }
+    return ScanEnd::Stopped;
 }
+
+// The port's device could not be opened or went away: say why once; the page is idle again and the
+// next Start opens the port anew.
+void TFNetScan2::scanFailed() { ErrorDialog(qs(scan_.failure())); }
 
 bool TFNetScan2::saveList(const std::string& file) { return saveScanList(ctx_.g, rows_, file); }
 

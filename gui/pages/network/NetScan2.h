@@ -53,6 +53,7 @@ public:
 protected:
     void pageClosing() override;
     ScanEnd runScan() override;
+    void scanFailed() override;
     bool saveList(const std::string& file) override;
 
 private:

@@ -114,14 +114,16 @@ ScanPage::ScanEnd TFNetScanDevreyeAlma2::runScan() {
     v1_->setRowCount(0);
     switch (scan_.run()) {
     case CommissioningScan::Outcome::Completed: return ScanEnd::Completed;
-    case CommissioningScan::Outcome::ChannelFailed: return ScanEnd::Failed;
+    case CommissioningScan::Outcome::ChannelFailed:
+    case CommissioningScan::Outcome::LineLost: return ScanEnd::Failed;
     case CommissioningScan::Outcome::Stopped: break;
     }
     return ScanEnd::Stopped;
 }
 
-// Nothing was scanned: say why once; the page is idle again.
-void TFNetScanDevreyeAlma2::scanFailed() { ErrorDialog(qs(ctx_.channels.ChannelOpenFailure())); }
+// The channel did not open (nothing was scanned) or its device went away: say why once; the page is
+// idle again and the next Start opens the channel anew.
+void TFNetScanDevreyeAlma2::scanFailed() { ErrorDialog(qs(scan_.failure())); }
 
 bool TFNetScanDevreyeAlma2::saveList(const std::string& file) { return saveCommissionList(ctx_.g, rows_, file); }
 

@@ -29,7 +29,7 @@ protected:
 
     // The page's own part: clears the grid, bars and labels, then scans with the page's runner.
     virtual ScanEnd runScan() = 0;
-    // Says why a scan could not run (after the page went back to idle).
+    // Says why a scan could not run or ended on its port (after the page went back to idle).
     virtual void scanFailed() {}
     // Writes the list; false when the file cannot be created.
     virtual bool saveList(const std::string& file) = 0;
