@@ -43,6 +43,8 @@ public:
         return n;
     }
     void flushInput() override { input_.clear(); }
+    // The fuzz bytes never hang up: a lost line is tested with the scripted lines of the unit tests.
+    bool lost() const override { return false; }
 
 private:
     VirtualClock& clock_;
