@@ -10,6 +10,7 @@
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedLine.h"
+#include "support/ScriptedPort.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -18,26 +19,9 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes answerFrame(std::uint8_t address, std::uint8_t status, const Bytes& data = {}) {
-    return stuffFrame(buildAnswerFrame(address, status, nullptr, data));
-}
+using test::answerFrame;
 
-class LostLineTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g.portMap.set(1, "/dev/scripted");
-        ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
-        g.receiveMode = 1;
-        g.waitBase = 75;
-    }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    test::ScriptedLine script{clock};
-    test::ScriptedOpener opener{script};
-    ZET zet{g, opener};
-};
+using LostLineTest = test::ScriptedPortTest;
 
 TEST_F(LostLineTest, AnExchangeOnALostLineSendsNothingAndDoesNotWait) {
     script.hangUp();

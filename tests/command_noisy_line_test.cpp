@@ -7,6 +7,7 @@
 #include "core/protocol/Frame.h"
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedLine.h"
+#include "support/ScriptedPort.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -21,22 +22,7 @@ Bytes concat(const Bytes& a, const Bytes& b) {
     return out;
 }
 
-class NoisyAnswerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        g.portMap.set(1, "/dev/scripted");
-        ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
-        g.receiveMode = 1;
-        g.waitBase = 75;
-    }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    test::ScriptedLine script{clock};
-    test::ScriptedOpener opener{script};
-    ZET zet{g, opener};
-};
+using NoisyAnswerTest = test::ScriptedPortTest;
 
 // What comes on the line before the answer's own start byte.
 struct Noise {

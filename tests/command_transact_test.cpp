@@ -9,6 +9,7 @@
 #include "core/shell/CodePage1254.h"
 #include "support/PtyPeer.h"
 #include "support/ScriptedLine.h"
+#include "support/ScriptedPort.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -18,28 +19,12 @@ using namespace std::chrono_literals;
 using test::Delivery;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes answerFrame(std::uint8_t address, std::uint8_t status, const Bytes& data = {}) {
-    return stuffFrame(buildAnswerFrame(address, status, nullptr, data));
-}
+using test::answerFrame;
 
-class TransactTest : public ::testing::Test {
+class TransactTest : public test::ScriptedPortTest {
 protected:
-    void SetUp() override {
-        g.portMap.set(1, "/dev/scripted");
-        ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
-        g.receiveMode = 1;
-        g.waitBase = 75;
-    }
-
     std::uint8_t transact(std::uint8_t address, const Bytes& request) { return zet.Transact(address, request); }
     std::string operationLog() { return utf8FromCp1254(test::readFileBytes(g.home.operationLog())); }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    test::ScriptedLine script{clock};
-    test::ScriptedOpener opener{script};
-    ZET zet{g, opener};
 };
 
 TEST(Frame, CheckValueIsCrc16ArcLowByteFirst) {
