@@ -282,6 +282,7 @@ const std::string& demoScenarioText() {
     { "address": 6, "model": "5.0", "softwareIdentity": "BIOS    5.10" },
     { "address": 5, "model": "5.0", "memory": { "nvram": [1, 2, 3, 4, 5, 6, 7, 8] } },
     { "address": 7, "model": "2.1", "baud": 19200, "itVersion": null },
+    { "address": 9, "model": "5.0", "softwareIdentity": "BIOS    5.20" },
     { "address": 12, "model": "5.0", "setupMode": true },
     { "address": 20, "model": "5.0", "serialNumber": "K50000201" },
     { "address": 20, "model": "5.0", "serialNumber": "K50000202" },

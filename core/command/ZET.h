@@ -35,6 +35,9 @@ enum : std::uint8_t {
     // read), it ends the whole operation, not just one terminal's turn.
     kResultLineLost = 160,
     kResultCheckHardwareVersion = 129,  // the terminal refused a BIOS block (status 2 or 3)
+    kResultFileCannotOpen = 130,        // a file to load cannot be read (or is empty)
+    kResultFileTooLarge = 131,          // a file to load is larger than its place in the terminal
+    kResultHardwareMismatch = 132,      // the terminal is of another generation than the file
     kResultIncorrectInput = 133,        // an argument out of its range; nothing was sent
 };
 
@@ -205,6 +208,7 @@ public:
     std::uint8_t PrepareBios50(std::span<const std::uint8_t> image);
     std::uint8_t PrepareBios21(std::span<const std::uint8_t> image);
     // Retries a failed block: every 100 ms with the auto-retry flag, else after asking through `ui`.
+    // After the last block both ping the terminal back; finished comes with the last ping's result.
     std::uint8_t SendBiosBlock50(std::span<const std::uint8_t> image, int& blockNumber, bool& finished, UiHooks& ui);
     std::uint8_t SendBiosBlock21(std::span<const std::uint8_t> image, int& blockNumber, bool& finished);
 

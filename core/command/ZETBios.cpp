@@ -75,11 +75,12 @@ std::uint8_t ZET::PrepareBios21(std::span<const std::uint8_t> image) {
 std::uint8_t ZET::SendBiosBlock50(std::span<const std::uint8_t> image, int& blockNumber, bool& finished, UiHooks& ui) {
     const auto address = static_cast<std::uint8_t>(g_.targetAddress);
     if (blockNumber == kBlocks50) {
-        // The terminal checks the image and restarts; wait until it answers again.
-        for (int i = 0; i < kPingTries50 && PingTerminal(address) != kResultOk; ++i) {
-        }
+        // The terminal checks the image and restarts; wait until it answers again. One that never
+        // does (a bad image leaves it in setup mode, status 1) is reported with the last ping's result.
+        std::uint8_t ping = PingTerminal(address);
+        for (int i = 1; i < kPingTries50 && ping != kResultOk; ++i) ping = PingTerminal(address);
         finished = true;
-        return kResultOk;
+        return ping;
     }
     const std::vector<std::uint8_t> request = biosBlockRequest(image, blockNumber == kCheckBlock50, kCheckAt50);
     for (;;) {
@@ -103,9 +104,9 @@ std::uint8_t ZET::SendBiosBlock50(std::span<const std::uint8_t> image, int& bloc
 std::uint8_t ZET::SendBiosBlock21(std::span<const std::uint8_t> image, int& blockNumber, bool& finished) {
     const auto address = static_cast<std::uint8_t>(g_.targetAddress);
     if (blockNumber == kBlocks21) {
-        PingTerminal(address);
+        const std::uint8_t ping = PingTerminal(address);
         finished = true;
-        return kResultOk;
+        return ping;
     }
     const std::vector<std::uint8_t> request = biosBlockRequest(image, blockNumber == kCheckBlock21, kCheckAt21);
     const std::uint8_t result = exchange(address, kWaitBiosBlock, request);

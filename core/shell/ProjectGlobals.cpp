@@ -219,18 +219,27 @@ void AppendLog(ProjectGlobals& g, const std::string& text) {
 
 std::string OperationLogLine(const ProjectGlobals& g, const std::string& operation, int address,
                              std::uint8_t code, const std::string& detail) {
+    return OperationLogLine(operation, address, ResultText(g, code), detail);
+}
+
+std::string OperationLogLine(const std::string& operation, int address, const std::string& resultText,
+                             const std::string& detail) {
     // Padding first and cutting after gives exact widths; widths count characters, so a Turkish
     // letter takes one column like any other.
     const std::string operationField = utf8Left(operation + std::string(kOperationWidth, ' '), kOperationWidth);
     // An address above 999 keeps only its last three digits ("000" for 1000), as the old logs show it.
     const std::string addressField = utf8Right("  " + std::to_string(address), kAddressWidth);
-    const std::string resultField = utf8Left(ResultText(g, code) + std::string(kResultWidth + 1, ' '), kResultWidth);
+    const std::string resultField = utf8Left(resultText + std::string(kResultWidth + 1, ' '), kResultWidth);
     return operationField + "Adres:" + addressField + " Sonuç:" + resultField + detail;
 }
 
 void LogOperation(ProjectGlobals& g, const std::string& operation, int address, std::uint8_t code,
                   const std::string& detail) {
     AppendLog(g, OperationLogLine(g, operation, address, code, detail));
+}
+
+void LogOperationCancelled(ProjectGlobals& g, const std::string& operation, int address, const std::string& detail) {
+    AppendLog(g, OperationLogLine(operation, address, g.text(UDil::sProcessCancelled), detail));
 }
 
 }  // namespace zet

@@ -113,8 +113,13 @@ void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const s
 // operation (20 characters), "Adres:", address (3), " Sonuç:", result text (30), detail.
 void LogOperation(ProjectGlobals& g, const std::string& operation, int address, std::uint8_t code,
                   const std::string& detail);
+// The same line for an operation the user cancelled: "İşlem İptal Edildi" in the result column.
+void LogOperationCancelled(ProjectGlobals& g, const std::string& operation, int address, const std::string& detail);
 // The line LogOperation writes, without the time stamp.
 std::string OperationLogLine(const ProjectGlobals& g, const std::string& operation, int address,
                              std::uint8_t code, const std::string& detail);
+// The same with the result column's text given.
+std::string OperationLogLine(const std::string& operation, int address, const std::string& resultText,
+                             const std::string& detail);
 
 }  // namespace zet

@@ -150,6 +150,9 @@ inline constexpr TextPair sLineLost{"Port Bağlantısı Koptu (Aygıt Çıkarıl
 inline constexpr TextPair sCanNotOpen{"Açılamadı", "Can not Open"};  // appended to a port or device name
 inline constexpr TextPair sDataLossWarning{"Bu İşlem Veri Kaybına Neden Olabilir", "This  Process can be loss of data!"};
 inline constexpr TextPair sConfirmContinue{"Devam Etmek İstediğinizden Emin Misiniz?", "Are you sure to continue?"};
+// The question after a failed block of a load, and its title ("Onay" in both languages).
+inline constexpr TextPair sRetryLoad{"Hata oluştu... Kaldığı yerden devam?", "Error. Retry to load data"};
+inline constexpr TextPair sConfirmTitle{"Onay", "Onay"};
 inline constexpr TextPair sProcessCancelled{"İşlem İptal Edildi", "The Process cancelled"};
 inline constexpr TextPair sSelectBiosFile{"Bios Dosyası Bölümünden\rZET Bios Dosyasını Seçiniz.",
                                           "From the Bios File section\rSelect the ZET Bios File"};
@@ -190,6 +193,39 @@ inline constexpr TextPair sColumnBaud{"Hiz(bps)", "Baud(bps)"};
 inline constexpr TextPair sColumnZetStatus{"ZET Durumu", "ZET Status"};
 inline constexpr TextPair sColumnOrvixStatus{"Durum Orvix", "Orvix Status"};
 inline constexpr TextPair sColumnDetail{"Durum Detay", "Detail"};
+
+// Scan list service actions: the network scan's popup menu and the loaders it runs
+inline constexpr TextPair sMenuParameter1{"Parametre#1 Değiştir", "Set Parametre#1 Value"};
+inline constexpr TextPair sMenuParameter2{"Parametre#2 Değiştir", "Set Parametre#2 Value"};
+inline constexpr TextPair sMenuParameter3{"Parametre#3 Değiştir", "Set Parametre#3 Value"};
+inline constexpr TextPair sMenuParameter4{"Parametre#4 Değiştir", "Set Parametre#4 Value"};
+// Captions the form sets at design time only: the same in both languages.
+inline constexpr TextPair sMenuSetClock{"Set RealTime Clock", "Set RealTime Clock"};
+inline constexpr TextPair sMenuItLoad{"IT Yükle", "IT Yükle"};
+inline constexpr TextPair sMenuItSelectFile{"Dosya Seç", "Dosya Seç"};
+inline constexpr TextPair sMenuSelectFile{"Dosya Seç", "Select File"};
+inline constexpr TextPair sLastLoadedFile{"En Son Yüklenen Dosya", "The last Loaded File"};
+inline constexpr TextPair sWaitForScan{"İşlemi Tarama Bitince Yapınız", "Wait for ZET Scan Complete"};
+inline constexpr TextPair sParameterInputTitle{"Parametere", "Parameter"};
+inline constexpr TextPair sEnterParameter1{"Parametre 1 in Değerini Giriniz", "Enter Parameter 1 Value"};
+inline constexpr TextPair sEnterParameter4{"Parametre 4 in Değerini Giriniz", "Enter Parameter 4 Value"};
+// Turkish in both languages.
+inline constexpr TextPair sBadParameterValue{"Hatalı Paramere Değeri", "Hatalı Paramere Değeri"};
+inline constexpr TextPair sEnterGeneration{"ZET 5.0 için 50 ZET 2.1 için 21 Giriniz", "Enter 50 for ZET 5.0, 21 for ZET 2.1"};
+inline constexpr TextPair sBiosLoaded{"Bios Yüklemesi Tamamlandı", "Bios File Loaded"};
+inline constexpr TextPair sLoadingItFile{"IT Dosyası Yükleniyor", "Loading IT File"};
+inline constexpr TextPair sClearingFlashSectors{"Flash Sektörleri Siliniyor", "Clearing Flash Sectors"};
+inline constexpr TextPair sZetVersionInvalid{"ZET versiyon Hatası", "The ZET version is Invalid"};
+inline constexpr TextPair sQcFileLoading{"KK Hata Kodu Yükleniyor", "QC Error File Loading"};
+inline constexpr TextPair sQcFileLoaded{"KK Hata Kodu Yüklemesi Tamamlandı", "QC Error File Loaded"};
+// The notice after a QC load, Turkish in both languages, with its title.
+inline constexpr TextPair sQcFileLoadedNotice{"KK Hata Kodu Yüklemesi Tamamlandı", "KK Hata Kodu Yüklemesi Tamamlandı"};
+inline constexpr TextPair sInfoTitle{"Bilgi", "Bilgi"};
+// This system's own: why a file is refused before anything is sent, and what a load that failed
+// leaves in the operation label.
+inline constexpr TextPair sFileEmpty{"Dosya Boş", "The file is empty"};
+inline constexpr TextPair sFileLargerThanImage{"Dosya, seçilen ZET için fazla büyük", "The file is larger than the chosen ZET takes"};
+inline constexpr TextPair sLoadFailed{"Yükleme Başarısız", "Load failed"};
 
 // Parameter pages
 inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};

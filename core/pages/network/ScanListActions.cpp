@@ -1,0 +1,371 @@
+#include "core/pages/network/ScanListActions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "core/formats/QcErrorCodes.h"
+#include "core/shell/DateTime.h"
+#include "core/shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint16_t kHardware50 = 50;
+constexpr std::uint16_t kHardware21 = 21;
+constexpr std::uint16_t kFirstSoftwareWithParameters12 = 521;
+constexpr std::uint16_t kFirstSoftwareWithParameters34 = 541;
+
+// Operation names of the log lines.
+constexpr const char* kLogParameter1 = "Set Parametre1";
+constexpr const char* kLogParameter4 = "Set Parametre4";
+constexpr const char* kLogClock = "Set RealTimeClock";
+constexpr const char* kLogBios = "Bios Yükle (AğTara)";
+constexpr const char* kLogIt = "IT Yükle (AğTara)";
+constexpr const char* kLogQc = "KK Hata Yükle(AğTara)";
+
+// What a terminal shows in the date column when its clock could not be read back.
+constexpr const char* kClockUnknown = "...";
+
+// BIOS loads: the terminal restarts into its loader after the preparation; these steps (100 of them)
+// give it time to get there before the first block.
+constexpr auto kResetStep50 = 35ms;
+constexpr auto kResetStep21 = 25ms;
+constexpr int kBiosBlocks50 = 865;
+constexpr int kBiosBlocks21 = 80;
+constexpr std::uint64_t kBlockBytes = 64;
+
+// IT loads: the table sits in flash from 0x4500 (sector 138 of 128 bytes) and goes in 64-byte blocks.
+constexpr std::uint32_t kItFlashAddress = 0x4500;
+constexpr std::uint32_t kFlashSectorBytes = 128;
+constexpr std::uint8_t kItBlockBytes = 64;
+// The label's short pause after the erase, 101 steps (0..100) of 2 ms.
+constexpr auto kEraseShowStep = 2ms;
+// After the restart the terminal is pinged every 50 ms, at most 101 times (about 5 seconds).
+constexpr int kRestartPings = 101;
+constexpr auto kRestartPingPause = 50ms;
+
+constexpr int kResetSteps = 100;
+
+std::optional<long long> wholeNumberOf(const std::string& text) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The runner of a load: a Stop seen between two tries of a block also ends SendBiosBlock50's retries
+// (through the abort flag), and no retry question is asked once Stop was pressed.
+class LoadUi final : public UiHooks {
+public:
+    LoadUi(UiHooks& inner, ProjectGlobals& g) : inner_(inner), g_(g) {}
+    bool confirm(const std::string& title, const std::string& text) override {
+        return !inner_.stopRequested() && inner_.confirm(title, text);
+    }
+    void message(DialogKind kind, const std::string& title, const std::string& text) override {
+        inner_.message(kind, title, text);
+    }
+    void progress(const Progress& p) override { inner_.progress(p); }
+    void status(const std::string& text) override { inner_.status(text); }
+    bool stopRequested() override { return inner_.stopRequested(); }
+    void processEvents() override {
+        inner_.processEvents();
+        if (inner_.stopRequested()) g_.abortFlag = 1;
+    }
+    using UiHooks::progress;
+
+private:
+    UiHooks& inner_;
+    ProjectGlobals& g_;
+};
+
+Progress blockProgress(int done, int total, std::uint64_t bytesDone, std::uint64_t bytesTotal) {
+    return Progress{total == 0 ? 100 : done * 100 / total, bytesDone, bytesTotal};
+}
+
+// Opens the port at the current rate; false (message shown) when it cannot be opened.
+bool portReady(ZET& zet, UiHooks& ui) {
+    ProjectGlobals& g = zet.globals();
+    const std::uint8_t step = zet.PreparePort();
+    if (step == 0) return true;
+    std::string text = PortOpenFailureText(g, g.comPortNumber, step);
+    if (!zet.openFailureReason().empty()) text += ": " + zet.openFailureReason();
+    ui.message(DialogKind::Error, "", text);
+    return false;
+}
+
+// The outcome of a load that could not start because of the port.
+LoadOutcome portFailure() { return LoadOutcome{kResultBadStatusComplement, false, false}; }
+
+}  // namespace
+
+RowVersions rowVersionsOf(const ScanRow& row) {
+    return RowVersions{VersionNumberOf(row.hardwareIdentity), VersionNumberOf(row.softwareIdentity)};
+}
+
+PopupEnabling popupEnablingOf(const ProjectGlobals& g, const ScanRow& row) {
+    PopupEnabling e;
+    const RowVersions v = rowVersionsOf(row);
+    if (row.state == g.text(UDil::sRunning)) {
+        const bool is50 = v.hardware == kHardware50;
+        e.parameter1 = e.parameter2 = is50 && v.software >= kFirstSoftwareWithParameters12;
+        e.parameter3 = e.parameter4 = is50 && v.software >= kFirstSoftwareWithParameters34;
+        e.bios = e.qcErrorCodes = is50 || v.hardware == kHardware21;
+    } else if (row.state == g.text(UDil::sSetupMode) && v.hardware == 0) {
+        e.bios = true;
+    }
+    return e;
+}
+
+std::uint8_t prepareRowPort(ZET& zet, const ScanRow& row) {
+    const int index = baudIndexOf(row.baud);
+    if (index < 0) return kResultIncorrectInput;
+    zet.globals().baudIndex = index;
+    return zet.PreparePort();
+}
+
+std::optional<std::uint16_t> parameter1FromText(const std::string& text) {
+    const auto value = wholeNumberOf(text);
+    if (!value || *value < 0 || *value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(*value);
+}
+
+std::optional<std::uint8_t> parameter4FromText(const std::string& text) {
+    const auto value = wholeNumberOf(text);
+    if (!value || *value < 0 || *value > 255) return std::nullopt;
+    return static_cast<std::uint8_t>(*value);
+}
+
+std::uint8_t setRowParameter1(ZET& zet, std::uint8_t address, std::uint16_t value) {
+    const std::uint8_t r = zet.WriteParameter1(address, value);
+    LogOperation(zet.globals(), kLogParameter1, address, r, "Parametre 1:" + std::to_string(value));
+    return r;
+}
+
+std::uint8_t setRowParameter4(ZET& zet, std::uint8_t address, std::uint8_t value) {
+    const std::uint8_t r = zet.WriteParametersExt(address, -1, -1, -1, value);
+    LogOperation(zet.globals(), kLogParameter4, address, r, "Parametre 4:" + std::to_string(value));
+    return r;
+}
+
+ClockOutcome setRowClock(ZET& zet, std::uint8_t address) {
+    ClockOutcome outcome;
+    outcome.result = zet.SetClock(address);
+    LogOperation(zet.globals(), kLogClock, address, outcome.result, "");
+    if (outcome.result != kResultOk) return outcome;
+    DateTimeValue clock = 0;
+    const bool read = zet.ReadClock(address, clock) == kResultOk && clock != 0;
+    outcome.dateTime = read ? dateTimeText(clock) : kClockUnknown;
+    return outcome;
+}
+
+bool waitForReset(ProjectGlobals& g, UiHooks& ui, Clock::duration step) {
+    for (int i = 1; i <= kResetSteps; ++i) {
+        ui.processEvents();
+        if (ui.stopRequested()) return false;
+        g.clock.sleepFor(step);
+        ui.progress(i);
+    }
+    return true;
+}
+
+LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGeneration generation,
+                     const std::filesystem::path& file) {
+    ProjectGlobals& g = zet.globals();
+    // A Cancel left over from another page must not skip blocks here, and with nobody to untick a
+    // retry box a silent terminal must lead to the retry question.
+    g.abortFlag = 0;
+    g.autoRetry = 0;
+    g.targetAddress = address;
+    LoadUi ui(outer, g);
+    const bool is50 = generation == BiosGeneration::Zet50;
+    const std::string path = file.string();
+    // The 2.1 load writes no log lines.
+    const auto log = [&](std::uint8_t r) {
+        if (is50) LogOperation(g, kLogBios, address, r, path);
+    };
+    LoadOutcome outcome;
+    const auto fail = [&](std::uint8_t r) {
+        ui.message(DialogKind::Error, "", ResultText(g, r));
+        log(r);
+        outcome.result = r;
+        return outcome;
+    };
+    const auto cancel = [&] {
+        if (is50) LogOperationCancelled(g, kLogBios, address, path);
+        ui.status(g.text(UDil::sProcessCancelled));
+        outcome.cancelled = true;
+        g.abortFlag = 0;
+        return outcome;
+    };
+
+    ui.progress(0);
+    BiosFile image;
+    if (const auto refusal = readBiosFile(g, file, generation, is50 ? UDil::sCanNotOpen : UDil::sFileCannotOpen, image)) {
+        ui.message(DialogKind::Error, "", refusal->text);
+        return LoadOutcome{refusal->result, false, false};
+    }
+    if (!portReady(zet, ui)) return portFailure();
+
+    outcome.reachedTerminal = true;
+    std::uint8_t r = is50 ? zet.PrepareBios50(image.buffer) : zet.PrepareBios21(image.buffer);
+    if (r != kResultOk) {
+        // Nothing of the image went out: the preparation is not logged.
+        ui.message(DialogKind::Error, "", ResultText(g, r));
+        outcome.result = r;
+        return outcome;
+    }
+    ui.status(g.text(UDil::sZetResetting));
+    if (!waitForReset(g, ui, is50 ? kResetStep50 : kResetStep21)) return cancel();
+
+    ui.status(g.text(UDil::sLoadingBios));
+    ui.progress(0);
+    const int blocks = is50 ? kBiosBlocks50 : kBiosBlocks21;
+    const std::uint64_t bytesTotal = static_cast<std::uint64_t>(blocks) * kBlockBytes;
+    int block = 0;
+    bool finished = false;
+    while (!finished) {
+        if (ui.stopRequested()) return cancel();
+        r = is50 ? zet.SendBiosBlock50(image.buffer, block, finished, ui)
+                 : zet.SendBiosBlock21(image.buffer, block, finished);
+        // Stop during a block's retries ends the load; the skipped block is never reported as sent.
+        if (ui.stopRequested()) return cancel();
+        if (r != kResultOk) return fail(r);
+        ui.progress(blockProgress(block, blocks, static_cast<std::uint64_t>(block) * kBlockBytes, bytesTotal));
+        ui.processEvents();
+    }
+    log(kResultOk);
+    ui.status(g.text(UDil::sBiosLoaded));
+    return outcome;
+}
+
+LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
+    ProjectGlobals& g = zet.globals();
+    g.targetAddress = address;
+    LoadUi ui(outer, g);
+    const std::string path = file.string();
+    LoadOutcome outcome;
+    const auto fail = [&](std::uint8_t r, const std::string& text) {
+        ui.message(DialogKind::Error, "", text);
+        LogOperation(g, kLogIt, address, r, path);
+        outcome.result = r;
+        return outcome;
+    };
+    const auto cancel = [&] {
+        LogOperationCancelled(g, kLogIt, address, path);
+        ui.status(g.text(UDil::sProcessCancelled));
+        outcome.cancelled = true;
+        return outcome;
+    };
+
+    ui.progress(0);
+    std::vector<std::uint8_t> buffer(kFileBufferSize, 0);
+    int count = 0;
+    if (ReadFileToBuffer(file, buffer, count) == FileRead::Failed)
+        return fail(kResultFileCannotOpen, ResultText(g, kResultFileCannotOpen));
+    // The file's own size decides, not what the reader took of it.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0)
+        return fail(kResultFileCannotOpen, std::string(g.text(UDil::sFileEmpty)) + ": " + path);
+    if (size > kFileReadLimit) return fail(kResultFileTooLarge, ResultText(g, kResultFileTooLarge));
+    if (!portReady(zet, ui)) return portFailure();
+
+    const auto bytes = static_cast<std::uint32_t>(size);
+    const auto firstSector = static_cast<std::uint16_t>(kItFlashAddress / kFlashSectorBytes);
+    const auto lastSector = static_cast<std::uint16_t>(firstSector + (bytes + kFlashSectorBytes - 1) / kFlashSectorBytes);
+    outcome.reachedTerminal = true;
+    std::uint8_t r = zet.EraseFlashSectors(address, firstSector, lastSector);
+    if (r != kResultOk) return fail(r, ResultText(g, r));
+    ui.status(g.text(UDil::sClearingFlashSectors));
+    for (int percent = 0; percent <= 100; ++percent) {
+        ui.progress(percent);
+        g.clock.sleepFor(kEraseShowStep);
+    }
+    ui.status(g.text(UDil::sLoadingItFile));
+
+    const int blocks = static_cast<int>((bytes + kItBlockBytes - 1) / kItBlockBytes);
+    std::uint32_t flashAddress = kItFlashAddress;
+    for (int b = 0; b < blocks; ++b) {
+        if (ui.stopRequested()) return cancel();
+        // The last block is padded with the buffer's zeros.
+        const auto data = std::span<const std::uint8_t>(buffer).subspan(static_cast<std::size_t>(b) * kItBlockBytes, kItBlockBytes);
+        while ((r = zet.WriteFlash(address, flashAddress, data, kItBlockBytes)) != kResultOk) {
+            if (!ui.confirm(g.text(UDil::sConfirmTitle), g.text(UDil::sRetryLoad))) {
+                // Stop while the question was due: a table with holes is not restarted.
+                if (ui.stopRequested()) return cancel();
+                return fail(r, ResultText(g, r));
+            }
+        }
+        flashAddress += kItBlockBytes;
+        const std::uint64_t done = std::min<std::uint64_t>(static_cast<std::uint64_t>(b + 1) * kItBlockBytes, bytes);
+        ui.progress(blockProgress(b + 1, blocks, done, bytes));
+        ui.processEvents();
+    }
+
+    zet.RestartTerminal(address);
+    r = kResultNoAnswer;
+    for (int i = 0; i < kRestartPings && r != kResultOk; ++i) {
+        ui.processEvents();
+        if (ui.stopRequested()) return cancel();
+        g.clock.sleepFor(kRestartPingPause);
+        r = zet.PingTerminal(address);
+        ui.progress(i * 100 / kRestartPings);
+    }
+    // A terminal that never came back is reported with the ping's result.
+    if (r != kResultOk) return fail(r, ResultText(g, r));
+    LogOperation(g, kLogIt, address, kResultOk, path);
+    return outcome;
+}
+
+LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
+    ProjectGlobals& g = zet.globals();
+    g.targetAddress = address;
+    LoadUi ui(outer, g);
+    const std::string path = file.string();
+    LoadOutcome outcome;
+
+    const QcErrorCodeFile codes = readQcErrorCodes(file);
+    if (codes.problem == QcFileProblem::CannotOpen) {
+        ui.message(DialogKind::Error, "", g.text(UDil::sFileCannotOpen));
+        return LoadOutcome{kResultFileCannotOpen, false, false};
+    }
+    ui.status(g.text(UDil::sQcFileLoading));
+    ui.progress(0);
+    if (codes.problem == QcFileProblem::TooLarge) {
+        ui.message(DialogKind::Error, "", g.text(UDil::sFileTooLarge));
+        return LoadOutcome{kResultFileTooLarge, false, false};
+    }
+    if (!portReady(zet, ui)) return portFailure();
+
+    constexpr std::uint64_t kBytesTotal = static_cast<std::uint64_t>(kQcEntryCount) * kQcEntryLength;
+    for (int i = 0; i < kQcEntryCount; ++i) {
+        if (ui.stopRequested()) {
+            LogOperationCancelled(g, kLogQc, address, path);
+            ui.status(g.text(UDil::sProcessCancelled));
+            outcome.cancelled = true;
+            return outcome;
+        }
+        const auto eepromAddress = static_cast<std::uint16_t>(kQcEepromAddress + kQcEntryLength * static_cast<std::size_t>(i));
+        outcome.reachedTerminal = true;
+        const std::uint8_t r = zet.WriteEeprom(address, eepromAddress, codes.entries[static_cast<std::size_t>(i)]);
+        if (r != kResultOk) {
+            ui.message(DialogKind::Error, "", ResultText(g, r));
+            LogOperation(g, kLogQc, address, r, path);
+            outcome.result = r;
+            return outcome;
+        }
+        ui.progress(Progress{i + 1, static_cast<std::uint64_t>(i + 1) * kQcEntryLength, kBytesTotal});
+        ui.processEvents();
+    }
+    LogOperation(g, kLogQc, address, kResultOk, path);
+    ui.message(DialogKind::Info, g.text(UDil::sInfoTitle), g.text(UDil::sQcFileLoadedNotice));
+    ui.progress(0);
+    ui.status(g.text(UDil::sQcFileLoaded));
+    return outcome;
+}
+
+}  // namespace zet
