@@ -34,6 +34,16 @@ std::optional<BiosGeneration> biosGenerationFromText(const std::string& text) {
     return value > 0 ? biosGenerationOf(static_cast<std::uint16_t>(value)) : std::nullopt;
 }
 
+GenerationChoice generationForTerminal(std::uint16_t hardwareNumber, std::optional<BiosGeneration> chosen) {
+    if (hardwareNumber == 0) {
+        if (!chosen) return GenerationChoice{std::nullopt, kResultIncorrectInput};
+        return GenerationChoice{chosen, kResultOk};
+    }
+    const auto own = biosGenerationOf(hardwareNumber);
+    if (!own || (chosen && *chosen != *own)) return GenerationChoice{std::nullopt, kResultHardwareMismatch};
+    return GenerationChoice{own, kResultOk};
+}
+
 std::size_t biosImageEnd(BiosGeneration generation) {
     return generation == BiosGeneration::Zet50 ? kImageEnd50 : kImageEnd21;
 }

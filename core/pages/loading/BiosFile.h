@@ -20,6 +20,16 @@ std::optional<BiosGeneration> biosGenerationOf(std::uint16_t hardwareNumber);
 // The generation the user typed ("50" or "21", spaces around allowed); none for anything else.
 std::optional<BiosGeneration> biosGenerationFromText(const std::string& text);
 
+// The generation a terminal gets: its own (hardware 50 or 21), or the user's choice for one that
+// reports no hardware (0: setup mode). The user's choice is kept for the whole load: a terminal of the
+// other generation, or of another family, gets result 132 and nothing is sent (one file never goes to
+// both generations). A terminal that reports none with no choice made gets 133.
+struct GenerationChoice {
+    std::optional<BiosGeneration> generation;
+    std::uint8_t result = 0;
+};
+GenerationChoice generationForTerminal(std::uint16_t hardwareNumber, std::optional<BiosGeneration> chosen);
+
 // One past the last byte a generation loads: a 5.0 loads 6144..61503, a 2.1 2048..7167, in 64-byte
 // blocks. A larger file belongs to another generation or is no BIOS file.
 std::size_t biosImageEnd(BiosGeneration generation);
