@@ -148,6 +148,22 @@ void SaveSettings(ProjectGlobals& g) {
     replaceFileAtomically(g.home.settingsFile(), bytes);
 }
 
+std::string settingsLine(const ProjectGlobals& g, SettingsLine line) {
+    const auto index = static_cast<std::size_t>(line);
+    return index < g.SettingsList.size() ? g.SettingsList[index] : std::string();
+}
+
+bool setSettingsLine(ProjectGlobals& g, SettingsLine line, const std::string& value) {
+    if (value.find_first_of("\r\n") != std::string::npos) return false;
+    if (g.SettingsList.size() != kSettingsLineCount) {
+        g.SettingsList.assign(kSettingsLineCount, std::string());
+        g.SettingsList[kSettingsHeader] = kHeaderText;
+    }
+    g.SettingsList[static_cast<std::size_t>(line)] = value;
+    SaveSettings(g);
+    return true;
+}
+
 FileRead ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint8_t> buffer, int& count) {
     // A smaller buffer is a programming error of the caller; refusing it beats writing past it.
     if (buffer.size() < kFileBufferSize) return FileRead::Failed;

@@ -79,6 +79,12 @@ constexpr int kSettingsLineCount = 6;
 // Fills SettingsList from the settings file: six lines, line 0 forced to "ZETTools"; a missing file or
 // one of any other length gives "ZETTools" and five empty lines. Writes nothing.
 void LoadSettings(ProjectGlobals& g);
+// Settings line `line` (1..5), or empty when the list does not hold it.
+std::string settingsLine(const ProjectGlobals& g, SettingsLine line);
+// Replaces settings line `line` and saves the list at once, as every page that changes a line does.
+// A path with a line break cannot be one line of the file: it is refused (false) and nothing changes.
+bool setSettingsLine(ProjectGlobals& g, SettingsLine line, const std::string& value);
+
 // Writes SettingsList to the settings file (code page 1254, CR LF) so that a crash leaves the old
 // or the new file. A failure leaves the change in memory only, silently.
 void SaveSettings(ProjectGlobals& g);

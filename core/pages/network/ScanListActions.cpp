@@ -294,6 +294,7 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
         // The last block is padded with the buffer's zeros.
         const auto data = std::span<const std::uint8_t>(buffer).subspan(static_cast<std::size_t>(b) * kItBlockBytes, kItBlockBytes);
         while ((r = zet.WriteFlash(address, flashAddress, data, kItBlockBytes)) != kResultOk) {
+            ui.processEvents();
             if (!ui.confirm(g.text(UDil::sConfirmTitle), g.text(UDil::sRetryLoad))) {
                 // Stop while the question was due: a table with holes is not restarted.
                 if (ui.stopRequested()) return cancel();

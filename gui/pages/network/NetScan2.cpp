@@ -87,11 +87,13 @@ TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
     v1_->installEventFilter(this);
     body()->addWidget(v1_, 1);
 
-    // The service actions of the scan list fill this menu; it is attached to the grid already.
-    PopupMenu1_ = new QMenu(v1_);
-    PopupMenu1_->setObjectName("PopupMenu1");
+    createPopupMenu();
     connect(v1_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (!PopupMenu1_->isEmpty()) PopupMenu1_->popup(v1_->viewport()->mapToGlobal(at));
+        // Only over a row, which becomes the selected one the actions work on.
+        const QTableWidgetItem* item = v1_->itemAt(at);
+        if (!item) return;
+        v1_->selectRow(item->row());
+        PopupMenu1_->popup(v1_->viewport()->mapToGlobal(at));
     });
 
     resize(kPageSize);

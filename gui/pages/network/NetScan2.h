@@ -7,10 +7,14 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "gui/pages/network/ScanPage.h"
+#include "core/pages/loading/BiosFile.h"
 #include "core/pages/network/NetScan2.h"
+#include "core/pages/network/ScanListActions.h"
 
 class QAction;
 class QGroupBox;
@@ -20,6 +24,12 @@ class QProgressBar;
 class QTableWidget;
 
 namespace zet {
+
+// Where the service actions ask for a file to load (the open dialog unless replaced); empty: cancelled.
+using OpenFileChooser = std::function<QString(QWidget* parent)>;
+// Where they ask for a value (the input box unless replaced); none: cancelled.
+using TextAsker = std::function<std::optional<QString>(QWidget* parent, const QString& title, const QString& prompt,
+                                                       const QString& initial)>;
 
 class TFNetScan2 : public ScanPage, private ScanSink<ScanRow> {
     Q_OBJECT
@@ -50,6 +60,12 @@ public:
     QProgressBar* processBar() const { return PrgBarProcess_; }
     QMenu* popupMenu() const { return PopupMenu1_; }
 
+    // --- The scan list's service actions (the popup menu of the grid), on the selected row.
+    // Enables the popup's items for the selected row, as the menu does when it opens.
+    void preparePopupMenu();
+    void setOpenFileChooser(OpenFileChooser chooser) { chooseOpenFile_ = std::move(chooser); }
+    void setTextAsker(TextAsker asker) { askText_ = std::move(asker); }
+
 protected:
     void pageClosing() override;
     ScanEnd runScan() override;
@@ -64,6 +80,26 @@ private:
     void rowFound(const ScanRow& row) override;
     std::vector<QVariant> cellsOf(const ScanRow& row) const;
 
+    // The popup menu and its actions (NetScan2Actions.cpp).
+    enum class RowAction { Parameter1, Parameter2, Parameter3, Parameter4, Clock, Bios, It, QcErrorCodes };
+    void createPopupMenu();
+    // The last-file item of a submenu: the stored path as its caption, or disabled without one.
+    void showLastFile(QAction* item, const std::string& path);
+    // A file-choice item: the open dialog, the path stored in its settings line, then the action.
+    void chooseFileAndRun(RowAction action);
+    // The frame of every action: refused while a scan runs; the row's rate made current and the
+    // port opened there; the grid disabled meanwhile.
+    void runRowAction(RowAction action, const std::string& file = {});
+    void setParameterByInput(int row, const ScanRow& value, int parameter);
+    void setParameterByDialog(int row, const ScanRow& value, int parameter);
+    void setClock(int row, const ScanRow& value);
+    void loadBiosFile(int row, const ScanRow& value, const std::string& file);
+    void loadItFile(int row, const ScanRow& value, const std::string& file);
+    void loadQcFile(const ScanRow& value, const std::string& file);
+    // After a load: the row goes, the terminal gets its time to restart, and its address is scanned again.
+    void rescanAfterLoad(int row, int address, const LoadOutcome& outcome, const TextPair& doneText);
+    void showProcessBar(bool shown);
+
     NetworkScan scan_;
     std::vector<ScanRow> rows_;
 
@@ -73,6 +109,24 @@ private:
     std::array<QProgressBar*, 5> PrgBar_{};
     QProgressBar* PrgBarProcess_;
     QMenu* PopupMenu1_;
+
+    QAction* PMPrm1_ = nullptr;
+    QAction* PMPrm2_ = nullptr;
+    QAction* PMPrm3_ = nullptr;
+    QAction* PMPrm4_ = nullptr;
+    QAction* SetRealTimeClock_ = nullptr;
+    QMenu* PMBiosYukle_ = nullptr;
+    QMenu* ITYkle1_ = nullptr;
+    QMenu* PMHataKodu_ = nullptr;
+    QAction* PSMBiosEnson_ = nullptr;
+    QAction* PSMITEnson_ = nullptr;
+    QAction* PSMEnSon_ = nullptr;
+    // The last files, taken from settings lines 1..3 when the page is made.
+    std::string lastBiosFile_;
+    std::string lastItFile_;
+    std::string lastQcFile_;
+    OpenFileChooser chooseOpenFile_;
+    TextAsker askText_;
 };
 
 }  // namespace zet
