@@ -141,6 +141,9 @@ bool renderScanPages(DemoSession& s, Renderer& r) {
     detailed.show();
     detailed.findChild<QAction*>("aBasla")->trigger();
     detailed.grid()->selectRow(1);
+    // The service menu as it opens over the selected row.
+    detailed.preparePopupMenu();
+    if (!r.saveMenu(*detailed.popupMenu(), "PopupMenu1")) return false;
     if (!r.save(detailed, "TFNetScan2")) return false;
     TFNetScanDevreyeAlma2 commissioning(s.ctx);
     commissioning.grid()->setLocale(shown);
