@@ -214,7 +214,7 @@ CLI::App* group(CLI::App& app, const std::string& name, const std::string& descr
 
 void addLoadCommands(CLI::App& app, CommandSet& set) {
     constexpr const char* kViaHelp =
-        "how the file goes to the terminal: command (the command interface, one terminal's exchanges)";
+        "how the file goes to the terminal: command (over the command interface; the only way for now)";
 
     auto biosArgs = std::make_shared<LoadArgs>();
     Command& bios = addLoad(*group(app, "bios", "the terminal's firmware (BIOS)"), set.commands, "bios load", "load",
