@@ -4,7 +4,10 @@
 // the list's wait for its restart and is read again, so the fields show what it runs now.
 
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
