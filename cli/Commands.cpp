@@ -260,6 +260,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     set.commands = builder.take();
     addChannelCommands(app, set);
     addParameterCommands(app, set);
+    addLoadCommands(app, set);
 }
 
 }  // namespace zet::cli

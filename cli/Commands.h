@@ -18,6 +18,8 @@ namespace zet::cli {
 struct Outcome {
     std::uint8_t code = 0;
     nlohmann::ordered_json read = nlohmann::ordered_json::object();
+    // Ctrl-C ended the operation part way (a load between two blocks): it did not succeed.
+    bool cancelled = false;
 };
 
 struct Command {
@@ -53,5 +55,7 @@ void addCommands(CLI::App& app, CommandSet& set);
 void addChannelCommands(CLI::App& app, CommandSet& set);
 // params read and params write.
 void addParameterCommands(CLI::App& app, CommandSet& set);
+// bios load, it load and qc write: the scan list's loads on one terminal.
+void addLoadCommands(CLI::App& app, CommandSet& set);
 
 }  // namespace zet::cli

@@ -46,6 +46,7 @@ private:
     ProgressMeter meter_;
     bool barShown_ = false;
     int lastPlainPercent_ = -1;
+    Progress lastProgress_;
     std::string lastStatus_;
     bool stopped_ = false;
 };

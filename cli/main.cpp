@@ -1,7 +1,8 @@
 // zetctl: the terminal commands from the shell, for technicians and production-line scripts.
 //
 // Exit status: 0 when every terminal answered with result 0, 1 when any other result came back
-// (its text is printed) or the port cannot be opened, 2 for a command line that cannot be understood.
+// (its text is printed), a load was cancelled or the port cannot be opened, 2 for a command line that
+// cannot be understood.
 
 #include <CLI/CLI.hpp>
 
@@ -49,16 +50,20 @@ void printOutcome(const std::string& command, int address, const cli::Outcome& o
                   const ProjectGlobals& g, bool json) {
     Json fields = cli::answerFields(zet, g);
     for (const auto& [name, value] : outcome.read.items()) fields[name] = value;
+    // A cancelled operation did not finish, whatever its last exchange gave.
+    const std::string resultText = outcome.cancelled ? g.text(UDil::sProcessCancelled) : ResultText(g, outcome.code);
     if (json) {
-        const Json out{{"command", command},
-                       {"address", address},
-                       {"result", outcome.code},
-                       {"resultText", ResultText(g, outcome.code)},
-                       {"fields", fields}};
+        Json out{{"command", command},
+                 {"address", address},
+                 {"result", outcome.code},
+                 {"resultText", resultText},
+                 {"fields", fields}};
+        if (outcome.cancelled) out["cancelled"] = true;
         std::cout << dump(out) << std::endl;
         return;
     }
-    std::cout << "ZET " << address << "  result " << int(outcome.code) << ": " << ResultText(g, outcome.code) << "\n";
+    std::cout << "ZET " << address << "  " << (outcome.cancelled ? "cancelled" : "result " + std::to_string(outcome.code))
+              << ": " << resultText << "\n";
     for (const auto& [name, value] : fields.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
     std::cout << std::flush;
 }
@@ -270,7 +275,7 @@ int main(int argc, char** argv) {
     const bool finished = runOverAddresses(chosen->name, addresses, session.ui(), [&](std::uint8_t address) {
         const cli::Outcome outcome = chosen->run(session.zet(), address, session.ui());
         printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
-        allOk = allOk && outcome.code == kResultOk;
+        allOk = allOk && outcome.code == kResultOk && !outcome.cancelled;
         return session.zet().lineLost() ? std::optional(LineLostText(session.globals(), session.port()))
                                         : std::nullopt;
     });

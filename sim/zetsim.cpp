@@ -9,6 +9,9 @@
 // sees a hang-up), the --link symlink is removed, and "dropped" is printed. SIGUSR2 brings it back on
 // a new pseudo-terminal: the symlink is made again under the same name and the new device path is
 // printed. The terminals keep their state meanwhile.
+//
+// --write-bios-image MODEL VERSION FILE writes a valid BIOS file for a 5.0 or 2.1 terminal and exits:
+// something to load into the simulated terminals when training or testing the BIOS load.
 
 #include <CLI/CLI.hpp>
 
@@ -26,10 +29,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 
 #include "core/serial/PosixSerialLine.h"
 #include "sim/Scenario.h"
+#include "sim/state/BiosImage.h"
 
 namespace {
 
@@ -181,16 +186,54 @@ int serve(SimLine& line, Pty& pty, int signals, const std::string& link) {
     }
 }
 
+// The identity keeps five characters for the version ("5.60").
+constexpr std::size_t kBiosVersionLength = 5;
+
+// --write-bios-image: MODEL ("5.0" or "2.1"), VERSION, FILE.
+int writeBiosImage(const std::vector<std::string>& args) {
+    const std::string& model = args[0];
+    const std::string& version = args[1];
+    const std::string& file = args[2];
+    if (model != "5.0" && model != "2.1") {
+        std::cerr << "zetsim: --write-bios-image: model " << model << " takes no BIOS file; give 5.0 or 2.1\n";
+        return kExitUsage;
+    }
+    const bool printable = std::all_of(version.begin(), version.end(), [](char c) { return c > ' ' && c < 127; });
+    if (version.empty() || version.size() > kBiosVersionLength || !printable) {
+        std::cerr << "zetsim: --write-bios-image: version \"" << version << "\" must be 1 to " << kBiosVersionLength
+                  << " characters without spaces, such as 5.60\n";
+        return kExitUsage;
+    }
+    const bool is50 = model == "5.0";
+    const std::vector<std::uint8_t> image = is50 ? makeBiosImage50(version) : makeBiosImage21(version);
+    const std::vector<std::uint8_t> bytes = biosFileBytes(image, is50 ? kBiosLayout50 : kBiosLayout21);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (!out) {
+        std::cerr << "zetsim: cannot write " << file << ": " << std::strerror(errno) << "\n";
+        return kExitFailed;
+    }
+    std::cout << "BIOS " << version << " for " << model << " terminals written to " << file << " (" << bytes.size()
+              << " bytes)\n";
+    return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"zetsim: a simulated line of ZET terminals on a pseudo-terminal"};
     std::string scenario, link;
     bool pace = false, printDemo = false;
+    std::vector<std::string> biosImage;
     app.add_option("--scenario", scenario, "JSON scenario file (default: the built-in demo line)");
     app.add_option("--link", link, "also make this symbolic link to the device");
     app.add_flag("--pace", pace, "let every byte take its time on the wire at the line's rate");
     app.add_flag("--print-demo", printDemo, "print the demo line as a scenario file and exit");
+    app.add_option("--write-bios-image", biosImage,
+                   "MODEL VERSION FILE: write a valid BIOS file for a 5.0 or 2.1 terminal (e.g. 5.0 5.60 "
+                   "bios560.zet) and exit")
+        ->expected(3);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -200,6 +243,7 @@ int main(int argc, char** argv) {
         std::cout << demoScenarioText();
         return kExitOk;
     }
+    if (!biosImage.empty()) return writeBiosImage(biosImage);
 
     std::string error;
     std::unique_ptr<SimLine> line = scenario.empty() ? demoLine() : loadScenario(scenario, error);

@@ -57,6 +57,26 @@ TEST(TerminalUiProgress, WithoutATerminalPrintsALineEveryTenthWithRateAndTimeLef
     EXPECT_EQ(t.err.str().find('\r'), std::string::npos) << "no redrawing into a log";
 }
 
+TEST(TerminalUiProgress, ATransferIsMeasuredFromItsOwnStart) {
+    Terminal t({false, false, false});
+    // A 5-second wait for a reset, shown in percent, goes before the transfer and is no part of it.
+    for (int percent = 1; percent <= 100; ++percent) {
+        t.clock.advance(std::chrono::milliseconds(50));
+        t.ui.progress(percent);
+    }
+    t.ui.progress(0);
+    t.clock.advance(std::chrono::seconds(1));
+    t.ui.progress(Progress{50, 1000, 2000});
+    EXPECT_NE(t.err.str().find("zetctl: 50%  1.0 kB/s, 0:01 left"), std::string::npos) << t.err.str();
+
+    // A second transfer starts over: its bytes are counted from where it began.
+    t.clock.advance(std::chrono::seconds(3));
+    t.ui.progress(Progress{0, 0, 500});
+    t.clock.advance(std::chrono::seconds(1));
+    t.ui.progress(Progress{20, 100, 500});
+    EXPECT_NE(t.err.str().find("zetctl: 20%  100 B/s, 0:04 left"), std::string::npos) << t.err.str();
+}
+
 TEST(TerminalUiProgress, OnATerminalRedrawsOneLineThatEndsBeforeOtherOutput) {
     Terminal t({false, false, true});
     t.ui.progress(10);

@@ -1,0 +1,260 @@
+// zetctl bios load, it load and qc write: the loads of the network scan's list, on one terminal over the
+// command interface. The terminal is read first as the scan reads it, and the list's rules decide whether
+// it takes the load; a terminal that does not is sent nothing. After a BIOS or IT load the terminal gets
+// the list's wait for its restart and is read again, so the fields show what it runs now.
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/AddressList.h"
+#include "cli/Commands.h"
+#include "cli/TerminalUi.h"
+#include "core/pages/loading/BiosFile.h"
+#include "core/pages/network/NetScan2.h"
+#include "core/pages/network/ScanListActions.h"
+#include "core/shell/UDil.h"
+
+namespace zet::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::uint16_t kHardware50 = 50;
+// The terminal's status for "in setup mode": it answers, waiting for a BIOS.
+constexpr std::uint8_t kStatusSetupMode = 1;
+constexpr const char* kOneAddressUsage = "terminal address 1..255 (one terminal)";
+
+// The arguments of the three loads.
+struct LoadArgs {
+    std::string file;
+    std::string via;
+    int generation = 0;  // 0: none given
+};
+
+// A line of the command's own on stderr, after any progress bar.
+void say(UiHooks& ui, const std::string& command, const std::string& text) {
+    if (auto* terminal = dynamic_cast<TerminalUi*>(&ui)) terminal->endProgressLine();
+    std::cerr << "zetctl " << command << ": " << text << std::endl;
+}
+
+// A load runs on one terminal: ADDR is one address 1..255, never a list.
+std::string oneAddressProblem(const std::string& text) {
+    std::vector<std::uint8_t> addresses;
+    std::string error;
+    if (!parseAddressList(text, addresses, error)) return error;
+    if (addresses.size() != 1)
+        return "a load runs on one terminal at a time; give one address, not the list " + text;
+    if (addresses[0] == 0) return "address 0 is no terminal; give one address 1..255";
+    return "";
+}
+
+std::string viaProblem(const std::string& via) {
+    if (via == "command") return "";
+    return "--via " + via + ": only --via command (the command interface) loads for now";
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A terminal as the scan's list shows it: the identity read and the state it gives.
+struct Identified {
+    std::uint8_t result = 0;
+    ScanRow row;
+
+    // A running terminal, or one in setup mode: the list's rules apply. Anything else (no answer, an
+    // address conflict, a damaged answer) keeps the terminal out of every load.
+    bool answered() const { return result == kResultOk || result == kStatusSetupMode; }
+};
+
+Identified identify(ZET& zet, std::uint8_t address) {
+    ProjectGlobals& g = zet.globals();
+    Identified id;
+    std::uint16_t hardware = 0, software = 0;
+    id.result = zet.ReadVersionNumbers(address, hardware, software);
+    id.row.address = address;
+    id.row.baud = kBaudRates[static_cast<std::size_t>(g.baudIndex)];
+    if (id.result == kResultOk) {
+        id.row.hardwareIdentity = g.result.hardwareIdentity;
+        id.row.softwareIdentity = g.result.softwareIdentity;
+        id.row.state = g.text(UDil::sRunning);
+    } else {
+        id.row.hardwareIdentity = id.row.softwareIdentity = " ";
+        id.row.state = scanStateText(g, id.result);
+    }
+    return id;
+}
+
+// The terminal's identity fields as printed: what it is (or now runs) and its state.
+void addIdentity(Json& read, const Identified& id) {
+    read["hardwareIdentity"] = id.row.hardwareIdentity;
+    read["softwareIdentity"] = id.row.softwareIdentity;
+    read["state"] = id.row.state;
+}
+
+// "terminal 1 (ZET50 5.0, running)" for the refusal messages.
+std::string described(const Identified& id) {
+    const std::string hardware = trimmed(id.row.hardwareIdentity);
+    return "terminal " + std::to_string(id.row.address) + " (" + (hardware.empty() ? "" : hardware + ", ") +
+           id.row.state + ")";
+}
+
+// A terminal that cannot be loaded: its identity printed with the reason's result, nothing sent.
+Outcome refused(UiHooks& ui, const std::string& command, const Identified& id, std::uint8_t code,
+                const std::string& why) {
+    say(ui, command, why + "; nothing was sent");
+    Outcome o{code, Json::object()};
+    addIdentity(o.read, id);
+    return o;
+}
+
+// The outcome of a load that ran, printed with the load's result.
+Outcome loaded(UiHooks& ui, const std::string& command, const LoadOutcome& load) {
+    if (load.cancelled) say(ui, command, "cancelled by Ctrl-C after the current block");
+    Outcome o{load.result, Json::object()};
+    o.cancelled = load.cancelled;
+    return o;
+}
+
+// After a load that reached the terminal: the list's wait for its restart, then what it runs now.
+void readAgain(ZET& zet, UiHooks& ui, std::uint8_t address, Outcome& o) {
+    ProjectGlobals& g = zet.globals();
+    ui.status(g.text(UDil::sZetResetting));
+    waitForReset(g, ui, kRescanResetStep);
+    const Identified now = identify(zet, address);
+    addIdentity(o.read, now);
+    if (now.result == kResultOk && rowVersionsOf(now.row).hardware == kHardware50 &&
+        zet.ReadItVersion(address) == kResultOk)
+        o.read["itVersion"] = g.result.itVersion;
+}
+
+Outcome loadBiosCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
+    const std::string command = "bios load";
+    ProjectGlobals& g = zet.globals();
+    const Identified id = identify(zet, address);
+    if (!id.answered()) return refused(ui, command, id, id.result, "terminal " + std::to_string(address) + ": " + id.row.state);
+
+    std::optional<BiosGeneration> chosen;
+    if (args.generation != 0) chosen = static_cast<BiosGeneration>(args.generation);
+    const std::uint16_t hardware = rowVersionsOf(id.row).hardware;
+    const GenerationChoice choice = generationForTerminal(hardware, chosen);
+    if (choice.result == kResultIncorrectInput)
+        return refused(ui, command, id, choice.result,
+                       described(id) + " reports no hardware, so its generation is not known: give --generation 50 "
+                                       "or --generation 21 for the generation of the BIOS file");
+    if (choice.result != kResultOk || !popupEnablingOf(g, id.row).bios) {
+        std::string why = described(id) + " is hardware " + std::to_string(hardware);
+        if (chosen && biosGenerationOf(hardware))
+            why += ", not of the generation " + std::to_string(args.generation) + " given with --generation";
+        else
+            why += ", which takes no BIOS here (only 5.0 and 2.1 terminals do)";
+        return refused(ui, command, id, kResultHardwareMismatch, why);
+    }
+
+    const LoadOutcome load = loadBios(zet, ui, address, *choice.generation, args.file);
+    Outcome o = loaded(ui, command, load);
+    if (load.reachedTerminal) readAgain(zet, ui, address, o);
+    return o;
+}
+
+Outcome loadItCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
+    const std::string command = "it load";
+    ProjectGlobals& g = zet.globals();
+    const Identified id = identify(zet, address);
+    if (!id.answered()) return refused(ui, command, id, id.result, "terminal " + std::to_string(address) + ": " + id.row.state);
+    // Only a running 5.0 holds an interpreter table.
+    if (id.result != kResultOk || rowVersionsOf(id.row).hardware != kHardware50) {
+        ui.message(DialogKind::Error, "", g.text(UDil::sZetVersionInvalid));
+        return refused(ui, command, id, kResultHardwareMismatch,
+                       described(id) + " takes no IT file: only a running 5.0 does");
+    }
+
+    const LoadOutcome load = loadInterpreterTable(zet, ui, address, args.file);
+    Outcome o = loaded(ui, command, load);
+    if (load.reachedTerminal) readAgain(zet, ui, address, o);
+    return o;
+}
+
+Outcome writeQcCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
+    const std::string command = "qc write";
+    const Identified id = identify(zet, address);
+    if (!id.answered()) return refused(ui, command, id, id.result, "terminal " + std::to_string(address) + ": " + id.row.state);
+    if (!popupEnablingOf(zet.globals(), id.row).qcErrorCodes)
+        return refused(ui, command, id, kResultHardwareMismatch,
+                       described(id) + " takes no QC error codes: only a running 5.0 or 2.1 does");
+
+    Outcome o = loaded(ui, command, loadQcErrorCodes(zet, ui, address, args.file));
+    addIdentity(o.read, id);
+    return o;
+}
+
+// A load command: ADDR and FILE, checked before the port is opened.
+Command& addLoad(CLI::App& parent, std::vector<std::unique_ptr<Command>>& commands, const std::string& name,
+                 const std::string& subName, const std::string& description, LoadArgs& args,
+                 const std::string& fileHelp) {
+    auto command = std::make_unique<Command>();
+    command->name = name;
+    command->sub = parent.add_subcommand(subName, description);
+    command->sub->add_option("ADDR", command->addresses, kOneAddressUsage)->required();
+    command->sub->add_option("FILE", args.file, fileHelp)->required();
+    commands.push_back(std::move(command));
+    return *commands.back();
+}
+
+CLI::App* group(CLI::App& app, const std::string& name, const std::string& description) {
+    CLI::App* g = app.add_subcommand(name, description);
+    g->require_subcommand(1);
+    return g;
+}
+
+}  // namespace
+
+void addLoadCommands(CLI::App& app, CommandSet& set) {
+    constexpr const char* kViaHelp =
+        "how the file goes to the terminal: command (over the command interface; the only way for now)";
+
+    auto biosArgs = std::make_shared<LoadArgs>();
+    Command& bios = addLoad(*group(app, "bios", "the terminal's firmware (BIOS)"), set.commands, "bios load", "load",
+                            "load a BIOS file (*.zet) into one terminal; it restarts and runs the new BIOS",
+                            *biosArgs, "the BIOS file");
+    bios.sub->add_option("--via", biosArgs->via, kViaHelp)->required();
+    bios.sub->add_option("--generation", biosArgs->generation,
+                         "50 or 21: the file's generation, needed for a terminal in setup mode (it reports no "
+                         "hardware); a running terminal of another generation is refused")
+        ->check(CLI::IsMember({50, 21}));
+    bios.validate = [&bios, biosArgs] {
+        std::string problem = oneAddressProblem(bios.addresses);
+        return problem.empty() ? viaProblem(biosArgs->via) : problem;
+    };
+    bios.run = [biosArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+        return loadBiosCommand(zet, ui, address, *biosArgs);
+    };
+
+    auto itArgs = std::make_shared<LoadArgs>();
+    Command& it = addLoad(*group(app, "it", "the terminal's interpreter table (IT)"), set.commands, "it load", "load",
+                          "load an IT file into one running 5.0 terminal; it restarts with the new table", *itArgs,
+                          "the IT file (its first 20 bytes are its version text)");
+    it.sub->add_option("--via", itArgs->via, kViaHelp)->required();
+    it.validate = [&it, itArgs] {
+        std::string problem = oneAddressProblem(it.addresses);
+        return problem.empty() ? viaProblem(itArgs->via) : problem;
+    };
+    it.run = [itArgs](ZET& zet, std::uint8_t address, UiHooks& ui) { return loadItCommand(zet, ui, address, *itArgs); };
+
+    auto qcArgs = std::make_shared<LoadArgs>();
+    Command& qc = addLoad(*group(app, "qc", "the terminal's QC error codes"), set.commands, "qc write", "write",
+                          "write a QC error-code file into one running 5.0 or 2.1 terminal (command interface)",
+                          *qcArgs, "the QC error-code file: text, at most 99 lines");
+    qc.validate = [&qc] { return oneAddressProblem(qc.addresses); };
+    qc.run = [qcArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+        return writeQcCommand(zet, ui, address, *qcArgs);
+    };
+}
+
+}  // namespace zet::cli

@@ -1,0 +1,172 @@
+// zetctl's loads (bios load, it load, qc write) against the demo line of zetsim: what each terminal
+// takes, what the terminal runs afterwards, and that a terminal refused is sent nothing.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "support/PtyPeer.h"
+#include "support/TestSupport.h"
+#include "support/ZetsimProcess.h"
+
+namespace zet::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZetctlLoadTest : public ::testing::Test {
+protected:
+    ProgramRun zetctl(std::vector<std::string> args) {
+        args.insert(args.begin(), {programPath("zetctl").string(), "--port", sim.devicePath(), "--json", "--lang", "en"});
+        return runProgram(args, {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="});
+    }
+    // The one JSON object a command on one terminal prints.
+    static nlohmann::json printed(const ProgramRun& run) { return nlohmann::json::parse(run.out, nullptr, false); }
+
+    // A BIOS file written by zetsim, as a technician makes one for training.
+    fs::path biosFile(const std::string& model, const std::string& version) {
+        const fs::path file = home.path() / ("bios" + version + ".zet");
+        const ProgramRun run =
+            runProgram({programPath("zetsim").string(), "--write-bios-image", model, version, file.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return file;
+    }
+    fs::path textFile(const std::string& name, const std::string& text) {
+        const fs::path file = home.path() / name;
+        writeFileBytes(file, text);
+        return file;
+    }
+    // Every operation log line zetctl wrote about BIOS loads.
+    std::string biosLogLines() {
+        std::string lines;
+        for (const auto& entry : fs::recursive_directory_iterator(home.path())) {
+            if (!entry.is_regular_file() || entry.path().extension() == ".zet") continue;
+            const std::string bytes = readFileBytes(entry.path());
+            for (std::size_t at = bytes.find("Bios Y"); at != std::string::npos; at = bytes.find("Bios Y", at + 1))
+                lines += bytes.substr(at, bytes.find('\n', at) - at) + "\n";
+        }
+        return lines;
+    }
+
+    TempDir home;
+    ZetsimProcess sim;
+};
+
+TEST_F(ZetctlLoadTest, SetupModeTerminalRunsTheBiosLoadedWithItsGeneration) {
+    const fs::path file = biosFile("5.0", "5.60");
+    ASSERT_EQ(printed(zetctl({"identify", "12"}))["result"], 1) << "terminal 12 waits for a BIOS";
+
+    const ProgramRun load = zetctl({"bios", "load", "12", file.string(), "--via", "command", "--generation", "50"});
+    EXPECT_EQ(load.exitCode, 0) << load.out << load.err;
+    const auto loaded = printed(load);
+    EXPECT_EQ(loaded["result"], 0);
+    // The fields were read after the restart: the terminal runs the new BIOS.
+    EXPECT_EQ(loaded["fields"]["softwareIdentity"], "BIOS    5.60        ") << load.out;
+    EXPECT_EQ(loaded["fields"]["state"], "Running");
+    EXPECT_NE(load.err.find("100%"), std::string::npos) << "progress on stderr: " << load.err;
+
+    const auto identity = printed(zetctl({"identify", "12"}));
+    EXPECT_EQ(identity["result"], 0);
+    EXPECT_EQ(identity["fields"]["softwareIdentity"], "BIOS    5.60        ");
+    EXPECT_NE(biosLogLines().find(file.string()), std::string::npos) << "the load is in the operation log";
+}
+
+TEST_F(ZetctlLoadTest, TerminalsThatDoNotTakeTheLoadAreSentNothing) {
+    const fs::path bios = biosFile("5.0", "5.60");
+    const fs::path it = textFile("it.bin", "IT 2.00 2026.12.01  and the table");
+    const fs::path qc = textFile("qc.txt", "Motor arizasi\nMalzeme yok\n");
+    const auto running1 = printed(zetctl({"identify", "1"}))["fields"]["softwareIdentity"];
+    ASSERT_TRUE(running1.is_string());
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int result;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"setup mode without --generation", {"bios", "load", "12", bios.string(), "--via", "command"}, 133,
+         "give --generation 50 or --generation 21"},
+        {"a running 5.0 and --generation 21", {"bios", "load", "1", bios.string(), "--via", "command", "--generation", "21"},
+         132, "not of the generation 21"},
+        {"a terminal of another family", {"bios", "load", "30", bios.string(), "--via", "command"}, 132,
+         "takes no BIOS"},
+        {"nobody at the address", {"bios", "load", "50", bios.string(), "--via", "command", "--generation", "50"}, 16,
+         "nothing was sent"},
+        {"IT into a 2.1", {"--baud", "19200", "it", "load", "7", it.string(), "--via", "command"}, 132, "The ZET version is Invalid"},
+        {"IT into a terminal in setup mode", {"it", "load", "12", it.string(), "--via", "command"}, 132,
+         "only a running 5.0"},
+        {"QC codes into a terminal in setup mode", {"qc", "write", "12", qc.string()}, 132,
+         "only a running 5.0 or 2.1"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = zetctl(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.name << run.out << run.err;
+        EXPECT_EQ(printed(run)["result"], c.result) << c.name << ": " << run.out;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find("nothing was sent"), std::string::npos) << c.name << ": " << run.err;
+    }
+    // Terminal 12 still waits for a BIOS, terminal 1 runs what it ran, and no load started.
+    EXPECT_EQ(printed(zetctl({"identify", "12"}))["result"], 1);
+    EXPECT_EQ(printed(zetctl({"identify", "1"}))["fields"]["softwareIdentity"], running1);
+    EXPECT_EQ(biosLogLines(), "");
+}
+
+TEST_F(ZetctlLoadTest, InterpreterTableAndQcCodesLoadIntoARunningTerminal) {
+    const fs::path it = textFile("it.bin", "IT 2.00 2026.12.01  " + std::string(300, 'x'));
+    const ProgramRun itLoad = zetctl({"it", "load", "5", it.string(), "--via", "command"});
+    EXPECT_EQ(itLoad.exitCode, 0) << itLoad.out << itLoad.err;
+    EXPECT_EQ(printed(itLoad)["fields"]["itVersion"], "IT 2.00 2026.12.01  ") << itLoad.out;
+
+    const fs::path qc = textFile("qc.txt", "Motor arizasi\nMalzeme yok\n");
+    const ProgramRun qcWrite = zetctl({"--baud", "19200", "qc", "write", "7", qc.string()});
+    EXPECT_EQ(qcWrite.exitCode, 0) << qcWrite.out << qcWrite.err;
+    EXPECT_EQ(printed(qcWrite)["result"], 0);
+}
+
+TEST_F(ZetctlLoadTest, FilesTheLoadsRefuseAreReportedByTheLoad) {
+    const fs::path tooLarge21 = biosFile("5.0", "5.60");  // a 5.0 image is more than a 2.1 loads
+    std::string lines;
+    for (int i = 0; i < 100; ++i) lines += "line\n";
+    const fs::path qcTooLong = textFile("qc.txt", lines);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int result;
+    };
+    const Case cases[] = {
+        {"a missing BIOS file", {"bios", "load", "1", (home.path() / "none.zet").string(), "--via", "command"}, 130},
+        {"a 5.0 image for a 2.1", {"--baud", "19200", "bios", "load", "7", tooLarge21.string(), "--via", "command"}, 131},
+        {"a QC file of 100 lines", {"qc", "write", "1", qcTooLong.string()}, 131},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = zetctl(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.name << run.out << run.err;
+        EXPECT_EQ(printed(run)["result"], c.result) << c.name << ": " << run.out;
+    }
+}
+
+TEST_F(ZetctlLoadTest, ALoadTakesOneAddressAndTheCommandInterface) {
+    const fs::path bios = biosFile("5.0", "5.60");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a list", {"bios", "load", "1,12", bios.string(), "--via", "command"}, "one terminal"},
+        {"a range", {"qc", "write", "1-3", bios.string()}, "one terminal"},
+        {"address 0", {"it", "load", "0", bios.string(), "--via", "command"}, "address 0"},
+        {"the channel", {"bios", "load", "12", bios.string(), "--via", "channel"}, "only --via command"},
+        {"no --via", {"it", "load", "5", bios.string()}, "--via"},
+        {"a generation there is none of", {"bios", "load", "12", bios.string(), "--via", "command", "--generation", "30"},
+         "--generation"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun run = zetctl(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.name << run.out << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace zet::test
