@@ -100,6 +100,11 @@ TEXTS = {
         "two": b"1=/dev/ttyUSB0,COM2=/dev/pts/3",
         "bad": b"COM0=/dev/x,=,3=",
     },
+    "qc_error_codes": {
+        "cp1254.txt": b"Malzeme yok\r\nMakine ar\xfdzas\xfd\r\nOperat\xf6r yok\r\n",
+        "utf8.txt": "\ufeffMalzeme yok\nMakine arızası\nBu satır yirmi karakterden uzun\n\n".encode("utf-8"),
+        "endings.txt": b"a\rb\r\n\nc",
+    },
 }
 
 
