@@ -92,12 +92,6 @@ void TerminalUi::message(DialogKind kind, const std::string& title, const std::s
 }
 
 void TerminalUi::progress(const Progress& p) {
-    // A transfer's rate is measured from its own start: the last report without bytes (the wait for a
-    // terminal's reset, an erase), or the report where the bytes start over or another total begins.
-    const bool restarted = p.bytesDone < lastProgress_.bytesDone ||
-                           (lastProgress_.bytesTotal != 0 && p.bytesTotal != lastProgress_.bytesTotal);
-    if (p.bytesTotal == 0 || restarted) meter_.start();
-    lastProgress_ = p;
     const std::string figures = progressFiguresText(meter_.update(p), "left");
     if (!setup_.redrawProgress) {
         const int step = p.percent / kPlainStepPercent;

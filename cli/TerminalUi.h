@@ -46,7 +46,6 @@ private:
     ProgressMeter meter_;
     bool barShown_ = false;
     int lastPlainPercent_ = -1;
-    Progress lastProgress_;
     std::string lastStatus_;
     bool stopped_ = false;
 };

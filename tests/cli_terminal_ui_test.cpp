@@ -97,9 +97,9 @@ TEST(ProgressMeter, GivesRateAndTimeLeftOnlyForTransfers) {
     VirtualClock clock;
     ProgressMeter meter(clock);
     meter.start();
-    clock.advance(std::chrono::seconds(2));
     EXPECT_EQ(progressFiguresText(meter.update({50, 0, 0}), "left"), "") << "a scan has no bytes";
     EXPECT_EQ(progressFiguresText(meter.update({0, 0, 64000}), "left"), "") << "nothing moved yet";
+    clock.advance(std::chrono::seconds(2));
     const ProgressFigures f = meter.update({25, 16000, 64000});
     EXPECT_DOUBLE_EQ(f.bytesPerSecond, 8000.0);
     ASSERT_TRUE(f.timeLeft);

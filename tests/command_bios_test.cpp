@@ -85,7 +85,7 @@ TEST_F(BiosTest, AbortStopsAfterTheCurrentBlockAndATerminalMissingABlockStaysInS
             }
         };
     });
-    EXPECT_EQ(r, 0) << "an aborted block reports success; pages clear the flag before a load";
+    EXPECT_EQ(r, 1) << "the aborted block is skipped, the check fails and the final ping finds setup mode";
     EXPECT_EQ(attemptsOfBlock300, 1);
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(zet.PingTerminal(5), 1) << "the check value did not match: setup mode";

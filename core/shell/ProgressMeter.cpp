@@ -12,9 +12,15 @@ constexpr double kBytesPerKilobyte = 1000.0;
 
 }  // namespace
 
-void ProgressMeter::start() { started_ = clock_.now(); }
+void ProgressMeter::start() {
+    started_ = clock_.now();
+    last_ = Progress{};
+}
 
-ProgressFigures ProgressMeter::update(const Progress& p) const {
+ProgressFigures ProgressMeter::update(const Progress& p) {
+    const bool restarted = p.bytesDone < last_.bytesDone || (last_.bytesTotal != 0 && p.bytesTotal != last_.bytesTotal);
+    if (p.bytesTotal == 0 || restarted) start();
+    last_ = p;
     ProgressFigures figures;
     if (p.bytesTotal == 0) return figures;
     const double seconds = std::chrono::duration<double>(clock_.now() - started_).count();

@@ -22,12 +22,15 @@ public:
     // The operation starts now: the rate is measured from here.
     void start();
     // The figures for what the operation reported, measured at the clock's now. Work that is not
-    // measured in bytes (bytesTotal 0) has no rate and no time left.
-    ProgressFigures update(const Progress& progress) const;
+    // measured in bytes (bytesTotal 0) has no rate and no time left. A transfer's rate counts from its
+    // own start: the last report without bytes (a wait for a terminal's reset, an erase), or the
+    // report where the bytes start over or another total begins.
+    ProgressFigures update(const Progress& progress);
 
 private:
     const Clock& clock_;
     Clock::time_point started_{};
+    Progress last_;
 };
 
 // "12.3 kB/s, 0:42 left" (`leftWord` in the page's language), "850 B/s", or empty when there is
