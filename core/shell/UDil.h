@@ -227,6 +227,23 @@ inline constexpr TextPair sFileEmpty{"Dosya Boş", "The file is empty"};
 inline constexpr TextPair sFileLargerThanImage{"Dosya, seçilen ZET için fazla büyük", "The file is larger than the chosen ZET takes"};
 inline constexpr TextPair sLoadFailed{"Yükleme Başarısız", "Load failed"};
 
+// Network test
+inline constexpr TextPair sNetTestCaption{"ZET Ağ Test", "Test ZET Network"};
+inline constexpr TextPair sReset{"Sıfırla", "Reset"};
+inline constexpr TextPair sColumnAddress{"Adres", "Address"};
+inline constexpr TextPair sColumnReceived{"Alınan Paket Sayısı", "Received Packets Number"};
+inline constexpr TextPair sColumnDamaged{"Hatalı Paket Sayısı", "Damaged Packets Number"};
+inline constexpr TextPair sErrorPercentage{"Hata Yüzdesi", "Error Percentage"};
+inline constexpr TextPair sColumnCounters[5] = {
+    {"Sayaç1", "Cntr1"}, {"Sayaç2", "Cntr2"}, {"Sayaç3", "Cntr3"}, {"Sayaç4", "Cntr4"}, {"Sayaç5", "Cntr5"}};
+inline constexpr TextPair sRecordDateTimeHeader{"Tarih      Saat     ", "Date       Time    "};
+inline constexpr TextPair sRecordCaption{"ZET Test Sonuçlarını Kaydet", "ZET Test Sonuçlarını Kaydet"};
+// This system's own: the recording dialog's fields and the toolbar's way to end a recording.
+inline constexpr TextPair sRecordPeriod{"Kayıt Aralığı (sn)", "Period (s)"};
+inline constexpr TextPair sRecordFile{"Dosya", "File"};
+inline constexpr TextPair sStopRecording{"Kaydı Durdur", "Stop Recording"};
+inline constexpr TextPair sRecordWriteFailed{"Kayıt dosyasına yazılamadı", "The record file can not be written"};
+
 // Parameter pages
 inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};
 inline constexpr TextPair sSetZetParameters{"ZET Parametrelerini Ayarla", "Set ZET Parameters"};
