@@ -48,6 +48,12 @@ std::string markerText(std::uint8_t marker) { return utf8FromCp1254(std::string(
 
 }  // namespace
 
+void NetTestRow::setStatistics(const ChannelAddressCounters& counts) {
+    received = counts.sent - std::min(counts.errors, counts.sent);
+    damaged = counts.errors;
+    percentage = ChannelPercentText(counts.errors, counts.sent);
+}
+
 OsdStepFrames osdTestScreenStep(OsdScreenState& s, bool full, bool counter) {
     OsdStepFrames step;
     auto& frames = step.frames;
@@ -163,9 +169,7 @@ void NetworkTest::runPass(UiHooks& ui, const std::function<void(std::size_t)>& r
         channels_.ChannelStatistics(port, summary, perAddress);
         const ChannelAddressCounters counts = address >= 1 ? perAddress[address - 1u] : ChannelAddressCounters{};
         row.status = ZET50LowLevel::ChannelStatusText(r);
-        row.received = counts.sent - std::min(counts.errors, counts.sent);
-        row.damaged = counts.errors;
-        row.percentage = ChannelPercentText(counts.errors, counts.sent);
+        row.setStatistics(counts);
         if (r == kChannelStatusOk) {
             row.answered = true;
             if (block.inputs != ChannelStatusBlock::kNotReported)

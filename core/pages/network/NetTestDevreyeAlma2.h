@@ -39,6 +39,9 @@ struct NetTestRow {
     std::array<std::optional<std::int32_t>, 5> counters{};
     std::array<std::optional<bool>, 5> inputs{};
     bool answered = false;         // the terminal answered a poll at least once
+
+    // The statistics columns from the channel's counters of this address.
+    void setStatistics(const ChannelAddressCounters& counts);
 };
 
 // What the OSD test screen of one terminal has reached.
