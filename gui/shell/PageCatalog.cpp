@@ -4,6 +4,7 @@
 #include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
+#include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/ZETList.h"
 #include "gui/pages/parameters/SetParametre.h"
 
@@ -16,6 +17,7 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::ZETList, [&ctx](int& state) { TFZETList::Show(ctx, state); }},
         {PageId::NetScan2, [&ctx](int& state) { TFNetScan2::Show(ctx, state); }},
         {PageId::NetScanDevreyeAlma2, [&ctx](int& state) { TFNetScanDevreyeAlma2::Show(ctx, state); }},
+        {PageId::NetTestDevreyeAlma2, [&ctx](int& state) { TFNetTestDevreyeAlma2::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
     };
 }

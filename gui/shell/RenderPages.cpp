@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
+#include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
 #include "gui/pages/network/ZETList.h"
 #include "gui/pages/parameters/Parametre2.h"
@@ -153,6 +155,22 @@ bool renderScanPages(DemoSession& s, Renderer& r) {
     return r.save(commissioning, "TFNetScanDevreyeAlma2");
 }
 
+// The network test on the demo line after a few passes, with the OSD test on: a counting terminal,
+// one with an OSD unit, a noisy one and an address nobody answers.
+bool renderNetworkTest(DemoSession& s, Renderer& r) {
+    constexpr int kPasses = 12;
+    s.g.targetList.addresses = {1, 2, 5, 40, 99};
+    s.g.baudIndex = kBaudIndex115200;
+    TFNetTestDevreyeAlma2 page(s.ctx, nullptr, false);
+    page.findChild<QCheckBox*>("ChkOsd")->setChecked(true);
+    for (int i = 0; i < kPasses; ++i) {
+        if (i % 5 == 1) page.tick1Second();
+        page.runPass();
+        s.clock.advance(std::chrono::milliseconds(200));
+    }
+    return r.save(page, "TFNetTestDevreyeAlma2");
+}
+
 }  // namespace
 
 bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
@@ -208,6 +226,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     zetList.findChild<QListWidget*>("lstZETTest")->setCurrentRow(0);
     if (!r.save(zetList, "TFZETList")) return false;
     if (!renderParameterPages(s, r)) return false;
+    if (!renderNetworkTest(s, r)) return false;
     return renderScanPages(s, r);
 }
 
