@@ -51,7 +51,7 @@ constexpr std::uint16_t kDefinitionCheckAddress = 0xFFF0;
 constexpr std::size_t kMaxVersionLength = 31;  // with its CR the answer fits one raw serial chunk of a poll
 inline constexpr const char* kDefaultVersion = "OSDZET 1.05";
 
-// The frame that carries `command` with `data`: start, length, command, data, checksum.
+// The frame that carries `command` with `data` (at most 254 bytes): start, length, command, data, checksum.
 std::vector<std::uint8_t> frame(std::uint8_t command, std::span<const std::uint8_t> data = {});
 
 }  // namespace osd
