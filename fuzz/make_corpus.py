@@ -53,6 +53,12 @@ def flexible_record():
     return bytes([39, 0x10, 0b110010, size - 2, 5, 6, 0x3C, 0, 0, 0, 0x2A, 0, 0, 0]) + b"AB\0" + twenty
 
 
+def osd_frame(command, data=b""):
+    """An OSD frame: CC, length from the command on, command, data, FF minus their sum."""
+    body = bytes([command]) + bytes(data)
+    return bytes([0xCC, len(body)]) + body + bytes([0xFF - sum(body) % 256])
+
+
 # Data parts from the decoder tests: fields that fit, and fields that do not.
 DATA_PARTS = {
     "fixed_fields": bytes([5, 1, 0, 0, 0, 9, 0xFF, 0xFF, 0xFF, 0xFF, 16, 1, 2, 3, 4, 5, 6, 7, 8,
@@ -104,6 +110,16 @@ TEXTS = {
         "cp1254.txt": b"Malzeme yok\r\nMakine ar\xfdzas\xfd\r\nOperat\xf6r yok\r\n",
         "utf8.txt": "\ufeffMalzeme yok\nMakine arızası\nBu satır yirmi karakterden uzun\n\n".encode("utf-8"),
         "endings.txt": b"a\rb\r\n\nc",
+    },
+    # fuzz_osd_unit: a count of cuts, the piece lengths, then the bytes on the serial port.
+    "osd_unit": {
+        "clear": bytes([0]) + osd_frame(0xB1),
+        "text_item": bytes([0]) + osd_frame(0x8C, bytes([1, 2, 3, 7]) + b"AB"),
+        "version_request": bytes([0]) + osd_frame(0xC1),
+        "split_after_noise": bytes([2, 4, 3, 0x55]) + osd_frame(0x8C, bytes([0, 7, 30, 1]) + b"XYZ") + osd_frame(0x83),
+        "bad_then_good": bytes([0, 0xCC, 0x02, 0xCC, 0x01, 0xB1]) + osd_frame(0xE1, b"RST"),
+        "definition": bytes([1, 9]) + osd_frame(0x71, bytes([0, 0, 0]) + b"123456789")
+                      + osd_frame(0x71, bytes([0, 0xF0, 0xFF, 9, 0, 0x3D, 0xBB])),
     },
 }
 

@@ -9,6 +9,7 @@
 #include "core/command/ZET.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/SmallFile.h"
+#include "sim/devices/OsdUnit.h"
 
 namespace zet::sim {
 
@@ -188,9 +189,23 @@ OperatorScript readOperator(const Json& j, const std::string& where) {
     return script;
 }
 
+// An OSD unit on the terminal's serial port: true, or {"version": TEXT}; false: none.
+std::shared_ptr<OsdUnit> readOsd(const Json& j, const std::string& where) {
+    if (j.is_boolean()) return j.get<bool>() ? std::make_shared<OsdUnit>() : nullptr;
+    if (!j.is_object()) fail(where, "must be true or an object");
+    onlyKeys(j, where, {"version"});
+    if (!j.contains("version")) return std::make_shared<OsdUnit>();
+    const Json& v = j["version"];
+    if (!v.is_string()) fail(where + ".version", "must be a text");
+    const std::string version = cp1254FromUtf8(v.get<std::string>());
+    if (version.size() > osd::kMaxVersionLength)
+        fail(where + ".version", "is longer than " + std::to_string(osd::kMaxVersionLength) + " characters");
+    return std::make_shared<OsdUnit>(version);
+}
+
 void readTerminal(const Json& j, const std::string& where, SimLine& line) {
     onlyKeys(j, where, {"address", "baud", "model", "hardwareIdentity", "softwareIdentity", "itVersion", "serialNumber",
-                        "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator"});
+                        "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator", "osd"});
     if (!j.contains("address")) fail(where, "needs an \"address\"");
     const auto address = static_cast<std::uint8_t>(integerIn(j["address"], where + ".address", 1, 255));
     std::uint32_t baud = 115200;
@@ -216,6 +231,7 @@ void readTerminal(const Json& j, const std::string& where, SimLine& line) {
     }
     if (j.contains("inputs")) t.basic.inputs = static_cast<std::uint8_t>(integerIn(j["inputs"], where + ".inputs", 0, 31));
     if (j.contains("memory")) readMemory(j["memory"], where + ".memory", t.memory);
+    if (j.contains("osd")) t.basic.serialDevice = readOsd(j["osd"], where + ".osd");
     const Faults faults = j.contains("faults") ? readFaults(j["faults"], where + ".faults") : Faults{};
     SimTerminal& terminal = line.add(std::move(t), faults);
     if (j.contains("operator")) terminal.setOperator(readOperator(j["operator"], where + ".operator"));
@@ -276,7 +292,8 @@ const std::string& demoScenarioText() {
     { "address": 1, "model": "5.0",
       "operator": { "countsPerSecond": [2, 1, 0, 0, 0],
                     "events": [ { "at": 3000, "inputs": 1 }, { "at": 6000, "inputs": 3 }, { "at": 9000, "inputs": 0 } ] } },
-    { "address": 2, "model": "5.0", "softwareIdentity": "BIOS    5.30", "counters": [120, 0, 0, 0, 0] },
+    { "address": 2, "model": "5.0", "softwareIdentity": "BIOS    5.30", "counters": [120, 0, 0, 0, 0],
+      "osd": { "version": "OSDZET 1.05" } },
     { "address": 3, "model": "5.0", "softwareIdentity": "BIOS    5.27" },
     { "address": 4, "model": "5.0", "hardwareIdentity": "KEYZET  4.0", "softwareIdentity": "BIOS    5.27" },
     { "address": 6, "model": "5.0", "softwareIdentity": "BIOS    5.10" },

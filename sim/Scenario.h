@@ -17,7 +17,8 @@
 //                   "flash": [ { "offset": 4096, "hex": "0102AABB" } ], "eeprom": [...], "fram": [...] },
 //       "operator": { "countsPerSecond": [2,0,0,0,0],
 //                     "events": [ { "at": 1000, "key": 13 }, { "at": 2000, "entry": "1234" },
-//                                 { "at": 500, "inputs": 3 }, { "at": 100, "counter": 1, "add": 5 } ] } } ] }
+//                                 { "at": 500, "inputs": 3 }, { "at": 100, "counter": 1, "add": 5 } ] },
+//       "osd": { "version": "OSDZET 1.05" } } ] }              // an OSD unit on the serial port (or true)
 
 #include <filesystem>
 #include <memory>
@@ -33,8 +34,8 @@ std::unique_ptr<SimLine> parseScenario(const std::string& text, const std::strin
 std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::string& error);
 
 // The demo line: 5.0 terminals at 1..6 at 115,200 bit/s, one of each parameter family (software 5.41,
-// 5.30, 5.27, hardware 4.0 with 5.27, 5.41 again, 5.10); a 2.1 terminal at 7 at 19,200; a
-// terminal in setup mode at 12; two terminals on address 20; an Andon terminal at 30; a noisy terminal at 40;
+// 5.30 with an OSD unit on its serial port, 5.27, hardware 4.0 with 5.27, 5.41 again, 5.10); a 2.1
+// terminal at 7 at 19,200; a terminal in setup mode at 12; two terminals on address 20; an Andon terminal at 30; a noisy terminal at 40;
 // and at 41 a terminal that never answers but puts noise on the line.
 const std::string& demoScenarioText();
 std::unique_ptr<SimLine> demoLine();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/Scenario.h"
+#include "sim/devices/OsdUnit.h"
 
 namespace zet::sim {
 namespace {
@@ -24,6 +25,26 @@ TEST(Scenario, DemoLineHoldsEveryKindOfTerminalAScanCanMeet) {
     for (const auto& t : line->terminals()) onTwenty += t->address() == 20;
     EXPECT_EQ(onTwenty, 2) << "an address conflict";
     EXPECT_GT(line->find(40)->state().address, 0);
+    const auto osd = std::dynamic_pointer_cast<OsdUnit>(line->find(2)->state().basic.serialDevice);
+    ASSERT_NE(osd, nullptr) << "terminal 2 carries an OSD unit";
+    EXPECT_EQ(osd->version(), "OSDZET 1.05");
+    EXPECT_EQ(line->find(1)->state().basic.serialDevice, nullptr);
+}
+
+TEST(Scenario, PutsAnOsdUnitOnATerminalsSerialPort) {
+    std::string error;
+    const auto line = parseScenario(R"({"terminals": [
+      {"address": 1, "osd": {"version": "OSD ŞİMDİ"}}, {"address": 2, "osd": true}, {"address": 3, "osd": false}]})",
+                                    "osd.json", error);
+    ASSERT_NE(line, nullptr) << error;
+    const auto unitOf = [&](std::uint8_t address) {
+        return std::dynamic_pointer_cast<OsdUnit>(line->find(address)->state().basic.serialDevice);
+    };
+    ASSERT_NE(unitOf(1), nullptr);
+    EXPECT_EQ(unitOf(1)->version(), "OSD \xDE\xDDMD\xDD") << "kept as code page 1254 bytes";
+    ASSERT_NE(unitOf(2), nullptr);
+    EXPECT_EQ(unitOf(2)->version(), osd::kDefaultVersion);
+    EXPECT_EQ(line->find(3)->state().basic.serialDevice, nullptr);
 }
 
 TEST(Scenario, ReadsTerminalsMemoriesFaultsAndOperators) {
@@ -85,6 +106,11 @@ TEST(Scenario, MistakesAreRefusedWithTheirPlace) {
         {R"({"pace": 1, "terminals": []})", "pace"},
         {R"({"lines": []})", "unknown entry"},
         {R"({"terminals": [{"address": 3, "operator": {"countsPerSecond": [1e308, 0, 0, 0, 0]}}]})", "countsPerSecond"},
+        {R"({"terminals": [{"address": 3, "osd": 1}]})", "terminals[0].osd: must be true or an object"},
+        {R"({"terminals": [{"address": 3, "osd": {"versoin": "A"}}]})", "terminals[0].osd: unknown entry \"versoin\""},
+        {R"({"terminals": [{"address": 3, "osd": {"version": 105}}]})", "terminals[0].osd.version: must be a text"},
+        {R"({"terminals": [{"address": 3, "osd": {"version": "OSDZET 1.05 with a name far too long"}}]})",
+         "terminals[0].osd.version: is longer than 31"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,0 +1,204 @@
+#include "sim/devices/OsdUnit.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/protocol/Frame.h"
+
+namespace zet::sim {
+
+namespace osd {
+
+namespace {
+
+constexpr std::size_t kFrameOverhead = 3;  // start, length, checksum
+constexpr std::size_t kMaxLength = kMaxFrameSize - kFrameOverhead;
+constexpr std::size_t kSetupSize = 16;
+constexpr std::size_t kTextHeader = 4;          // window, row, column, attribute
+constexpr std::size_t kItemLayoutSize = 6;
+constexpr std::size_t kValuesHeader = 2;        // 0, 0
+constexpr std::size_t kDefinitionHeader = 3;    // 0, address low, address high
+constexpr std::size_t kDefinitionCheckSize = 4; // length, CRC
+constexpr std::size_t kFirmwareHeader = 3;      // offset low, offset high, 0
+constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kRestartWord[] = {'R', 'S', 'T'};
+
+std::uint8_t checksumOf(std::span<const std::uint8_t> commandAndData) {
+    const unsigned sum = std::accumulate(commandAndData.begin(), commandAndData.end(), 0u);
+    return static_cast<std::uint8_t>(0xFF - (sum & 0xFF));
+}
+
+std::uint16_t u16At(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> frame(std::uint8_t command, std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> out = {kFrameStart, static_cast<std::uint8_t>(data.size() + 1), command};
+    out.insert(out.end(), data.begin(), data.end());
+    out.push_back(checksumOf(std::span(out).subspan(2)));
+    return out;
+}
+
+}  // namespace osd
+
+using namespace osd;
+
+OsdUnit::OsdUnit(std::string version) : version_(std::move(version)) {
+    if (version_.size() > kMaxVersionLength) version_.resize(kMaxVersionLength);
+}
+
+void OsdUnit::receive(std::span<const std::uint8_t> bytes, const SimNow&) {
+    received_.insert(received_.end(), bytes.begin(), bytes.end());
+    takeFrames();
+}
+
+std::vector<std::uint8_t> OsdUnit::transmit(const SimNow&) { return std::exchange(pending_, {}); }
+
+std::string OsdUnit::rowText(std::size_t window, std::size_t row) const {
+    if (window >= OsdScreen::kWindows || row >= OsdScreen::kRows) return "";
+    const std::string& text = screen_.row(window, row).text;
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+std::string OsdUnit::shownRowText(std::size_t window, std::size_t row) const {
+    if (window >= OsdScreen::kWindows || row >= OsdScreen::kRows) return "";
+    const std::string& text = shown_.row(window, row).text;
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// Takes every whole frame at the front of what was received; an unfinished one waits for its rest.
+void OsdUnit::takeFrames() {
+    std::size_t at = 0;
+    while (true) {
+        // Noise before a frame start.
+        while (at < received_.size() && received_[at] != kFrameStart) ++at;
+        if (received_.size() - at < 2) break;
+        const std::size_t length = received_[at + 1];
+        if (length == 0 || length > kMaxLength) {
+            ++counters_.badFrames;
+            ++at;  // look again from the byte after this start
+            continue;
+        }
+        if (received_.size() - at < length + 3) break;
+        const std::span<const std::uint8_t> body(received_.data() + at + 2, length);
+        if (received_[at + 2 + length] != checksumOf(body)) {
+            ++counters_.badFrames;
+            ++at;
+            continue;
+        }
+        ++counters_.goodFrames;
+        ++counters_.commands[body[0]];
+        carryOut(body[0], body.subspan(1));
+        at += length + 3;
+    }
+    received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// A command whose data does not fit it (wrong size, a window, row or column that does not exist, a
+// restart without its word) is a bad item: counted and left undone.
+void OsdUnit::carryOut(std::uint8_t command, std::span<const std::uint8_t> data) {
+    bool done = true;
+    switch (command) {
+        case kClear:
+            screen_.clear();
+            break;
+        case kSetup:
+            done = data.size() == kSetupSize;
+            if (done) std::copy(data.begin(), data.end(), setup_.begin());
+            break;
+        case kText:
+            done = writeText(data);
+            break;
+        case kShow:
+            ++counters_.shows;
+            shown_ = screen_;
+            break;
+        case kVersion:
+            ++counters_.versionRequests;
+            pending_.insert(pending_.end(), version_.begin(), version_.end());
+            pending_.push_back(kCarriageReturn);
+            break;
+        case kRestart:
+            done = std::ranges::equal(data, kRestartWord);
+            if (done) {
+                ++counters_.restarts;
+                screen_.clear();
+                shown_.clear();
+            }
+            break;
+        case kItemLayout:
+            done = data.size() == kItemLayoutSize;
+            break;
+        case kValues:
+            done = data.size() >= kValuesHeader;
+            if (done) lastValues_.assign(data.begin() + kValuesHeader, data.end());
+            break;
+        case kDefinitionBlock:
+            done = storeDefinitionBlock(data);
+            break;
+        case kFirmwareBlock:
+            done = storeFirmwareBlock(data);
+            break;
+        default:
+            ++counters_.unknownCommands;
+            break;
+    }
+    if (!done) ++counters_.badItems;
+}
+
+// The text goes into the window's row from the column on, every character with the attribute; what
+// runs past the row's end is cut.
+bool OsdUnit::writeText(std::span<const std::uint8_t> data) {
+    if (data.size() < kTextHeader) return false;
+    const std::size_t window = data[0], row = data[1], column = data[2];
+    if (window >= OsdScreen::kWindows || row >= OsdScreen::kRows || column >= OsdScreen::kColumns) return false;
+    OsdScreen::Row& target = screen_.windows[window][row];
+    const auto text = data.subspan(kTextHeader);
+    const std::size_t n = std::min(text.size(), OsdScreen::kColumns - column);
+    for (std::size_t i = 0; i < n; ++i) {
+        target.text[column + i] = static_cast<char>(text[i]);
+        target.attributes[column + i] = data[3];
+    }
+    return true;
+}
+
+bool OsdUnit::storeDefinitionBlock(std::span<const std::uint8_t> data) {
+    if (data.size() < kDefinitionHeader || data[0] != 0) return false;
+    const std::uint16_t address = u16At(data, 1);
+    const auto block = data.subspan(kDefinitionHeader);
+    if (address == kDefinitionCheckAddress) {
+        if (block.size() != kDefinitionCheckSize) return false;
+        checkDefinition(u16At(block, 0), u16At(block, 2));
+        return true;
+    }
+    if (block.size() > kMaxBlock) return false;
+    definition_[address].assign(block.begin(), block.end());
+    definitionValid_ = false;  // a changed definition needs a new check
+    return true;
+}
+
+// The definition is its blocks in order, numbered from 0 without a gap.
+void OsdUnit::checkDefinition(std::uint16_t length, std::uint16_t crc) {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t expected = 0;
+    for (const auto& [address, block] : definition_) {
+        if (address != expected) break;
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        ++expected;
+    }
+    definitionValid_ = expected == definition_.size() && bytes.size() == length && Crc16(bytes) == crc;
+}
+
+bool OsdUnit::storeFirmwareBlock(std::span<const std::uint8_t> data) {
+    if (data.size() < kFirmwareHeader || data[2] != 0) return false;
+    const std::size_t offset = u16At(data, 0);
+    const auto block = data.subspan(kFirmwareHeader);
+    if (block.size() > kMaxBlock) return false;
+    if (firmware_.size() < offset + block.size()) firmware_.resize(offset + block.size(), 0xFF);
+    std::copy(block.begin(), block.end(), firmware_.begin() + static_cast<std::ptrdiff_t>(offset));
+    return true;
+}
+
+}  // namespace zet::sim
