@@ -74,7 +74,7 @@ TEST_F(NetworkTestPageTest, APassFillsTheGridAndASilentAddressShowsItsLosses) {
     EXPECT_EQ(cell(page, 1, Page::v1DIN1), "OFF");
     EXPECT_EQ(cell(page, 2, Page::v1Durumu), QString::fromUtf8("ZET Bağlantısı Kopuk !"));
     EXPECT_EQ(cell(page, 2, Page::v1Percentage), "100.00");
-    EXPECT_EQ(cell(page, 2, Page::v1Error), "6");
+    EXPECT_EQ(cell(page, 2, Page::v1Error), "12") << "three requests of three attempts, then one poll";
     EXPECT_EQ(cell(page, 2, Page::v1Cntr1), "") << "never reported";
     EXPECT_TRUE(recorder.messages.empty());
 

@@ -8,6 +8,7 @@
 #include "core/pages/network/NetTestDevreyeAlma2.h"
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
+#include "sim/devices/OsdUnit.h"
 #include "support/ScriptedUi.h"
 #include "support/TestSupport.h"
 
@@ -147,6 +148,30 @@ TEST_F(NetworkTestTest, TicksFollowTheClock) {
     test.setOsdTest(true);
     runFor(test, 5200ms);
     EXPECT_EQ(test.osdState(1).counter, 6);
+}
+
+TEST_F(NetworkTestTest, OsdUnitsGetTheTestScreenAndTheirVersionComesWithTheNextPoll) {
+    g.targetList.addresses = {2};
+    auto unit = std::make_shared<sim::OsdUnit>("OSDZET 2.01");
+    noisy->state().basic.serialDevice = unit;
+    NetworkTest test(channels, g);
+    ASSERT_TRUE(test.start(port));
+    test.setOsdTest(true);
+    test.runPass(ui);
+    EXPECT_EQ(unit->counters().versionRequests, 1u);
+    EXPECT_EQ(unit->shownRowText(2, 0), "KIRMIZI");
+    EXPECT_EQ(utf8FromCp1254(unit->shownRowText(2, 1)), "YEŞİL");
+    EXPECT_EQ(utf8FromCp1254(unit->shownRowText(2, 3)), "SAYAÇ:1");
+    EXPECT_EQ(utf8FromCp1254(unit->shownRowText(0, 1)), "»     TEST EKRANI ÇALIŞIYOR") << "the marker at column 0";
+    EXPECT_EQ(unit->counters().badFrames, 0u);
+    // Asked for after the redraw, it comes with the pass's own poll.
+    EXPECT_EQ(test.rows()[0].osdVersion, "OSDZET 2.01");
+    // The version stays while later polls bring nothing.
+    test.runPass(ui);
+    EXPECT_EQ(test.rows()[0].osdVersion, "OSDZET 2.01");
+    test.setOsdTest(false);
+    test.runPass(ui);
+    EXPECT_TRUE(test.rows()[0].osdVersion.empty());
 }
 
 TEST_F(NetworkTestTest, RecordingWritesTheHeaderThenOneLinePerPeriod) {

@@ -276,7 +276,7 @@ TEST_F(OsdBehindATerminal, AnswersTheVersionRequestInTheNextPoll) {
     attach("OSDZET 1.05");
     ASSERT_EQ(send(kVersionRequest), kStatusOk);
     EXPECT_TRUE(last->data.empty()) << "the command's own answer carries nothing from the port";
-    EXPECT_EQ(poll(), "OSDZET 1.05\r");
+    EXPECT_EQ(poll(), "OSDZET 1.05\r\n");
     EXPECT_EQ(poll(), "");
     EXPECT_EQ(unit->counters().versionRequests, 1u);
 }
@@ -285,7 +285,7 @@ TEST_F(OsdBehindATerminal, ALongestVersionFitsOnePoll) {
     const std::string version(osd::kMaxVersionLength, 'V');
     attach(version + "cut");
     ASSERT_EQ(send(kVersionRequest), kStatusOk);
-    EXPECT_EQ(poll(), version + "\r");
+    EXPECT_EQ(poll(), version + "\r\n");
 }
 
 TEST_F(OsdBehindATerminal, TakesAFrameSentOverTwoCommands) {

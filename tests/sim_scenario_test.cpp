@@ -110,7 +110,7 @@ TEST(Scenario, MistakesAreRefusedWithTheirPlace) {
         {R"({"terminals": [{"address": 3, "osd": {"versoin": "A"}}]})", "terminals[0].osd: unknown entry \"versoin\""},
         {R"({"terminals": [{"address": 3, "osd": {"version": 105}}]})", "terminals[0].osd.version: must be a text"},
         {R"({"terminals": [{"address": 3, "osd": {"version": "OSDZET 1.05 with a name far too long"}}]})",
-         "terminals[0].osd.version: is longer than 31"},
+         "terminals[0].osd.version: is longer than 30"},
     };
     for (const Case& c : cases) {
         std::string error;

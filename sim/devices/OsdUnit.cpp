@@ -21,6 +21,7 @@ constexpr std::size_t kDefinitionHeader = 3;    // 0, address low, address high
 constexpr std::size_t kDefinitionCheckSize = 4; // length, CRC
 constexpr std::size_t kFirmwareHeader = 3;      // offset low, offset high, 0
 constexpr std::uint8_t kCarriageReturn = 0x0D;
+constexpr std::uint8_t kLineFeed = 0x0A;
 constexpr std::uint8_t kRestartWord[] = {'R', 'S', 'T'};
 
 std::uint8_t checksumOf(std::span<const std::uint8_t> commandAndData) {
@@ -118,7 +119,9 @@ void OsdUnit::carryOut(std::uint8_t command, std::span<const std::uint8_t> data)
         case kVersion:
             ++counters_.versionRequests;
             pending_.insert(pending_.end(), version_.begin(), version_.end());
+            // CR LF ends the line: a terminal in line mode passes it on at the LF, one in raw mode at once.
             pending_.push_back(kCarriageReturn);
+            pending_.push_back(kLineFeed);
             break;
         case kRestart:
             done = std::ranges::equal(data, kRestartWord);

@@ -37,7 +37,7 @@ enum Command : std::uint8_t {
     kSetup = 0x98,             // 16 bytes: screen set-up, 8 pairs
     kText = 0x8C,              // window, row, column, attribute, then the text
     kShow = 0x83,              // no data: show the screen as it is now
-    kVersion = 0xC1,           // no data: the unit answers its version text and CR
+    kVersion = 0xC1,           // no data: the unit answers its version text and CR LF
     kRestart = 0xE1,           // "RST"
     kItemLayout = 0x93,        // window, item, 0, position, size, flags
     kValues = 0x77,            // 0, 0, then a value list
@@ -48,7 +48,7 @@ enum Command : std::uint8_t {
 constexpr std::size_t kMaxBlock = 32;
 // The definition block at this address carries the definition's length and CRC-16/ARC (low bytes first).
 constexpr std::uint16_t kDefinitionCheckAddress = 0xFFF0;
-constexpr std::size_t kMaxVersionLength = 31;  // with its CR the answer fits one raw serial chunk of a poll
+constexpr std::size_t kMaxVersionLength = 30;  // with its CR LF the answer fits one serial chunk of a poll
 inline constexpr const char* kDefaultVersion = "OSDZET 1.05";
 
 // The frame that carries `command` with `data` (at most 254 bytes): start, length, command, data, checksum.
