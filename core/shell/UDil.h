@@ -244,6 +244,19 @@ inline constexpr TextPair sRecordFile{"Dosya", "File"};
 inline constexpr TextPair sStopRecording{"Kaydı Durdur", "Stop Recording"};
 inline constexpr TextPair sRecordWriteFailed{"Kayıt dosyasına yazılamadı", "The record file can not be written"};
 
+// BIOS loader
+inline constexpr TextPair sZetVersion{"ZET Versiyon", "ZET Version"};
+inline constexpr TextPair sZetHardwareVersion{"ZET Donanım Vesiyon", "ZET Hardware Version"};
+inline constexpr TextPair sSetupModeInfo{"Bu bilgi ZET setup Modunda ise gereklidir",
+                                         "This information can be need only if ZET in setup condition"};
+inline constexpr TextPair sAutoRetry{"Hata Oluştuğunda Otomatik Yeniden Dene", "Automatic retry damaged packets"};
+inline constexpr TextPair sBiosFileFilter{"ZET Bios Dosyası (*.zet)|*.zet|Tüm Dosyalar|*.*",
+                                          "ZET Bios File (*.zet)|*.zet|All Files|*.*"};
+// This system's own: the chosen file as the page shows it, and "terminal i of n".
+inline constexpr TextPair sFileBytes{"bayt", "bytes"};
+inline constexpr TextPair sTerminalOf{"/", "/"};
+inline constexpr TextPair sCancelLoadFirst{"Önce Yüklemeyi İptal Ediniz", "First cancel the load"};
+
 // Parameter pages
 inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};
 inline constexpr TextPair sSetZetParameters{"ZET Parametrelerini Ayarla", "Set ZET Parameters"};

@@ -1,5 +1,6 @@
 #include "gui/shell/PageCatalog.h"
 
+#include "gui/pages/loading/BiosLoader.h"
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
@@ -18,6 +19,7 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::NetScan2, [&ctx](int& state) { TFNetScan2::Show(ctx, state); }},
         {PageId::NetScanDevreyeAlma2, [&ctx](int& state) { TFNetScanDevreyeAlma2::Show(ctx, state); }},
         {PageId::NetTestDevreyeAlma2, [&ctx](int& state) { TFNetTestDevreyeAlma2::Show(ctx, state); }},
+        {PageId::BiosLoader, [&ctx](int& state) { TFBiosLoader::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
     };
 }

@@ -1,0 +1,178 @@
+#include "gui/pages/loading/BiosLoader.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
+#include "gui/pages/network/ScanGrid.h"
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/QtText.h"
+
+namespace zet {
+
+namespace {
+
+const QSize kPageSize{620, 460};
+constexpr int kItem50 = 1;  // "ZET 5.0", selected at creation
+
+QString chooseOpenFile(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QGroupBox* namedBox(const char* name, const QString& caption, QWidget* parent) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+}  // namespace
+
+TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
+    : OperationPage(ctx.g, parent), ctx_(ctx), loader_(ctx.channels, ctx.g, ui(), *this), chooseFile_(chooseOpenFile) {
+    setObjectName("FBiosLoader");
+    ProjectGlobals& g = ctx_.g;
+    g.receiveMode = kReceiveFramed;
+    setWindowTitle(qtext(g, UDil::sKeyZetLoadBios));
+    aGeri_ = addToolAction("aGeri", qtext(g, UDil::sBack));
+    aIptal_ = addToolAction("aIptal", qtext(g, UDil::sLoaderCancel));
+    addToolSeparator();
+    acik_ = addToolAction("acik", qtext(g, UDil::sClose));
+
+    auto* versionBox = namedBox("GBZETAyarlari", qtext(g, UDil::sZetVersion), this);
+    auto* versionRow = new QHBoxLayout(versionBox);
+    versionRow->addWidget(namedLabel("lblVersiyon", qtext(g, UDil::sZetHardwareVersion), versionBox));
+    CmbZetVer_ = new QComboBox(versionBox);
+    CmbZetVer_->setObjectName("CmbZetVer");
+    CmbZetVer_->addItems({QStringLiteral("ZET 2.1"), QStringLiteral("ZET 5.0"), QStringLiteral("ZET 7.0")});
+    CmbZetVer_->setCurrentIndex(kItem50);
+    versionRow->addWidget(CmbZetVer_);
+    versionRow->addWidget(namedLabel("lblVesiyonBilgi", qtext(g, UDil::sSetupModeInfo), versionBox), 1);
+    body()->addWidget(versionBox);
+
+    auto* fileBox = namedBox("GBBiosDosyasi", qtext(g, UDil::sBiosFile), this);
+    auto* fileGrid = new QGridLayout(fileBox);
+    fileGrid->addWidget(namedLabel("lblFileName", qtext(g, UDil::sFileName), fileBox), 0, 0);
+    editFileName_ = new QLineEdit(qs(settingsLine(g, kSettingsBiosFile)), fileBox);
+    editFileName_->setObjectName("editFileName");
+    fileGrid->addWidget(editFileName_, 0, 1);
+    auto* btnAc = new QPushButton(qtext(g, UDil::sOpen), fileBox);
+    btnAc->setObjectName("btnAc");
+    fileGrid->addWidget(btnAc, 0, 2);
+    lblDosyaBilgi_ = namedLabel("lblDosyaBilgi", QString(), fileBox);
+    fileGrid->addWidget(lblDosyaBilgi_, 1, 1, 1, 2);
+    body()->addWidget(fileBox);
+
+    auto* workBox = namedBox("GBIslem", qtext(g, UDil::sOperation), this);
+    auto* workColumn = new QVBoxLayout(workBox);
+    lblPrgBar_ = namedLabel("lblPrgBar", QString(), workBox);
+    PrgBarSetupYukle_ = new QProgressBar(workBox);
+    PrgBarSetupYukle_->setObjectName("PrgBarSetupYukle");
+    PrgBarSetupYukle_->setRange(0, 100);
+    PrgBarSetupYukle_->setValue(0);
+    workColumn->addWidget(lblPrgBar_);
+    workColumn->addWidget(PrgBarSetupYukle_);
+    body()->addWidget(workBox);
+
+    auto* listBox = namedBox("GBList", qtext(g, UDil::sTargetList), this);
+    auto* listGrid = new QGridLayout(listBox);
+    lblListe_ = namedLabel("lblListe", qs(biosListLabel(g.targetList.addresses)).replace("\r\n", "\n"), listBox);
+    listGrid->addWidget(lblListe_, 0, 0, 1, 3);
+    aBiosYukleAll_ = new QAction(qtext(g, UDil::sKeyZetLoadBios), this);
+    aBiosYukleAll_->setObjectName("aBiosYukleAll");
+    auto* loadButton = new QToolButton(listBox);
+    loadButton->setDefaultAction(aBiosYukleAll_);
+    listGrid->addWidget(loadButton, 1, 0);
+    zetAdr_ = namedLabel("zetAdr", QString(), listBox);
+    listGrid->addWidget(zetAdr_, 1, 1);
+    chkRetry_ = new QCheckBox(qtext(g, UDil::sAutoRetry), listBox);
+    chkRetry_->setObjectName("chkRetry");
+    chkRetry_->setChecked(true);
+    listGrid->addWidget(chkRetry_, 1, 2);
+    body()->addWidget(listBox);
+    body()->addStretch(1);
+
+    g.autoRetry = 1;
+    g.abortFlag = 0;
+    bindProgress(PrgBarSetupYukle_);
+    bindStatus(lblPrgBar_);
+    setStopAction(aIptal_);
+    setCloseRefusedText(UDil::sCancelLoadFirst);
+    lockWhileRunning(CmbZetVer_);
+    lockWhileRunning(editFileName_);
+    lockWhileRunning(btnAc);
+    // The retry box stays usable: unticking it makes the next failed block ask.
+    connect(chkRetry_, &QCheckBox::toggled, this, [&g](bool on) { g.autoRetry = on ? 1 : 0; });
+    connect(btnAc, &QPushButton::clicked, this, &TFBiosLoader::btnAcClick);
+    connect(editFileName_, &QLineEdit::textChanged, this, &TFBiosLoader::showFile);
+    connect(aBiosYukleAll_, &QAction::triggered, this, &TFBiosLoader::aBiosYukleAllExecute);
+    connect(aGeri_, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
+    connect(acik_, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
+    showFile();
+    resize(kPageSize);
+}
+
+void TFBiosLoader::Show(AppContext& ctx, int& state) {
+    TFBiosLoader page(ctx);
+    state = page.runModal(state);
+}
+
+void TFBiosLoader::btnAcClick() {
+    const QString file = chooseFile_(this, qtFileFilter(ctx_.g.text(UDil::sBiosFileFilter)));
+    if (file.isEmpty()) return;
+    editFileName_->setText(file);
+    setSettingsLine(ctx_.g, kSettingsBiosFile, file.toStdString());
+}
+
+// The file as it is now: its path, size and date, so the technician sees which build goes out.
+void TFBiosLoader::showFile() {
+    const QFileInfo info(editFileName_->text().trimmed());
+    if (editFileName_->text().trimmed().isEmpty() || !info.isFile()) {
+        lblDosyaBilgi_->clear();
+        return;
+    }
+    lblDosyaBilgi_->setText(info.absoluteFilePath() + QStringLiteral("  ") + QLocale().toString(info.size()) +
+                            QStringLiteral(" ") + qtext(ctx_.g, UDil::sFileBytes) + QStringLiteral("  ") +
+                            info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+}
+
+void TFBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
+    zetAdr_->setText(QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));
+}
+
+void TFBiosLoader::aBiosYukleAllExecute() {
+    ProjectGlobals& g = ctx_.g;
+    const QString file = editFileName_->text().trimmed();
+    if (file.isEmpty()) {
+        WarningDialog(displayLines(qtext(g, UDil::sSelectBiosFile)));
+        return;
+    }
+    showFile();
+    const auto chosen = static_cast<LoaderGeneration>(CmbZetVer_->currentIndex());
+    bool ran = false;
+    runOperation([&](UiHooks&) { ran = loader_.run(file.toStdString(), chosen, g.targetList.addresses); });
+    lblPrgBar_->clear();
+    PrgBarSetupYukle_->setValue(0);
+    if (ran) InfoDialog(QString(), qs(loader_.summary()).replace("\r\n", "\r"));
+}
+
+}  // namespace zet

@@ -1,0 +1,58 @@
+#pragma once
+// TFBiosLoader: page 3 of "KeyZET Bios Yükle". One BIOS file into every terminal of the target list
+// over the channel: the generation for terminals in setup mode, the file (shown with its size and
+// date), the automatic retry, Cancel after the current block, and the summary at the end.
+
+#include <functional>
+
+#include "core/pages/loading/BiosListLoad.h"
+#include "gui/shell/AppContext.h"
+#include "gui/shell/OperationPage.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+
+namespace zet {
+
+class TFBiosLoader : public OperationPage, private BiosListSink {
+    Q_OBJECT
+public:
+    // Where the page asks for the BIOS file (the open dialog unless replaced); empty: cancelled.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
+
+    explicit TFBiosLoader(AppContext& ctx, QWidget* parent = nullptr);
+    static void Show(AppContext& ctx, int& state);
+
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    const BiosListLoad& loader() const { return loader_; }
+
+private:
+    void btnAcClick();
+    void aBiosYukleAllExecute();
+    void showFile();
+    void terminalStarted(std::size_t index, std::size_t count, int address) override;
+
+    AppContext& ctx_;
+    BiosListLoad loader_;
+    FileChooser chooseFile_;
+
+    QAction* aGeri_;
+    QAction* aIptal_;
+    QAction* acik_;
+    QAction* aBiosYukleAll_;
+    QComboBox* CmbZetVer_;
+    QLineEdit* editFileName_;
+    QLabel* lblDosyaBilgi_;
+    QLabel* lblPrgBar_;
+    QProgressBar* PrgBarSetupYukle_;
+    QLabel* lblListe_;
+    QLabel* zetAdr_;
+    QCheckBox* chkRetry_;
+};
+
+}  // namespace zet
