@@ -163,7 +163,7 @@ void addChannelCommands(CLI::App& app, CommandSet& set) {
         ->check(CLI::Range(1, kMaxSeconds))
         ->capture_default_str();
     command->validate = [] { return std::string(); };
-    command->runChannelList = [seconds](ZET50LowLevel& ch, ProjectGlobals& g, int port,
+    command->runChannelList = [seconds](ZET&, ZET50LowLevel& ch, ProjectGlobals& g, int port,
                                         const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
         return lineStats(ch, g, port, addresses, json, *seconds, ui);
     };

@@ -2,6 +2,7 @@
 // The zetctl commands: each runs one operation on one terminal and says what it read.
 
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,11 @@ struct Command {
     // The same over the low-level channel (--channel); empty for commands that have no channel form.
     // The outcome's code is a channel status code and `read` holds every field the command shows.
     std::function<Outcome(ZET50LowLevel&, int port, std::uint8_t address)> runChannel;
-    // A command that works on the whole address list over the channel (linestats); returns the exit
-    // status. It ends early when `ui` reports Stop.
-    std::function<int(ZET50LowLevel&, ProjectGlobals&, int port, const std::vector<std::uint8_t>& addresses, bool json,
-                      UiHooks& ui)>
+    // A command that works on the whole address list over the channel (linestats, linetest); returns
+    // the exit status. It ends early when `ui` reports Stop. The command interface is passed for the
+    // commands that close it themselves before taking the line over.
+    std::function<int(ZET&, ZET50LowLevel&, ProjectGlobals&, int port, const std::vector<std::uint8_t>& addresses,
+                      bool json, UiHooks& ui)>
         runChannelList;
 };
 
@@ -57,5 +59,30 @@ void addChannelCommands(CLI::App& app, CommandSet& set);
 void addParameterCommands(CLI::App& app, CommandSet& set);
 // bios load, it load and qc write: the scan list's loads on one terminal.
 void addLoadCommands(CLI::App& app, CommandSet& set);
+// linetest: the network test of the given terminals for a while, with its final table.
+void addLineTestCommand(CLI::App& app, CommandSet& set);
+
+// What linetest was asked for.
+struct LineTestArgs {
+    int seconds = 10;           // how long to test; 0: a single pass
+    bool osd = false;           // drive each terminal's OSD unit with the test screen
+    std::string record;         // the record file; empty: nothing recorded
+    int period = 10;            // seconds between two record lines
+};
+// Where linetest writes: the final table or JSON objects (and the running lines) on `out`, problems
+// on `err`. `liveInPlace`: `out` is a terminal, so the running lines are redrawn where they stand
+// instead of being printed anew every second.
+struct LineTestOutput {
+    std::ostream& out;
+    std::ostream& err;
+    bool json = false;
+    bool liveInPlace = false;
+};
+// The network test of `addresses` over the channel on `g.comPortNumber`: passes 200 ms apart until
+// the time is up, `ui` reports Stop or the line is lost. Returns the exit status: 0 when every
+// terminal answered at least once, 1 otherwise (the silent ones named), when the line was lost, the
+// channel did not open or the record file could not be created or written.
+int runLineTest(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
+                const LineTestArgs& args, const LineTestOutput& output, UiHooks& ui);
 
 }  // namespace zet::cli

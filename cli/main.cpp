@@ -193,7 +193,7 @@ int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addre
     if (!session.openChannel()) return kExitFailed;
     int exitStatus = kExitOk;
     if (command.runChannelList) {
-        exitStatus = command.runChannelList(session.channels(), session.globals(), session.port(), addresses,
+        exitStatus = command.runChannelList(session.zet(), session.channels(), session.globals(), session.port(), addresses,
                                             options.json, session.ui());
     } else {
         const bool finished = runOverAddresses(command.name, addresses, session.ui(), [&](std::uint8_t address) {
