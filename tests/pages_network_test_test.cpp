@@ -204,6 +204,8 @@ TEST_F(NetworkTestTest, RecordingWritesTheHeaderThenOneLinePerPeriod) {
     EXPECT_EQ(lines[0].size(), std::string("Tarih      Saat      ZET  1  ZET  3  ").size()) << "as wide as the header";
 
     EXPECT_FALSE(recording.start(dir.path() / "no" / "such" / "folder.txt", 1s, test.rows()));
+    EXPECT_FALSE(recording.start(dir.path(), 1s, test.rows())) << "a folder";
+    EXPECT_FALSE(recording.start("/dev/null", 1s, test.rows())) << "a device";
 }
 
 TEST_F(NetworkTestTest, AChannelThatDoesNotOpenSaysWhyAndThePassEndsAtOnce) {

@@ -219,6 +219,9 @@ NetTestRecording::~NetTestRecording() { stop(); }
 bool NetTestRecording::start(const std::filesystem::path& file, std::chrono::seconds period,
                              const std::vector<NetTestRow>& rows) {
     stop();
+    // Only a regular file (or a new one) is a record: a FIFO or a device would block or swallow it.
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) return false;
     file_ = std::fopen(file.c_str(), "wb");
     if (!file_) return false;
     period_ = std::max(period, std::chrono::seconds(kMinPeriodSeconds));

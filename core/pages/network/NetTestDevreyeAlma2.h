@@ -146,7 +146,8 @@ public:
     NetTestRecording(const NetTestRecording&) = delete;
     NetTestRecording& operator=(const NetTestRecording&) = delete;
 
-    // Creates the file and writes the header; false when it cannot be created (nothing recorded).
+    // Creates the file and writes the header; false when it cannot be created or is no regular file
+    // (a FIFO, a device): nothing is recorded.
     bool start(const std::filesystem::path& file, std::chrono::seconds period, const std::vector<NetTestRow>& rows);
     // Writes a line when a period has passed since the last one (or since the start).
     void record(const std::vector<NetTestRow>& rows);
