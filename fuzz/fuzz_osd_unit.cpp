@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c.shows != c.commands[osd::kShow] || c.versionRequests != c.commands[osd::kVersion]) std::abort();
     if (c.restarts > c.commands[osd::kRestart]) std::abort();
     std::string answers;
-    for (std::size_t i = 0; i < c.versionRequests; ++i) answers += unit.version() + "\r";
+    for (std::size_t i = 0; i < c.versionRequests; ++i) answers += unit.version() + "\r\n";
     if (sent != answers) std::abort();
     if (unit.firmwareImage().size() > 0x10000 + osd::kMaxBlock) std::abort();
     for (const auto& [address, block] : unit.definitionBlocks())
