@@ -19,6 +19,7 @@
 
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
+#include "gui/pages/loading/BiosLoader.h"
 #include "gui/pages/network/NetScan2.h"
 #include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
@@ -227,6 +228,9 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!r.save(zetList, "TFZETList")) return false;
     if (!renderParameterPages(s, r)) return false;
     if (!renderNetworkTest(s, r)) return false;
+    s.g.targetList.addresses = {1, 2, 3, 4, 5, 6, 9, 12, 20, 30, 40, 41, 50, 51, 52, 53};
+    TFBiosLoader biosLoader(s.ctx);
+    if (!r.save(biosLoader, "TFBiosLoader")) return false;
     return renderScanPages(s, r);
 }
 
