@@ -22,27 +22,13 @@ namespace {
 using test::child;
 using test::trigger;
 
-class BiosLoaderPageTest : public ::testing::Test {
+class BiosLoaderPageTest : public test::DemoLineGuiTest {
 protected:
     BiosLoaderPageTest() {
-        core.useOpener(opener);
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = kBaudIndex115200;
         const auto bytes = sim::biosFileBytes(sim::makeBiosImage50("5.70"), sim::kBiosLayout50);
         test::writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
     }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    AppCore core{DataHome::inFolder(dir.path()), clock};
-    std::unique_ptr<sim::SimLine> line = sim::demoLine();
-    sim::SimOpener opener{*line, clock};
-    ProjectGlobals& g = core.g;
-    ZETListMemory listMemory;
-    AppContext ctx = contextOf(core, listMemory);
-    test::MessageRecorder recorder;
-    ScopedMessageSink sink{recorder};
     const std::filesystem::path file = dir.path() / "new.zet";
 };
 

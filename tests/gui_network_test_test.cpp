@@ -23,17 +23,9 @@ using test::child;
 using test::trigger;
 using Page = TFNetTestDevreyeAlma2;
 
-class NetworkTestPageTest : public ::testing::Test {
+class NetworkTestPageTest : public test::DemoLineGuiTest {
 protected:
-    NetworkTestPageTest() {
-        core.useOpener(opener);
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = kBaudIndex115200;
-        g.targetList.addresses = {1, 2, 99};
-    }
-    ~NetworkTestPageTest() override { QLocale::setDefault(QLocale::c()); }
+    NetworkTestPageTest() { g.targetList.addresses = {1, 2, 99}; }
 
     QString cell(const Page& page, int row, int column) const { return scanCellText(*page.grid(), row, column); }
     void passes(Page& page, int count) {
@@ -42,17 +34,6 @@ protected:
             clock.advance(std::chrono::milliseconds(200));
         }
     }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    AppCore core{DataHome::inFolder(dir.path()), clock};
-    std::unique_ptr<sim::SimLine> line = sim::demoLine();
-    sim::SimOpener opener{*line, clock};
-    ProjectGlobals& g = core.g;
-    ZETListMemory listMemory;
-    AppContext ctx = contextOf(core, listMemory);
-    test::MessageRecorder recorder;
-    ScopedMessageSink sink{recorder};
 };
 
 TEST_F(NetworkTestPageTest, APassFillsTheGridAndASilentAddressShowsItsLosses) {

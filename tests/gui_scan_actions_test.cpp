@@ -22,13 +22,9 @@ namespace {
 using test::child;
 using test::trigger;
 
-class ScanActionsPageTest : public ::testing::Test {
+class ScanActionsPageTest : public test::DemoLineGuiTest {
 protected:
     ScanActionsPageTest() {
-        core.useOpener(opener);
-        QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
         page.show();
         page.setTextAsker([this](QWidget*, const QString& title, const QString& prompt, const QString& initial) {
             asked.push_back(title + "|" + prompt + "|" + initial);
@@ -41,8 +37,6 @@ protected:
         });
         page.setOpenFileChooser([this](QWidget*) { return chosenFile; });
     }
-    ~ScanActionsPageTest() override { QLocale::setDefault(QLocale::c()); }
-
     // Lists the terminals at `addresses` at 115,200 bit/s, as the scan would.
     void listTerminals(std::initializer_list<int> addresses) {
         g.baudIndex = kBaudIndex115200;
@@ -62,17 +56,6 @@ protected:
     }
     bool enabled(const char* item) { return child<QAction>(page, item)->isEnabled(); }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    AppCore core{DataHome::inFolder(dir.path()), clock};
-    std::unique_ptr<sim::SimLine> line = sim::demoLine();
-    sim::SimOpener opener{*line, clock};
-    ProjectGlobals& g = core.g;
-    ZET& port = core.port;
-    ZETListMemory listMemory;
-    AppContext ctx = contextOf(core, listMemory);
-    test::MessageRecorder recorder;
-    ScopedMessageSink sink{recorder};
     TFNetScan2 page{ctx};
     std::deque<QString> typed;
     std::vector<QString> asked;

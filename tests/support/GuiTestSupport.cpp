@@ -1,5 +1,6 @@
 #include "support/GuiTestSupport.h"
 
+#include <QLocale>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,6 +32,16 @@ GuiTest::GuiTest() {
 }
 
 GuiTest::~GuiTest() { SetMessageLanguage(0); }
+
+DemoLineGuiTest::DemoLineGuiTest() {
+    core.useOpener(opener);
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    g.portMap.set(1, sim::kSimulatedDevice);
+    g.comPortNumber = 1;
+    g.baudIndex = kBaudIndex115200;
+}
+
+DemoLineGuiTest::~DemoLineGuiTest() { QLocale::setDefault(QLocale::c()); }
 
 void GuiTest::setLanguage(std::uint8_t languageIndex) {
     g.languageIndex = languageIndex;

@@ -17,6 +17,7 @@
 #include "core/command/ZET.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/LVLKUyari.h"
+#include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
 #include "support/TestSupport.h"
 
@@ -82,6 +83,26 @@ protected:
     ZET50LowLevel& channels = core.channels;
     ZETListMemory listMemory;
     AppContext ctx{g, port, listMemory, channels, {}};
+    MessageRecorder recorder;
+    ScopedMessageSink sink{recorder};
+};
+
+// The demo line behind COM 1 at 115,200 bit/s on a virtual clock, the program's core on it, the
+// message dialog recorded, and numbers shown the Turkish way (as the pages' pictures show them).
+class DemoLineGuiTest : public ::testing::Test {
+protected:
+    DemoLineGuiTest();
+    ~DemoLineGuiTest() override;
+
+    TempDir dir;
+    VirtualClock clock;
+    AppCore core{DataHome::inFolder(dir.path()), clock};
+    std::unique_ptr<sim::SimLine> line = sim::demoLine();
+    sim::SimOpener opener{*line, clock};
+    ProjectGlobals& g = core.g;
+    ZET& port = core.port;
+    ZETListMemory listMemory;
+    AppContext ctx = contextOf(core, listMemory);
     MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
 };
