@@ -217,7 +217,7 @@ Outcome writeQcCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadAr
     return o;
 }
 
-// The runner of a list load with --no-retry: the loader's question whether to retry a failed block is
+// The runner of a list load. With --no-retry the loader's question whether to retry a failed block is
 // answered no here, so that block ends its terminal and nobody is asked. Everything else goes on.
 class ListLoadUi final : public UiHooks {
 public:
@@ -228,7 +228,11 @@ public:
     void message(DialogKind kind, const std::string& title, const std::string& text) override {
         runner_.message(kind, title, text);
     }
-    void progress(const Progress& progress) override { runner_.progress(progress); }
+    void progress(const Progress& progress) override {
+        // The loader clears its bar when a terminal ends; here the next terminal's line says that.
+        if (progress.percent == 0 && progress.bytesTotal == 0) return;
+        runner_.progress(progress);
+    }
     void status(const std::string& text) override { runner_.status(text); }
     bool stopRequested() override { return runner_.stopRequested(); }
     void processEvents() override { runner_.processEvents(); }
