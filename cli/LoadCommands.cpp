@@ -308,9 +308,11 @@ int loadBiosList(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<s
         allLoaded = allLoaded && line.result == kResultOk && !line.cancelled;
         lost = lost || line.result == kResultLineLost;
     }
-    const std::string done = std::to_string(lines.size()) + " of " + std::to_string(addresses.size()) + " terminals";
+    std::size_t ended = 0;  // terminals whose load ran to its end, well or not
+    for (const BiosLoadLine& line : lines) ended += line.cancelled ? 0 : 1;
+    const std::string done = std::to_string(ended) + " of " + std::to_string(addresses.size()) + " terminals";
     if (load.cancelled())
-        say(runner, "bios load", "cancelled by Ctrl-C after " + done);
+        say(runner, "bios load", "cancelled by Ctrl-C after the current block; " + done + " done");
     else if (lost || lines.size() < addresses.size())
         say(runner, "bios load", LineLostText(g, g.comPortNumber) + "; stopped after " + done);
     return allLoaded ? kExitOk : kExitFailed;

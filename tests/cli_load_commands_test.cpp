@@ -101,6 +101,7 @@ struct ListCase {
     int stopAt;    // Stop is pressed at this processEvents call (0: never)
     int exitStatus;
     std::map<int, std::pair<int, bool>> printed;  // address: result, cancelled
+    const char* said = "";                         // on stderr
 };
 
 class BiosListCommandTest : public ::testing::TestWithParam<ListCase> {
@@ -162,6 +163,7 @@ TEST_P(BiosListCommandTest, Runs) {
         printed[object["address"].get<int>()] = {object["result"].get<int>(), object["cancelled"].get<bool>()};
     }
     EXPECT_EQ(printed, c.printed) << out.str();
+    EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -173,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first lost block ends terminal 12 without a question; the list goes on to 1.
         ListCase{"no_retry_ends_the_terminal", "--no-retry", 200, 0, 0, 1, {{12, {16, false}}, {1, {0, false}}}},
         // Stop while 12 loads: 12 is cancelled, 1 is not started.
-        ListCase{"stop_cancels_the_list", "", 0, 0, 300, 1, {{12, {0, true}}}}),
+        ListCase{"stop_cancels_the_list", "", 0, 0, 300, 1, {{12, {0, true}}}, "after the current block; 0 of 2 terminals done"}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
