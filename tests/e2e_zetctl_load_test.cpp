@@ -103,6 +103,11 @@ TEST_F(ZetctlLoadTest, AListOverTheChannelLoadsEveryTerminalSetupModeOneWithTheC
     EXPECT_EQ(load.exitCode, 0) << load.out << load.err;
     EXPECT_EQ(load.out, "ZET 1-----Ok\nZET 2-----Ok\nZET 12----Ok\n") << "the page's summary";
     EXPECT_NE(load.err.find("terminal 3 of 3: 12"), std::string::npos) << load.err;
+    std::size_t resets = 0;
+    for (std::size_t at = load.err.find("ZET is Resetting"); at != std::string::npos;
+         at = load.err.find("ZET is Resetting", at + 1))
+        ++resets;
+    EXPECT_EQ(resets, 3u) << "each terminal's steps are said: " << load.err;
     EXPECT_NE(load.err.find("100%"), std::string::npos) << "progress on stderr: " << load.err;
     for (int address : {1, 2, 12}) EXPECT_EQ(softwareOf(address), "BIOS    5.80        ") << "terminal " << address;
     const std::string logged = biosLogLines("BIOS Y");
