@@ -39,6 +39,9 @@ struct Command {
     std::function<int(ZET&, ZET50LowLevel&, ProjectGlobals&, int port, const std::vector<std::uint8_t>& addresses,
                       bool json, UiHooks& ui)>
         runChannelList;
+    // For a command with both forms (bios load): whether this command line takes the whole-list channel
+    // form; unset, a command with runChannelList always does.
+    std::function<bool()> listOverChannel;
 };
 
 struct CommandArgs;
@@ -57,7 +60,7 @@ void addCommands(CLI::App& app, CommandSet& set);
 void addChannelCommands(CLI::App& app, CommandSet& set);
 // params read and params write.
 void addParameterCommands(CLI::App& app, CommandSet& set);
-// bios load, it load and qc write: the scan list's loads on one terminal.
+// bios load (a list over the channel, or one terminal), it load and qc write (one terminal).
 void addLoadCommands(CLI::App& app, CommandSet& set);
 // linetest: the network test of the given terminals for a while, with its final table.
 void addLineTestCommand(CLI::App& app, CommandSet& set);

@@ -109,6 +109,12 @@ void TerminalUi::progress(const Progress& p) {
 
 void TerminalUi::status(const std::string& text) {
     if (text == lastStatus_) return;
+    // An operation clears its label when a step ends: nothing to print, but the same text said again
+    // (the next terminal's "resetting") is new then.
+    if (text.empty()) {
+        lastStatus_.clear();
+        return;
+    }
     lastStatus_ = text;
     endProgressLine();
     err_ << "zetctl: " << text << std::endl;

@@ -2,7 +2,8 @@
 //
 // Exit status: 0 when every terminal answered with result 0, 1 when any other result came back
 // (its text is printed), a load was cancelled or the port cannot be opened, 2 for a command line that
-// cannot be understood.
+// cannot be understood. A list command over the channel (linestats, linetest, bios load) says itself
+// what its status means.
 
 #include <CLI/CLI.hpp>
 
@@ -171,14 +172,16 @@ bool channelTakesRate(std::uint32_t baud) {
     return baud != 0 && std::find(kChannelBaudRates.begin(), kChannelBaudRates.end(), baud) != kChannelBaudRates.end();
 }
 
-// A command over the low-level channel: its channel form for each address, or its whole-list form.
-int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addresses, const Options& options) {
+// A command over the low-level channel: its channel form for each address, or its whole-list form
+// (`wholeList`).
+int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addresses, const Options& options,
+                   bool wholeList) {
     if (!channelTakesRate(options.baud)) {
         std::cerr << "zetctl " << command.name << ": the channel runs at " << channelRatesText() << " bps, not at "
                   << options.baud << "\n";
         return kExitUsage;
     }
-    if (!command.runChannel && !command.runChannelList) {
+    if (!command.runChannel && !wholeList) {
         std::cerr << "zetctl " << command.name << ": has no channel form (--channel takes identify, poll, "
                   << "clock read and nvram read)\n";
         return kExitUsage;
@@ -192,7 +195,7 @@ int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addre
     Session session(options);
     if (!session.openChannel()) return kExitFailed;
     int exitStatus = kExitOk;
-    if (command.runChannelList) {
+    if (wholeList) {
         exitStatus = command.runChannelList(session.zet(), session.channels(), session.globals(), session.port(), addresses,
                                             options.json, session.ui());
     } else {
@@ -266,8 +269,9 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    const bool overChannel = options.channel || chosen->runChannelList;
-    if (overChannel) return runOverChannel(*chosen, addresses, options);
+    const bool wholeList =
+        chosen->runChannelList && (!chosen->listOverChannel || chosen->listOverChannel());
+    if (options.channel || wholeList) return runOverChannel(*chosen, addresses, options, wholeList);
 
     Session session(options);
     if (!session.openPort()) return kExitFailed;
