@@ -108,6 +108,7 @@ std::optional<std::vector<std::uint8_t>> SimTerminal::respond(std::span<const st
     if (faults_.unplugAfterRequests >= 0 && requestsHeard_ > faults_.unplugAfterRequests) return std::nullopt;
     if (deafUntil_ && now.mono < *deafUntil_) return std::nullopt;
     if (chance(faults_.requestLossRate)) return std::nullopt;
+    if (!request.empty()) commandsTaken_.push_back(request[0]);
     advanceTo(now);
     // A request may give the terminal a new address (command 250); it answers from the one it was asked at.
     const std::uint8_t askedAt = state_.address;

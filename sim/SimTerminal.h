@@ -40,6 +40,8 @@ public:
     // Restarts the terminal: it answers the restart first, then goes deaf for the silence period.
     void restart(const SimNow& now);
     int requestsHeard() const { return requestsHeard_; }
+    // The command codes of the requests the terminal heard and took (not lost on the line), in order.
+    const std::vector<std::uint8_t>& commandsTaken() const { return commandsTaken_; }
 
 private:
     bool chance(double rate);
@@ -49,6 +51,7 @@ private:
     OperatorScript operator_;
     std::mt19937 random_;
     int requestsHeard_ = 0;
+    std::vector<std::uint8_t> commandsTaken_;
     std::optional<Clock::time_point> switchedOn_;
     Clock::time_point lastAdvance_{};
     std::size_t nextEvent_ = 0;

@@ -257,6 +257,12 @@ inline constexpr TextPair sFileBytes{"bayt", "bytes"};
 inline constexpr TextPair sTerminalOf{"/", "/"};
 inline constexpr TextPair sCancelLoadFirst{"Önce Yüklemeyi İptal Ediniz", "First cancel the load"};
 
+// IT loading and resets
+inline constexpr TextPair sItResetting{"IT Sıfırlanıyor", "IT is Resetting"};
+inline constexpr TextPair sItResetOk{"IT Sıfırlandı", "IT Reset Ok"};
+inline constexpr TextPair sFifoResetOk{"FIFO Sıfırlandı", "FIFO Reset Ok"};
+inline constexpr TextPair sSelectItFile{"IT dosyasının seçiniz", "Select IT file"};
+
 // Parameter pages
 inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};
 inline constexpr TextPair sSetZetParameters{"ZET Parametrelerini Ayarla", "Set ZET Parameters"};

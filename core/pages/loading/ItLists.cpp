@@ -1,0 +1,253 @@
+#include "core/pages/loading/ItLists.h"
+
+#include <algorithm>
+
+#include "core/shell/CodePage1254.h"
+#include "core/shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::size_t kSummaryHeadWidth = 10;
+constexpr std::size_t kSummaryResultWidth = 20;
+constexpr std::uint8_t kStopInterpreter = 255;
+constexpr std::uint16_t kAllFifoRecords = 0xFFFF;
+// The sector that holds the table's start (0x4500 / 128).
+constexpr std::uint16_t kItFirstSector = 138;
+
+// The restart after an IT load: one, then up to 101 more 20 ms apart until one is answered.
+constexpr int kLoadRestartTries = 101;
+constexpr auto kLoadRestartPause = 20ms;
+// The IT reset waits up to 100 × 35 ms for the restart, and as long again for the inputs.
+constexpr int kResetTries = 100;
+constexpr auto kResetPause = 35ms;
+// The label's short pause after the erase: 101 steps of 1 ms.
+constexpr auto kEraseShowStep = 1ms;
+
+std::string padded(const std::string& text, std::size_t width) {
+    return utf8Left(text + std::string(width, ' '), width);
+}
+
+bool overChannel(ItListKind kind) { return kind != ItListKind::ItReset; }
+bool wipesData(ItListKind kind) { return kind != ItListKind::ItLoad; }
+
+}  // namespace
+
+const char* itListLogName(ItListKind kind) {
+    switch (kind) {
+    case ItListKind::ItLoad: return "IT Yüklendi";
+    case ItListKind::ItReset: return "IT Resetlendi";
+    case ItListKind::FifoReset: return "FIFO Resetlendi";
+    case ItListKind::InitialValues: return "IT İlkdeğer Yüklendi";
+    }
+    return "";
+}
+
+std::string addressListLabel(const std::vector<std::uint8_t>& addresses, std::size_t perLine) {
+    std::string text;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        text += std::to_string(addresses[i]) + "-";
+        if (perLine != 0 && (i + 1) % perLine == 0) text += "\r\n";
+    }
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+bool ItListRun::readItFile(const std::filesystem::path& file) {
+    image_.assign(kFileBufferSize, 0);
+    int count = 0;
+    if (file.empty() || ReadFileToBuffer(file, image_, count) == FileRead::Failed) {
+        ui_.message(DialogKind::Error, "", ResultText(g_, kResultFileCannotOpen));
+        return false;
+    }
+    std::error_code ec;
+    imageSize_ = std::filesystem::file_size(file, ec);
+    if (ec || imageSize_ == 0) {
+        ui_.message(DialogKind::Error, "", std::string(g_.text(UDil::sFileEmpty)) + ": " + file.string());
+        return false;
+    }
+    if (imageSize_ > kFileReadLimit) {
+        ui_.message(DialogKind::Error, "", ResultText(g_, kResultFileTooLarge));
+        return false;
+    }
+    return true;
+}
+
+bool ItListRun::openLink(ItListKind kind) {
+    const int portNumber = g_.comPortNumber;
+    if (overChannel(kind)) {
+        channels_.CloseChannel(portNumber);
+        if (channels_.OpenChannel(portNumber, g_.baudIndex)) return true;
+        std::string text = "COM" + std::to_string(portNumber) + "[16]" + g_.text(UDil::sCanNotOpen);
+        if (!channels_.ChannelOpenFailure().empty()) text += ": " + channels_.ChannelOpenFailure();
+        ui_.message(DialogKind::Error, "", text);
+        return false;
+    }
+    port_.ClosePort();
+    const std::uint8_t step = port_.PreparePort();
+    if (step == 0) return true;
+    std::string text = PortOpenFailureText(g_, portNumber, step);
+    if (!port_.openFailureReason().empty()) text += ": " + port_.openFailureReason();
+    ui_.message(DialogKind::Error, "", text);
+    return false;
+}
+
+void ItListRun::closeLink(ItListKind kind) {
+    if (overChannel(kind)) {
+        channels_.CloseChannel(g_.comPortNumber);
+    } else {
+        port_.ClosePort();
+    }
+}
+
+bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses, const ItLoadOptions& options) {
+    lines_.clear();
+    summary_.clear();
+    g_.receiveMode = kReceiveFramed;
+    if (wipesData(kind) &&
+        !ui_.confirm("", std::string(g_.text(UDil::sDataLossWarning)) + "\r" + g_.text(UDil::sConfirmContinue)))
+        return false;
+    if (kind == ItListKind::ItLoad && !readItFile(options.file)) return false;
+    if (!openLink(kind)) return false;
+
+    const std::string detail = kind == ItListKind::ItLoad ? options.file.string() : std::string();
+    bool cancelled = false;
+    for (std::size_t i = 0; i < addresses.size() && !cancelled; ++i) {
+        ui_.processEvents();
+        if (ui_.stopRequested()) {
+            cancelled = true;
+            break;
+        }
+        const std::uint8_t a = addresses[i];
+        g_.targetAddress = a;
+        sink_.terminalStarted(i, addresses.size(), a);
+        ItListLine line;
+        line.address = a;
+        switch (kind) {
+        case ItListKind::ItLoad: line.result = loadIt(a, options.firstValues, line.cancelled); break;
+        case ItListKind::ItReset: line.result = resetIt(a); break;
+        case ItListKind::FifoReset: line.result = resetFifo(a); break;
+        case ItListKind::InitialValues: line.result = loadInitialValues(a); break;
+        }
+        lines_.push_back(line);
+        const std::string head = ("ZET " + std::to_string(a) + "-----------").substr(0, kSummaryHeadWidth);
+        if (line.cancelled) {
+            // The terminal took part of the table: its log and summary lines say it was cancelled.
+            LogOperationCancelled(g_, itListLogName(kind), a, detail);
+            summary_ += head + padded(g_.text(UDil::sProcessCancelled), kSummaryResultWidth) + "\r\n";
+            cancelled = true;
+            break;
+        }
+        LogOperation(g_, itListLogName(kind), a, line.result, detail);
+        const std::string text = line.result == kResultOk ? std::string(g_.text(UDil::sTamam)) : ResultText(g_, line.result);
+        summary_ += head + padded(text, kSummaryResultWidth) + "\r\n";
+        // A lost port ends the list: no terminal after this one can be reached.
+        if (port_.lineLost() || channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost) break;
+    }
+    if (cancelled) summary_ += g_.text(UDil::sProcessCancelled);
+    closeLink(kind);
+    return true;
+}
+
+std::uint8_t ItListRun::loadIt(std::uint8_t address, bool firstValues, bool& cancelled) {
+    const int port = g_.comPortNumber;
+    cancelled = false;
+    const auto size = static_cast<std::uint32_t>(std::min<std::uintmax_t>(imageSize_, kFileReadLimit));
+    if (!channels_.ChannelEraseFlash(port, address, kItFlashAddress, kItFlashAddress + size)) return kChannelNoConnection;
+    ui_.status(g_.text(UDil::sClearingFlashSectors));
+    for (int percent = 0; percent <= 100; ++percent) {
+        ui_.progress(percent);
+        g_.clock.sleepFor(kEraseShowStep);
+    }
+    ui_.status(g_.text(UDil::sLoadingItFile));
+
+    const std::size_t blocks = (size + kItBlockBytes - 1) / kItBlockBytes;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        // The last block takes the zero bytes that follow the file in the buffer.
+        const auto data = std::span<const std::uint8_t>(image_).subspan(b * kItBlockBytes, kItBlockBytes);
+        const auto flashAddress = static_cast<std::uint32_t>(kItFlashAddress + b * kItBlockBytes);
+        for (;;) {
+            const bool written = channels_.ChannelWriteFlash(port, address, flashAddress, data);
+            ui_.processEvents();
+            // Cancel stops at once: the table has holes, so the terminal is not restarted on it.
+            if (ui_.stopRequested()) {
+                cancelled = true;
+                return kResultOk;
+            }
+            if (written) break;
+            if (channels_.ChannelLastStatusCode(port) == kChannelLineLost) return kChannelLineLost;
+            if (g_.autoRetry) {
+                g_.clock.sleepFor(kAutoRetryPause);
+            } else if (!ui_.confirm(g_.text(UDil::sConfirmTitle), g_.text(UDil::sRetryLoad))) {
+                return kChannelNoConnection;
+            }
+        }
+        const std::uint64_t done = std::min<std::uint64_t>((b + 1) * kItBlockBytes, size);
+        ui_.progress(Progress{static_cast<int>((b + 1) * 100 / blocks), done, size});
+    }
+    if (firstValues) channels_.ChannelInitInterpreterValues(port, address);
+
+    ui_.status(g_.text(UDil::sZetResetting));
+    if (!channels_.ChannelRestart(port, address)) {
+        for (int i = 0; i < kLoadRestartTries; ++i) {
+            g_.clock.sleepFor(kLoadRestartPause);
+            ui_.progress(i * 100 / kLoadRestartTries);
+            if (channels_.ChannelRestart(port, address)) break;
+        }
+    }
+    // A terminal that does not answer now is reported so, never as loaded.
+    if (!channels_.ChannelPing(port, address)) return channels_.ChannelLastStatusCode(port);
+    ui_.progress(100);
+    ui_.status(g_.text(UDil::sTamam));
+    return kResultOk;
+}
+
+std::uint8_t ItListRun::resetIt(std::uint8_t address) {
+    ui_.status(g_.text(UDil::sItResetting));
+    std::uint8_t r = port_.StopInterpreter(address, kStopInterpreter);
+    if (r != kResultOk) return r;
+    r = port_.EraseFlashSectors(address, kItFirstSector, kItFirstSector);
+    if (r != kResultOk) return r;
+    r = port_.RestartTerminal(address);
+    if (r != kResultOk) return r;
+    ui_.status(g_.text(UDil::sZetResetting));
+    for (int i = 1; i <= kResetTries; ++i) {
+        ui_.processEvents();
+        g_.clock.sleepFor(kResetPause);
+        ui_.progress(i);
+        if (port_.RestartTerminal(address) == kResultOk) break;
+    }
+    r = port_.PingTerminal(address);
+    if (r != kResultOk) return r;
+    for (int i = 1; i <= kResetTries; ++i) {
+        ui_.processEvents();
+        g_.clock.sleepFor(kResetPause);
+        ui_.progress(i);
+        if (port_.ReadInputs(address) == kResultOk) break;
+    }
+    ui_.progress(100);
+    ui_.status(g_.text(UDil::sItResetOk));
+    return kResultOk;
+}
+
+std::uint8_t ItListRun::resetFifo(std::uint8_t address) {
+    const int port = g_.comPortNumber;
+    if (!channels_.ChannelStopInterpreter(port, address, kStopInterpreter) ||
+        !channels_.ChannelDeleteFifoRecords(port, address, kAllFifoRecords))
+        return kChannelNoConnection;
+    ui_.progress(100);
+    ui_.status(g_.text(UDil::sFifoResetOk));
+    return kResultOk;
+}
+
+std::uint8_t ItListRun::loadInitialValues(std::uint8_t address) {
+    const int port = g_.comPortNumber;
+    ui_.processEvents();
+    channels_.ChannelWriteParameter20(port, address, 0);
+    return channels_.ChannelInitInterpreterValues(port, address) ? kResultOk : kResultNoAnswer;
+}
+
+}  // namespace zet
