@@ -6,6 +6,7 @@
 
 #include "core/command/ZET.h"
 #include "core/pages/loading/BiosListLoad.h"
+#include "core/pages/loading/ListReport.h"
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
 #include "sim/state/BiosImage.h"
@@ -20,9 +21,9 @@ using namespace std::chrono_literals;
 TEST(BiosListLabel, BreaksTheLineAfterEvery15Addresses) {
     std::vector<std::uint8_t> addresses;
     for (int a = 1; a <= 16; ++a) addresses.push_back(static_cast<std::uint8_t>(a));
-    EXPECT_EQ(biosListLabel(addresses), "1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-\r\n16");
-    EXPECT_EQ(biosListLabel({7}), "7");
-    EXPECT_EQ(biosListLabel({}), "");
+    EXPECT_EQ(addressListLabel(addresses, kBiosListPerLine), "1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-\r\n16");
+    EXPECT_EQ(addressListLabel({7}, kBiosListPerLine), "7");
+    EXPECT_EQ(addressListLabel({}, kBiosListPerLine), "");
 }
 
 class BiosListTest : public ::testing::Test, protected BiosListSink {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/pages/loading/ItLists.h"
+#include "core/pages/loading/ListReport.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
@@ -20,7 +21,7 @@ constexpr std::size_t kTable = 0x4500;
 TEST(ItListLabel, BreaksTheLineAfterEvery20Addresses) {
     std::vector<std::uint8_t> addresses;
     for (int a = 1; a <= 21; ++a) addresses.push_back(static_cast<std::uint8_t>(a));
-    const std::string label = addressListLabel(addresses, 20);
+    const std::string label = addressListLabel(addresses, kItListPerLine);
     EXPECT_EQ(label.substr(label.size() - 8), "-20-\r\n21");
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/shell/CodePage1254.h"
+#include "core/shell/UDil.h"
 
 namespace zet {
 
@@ -157,6 +158,12 @@ bool ZET50LowLevel::OpenChannel(int port, int baudIndex) {
     }
     slots_[static_cast<std::size_t>(port)] = std::move(ch);
     return true;
+}
+
+std::string ZET50LowLevel::ChannelOpenFailureMessage(int port) const {
+    std::string text = "COM" + std::to_string(port) + "[16]" + g_.text(UDil::sCanNotOpen);
+    if (!openFailure_.empty()) text += ": " + openFailure_;
+    return text;
 }
 
 bool ZET50LowLevel::CloseChannel(int port) {

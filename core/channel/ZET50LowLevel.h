@@ -199,6 +199,8 @@ public:
     // Why the last OpenChannel failed, as the channel log has it ("COM3: port can not be opened." and the
     // system's message); empty after a success.
     const std::string& ChannelOpenFailure() const { return openFailure_; }
+    // "COM3[16]Açılamadı" and the reason: what the list pages show when the channel does not open.
+    std::string ChannelOpenFailureMessage(int port) const;
 
     // --- Packet I/O.
 

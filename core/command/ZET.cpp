@@ -46,6 +46,12 @@ std::string PortOpenFailureText(const ProjectGlobals& g, int portNumber, std::ui
     return port + "[" + std::to_string(result) + "]" + g.text(UDil::sCanNotOpen);
 }
 
+std::string PortOpenFailureMessage(const ZET& zet, int portNumber, std::uint8_t result) {
+    std::string text = PortOpenFailureText(zet.globals(), portNumber, result);
+    if (!zet.openFailureReason().empty()) text += ": " + zet.openFailureReason();
+    return text;
+}
+
 std::string LineLostText(const ProjectGlobals& g, int portNumber) {
     const auto device = g.portMap.device(portNumber);
     std::string name;

@@ -74,6 +74,9 @@ int baudIndexOf(std::uint32_t rate);
 
 // "COM 3[1]Can not Open": the page message when OpenPort failed.
 std::string PortOpenFailureText(const ProjectGlobals& g, int portNumber, std::uint8_t result);
+class ZET;
+// The same followed by why the open failed ("COM 3[1]Açılamadı: no such device"), as the pages show it.
+std::string PortOpenFailureMessage(const ZET& zet, int portNumber, std::uint8_t result);
 // "COM 3 (/dev/ttyUSB0): Port Bağlantısı Koptu (Aygıt Çıkarıldı mı?)": the message when the device
 // of a port (a COM number, or 0 for a device path typed by hand) went away during an operation.
 std::string LineLostText(const ProjectGlobals& g, int portNumber);
@@ -227,6 +230,7 @@ public:
     std::vector<std::uint8_t> lastTags;
 
     ProjectGlobals& globals() { return g_; }
+    const ProjectGlobals& globals() const { return g_; }
 
 private:
     // The framed reader: consumes one byte; returns true when the frame is complete or cannot be one.

@@ -19,6 +19,7 @@
 
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
+#include "core/pages/loading/ListReport.h"
 #include "gui/pages/loading/BiosLoader.h"
 #include "gui/pages/network/NetScan2.h"
 #include "gui/pages/network/NetTestDevreyeAlma2.h"
@@ -101,7 +102,7 @@ QString identifyDemoTerminals(DemoSession& s) {
     for (const std::uint8_t address : addresses) {
         const std::uint8_t result = s.port.ReadIdentity(address);
         if (result == 0) s.g.scanResult[address] = 1;
-        const std::string head = ("ZET " + std::to_string(address) + "-----------").substr(0, 10);
+        const std::string head = listSummaryHead(address);
         const std::string text = result == 0 ? s.g.text(UDil::sTamam) : ResultText(s.g, result);
         summary += qs(head + text) + "\r";
     }

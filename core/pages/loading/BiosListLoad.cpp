@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/command/ZET.h"
+#include "core/pages/loading/ListReport.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -12,8 +13,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kLogOperation = "BIOS Yüklendi";
-constexpr std::size_t kSummaryHeadWidth = 10;
-constexpr std::size_t kAddressesPerLine = 15;
 
 // The hardware numbers of the identity text.
 constexpr std::uint16_t kHardware21 = 21;
@@ -46,18 +45,8 @@ std::optional<BiosGeneration> generationOfChoice(LoaderGeneration chosen) {
 
 }  // namespace
 
-std::string biosListLabel(const std::vector<std::uint8_t>& addresses) {
-    std::string text;
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        text += std::to_string(addresses[i]) + "-";
-        if ((i + 1) % kAddressesPerLine == 0) text += "\r\n";
-    }
-    if (!text.empty()) text.pop_back();
-    return text;
-}
-
 std::string biosSummaryLine(const ProjectGlobals& g, const BiosLoadLine& line) {
-    const std::string head = ("ZET " + std::to_string(line.address) + "-----------").substr(0, kSummaryHeadWidth);
+    const std::string head = listSummaryHead(line.address);
     if (line.cancelled) return head + g.text(UDil::sProcessCancelled);
     return head + (line.result == kResultOk ? std::string(g.text(UDil::sTamam)) : ResultText(g, line.result));
 }
@@ -79,9 +68,7 @@ bool BiosListLoad::run(const std::filesystem::path& file, LoaderGeneration chose
     const int port = g_.comPortNumber;
     channels_.CloseChannel(port);
     if (!channels_.OpenChannel(port, g_.baudIndex)) {
-        std::string text = "COM" + std::to_string(port) + "[16]" + g_.text(UDil::sCanNotOpen);
-        if (!channels_.ChannelOpenFailure().empty()) text += ": " + channels_.ChannelOpenFailure();
-        ui_.message(DialogKind::Error, "", text);
+        ui_.message(DialogKind::Error, "", channels_.ChannelOpenFailureMessage(port));
         return false;
     }
     for (std::size_t i = 0; i < addresses.size(); ++i) {

@@ -77,8 +77,8 @@ private:
     bool cancelled_ = false;
 };
 
-// `lblListe`: the addresses with "-" after each, a line break after every 15th, the last character cut.
-std::string biosListLabel(const std::vector<std::uint8_t>& addresses);
+// `lblListe` of the BIOS loader: 15 addresses a line.
+constexpr std::size_t kBiosListPerLine = 15;
 // "ZET 5-----" and the result text (or the cancel text): one summary line, without its CR LF.
 std::string biosSummaryLine(const ProjectGlobals& g, const BiosLoadLine& line);
 

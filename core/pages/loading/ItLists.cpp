@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/pages/loading/ListReport.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/UDil.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t kSummaryHeadWidth = 10;
 constexpr std::size_t kSummaryResultWidth = 20;
 constexpr std::uint8_t kStopInterpreter = 255;
 constexpr std::uint16_t kAllFifoRecords = 0xFFFF;
@@ -46,16 +46,6 @@ const char* itListLogName(ItListKind kind) {
     return "";
 }
 
-std::string addressListLabel(const std::vector<std::uint8_t>& addresses, std::size_t perLine) {
-    std::string text;
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        text += std::to_string(addresses[i]) + "-";
-        if (perLine != 0 && (i + 1) % perLine == 0) text += "\r\n";
-    }
-    if (!text.empty()) text.pop_back();
-    return text;
-}
-
 bool ItListRun::readItFile(const std::filesystem::path& file) {
     image_.assign(kFileBufferSize, 0);
     int count = 0;
@@ -81,17 +71,13 @@ bool ItListRun::openLink(ItListKind kind) {
     if (overChannel(kind)) {
         channels_.CloseChannel(portNumber);
         if (channels_.OpenChannel(portNumber, g_.baudIndex)) return true;
-        std::string text = "COM" + std::to_string(portNumber) + "[16]" + g_.text(UDil::sCanNotOpen);
-        if (!channels_.ChannelOpenFailure().empty()) text += ": " + channels_.ChannelOpenFailure();
-        ui_.message(DialogKind::Error, "", text);
+        ui_.message(DialogKind::Error, "", channels_.ChannelOpenFailureMessage(portNumber));
         return false;
     }
     port_.ClosePort();
     const std::uint8_t step = port_.PreparePort();
     if (step == 0) return true;
-    std::string text = PortOpenFailureText(g_, portNumber, step);
-    if (!port_.openFailureReason().empty()) text += ": " + port_.openFailureReason();
-    ui_.message(DialogKind::Error, "", text);
+    ui_.message(DialogKind::Error, "", PortOpenFailureMessage(port_, portNumber, step));
     return false;
 }
 
@@ -133,17 +119,15 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
         case ItListKind::InitialValues: line.result = loadInitialValues(a); break;
         }
         lines_.push_back(line);
-        const std::string head = ("ZET " + std::to_string(a) + "-----------").substr(0, kSummaryHeadWidth);
         if (line.cancelled) {
             // The terminal took part of the table: its log and summary lines say it was cancelled.
             LogOperationCancelled(g_, itListLogName(kind), a, detail);
-            summary_ += head + padded(g_.text(UDil::sProcessCancelled), kSummaryResultWidth) + "\r\n";
+            summary_ += listSummaryHead(a) + padded(g_.text(UDil::sProcessCancelled), kSummaryResultWidth) + "\r\n";
             cancelled = true;
             break;
         }
         LogOperation(g_, itListLogName(kind), a, line.result, detail);
-        const std::string text = line.result == kResultOk ? std::string(g_.text(UDil::sTamam)) : ResultText(g_, line.result);
-        summary_ += head + padded(text, kSummaryResultWidth) + "\r\n";
+        summary_ += listReportLine(g_, a, line.result);
         // A lost port ends the list: no terminal after this one can be reached.
         if (port_.lineLost() || channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost) break;
     }

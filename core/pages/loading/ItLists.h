@@ -86,7 +86,7 @@ private:
 // The operation-log name of each list ("IT Yüklendi", "IT Resetlendi", "FIFO Resetlendi",
 // "IT İlkdeğer Yüklendi").
 const char* itListLogName(ItListKind kind);
-// `lblListe`: the addresses with "-" after each, CR LF after every `perLine`-th, the last character cut.
-std::string addressListLabel(const std::vector<std::uint8_t>& addresses, std::size_t perLine);
+// `lblListe` of the IT pages: 20 addresses a line.
+constexpr std::size_t kItListPerLine = 20;
 
 }  // namespace zet

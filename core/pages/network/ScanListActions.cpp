@@ -91,9 +91,7 @@ bool portReady(ZET& zet, UiHooks& ui) {
     ProjectGlobals& g = zet.globals();
     const std::uint8_t step = zet.PreparePort();
     if (step == 0) return true;
-    std::string text = PortOpenFailureText(g, g.comPortNumber, step);
-    if (!zet.openFailureReason().empty()) text += ": " + zet.openFailureReason();
-    ui.message(DialogKind::Error, "", text);
+    ui.message(DialogKind::Error, "", PortOpenFailureMessage(zet, g.comPortNumber, step));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/pages/loading/ListReport.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/UDil.h"
 
@@ -10,8 +11,6 @@ namespace zet {
 namespace {
 
 constexpr std::uint16_t kHardware50 = 50;
-constexpr std::size_t kReportAddressWidth = 10;
-constexpr std::size_t kReportResultWidth = 20;
 
 bool isExtendedFirmware(std::uint16_t sw) { return sw > 540 || (sw >= 525 && sw <= 529); }
 
@@ -106,9 +105,7 @@ std::uint8_t writeTerminalParameters(ZET& zet, std::uint8_t address, const Param
 }
 
 std::string parameterReportLine(const ProjectGlobals& g, int address, std::uint8_t code) {
-    const std::string head = utf8Left("ZET " + std::to_string(address) + "-----------", kReportAddressWidth);
-    const std::string text = code == kResultOk ? g.text(UDil::sTamam) : ResultText(g, code);
-    return head + utf8Left(text + std::string(kReportResultWidth, ' '), kReportResultWidth) + "\r\n";
+    return listReportLine(g, address, code);
 }
 
 std::optional<TextPair> fieldsProblem(const ParameterFields& fields) {

@@ -16,9 +16,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/pages/loading/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/pages/network/ScanGrid.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
 
@@ -31,12 +33,6 @@ constexpr int kItem50 = 1;  // "ZET 5.0", selected at creation
 
 QString chooseOpenFile(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-}
-
-QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 QGroupBox* namedBox(const char* name, const QString& caption, QWidget* parent) {
@@ -95,7 +91,7 @@ TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
 
     auto* listBox = namedBox("GBList", qtext(g, UDil::sTargetList), this);
     auto* listGrid = new QGridLayout(listBox);
-    lblListe_ = namedLabel("lblListe", qs(biosListLabel(g.targetList.addresses)).replace("\r\n", "\n"), listBox);
+    lblListe_ = namedLabel("lblListe", qs(addressListLabel(g.targetList.addresses, kBiosListPerLine)).replace("\r\n", "\n"), listBox);
     listGrid->addWidget(lblListe_, 0, 0, 1, 3);
     aBiosYukleAll_ = new QAction(qtext(g, UDil::sKeyZetLoadBios), this);
     aBiosYukleAll_->setObjectName("aBiosYukleAll");

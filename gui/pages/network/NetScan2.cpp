@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
 #include "core/shell/UDil.h"
@@ -27,12 +28,6 @@ constexpr int kRateCount = kOfferedBaudCount;
 constexpr int kPercentMax = 100;
 constexpr const char* kCountPrefix = "ZET Sayısı:";
 const QSize kPageSize{1100, 620};
-
-QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 QProgressBar* namedBar(const QString& name, QWidget* parent) {
     auto* bar = new QProgressBar(parent);

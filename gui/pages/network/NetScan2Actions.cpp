@@ -157,9 +157,7 @@ void TFNetScan2::runRowAction(RowAction action, const std::string& file) {
     v1_->setEnabled(false);
     const std::uint8_t step = prepareRowPort(ctx_.port, value);
     if (step != 0) {
-        QString text = qs(PortOpenFailureText(g, g.comPortNumber, step));
-        if (!ctx_.port.openFailureReason().empty()) text += QStringLiteral(": ") + qs(ctx_.port.openFailureReason());
-        ErrorDialog(text);
+        ErrorDialog(qs(PortOpenFailureMessage(ctx_.port, g.comPortNumber, step)));
         v1_->setEnabled(true);
         return;
     }

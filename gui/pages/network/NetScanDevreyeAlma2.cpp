@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
 #include "core/pages/network/ComPort.h"
@@ -27,12 +28,6 @@ constexpr int kPercentMax = 100;
 constexpr const char* kCountPrefix = "ZET Sayısı :";
 constexpr const char* kComPortLabel = "COM port : ";
 const QSize kPageSize{1240, 560};
-
-QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/ClampingSpinBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
@@ -24,12 +25,6 @@ constexpr int kDesignValue = 1;
 constexpr int kListMinimumHeight = 160;
 constexpr int kListWidth = 160;
 constexpr int kSpinWidth = 64;
-
-QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 ClampingSpinBox* addressSpin(const char* name, int value, QWidget* parent) {
     auto* spin = new ClampingSpinBox(kLowestAddress, kHighestAddress, value, parent);

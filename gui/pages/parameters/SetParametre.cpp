@@ -16,6 +16,7 @@
 #include "gui/pages/parameters/Parametre2.h"
 #include "gui/pages/parameters/Parametre3.h"
 #include "gui/pages/parameters/Parametre4.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/ClampingSpinBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
@@ -41,12 +42,6 @@ constexpr std::array<const char*, kParameterCount> kMeaningLabels = {"lblAciklam
 constexpr std::array<const char*, kParameterCount> kValueLabels = {"lblprm1Val", "lblprm2Val", "lblprm3Val",
                                                                    "lblprm4Val"};
 constexpr std::array<const char*, kParameterCount> kDialogButtons = {nullptr, "btnPrm2", "btnPrm3", "btnPrm4"};
-
-QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 
 QGroupBox* namedGroup(const char* name, const QString& title, QWidget* parent) {
     auto* group = new QGroupBox(title, parent);

@@ -1,0 +1,22 @@
+#pragma once
+// What the list pages (BIOS, IT, resets) share in showing their list and their summary.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/shell/ProjectGlobals.h"
+
+namespace zet {
+
+// `lblListe`: the addresses with "-" after each, CR LF after every `perLine`-th, the last character cut.
+std::string addressListLabel(const std::vector<std::uint8_t>& addresses, std::size_t perLine);
+// The start of a terminal's summary line: "ZET " and the address filled with "-" to 10 characters
+// ("ZET 5-----").
+std::string listSummaryHead(int address);
+// A whole report line: the head, "Tamam" / "Ok" or the result text padded or cut to 20 characters,
+// CR LF ("ZET 5-----Tamam               ").
+std::string listReportLine(const ProjectGlobals& g, int address, std::uint8_t code);
+
+}  // namespace zet
