@@ -261,6 +261,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addChannelCommands(app, set);
     addParameterCommands(app, set);
     addLoadCommands(app, set);
+    addItListCommands(app, set);
     addLineTestCommand(app, set);
 }
 

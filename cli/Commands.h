@@ -11,6 +11,7 @@
 
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
+#include "core/pages/loading/ItLists.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet::cli {
@@ -62,6 +63,22 @@ void addChannelCommands(CLI::App& app, CommandSet& set);
 void addParameterCommands(CLI::App& app, CommandSet& set);
 // bios load (a list over the channel, or one terminal), it load and qc write (one terminal).
 void addLoadCommands(CLI::App& app, CommandSet& set);
+// it reset, fifo reset and it init: the IT lists that wipe terminal data (after addCommands and
+// addLoadCommands, whose fifo and it groups they join).
+void addItListCommands(CLI::App& app, CommandSet& set);
+
+// What an IT list was asked for.
+struct ItListArgs {
+    std::string file;            // it load: the IT file
+    bool initialValues = false;  // it load: the variables' first values after the table
+    bool noRetry = false;        // it load: a failed block ends the terminal instead of being retried
+};
+// An IT list on `addresses` (it load over the channel, it reset over the command port, fifo reset and
+// it init over the channel): the lists' questions through `ui`, then the summary (or a JSON object per
+// terminal). Returns the exit status: 0 only when every terminal ended with result 0.
+int runItList(ItListKind kind, ZET& port, ZET50LowLevel& channels, ProjectGlobals& g,
+              const std::vector<std::uint8_t>& addresses, const ItListArgs& args, bool json, UiHooks& ui);
+
 // linetest: the network test of the given terminals for a while, with its final table.
 void addLineTestCommand(CLI::App& app, CommandSet& set);
 

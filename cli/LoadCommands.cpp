@@ -1,15 +1,15 @@
 // zetctl bios load, it load and qc write.
 //
-// Over the command interface (it load, qc write, bios load --via command) they are the loads of the
+// Over the command interface (qc write, bios load and it load --via command) they are the loads of the
 // network scan's list, on one terminal: the terminal is read first as the scan reads it, and the list's
 // rules decide whether it takes the load; a terminal that does not is sent nothing. After a BIOS or IT
 // load the terminal gets the list's wait for its restart and is read again, so the fields show what it
 // runs now.
 //
 // bios load over the low-level channel (the default) is the BIOS list loader's work on a list of
-// terminals: one after the other, each of its own generation, a summary line each at the end.
+// terminals: one after the other, each of its own generation, a summary line each at the end; it load
+// over the channel is the IT list's (ItCommands.cpp).
 
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
-#include "cli/TerminalUi.h"
+#include "cli/ListRun.h"
 #include "core/pages/loading/BiosFile.h"
 #include "core/pages/loading/BiosListLoad.h"
 #include "core/pages/network/NetScan2.h"
@@ -38,7 +38,6 @@ constexpr const char* kListUsage =
     "terminal addresses 1..255: 5, 1,3,5-9 (over the channel; one address with --via command)";
 constexpr const char* kViaCommand = "command";
 constexpr const char* kViaChannel = "channel";
-constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 
 // The arguments of the three loads.
@@ -47,13 +46,8 @@ struct LoadArgs {
     std::string via;
     int generation = 0;  // 0: none given
     bool noRetry = false;
+    bool initialValues = false;
 };
-
-// A line of the command's own on stderr, after any progress bar.
-void say(UiHooks& ui, const std::string& command, const std::string& text) {
-    if (auto* terminal = dynamic_cast<TerminalUi*>(&ui)) terminal->endProgressLine();
-    std::cerr << "zetctl " << command << ": " << text << std::endl;
-}
 
 // A load runs on one terminal: ADDR is one address 1..255, never a list.
 std::string oneAddressProblem(const std::string& text) {
@@ -66,15 +60,11 @@ std::string oneAddressProblem(const std::string& text) {
     return "";
 }
 
-std::string viaProblem(const std::string& via) {
-    if (via == kViaCommand) return "";
-    return "--via " + via + ": only --via command (the command interface) loads this";
-}
-
-// bios load: a list over the channel, or one terminal with --via command.
-std::string biosLoadProblem(const std::string& addresses, const LoadArgs& args) {
+// bios load and it load: a list over the channel, or one terminal with --via command.
+std::string listLoadProblem(const std::string& addresses, const LoadArgs& args) {
     if (args.via == kViaCommand) {
         if (args.noRetry) return "--no-retry goes with the channel; --via command asks before it retries a block";
+        if (args.initialValues) return "--initial-values goes with the channel";
         return oneAddressProblem(addresses);
     }
     return "";
@@ -217,70 +207,6 @@ Outcome writeQcCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadAr
     return o;
 }
 
-// The runner of a list load. With --no-retry the loader's question whether to retry a failed block is
-// answered no here, so that block ends its terminal and nobody is asked. Everything else goes on.
-class ListLoadUi final : public UiHooks {
-public:
-    ListLoadUi(UiHooks& runner, bool noRetry) : runner_(runner), noRetry_(noRetry) {}
-    bool confirm(const std::string& title, const std::string& text) override {
-        return !noRetry_ && runner_.confirm(title, text);
-    }
-    void message(DialogKind kind, const std::string& title, const std::string& text) override {
-        runner_.message(kind, title, text);
-    }
-    void progress(const Progress& progress) override {
-        // The loader clears its bar when a terminal ends; here the next terminal's line says that.
-        if (progress.percent == 0 && progress.bytesTotal == 0) return;
-        runner_.progress(progress);
-    }
-    void status(const std::string& text) override { runner_.status(text); }
-    bool stopRequested() override { return runner_.stopRequested(); }
-    void processEvents() override { runner_.processEvents(); }
-    using UiHooks::progress;
-
-private:
-    UiHooks& runner_;
-    bool noRetry_;
-};
-
-// "terminal 2 of 3: 12" as each terminal starts, on stderr below the progress.
-class ListLoadSink final : public BiosListSink {
-public:
-    explicit ListLoadSink(UiHooks& runner) : runner_(runner) {}
-    void terminalStarted(std::size_t index, std::size_t count, int address) override {
-        say(runner_, "bios load",
-            "terminal " + std::to_string(index + 1) + " of " + std::to_string(count) + ": " + std::to_string(address));
-    }
-
-private:
-    UiHooks& runner_;
-};
-
-// The summary's lines, each on a line of its own (it breaks them with CR LF).
-void printSummary(const std::string& summary) {
-    std::size_t at = 0;
-    while (at < summary.size()) {
-        std::size_t end = summary.find("\r\n", at);
-        if (end == std::string::npos) end = summary.size();
-        std::cout << summary.substr(at, end - at) << "\n";
-        at = end + 2;
-    }
-    std::cout << std::flush;
-}
-
-void printJsonLines(const ProjectGlobals& g, const std::vector<BiosLoadLine>& lines) {
-    for (const BiosLoadLine& line : lines) {
-        const Json out{{"command", "bios load"},
-                       {"address", line.address},
-                       {"result", line.result},
-                       {"resultText", line.cancelled ? std::string(g.text(UDil::sProcessCancelled))
-                                                     : ResultText(g, line.result)},
-                       {"cancelled", line.cancelled}};
-        std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
-    }
-    std::cout << std::flush;
-}
-
 // bios load over the channel: the list loader on every address, then its summary (or a JSON object
 // per terminal). Exit status 0 only when every terminal took the BIOS.
 int loadBiosList(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
@@ -288,34 +214,16 @@ int loadBiosList(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<s
     // A failed block: retried every 250 ms until it goes through (or Ctrl-C), or with --no-retry the
     // end of that terminal's load.
     g.autoRetry = args.noRetry ? 0 : 1;
-    ListLoadUi ui(runner, args.noRetry);
-    ListLoadSink sink(runner);
+    ListRunUi ui(runner, args.noRetry);
+    ListRunSink sink(runner, "bios load");
     BiosListLoad load(channels, g, ui, sink);
     const LoaderGeneration generation = args.generation == 21 ? LoaderGeneration::Zet21 : LoaderGeneration::Zet50;
     // A refused file or a channel that does not open was shown through the runner; nothing was sent.
     if (!load.run(args.file, generation, addresses)) return kExitFailed;
-    if (auto* terminal = dynamic_cast<TerminalUi*>(&runner)) terminal->endProgressLine();
-
-    if (json)
-        printJsonLines(g, load.lines());
-    else
-        printSummary(load.summary());
-
-    const auto& lines = load.lines();
-    bool allLoaded = lines.size() == addresses.size() && !load.cancelled();
-    bool lost = false;
-    for (const BiosLoadLine& line : lines) {
-        allLoaded = allLoaded && line.result == kResultOk && !line.cancelled;
-        lost = lost || line.result == kResultLineLost;
-    }
-    std::size_t ended = 0;  // terminals whose load ran to its end, well or not
-    for (const BiosLoadLine& line : lines) ended += line.cancelled ? 0 : 1;
-    const std::string done = std::to_string(ended) + " of " + std::to_string(addresses.size()) + " terminals";
-    if (load.cancelled())
-        say(runner, "bios load", "cancelled by Ctrl-C after the current block; " + done + " done");
-    else if (lost || lines.size() < addresses.size())
-        say(runner, "bios load", LineLostText(g, g.comPortNumber) + "; stopped after " + done);
-    return allLoaded ? kExitOk : kExitFailed;
+    return finishListRun(g,
+                         {"bios load", listRunLines(load.lines()), addresses.size(), load.cancelled(),
+                          "after the current block", load.summary()},
+                         json, runner);
 }
 
 // A load command: ADDR and FILE, checked before the port is opened.
@@ -337,30 +245,39 @@ CLI::App* group(CLI::App& app, const std::string& name, const std::string& descr
     return g;
 }
 
+// A load with both forms: ADDRS over the channel (the default) or one terminal with --via command. The
+// caller adds its own options and the two ways it runs.
+Command& addListLoad(CLI::App& group, std::vector<std::unique_ptr<Command>>& commands, const std::string& name,
+                     const std::string& description, std::shared_ptr<LoadArgs> args, const std::string& fileHelp,
+                     const std::string& viaCommandHelp) {
+    auto command = std::make_unique<Command>();
+    command->name = name;
+    command->sub = group.add_subcommand("load", description);
+    command->sub->add_option("ADDRS", command->addresses, kListUsage)->required();
+    command->sub->add_option("FILE", args->file, fileHelp)->required();
+    args->via = kViaChannel;
+    command->sub
+        ->add_option("--via", args->via,
+                     "channel: over the low-level channel, the terminals of ADDRS one after the other (the "
+                     "default; 9600..115200 bps); command: " + viaCommandHelp)
+        ->check(CLI::IsMember({kViaChannel, kViaCommand}))
+        ->capture_default_str();
+    Command& added = *command;
+    added.validate = [&added, args] { return listLoadProblem(added.addresses, *args); };
+    added.listOverChannel = [args] { return args->via == kViaChannel; };
+    commands.push_back(std::move(command));
+    return added;
+}
+
 }  // namespace
 
 void addLoadCommands(CLI::App& app, CommandSet& set) {
-    constexpr const char* kViaHelp =
-        "how the file goes to the terminal: command (over the command interface; the only way for now)";
-
     auto biosArgs = std::make_shared<LoadArgs>();
-    biosArgs->via = kViaChannel;
-    auto biosCommand = std::make_unique<Command>();
-    Command& bios = *biosCommand;
-    bios.name = "bios load";
-    bios.sub = group(app, "bios", "the terminal's firmware (BIOS)")
-                   ->add_subcommand("load",
-                                    "load a BIOS file (*.zet) into terminals one after the other; each restarts "
-                                    "and runs the new BIOS. Prints a summary line per terminal; exit status 0 only "
-                                    "when every terminal took it");
-    set.commands.push_back(std::move(biosCommand));
-    bios.sub->add_option("ADDRS", bios.addresses, kListUsage)->required();
-    bios.sub->add_option("FILE", biosArgs->file, "the BIOS file")->required();
-    bios.sub->add_option("--via", biosArgs->via,
-                         "channel: over the low-level channel, the terminals of ADDRS one after the other (the "
-                         "default; 9600..115200 bps); command: one terminal over the command interface")
-        ->check(CLI::IsMember({kViaChannel, kViaCommand}))
-        ->capture_default_str();
+    Command& bios = addListLoad(*group(app, "bios", "the terminal's firmware (BIOS)"), set.commands, "bios load",
+                                "load a BIOS file (*.zet) into terminals one after the other; each restarts and "
+                                "runs the new BIOS. Prints a summary line per terminal; exit status 0 only when "
+                                "every terminal took it",
+                                biosArgs, "the BIOS file", "one terminal over the command interface");
     bios.sub->add_option("--generation", biosArgs->generation,
                          "50 or 21: the file's generation. Over the channel (default 50) each terminal reports its "
                          "own generation and a terminal in setup mode takes the chosen one; a terminal of the "
@@ -371,26 +288,35 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
     bios.sub->add_flag("--no-retry", biosArgs->noRetry,
                        "over the channel: a block the terminal does not take ends that terminal's load (result "
                        "16); without it the block is retried every 250 ms until it goes through or Ctrl-C");
-    bios.validate = [&bios, biosArgs] { return biosLoadProblem(bios.addresses, *biosArgs); };
     bios.run = [biosArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
         return loadBiosCommand(zet, ui, address, *biosArgs);
     };
-    bios.listOverChannel = [biosArgs] { return biosArgs->via == kViaChannel; };
     bios.runChannelList = [biosArgs](ZET&, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                      const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
         return loadBiosList(channels, g, addresses, *biosArgs, json, ui);
     };
 
     auto itArgs = std::make_shared<LoadArgs>();
-    Command& it = addLoad(*group(app, "it", "the terminal's interpreter table (IT)"), set.commands, "it load", "load",
-                          "load an IT file into one running 5.0 terminal; it restarts with the new table", *itArgs,
-                          "the IT file (its first 20 bytes are its version text)");
-    it.sub->add_option("--via", itArgs->via, kViaHelp)->required();
-    it.validate = [&it, itArgs] {
-        std::string problem = oneAddressProblem(it.addresses);
-        return problem.empty() ? viaProblem(itArgs->via) : problem;
-    };
+    Command& it = addListLoad(*group(app, "it", "the terminal's interpreter table (IT) and the data it keeps"),
+                              set.commands, "it load",
+                              "load an IT file (*.itf) into 5.0 terminals one after the other; each restarts with "
+                              "the new table. Prints a summary line per terminal; exit status 0 only when every "
+                              "terminal took it",
+                              itArgs, "the IT file, at most 122,880 bytes",
+                              "one running 5.0 over the command interface, read before and after as the network "
+                              "scan's list does");
+    it.sub->add_flag("--initial-values", itArgs->initialValues,
+                     "over the channel: after the table, give the IT variables their first values (what the "
+                     "terminal's variables hold now is lost)");
+    it.sub->add_flag("--no-retry", itArgs->noRetry,
+                     "over the channel: a block the terminal does not take ends that terminal's load (result 14); "
+                     "without it the block is retried every 100 ms until it goes through or Ctrl-C");
     it.run = [itArgs](ZET& zet, std::uint8_t address, UiHooks& ui) { return loadItCommand(zet, ui, address, *itArgs); };
+    it.runChannelList = [itArgs](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
+                                 const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
+        return runItList(ItListKind::ItLoad, port, channels, g, addresses,
+                         {itArgs->file, itArgs->initialValues, itArgs->noRetry}, json, ui);
+    };
 
     auto qcArgs = std::make_shared<LoadArgs>();
     Command& qc = addLoad(*group(app, "qc", "the terminal's QC error codes"), set.commands, "qc write", "write",

@@ -200,6 +200,34 @@ TEST_F(ZetctlLoadTest, InterpreterTableAndQcCodesLoadIntoARunningTerminal) {
     EXPECT_EQ(printed(qcWrite)["result"], 0);
 }
 
+TEST_F(ZetctlLoadTest, AnItListOverTheChannelLoadsEveryTerminalAndTheResetsAskFirst) {
+    const fs::path it = textFile("hat3.itf", "IT 3.10 2026.12.14  " + std::string(1000, 'y'));
+    const ProgramRun load = zetctlText({"it", "load", "1,2", it.string(), "--initial-values"});
+    EXPECT_EQ(load.exitCode, 0) << load.out << load.err;
+    EXPECT_EQ(load.out, "ZET 1-----Ok                  \nZET 2-----Ok                  \n") << "the page's summary";
+    EXPECT_NE(load.err.find("terminal 2 of 2: 2"), std::string::npos) << load.err;
+    for (const char* address : {"1", "2"})
+        EXPECT_EQ(printed(zetctl({"version", address}))["fields"]["itVersion"], "IT 3.10 2026.12.14  ") << address;
+
+    // Without a terminal to ask and without --yes nothing is wiped.
+    const ProgramRun refused = zetctl({"it", "reset", "1"});
+    EXPECT_EQ(refused.exitCode, 1) << refused.out << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_NE(refused.err.find("refused: no terminal to ask; --yes answers yes"), std::string::npos) << refused.err;
+    EXPECT_EQ(printed(zetctl({"version", "1"}))["fields"]["itVersion"], "IT 3.10 2026.12.14  ");
+
+    const ProgramRun reset = zetctl({"--yes", "it", "reset", "1"});
+    EXPECT_EQ(reset.exitCode, 0) << reset.out << reset.err;
+    EXPECT_EQ(printedByAddress(reset).at(1)["result"], 0) << reset.out;
+    EXPECT_NE(printed(zetctl({"version", "1"}))["fields"]["itVersion"], "IT 3.10 2026.12.14  ") << "the table is gone";
+    EXPECT_EQ(printed(zetctl({"version", "2"}))["fields"]["itVersion"], "IT 3.10 2026.12.14  ") << "2 was not listed";
+
+    const ProgramRun fifo = zetctl({"--yes", "fifo", "reset", "2,50"});
+    EXPECT_EQ(fifo.exitCode, 1) << "nobody is at 50: " << fifo.out << fifo.err;
+    EXPECT_EQ(printedByAddress(fifo).at(2)["result"], 0) << fifo.out;
+    EXPECT_EQ(printedByAddress(fifo).at(50)["result"], 14) << fifo.out;
+}
+
 TEST_F(ZetctlLoadTest, FilesTheLoadsRefuseAreReportedByTheLoad) {
     const fs::path tooLarge21 = biosFile("5.0", "5.60");  // a 5.0 image is more than a 2.1 loads
     std::string lines;
@@ -240,9 +268,9 @@ TEST_F(ZetctlLoadTest, CommandLinesTheLoadsDoNotTake) {
         {"a way there is none of", {"bios", "load", "12", bios.string(), "--via", "radio"}, "--via"},
         {"--no-retry over the command interface",
          {"bios", "load", "12", bios.string(), "--via", "command", "--no-retry"}, "--no-retry"},
-        {"the IT load over the channel", {"it", "load", "5", bios.string(), "--via", "channel"},
-         "only --via command"},
-        {"no --via", {"it", "load", "5", bios.string()}, "--via"},
+        {"first values over the command interface",
+         {"it", "load", "5", bios.string(), "--via", "command", "--initial-values"}, "--initial-values"},
+        {"a reset of address 0", {"--yes", "fifo", "reset", "0"}, "1..255"},
         {"a generation there is none of", {"bios", "load", "12", bios.string(), "--via", "command", "--generation", "30"},
          "--generation"},
     };

@@ -211,7 +211,7 @@ TEST_F(MainWindow, DisablesEveryActionWhosePagesAreNotBuilt) {
     QStringList enabled;
     for (const ActionSpec& spec : MainActions())
         if (main->action(spec.name)->isEnabled()) enabled << spec.name;
-    EXPECT_EQ(enabled, (QStringList{"aCikis", "aAgTara", "aAgTest", "aZETTest", "aHakkinda", "aBiosYukle", "aSetParametre"}));
+    EXPECT_EQ(enabled, (QStringList{"aCikis", "aAgTara", "aAgTest", "aZETTest", "aHakkinda", "aBiosYukle", "aPMITLoad", "daPMITReset", "daPMFifoReset", "aInitialValue", "aSetParametre"}));
 
     const auto complete = make(pagesWithStandIns());
     for (const ActionSpec& spec : MainActions()) EXPECT_TRUE(complete->action(spec.name)->isEnabled()) << spec.name;
@@ -285,17 +285,17 @@ TEST_F(MainWindow, BackFromTheOperationPageShowsTheTargetListAsItWas) {
     ModalScript script({comPortNext(), zetListRange(10, 12), [this](QWidget& w) {
                             EXPECT_EQ(child<QSpinBox>(w, "spnStartAdr")->value(), 10);
                             EXPECT_EQ(child<QSpinBox>(w, "spnEndAdr")->value(), 12);
-                            standIns[PageId::ITLoad].leaveWith = kWizardLeave;
+                            standIns[PageId::ZETSerialNo].leaveWith = kWizardLeave;
                             trigger(w, "aGeri");
                         },
                         [](QWidget& w) {
                             EXPECT_NE(qobject_cast<TFComPort*>(&w), nullptr);
                             trigger(w, "acik");
                         }});
-    standIns[PageId::ITLoad].leaveWith = kWizardPage2;
-    trigger(*main, "aPMITLoad");
+    standIns[PageId::ZETSerialNo].leaveWith = kWizardPage2;
+    trigger(*main, "aZETSerialNo");
     EXPECT_EQ(script.stepsRun(), 4);
-    EXPECT_EQ(standIns[PageId::ITLoad].shows, 1);
+    EXPECT_EQ(standIns[PageId::ZETSerialNo].shows, 1);
 }
 
 TEST_F(MainWindow, StartsNothingElseWhileAWizardRuns) {

@@ -25,7 +25,7 @@ TEST(ItListLabel, BreaksTheLineAfterEvery20Addresses) {
     EXPECT_EQ(label.substr(label.size() - 8), "-20-\r\n21");
 }
 
-class ItListsTest : public ::testing::Test, protected ItListSink {
+class ItListsTest : public ::testing::Test, protected ListSink {
 protected:
     ItListsTest() {
         g.portMap.set(1, sim::kSimulatedDevice);

@@ -262,6 +262,20 @@ inline constexpr TextPair sItResetting{"IT Sıfırlanıyor", "IT is Resetting"};
 inline constexpr TextPair sItResetOk{"IT Sıfırlandı", "IT Reset Ok"};
 inline constexpr TextPair sFifoResetOk{"FIFO Sıfırlandı", "FIFO Reset Ok"};
 inline constexpr TextPair sSelectItFile{"IT dosyasının seçiniz", "Select IT file"};
+inline constexpr TextPair sItLoadCaption{"IT Yükle", "Load IT"};
+inline constexpr TextPair sItFile{"IT Dosya", "Interpreter Table File"};
+inline constexpr TextPair sItFirstValues{"IT  Değişkenlerinin  İlk Değerleri", "The First Values of IT Variables"};
+inline constexpr TextPair sNoFirstValues{"İlk Değerleri Yükleme", "Don not set initial values"};
+inline constexpr TextPair sLoadFirstValues{"İlk Değerleri Yükle", "Set initial values"};
+inline constexpr TextPair sItFileFilter{"Interpreter Table Dosyası(*.itf)|*.itf", "Interpreter Table File(*.ITF)|*.itf"};
+inline constexpr TextPair sItResetCaption{"IT Reset", "IT Reset"};
+inline constexpr TextPair sItResetAction{"IT Sıfırla", "IT Reset"};
+inline constexpr TextPair sFifoResetCaption{"FIFO Reset", "FIFO Reset"};
+inline constexpr TextPair sFifoResetAction{"Fifo Sıfırla", "Fifo Reset"};
+inline constexpr TextPair sItfInitialValueCaption{"ITF İlkdeğer Yükle", "ITF Load Initial Values"};
+inline constexpr TextPair sItfInitialValueAction{"ITF İlkdeğer Yükle", "ITF Initiali Value"};
+// This system's own: closing refused while a list is worked.
+inline constexpr TextPair sWaitForListEnd{"İşlem Bitmeden Sayfa Kapatılamaz", "The page cannot close before the operation ends"};
 
 // Parameter pages
 inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};

@@ -1,6 +1,10 @@
 #include "gui/shell/PageCatalog.h"
 
 #include "gui/pages/loading/BiosLoader.h"
+#include "gui/pages/loading/FIFOReset.h"
+#include "gui/pages/loading/ITFInitialValue.h"
+#include "gui/pages/loading/ITLoad.h"
+#include "gui/pages/loading/ITReset.h"
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
@@ -20,6 +24,10 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::NetScanDevreyeAlma2, [&ctx](int& state) { TFNetScanDevreyeAlma2::Show(ctx, state); }},
         {PageId::NetTestDevreyeAlma2, [&ctx](int& state) { TFNetTestDevreyeAlma2::Show(ctx, state); }},
         {PageId::BiosLoader, [&ctx](int& state) { TFBiosLoader::Show(ctx, state); }},
+        {PageId::ITLoad, [&ctx](int& state) { TFITLoad::Show(ctx, state); }},
+        {PageId::ITReset, [&ctx](int& state) { TFITReset::Show(ctx, state); }},
+        {PageId::FIFOReset, [&ctx](int& state) { TFFIFOReset::Show(ctx, state); }},
+        {PageId::ITFInitialValue, [&ctx](int& state) { TFITFInitialValue::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
     };
 }

@@ -21,6 +21,10 @@
 #include "gui/pages/network/ComPortScan.h"
 #include "core/pages/loading/ListReport.h"
 #include "gui/pages/loading/BiosLoader.h"
+#include "gui/pages/loading/FIFOReset.h"
+#include "gui/pages/loading/ITFInitialValue.h"
+#include "gui/pages/loading/ITLoad.h"
+#include "gui/pages/loading/ITReset.h"
 #include "gui/pages/network/NetScan2.h"
 #include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
@@ -173,6 +177,22 @@ bool renderNetworkTest(DemoSession& s, Renderer& r) {
     return r.save(page, "TFNetTestDevreyeAlma2");
 }
 
+// The IT pages over a list long enough to wrap (20 addresses a line), the IT load with a file chosen.
+bool renderItPages(DemoSession& s, Renderer& r) {
+    s.g.targetList.addresses.clear();
+    for (std::uint8_t a = 1; a <= 24; ++a) s.g.targetList.addresses.push_back(a);
+    s.g.targetAddress = 1;
+    setSettingsLine(s.g, kSettingsItFile, "/home/teknisyen/itf/hat3-montaj.itf");
+    TFITLoad load(s.ctx);
+    if (!r.save(load, "TFITLoad")) return false;
+    TFITReset reset(s.ctx);
+    if (!r.save(reset, "TFITReset")) return false;
+    TFFIFOReset fifo(s.ctx);
+    if (!r.save(fifo, "TFFIFOReset")) return false;
+    TFITFInitialValue initialValues(s.ctx);
+    return r.save(initialValues, "TFITFInitialValue");
+}
+
 }  // namespace
 
 bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
@@ -232,6 +252,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     s.g.targetList.addresses = {1, 2, 3, 4, 5, 6, 9, 12, 20, 30, 40, 41, 50, 51, 52, 53};
     TFBiosLoader biosLoader(s.ctx);
     if (!r.save(biosLoader, "TFBiosLoader")) return false;
+    if (!renderItPages(s, r)) return false;
     return renderScanPages(s, r);
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/pages/loading/BiosFile.h"
+#include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -31,11 +32,8 @@ struct BiosLoadLine {
 };
 
 // What the list load tells whoever shows it, beside the runner's progress and status.
-class BiosListSink {
+class BiosListSink : public ListSink {
 public:
-    virtual ~BiosListSink() = default;
-    // Terminal `index` (0-based) of `count` starts: its address.
-    virtual void terminalStarted(std::size_t /*index*/, std::size_t /*count*/, int /*address*/) {}
     virtual void terminalDone(const BiosLoadLine& /*line*/) {}
 };
 

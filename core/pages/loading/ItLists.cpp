@@ -92,6 +92,7 @@ void ItListRun::closeLink(ItListKind kind) {
 bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses, const ItLoadOptions& options) {
     lines_.clear();
     summary_.clear();
+    cancelled_ = false;
     g_.receiveMode = kReceiveFramed;
     if (wipesData(kind) &&
         !ui_.confirm("", std::string(g_.text(UDil::sDataLossWarning)) + "\r" + g_.text(UDil::sConfirmContinue)))
@@ -132,6 +133,7 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
         if (port_.lineLost() || channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost) break;
     }
     if (cancelled) summary_ += g_.text(UDil::sProcessCancelled);
+    cancelled_ = cancelled;
     closeLink(kind);
     return true;
 }

@@ -17,6 +17,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
+#include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -27,12 +28,6 @@ struct ItListLine {
     int address = 0;
     std::uint8_t result = 0;
     bool cancelled = false;
-};
-
-class ItListSink {
-public:
-    virtual ~ItListSink() = default;
-    virtual void terminalStarted(std::size_t /*index*/, std::size_t /*count*/, int /*address*/) {}
 };
 
 struct ItLoadOptions {
@@ -46,7 +41,7 @@ public:
     static constexpr std::size_t kItBlockBytes = 64;
     static constexpr auto kAutoRetryPause = std::chrono::milliseconds(100);
 
-    ItListRun(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ItListSink& sink)
+    ItListRun(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ListSink& sink)
         : port_(port), channels_(channels), g_(g), ui_(ui), sink_(sink) {}
 
     // The common frame: the data-loss question for the pages that wipe data (no: false, nothing
@@ -58,6 +53,8 @@ public:
     const std::vector<ItListLine>& lines() const { return lines_; }
     // "ZET 5-----" and the result text padded to 20, a line each; the cancel text at the end.
     const std::string& summary() const { return summary_; }
+    // Stop ended the list before its end.
+    bool cancelled() const { return cancelled_; }
 
     // The steps for one terminal; each returns its result. Public for the tests.
     std::uint8_t loadIt(std::uint8_t address, bool firstValues, bool& cancelled);
@@ -76,11 +73,12 @@ private:
     ZET50LowLevel& channels_;
     ProjectGlobals& g_;
     UiHooks& ui_;
-    ItListSink& sink_;
+    ListSink& sink_;
     std::vector<std::uint8_t> image_;
     std::uintmax_t imageSize_ = 0;
     std::vector<ItListLine> lines_;
     std::string summary_;
+    bool cancelled_ = false;
 };
 
 // The operation-log name of each list ("IT Yüklendi", "IT Resetlendi", "FIFO Resetlendi",

@@ -15,6 +15,14 @@ std::string addressListLabel(const std::vector<std::uint8_t>& addresses, std::si
 // The start of a terminal's summary line: "ZET " and the address filled with "-" to 10 characters
 // ("ZET 5-----").
 std::string listSummaryHead(int address);
+// What every list operation tells whoever shows it, beside the runner's progress and status.
+class ListSink {
+public:
+    virtual ~ListSink() = default;
+    // Terminal `index` (0-based) of `count` starts: its address.
+    virtual void terminalStarted(std::size_t /*index*/, std::size_t /*count*/, int /*address*/) {}
+};
+
 // A whole report line: the head, "Tamam" / "Ok" or the result text padded or cut to 20 characters,
 // CR LF ("ZET 5-----Tamam               ").
 std::string listReportLine(const ProjectGlobals& g, int address, std::uint8_t code);

@@ -1,0 +1,79 @@
+#pragma once
+// What zetctl's list operations (bios load, it load, it reset, fifo reset, it init over the target
+// list) share: the runner that answers the retry question no with --no-retry, the "terminal 2 of 3: 12"
+// lines, and the end of the run: the summary or a JSON object per terminal, what stopped the list,
+// and the exit status.
+
+#include <string>
+#include <vector>
+
+#include "core/pages/loading/BiosListLoad.h"
+#include "core/pages/loading/ListReport.h"
+#include "core/shell/ProjectGlobals.h"
+#include "core/shell/UiHooks.h"
+
+namespace zet::cli {
+
+// A line of the command's own on stderr, after any progress bar.
+void say(UiHooks& ui, const std::string& command, const std::string& text);
+
+// The runner of a list load. With `noRetry` the loader's question whether to retry a failed block (its
+// only question) is answered no here, so that block ends its terminal and nobody is asked.
+class ListRunUi final : public UiHooks {
+public:
+    ListRunUi(UiHooks& runner, bool noRetry) : runner_(runner), noRetry_(noRetry) {}
+    bool confirm(const std::string& title, const std::string& text) override;
+    void message(DialogKind kind, const std::string& title, const std::string& text) override {
+        runner_.message(kind, title, text);
+    }
+    void progress(const Progress& progress) override;
+    void status(const std::string& text) override { runner_.status(text); }
+    bool stopRequested() override { return runner_.stopRequested(); }
+    void processEvents() override { runner_.processEvents(); }
+    using UiHooks::progress;
+
+private:
+    UiHooks& runner_;
+    bool noRetry_;
+};
+
+// "terminal 2 of 3: 12" as each terminal starts, on stderr below the progress.
+class ListRunSink final : public BiosListSink {
+public:
+    ListRunSink(UiHooks& runner, std::string command) : runner_(runner), command_(std::move(command)) {}
+    void terminalStarted(std::size_t index, std::size_t count, int address) override;
+
+private:
+    UiHooks& runner_;
+    std::string command_;
+};
+
+// One terminal's outcome as the list run reports it.
+struct ListRunLine {
+    int address = 0;
+    std::uint8_t result = 0;
+    bool cancelled = false;
+};
+
+template <class Line>
+std::vector<ListRunLine> listRunLines(const std::vector<Line>& lines) {
+    std::vector<ListRunLine> out;
+    for (const Line& line : lines) out.push_back({line.address, line.result, line.cancelled});
+    return out;
+}
+
+// How a list run ended, for its last words.
+struct ListRunEnd {
+    std::string command;           // "it load"
+    std::vector<ListRunLine> lines;
+    std::size_t listed = 0;        // addresses asked for
+    bool cancelled = false;        // Ctrl-C ended the list
+    std::string cancelledWhen;     // "after the current block"
+    std::string summary;           // the page's summary, lines broken by CR LF
+};
+
+// Prints the summary (or a JSON object per terminal) on stdout and says on stderr what stopped the list
+// early. Returns the exit status: 0 only when every listed terminal ended with result 0.
+int finishListRun(const ProjectGlobals& g, const ListRunEnd& end, bool json, UiHooks& runner);
+
+}  // namespace zet::cli

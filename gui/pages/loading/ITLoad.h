@@ -1,0 +1,38 @@
+#pragma once
+// TFITLoad: page 3 of "IT Yükle". One IT file ("*.itf") into every terminal of the target list over the
+// channel, optionally with the IT variables' first values, the automatic retry of damaged blocks, and
+// Iptal, which stops writing at once.
+
+#include <functional>
+
+#include "gui/pages/loading/ItListPage.h"
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace zet {
+
+class TFITLoad : public ItListPage {
+    Q_OBJECT
+public:
+    // Where the page asks for the IT file (the open dialog unless replaced); empty: cancelled.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
+
+    explicit TFITLoad(AppContext& ctx, QWidget* parent = nullptr);
+    static void Show(AppContext& ctx, int& state);
+
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+
+private:
+    bool prepareList(ItLoadOptions& options) override;
+    void btnAcClick();
+    void radioFirstValueAlClick();
+
+    FileChooser chooseFile_;
+    QLineEdit* EditFileName_;
+    QRadioButton* radioFirstValueAl_;
+    QCheckBox* chkRetry_;
+};
+
+}  // namespace zet

@@ -1,0 +1,56 @@
+#pragma once
+// What the four IT list pages share: the toolbar (Geri, the page's actions, Çık), the operation box
+// with its label and progress bar, the target list with the address in work ("5  (2 / 7)"), the list
+// run with its summary at the end, and the close refused while a list is worked.
+
+#include <initializer_list>
+
+#include "core/pages/loading/ItLists.h"
+#include "core/shell/TextPair.h"
+#include "gui/shell/AppContext.h"
+#include "gui/shell/OperationPage.h"
+
+class QAction;
+class QLabel;
+class QProgressBar;
+
+namespace zet {
+
+class ItListPage : public OperationPage, private ListSink {
+    Q_OBJECT
+public:
+    const ItListRun& listRun() const { return run_; }
+
+protected:
+    // One toolbar action of the page, between Geri and Çık. The single-terminal actions have nothing
+    // to do on a list page and stay disabled.
+    enum class ActionRole { StartsList, StopsList, SingleTerminal };
+    struct PageAction {
+        const char* name;
+        const TextPair& text;
+        ActionRole role;
+    };
+
+    ItListPage(AppContext& ctx, ItListKind kind, const char* formName, const TextPair& caption,
+               std::initializer_list<PageAction> actions, QWidget* parent);
+
+    // Called when the list action is triggered, before anything else: fills the options of the run;
+    // false ends there (its message shown).
+    virtual bool prepareList(ItLoadOptions& /*options*/) { return true; }
+    // `zetAdr` before the list starts.
+    void showAddress(int address);
+
+    AppContext& ctx_;
+
+private:
+    void startList();
+    void terminalStarted(std::size_t index, std::size_t count, int address) override;
+
+    ItListKind kind_;
+    ItListRun run_;
+    QLabel* lblITIslem_;
+    QProgressBar* PrgBarProcess_;
+    QLabel* zetAdr_;
+};
+
+}  // namespace zet
