@@ -22,15 +22,6 @@ std::optional<long long> numberOf(const std::string& text) {
     return value;
 }
 
-// An identity text without the spaces and NULs that pad it to 20 characters.
-std::string trimmedIdentity(const std::string& text) {
-    const auto pad = [](char c) { return c == ' ' || c == '\0'; };
-    std::size_t first = 0, last = text.size();
-    while (first < last && pad(text[first])) ++first;
-    while (last > first && pad(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
 }  // namespace
 
 ParameterFamily readFamily(std::uint16_t hw, std::uint16_t sw) {
@@ -139,12 +130,6 @@ std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::op
 }
 
 std::string parameterValueText(std::int32_t value) { return value < 0 ? "..." : std::to_string(value); }
-
-VersionLabels versionLabels(const ProjectGlobals& g) {
-    const std::string hardware = trimmedIdentity(g.result.hardwareIdentity);
-    if (hardware.empty()) return {g.text(UDil::sHardwareVersion), g.text(UDil::sSoftwareVersion)};
-    return {hardware, trimmedIdentity(g.result.softwareIdentity)};
-}
 
 std::int32_t dialogStartValue(int parameterIndex, const std::string& text) {
     if (text.empty() || fieldProblem(parameterIndex, text)) return 0;

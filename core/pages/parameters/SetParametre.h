@@ -84,14 +84,6 @@ std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::op
 // What a value label of the page shows: the value in decimal, or "..." when it is unknown (-1).
 std::string parameterValueText(std::int32_t value);
 
-// The page's version labels after an identify: the hardware and software texts of the answer, trimmed,
-// or the captions "Donanım Versiyon" / "Yazılım Versiyon" when the hardware text is empty.
-struct VersionLabels {
-    std::string hardware;
-    std::string software;
-};
-VersionLabels versionLabels(const ProjectGlobals& g);
-
 // The value a field hands to its dialog: the field's number, or 0 when it is empty, not a number or
 // beyond the parameter's limit.
 std::int32_t dialogStartValue(int parameterIndex, const std::string& text);

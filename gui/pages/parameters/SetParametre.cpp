@@ -22,6 +22,7 @@
 #include "gui/shell/QtText.h"
 #include "core/pages/network/ZETList.h"
 #include "core/pages/parameters/SetParametre.h"
+#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 

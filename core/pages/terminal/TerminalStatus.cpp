@@ -1,0 +1,36 @@
+#include "core/pages/terminal/TerminalStatus.h"
+
+#include "core/shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+// An identity text without the spaces and NULs that pad it to 20 characters.
+std::string trimmedIdentity(const std::string& text) {
+    const auto pad = [](char c) { return c == ' ' || c == '\0'; };
+    std::size_t first = 0, last = text.size();
+    while (first < last && pad(text[first])) ++first;
+    while (last > first && pad(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+}  // namespace
+
+VersionLabels versionLabels(const ProjectGlobals& g) {
+    const std::string hardware = trimmedIdentity(g.result.hardwareIdentity);
+    if (hardware.empty()) return {g.text(UDil::sHardwareVersion), g.text(UDil::sSoftwareVersion)};
+    return {hardware, trimmedIdentity(g.result.softwareIdentity)};
+}
+
+TerminalStatus pollTerminalStatus(ZET& port, std::uint8_t address) {
+    ProjectGlobals& g = port.globals();
+    TerminalStatus status;
+    const std::uint8_t identity = port.ReadIdentity(address);
+    status.versions = versionLabels(g);
+    status.identityResult = ResultText(g, identity);
+    status.pollResult = ResultText(g, port.PollTerminal(address));
+    return status;
+}
+
+}  // namespace zet

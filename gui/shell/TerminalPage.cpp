@@ -1,0 +1,128 @@
+#include "gui/shell/TerminalPage.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/pages/network/ZETList.h"
+#include "core/pages/terminal/TerminalStatus.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
+#include "gui/shell/ClampingSpinBox.h"
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
+#include "gui/shell/QtText.h"
+
+namespace zet {
+
+namespace {
+
+constexpr int kFirstAddress = 1;
+constexpr int kSpinWidth = 64;
+constexpr int kStatusWidth = 260;
+
+}  // namespace
+
+TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair& caption,
+                           std::initializer_list<ToolAction> actions, QWidget* parent)
+    : OperationPage(ctx.g, parent), ctx_(ctx), Timer1_(new QTimer(this)) {
+    setObjectName(formName);
+    ProjectGlobals& g = ctx_.g;
+
+    // The port stays open while the page is open; a failure is shown once here and the polls then
+    // report it.
+    const std::uint8_t opened = ctx_.port.PreparePort();
+    if (opened != 0) ErrorDialog(qs(PortOpenFailureText(g, g.comPortNumber, opened)));
+    g.receiveMode = kReceiveFramed;
+    setWindowTitle(qtext(g, caption));
+
+    QAction* aGeri = addToolAction("aGeri", qtext(g, UDil::sBack));
+    for (const ToolAction& a : actions) addToolAction(a.name, qtext(g, a.text));
+    addToolSeparator();
+    QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
+    connect(aGeri, &QAction::triggered, this, [this] { leaveWith(kWizardPage1); });
+    connect(acik, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
+
+    auto* addressBox = new QGroupBox(qtext(g, UDil::sZetAddress), this);
+    addressBox->setObjectName("GBZETAdres");
+    auto* addressRow = new QHBoxLayout(addressBox);
+    // An address the spin edit cannot show (0) becomes 1, and so does the target address.
+    g.targetAddress = std::max(g.targetAddress, kFirstAddress);
+    spnAdres_ = new ClampingSpinBox(kFirstAddress, kHighestAddress, g.targetAddress, addressBox);
+    spnAdres_->setObjectName("spnAdres");
+    spnAdres_->setFixedWidth(kSpinWidth);
+    addressRow->addWidget(spnAdres_);
+
+    auto* statusBox = new QGroupBox(qtext(g, UDil::sStatus), this);
+    statusBox->setObjectName("GBStatus");
+    auto* statusGrid = new QGridLayout(statusBox);
+    txtStatus_ = new QLineEdit(statusBox);
+    txtStatus_->setObjectName("txtStatus");
+    txtStatus_->setReadOnly(true);
+    txtStatus_->setMinimumWidth(kStatusWidth);
+    lblhw_ = namedLabel("lblhw", qtext(g, UDil::sHardwareVersion), statusBox);
+    lblSw_ = namedLabel("lblSw", qtext(g, UDil::sSoftwareVersion), statusBox);
+    statusGrid->addWidget(txtStatus_, 0, 0, 1, 2);
+    statusGrid->addWidget(lblhw_, 1, 0);
+    statusGrid->addWidget(lblSw_, 1, 1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(addressBox);
+    top->addWidget(statusBox, 1);
+    body()->addLayout(top);
+
+    lockWhileRunning(spnAdres_);
+    connect(spnAdres_, &QSpinBox::valueChanged, this, [&g](int value) { g.targetAddress = value; });
+    Timer1_->setInterval(kStatusPollIntervalMs);
+    connect(Timer1_, &QTimer::timeout, this, &TerminalPage::Timer1Timer);
+    Timer1_->start();
+}
+
+QAction* TerminalPage::toolAction(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
+
+bool TerminalPage::statusTimerActive() const { return Timer1_->isActive(); }
+
+QProgressBar* TerminalPage::addProgressGroup(const char* barName) {
+    auto* box = new QGroupBox(qtext(ctx_.g, UDil::sOperations), this);
+    box->setObjectName("GBIslem");
+    auto* column = new QVBoxLayout(box);
+    auto* bar = new QProgressBar(box);
+    bar->setObjectName(barName);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    column->addWidget(bar);
+    body()->addWidget(box);
+    bindProgress(bar);
+    return bar;
+}
+
+void TerminalPage::Timer1Timer() {
+    // Stopped while it talks to the terminal, so that ticks never overlap.
+    Timer1_->stop();
+    const TerminalStatus status = pollTerminalStatus(ctx_.port, address());
+    lblhw_->setText(qs(status.versions.hardware));
+    lblSw_->setText(qs(status.versions.software));
+    txtStatus_->setText(qs(status.pollResult));
+    Timer1_->start();
+}
+
+void TerminalPage::runOnTerminal(const std::function<bool(UiHooks&)>& operation) {
+    if (operationRunning()) return;
+    Timer1_->stop();
+    bool restart = true;
+    runOperation([&](UiHooks& ui) { restart = operation(ui); });
+    if (restart) Timer1_->start();
+}
+
+void TerminalPage::pageClosing() {
+    Timer1_->stop();
+    ctx_.port.ClosePort();
+}
+
+}  // namespace zet
