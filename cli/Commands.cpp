@@ -47,9 +47,7 @@ public:
         return *commands_.back();
     }
     CLI::App* group(const std::string& name, const std::string& description) {
-        CLI::App* g = app_.add_subcommand(name, description);
-        g->require_subcommand(1);
-        return g;
+        return commandGroup(app_, name, description);
     }
     std::vector<std::unique_ptr<Command>> take() { return std::move(commands_); }
 
@@ -251,6 +249,15 @@ void addMemoryAndServiceCommands(Builder& b, Args& a) {
 
 CommandSet::CommandSet() : args(std::make_unique<CommandArgs>()) {}
 CommandSet::~CommandSet() = default;
+
+CLI::App* commandGroup(CLI::App& app, const std::string& name, const std::string& description) {
+    const std::function<bool(CLI::App*)> named = [&name](CLI::App* sub) { return sub->get_name() == name; };
+    const std::vector<CLI::App*> existing = app.get_subcommands(named);
+    if (!existing.empty()) return existing.front();
+    CLI::App* group = app.add_subcommand(name, description);
+    group->require_subcommand(1);
+    return group;
+}
 
 void addCommands(CLI::App& app, CommandSet& set) {
     Builder builder(app);

@@ -55,6 +55,10 @@ struct CommandSet {
     std::vector<std::unique_ptr<Command>> commands;
 };
 
+// The group of commands NAME (zetctl NAME SUBCOMMAND ...): the one added before, or a new one that needs a
+// subcommand. Groups are shared: fifo count and fifo reset, flash write and flash erase, ...
+CLI::App* commandGroup(CLI::App& app, const std::string& name, const std::string& description);
+
 // Adds every command to the application; the commands keep pointers into `app`.
 void addCommands(CLI::App& app, CommandSet& set);
 // Gives identify, poll, clock read and nvram read their channel form, and adds linestats.
@@ -63,8 +67,7 @@ void addChannelCommands(CLI::App& app, CommandSet& set);
 void addParameterCommands(CLI::App& app, CommandSet& set);
 // bios load (a list over the channel, or one terminal), it load and qc write (one terminal).
 void addLoadCommands(CLI::App& app, CommandSet& set);
-// it reset, fifo reset and it init: the IT lists that wipe terminal data (after addCommands and
-// addLoadCommands, whose fifo and it groups they join).
+// it reset, fifo reset and it init: the IT lists that wipe terminal data.
 void addItListCommands(CLI::App& app, CommandSet& set);
 
 // What an IT list was asked for.

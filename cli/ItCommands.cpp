@@ -67,8 +67,8 @@ int runItList(ItListKind kind, ZET& port, ZET50LowLevel& channels, ProjectGlobal
 }
 
 void addItListCommands(CLI::App& app, CommandSet& set) {
-    CLI::App* it = app.get_subcommand("it");
-    CLI::App* fifo = app.get_subcommand("fifo");
+    CLI::App* it = commandGroup(app, "it", "the terminal's interpreter table (IT) and the data it keeps");
+    CLI::App* fifo = commandGroup(app, "fifo", "the terminal's FIFO records");
     addList(*it, set, ItListKind::ItReset, "reset",
             "stop the interpreter of each terminal, erase its table's first flash sector and restart it (over "
             "the command interface); the terminal runs no IT afterwards. Asks first");

@@ -239,12 +239,6 @@ Command& addLoad(CLI::App& parent, std::vector<std::unique_ptr<Command>>& comman
     return *commands.back();
 }
 
-CLI::App* group(CLI::App& app, const std::string& name, const std::string& description) {
-    CLI::App* g = app.add_subcommand(name, description);
-    g->require_subcommand(1);
-    return g;
-}
-
 // A load with both forms: ADDRS over the channel (the default) or one terminal with --via command. The
 // caller adds its own options and the two ways it runs.
 Command& addListLoad(CLI::App& group, std::vector<std::unique_ptr<Command>>& commands, const std::string& name,
@@ -273,7 +267,7 @@ Command& addListLoad(CLI::App& group, std::vector<std::unique_ptr<Command>>& com
 
 void addLoadCommands(CLI::App& app, CommandSet& set) {
     auto biosArgs = std::make_shared<LoadArgs>();
-    Command& bios = addListLoad(*group(app, "bios", "the terminal's firmware (BIOS)"), set.commands, "bios load",
+    Command& bios = addListLoad(*commandGroup(app, "bios", "the terminal's firmware (BIOS)"), set.commands, "bios load",
                                 "load a BIOS file (*.zet) into terminals one after the other; each restarts and "
                                 "runs the new BIOS. Prints a summary line per terminal; exit status 0 only when "
                                 "every terminal took it",
@@ -297,7 +291,7 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
     };
 
     auto itArgs = std::make_shared<LoadArgs>();
-    Command& it = addListLoad(*group(app, "it", "the terminal's interpreter table (IT) and the data it keeps"),
+    Command& it = addListLoad(*commandGroup(app, "it", "the terminal's interpreter table (IT) and the data it keeps"),
                               set.commands, "it load",
                               "load an IT file (*.itf) into 5.0 terminals one after the other; each restarts with "
                               "the new table. Prints a summary line per terminal; exit status 0 only when every "
@@ -319,7 +313,7 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
     };
 
     auto qcArgs = std::make_shared<LoadArgs>();
-    Command& qc = addLoad(*group(app, "qc", "the terminal's QC error codes"), set.commands, "qc write", "write",
+    Command& qc = addLoad(*commandGroup(app, "qc", "the terminal's QC error codes"), set.commands, "qc write", "write",
                           "write a QC error-code file into one running 5.0 or 2.1 terminal (command interface)",
                           *qcArgs, "the QC error-code file: text, at most 99 lines");
     qc.validate = [&qc] { return oneAddressProblem(qc.addresses); };
