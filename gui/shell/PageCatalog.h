@@ -1,6 +1,25 @@
 #pragma once
 // The pages of the program by name, and the show routines of those built so far. An action whose
 // pages are not all in the catalogue stays disabled.
+//
+// The built pages, where their rules live and what runs them from the command line:
+//
+//   page (form)                 English name              core operation                          zetctl
+//   TFComPort                   communication page        core/pages/network/ComPort              --port, --baud
+//   TFComPortScan               scan communication page   core/pages/network/ComPort              --port, --baud
+//   TFZETList                   target list               core/pages/network/ZETList              ADDRS
+//   TFNetScan2                  network scan              core/pages/network/NetScan2             scan
+//     (its popup menu)          scan list service         core/pages/network/ScanListActions      params, clock set,
+//                                                                                                 bios|it load --via command,
+//                                                                                                 qc write
+//   TFNetScanDevreyeAlma2       commissioning scan        core/pages/network/NetScanDevreyeAlma2  scan --commission
+//   TFNetTestDevreyeAlma2       network test              core/pages/network/NetTestDevreyeAlma2  linetest
+//   TFBiosLoader                BIOS loader               core/pages/loading/BiosListLoad         bios load
+//   TFITLoad                    IT load                   core/pages/loading/ItLists              it load
+//   TFITReset                   IT reset                  core/pages/loading/ItLists              it reset
+//   TFFIFOReset                 FIFO reset                core/pages/loading/ItLists              fifo reset
+//   TFITFInitialValue           IT initial values         core/pages/loading/ItLists              it init
+//   TFSetParametre              parameter setting         core/pages/parameters/SetParametre      params read|write
 
 #include <map>
 
