@@ -9,6 +9,7 @@
 #include "core/command/ZET.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/SmallFile.h"
+#include "sim/devices/LabelPrinter.h"
 #include "sim/devices/OsdUnit.h"
 
 namespace zet::sim {
@@ -203,9 +204,14 @@ std::shared_ptr<OsdUnit> readOsd(const Json& j, const std::string& where) {
     return std::make_shared<OsdUnit>(version);
 }
 
+// A label printer on the terminal's serial port: true or false.
+std::shared_ptr<LabelPrinter> readPrinter(const Json& j, const std::string& where) {
+    return flag(j, where) ? std::make_shared<LabelPrinter>() : nullptr;
+}
+
 void readTerminal(const Json& j, const std::string& where, SimLine& line) {
     onlyKeys(j, where, {"address", "baud", "model", "hardwareIdentity", "softwareIdentity", "itVersion", "serialNumber",
-                        "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator", "osd"});
+                        "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator", "osd", "printer"});
     if (!j.contains("address")) fail(where, "needs an \"address\"");
     const auto address = static_cast<std::uint8_t>(integerIn(j["address"], where + ".address", 1, 255));
     std::uint32_t baud = 115200;
@@ -231,7 +237,10 @@ void readTerminal(const Json& j, const std::string& where, SimLine& line) {
     }
     if (j.contains("inputs")) t.basic.inputs = static_cast<std::uint8_t>(integerIn(j["inputs"], where + ".inputs", 0, 31));
     if (j.contains("memory")) readMemory(j["memory"], where + ".memory", t.memory);
+    // The serial port takes one device.
+    if (j.contains("osd") && j.contains("printer")) fail(where, "has one serial port: \"osd\" or \"printer\", not both");
     if (j.contains("osd")) t.basic.serialDevice = readOsd(j["osd"], where + ".osd");
+    if (j.contains("printer")) t.basic.serialDevice = readPrinter(j["printer"], where + ".printer");
     const Faults faults = j.contains("faults") ? readFaults(j["faults"], where + ".faults") : Faults{};
     SimTerminal& terminal = line.add(std::move(t), faults);
     if (j.contains("operator")) terminal.setOperator(readOperator(j["operator"], where + ".operator"));
@@ -294,7 +303,7 @@ const std::string& demoScenarioText() {
                     "events": [ { "at": 3000, "inputs": 1 }, { "at": 6000, "inputs": 3 }, { "at": 9000, "inputs": 0 } ] } },
     { "address": 2, "model": "5.0", "softwareIdentity": "BIOS    5.30", "counters": [120, 0, 0, 0, 0],
       "osd": { "version": "OSDZET 1.05" } },
-    { "address": 3, "model": "5.0", "softwareIdentity": "BIOS    5.27" },
+    { "address": 3, "model": "5.0", "softwareIdentity": "BIOS    5.27", "printer": true },
     { "address": 4, "model": "5.0", "hardwareIdentity": "KEYZET  4.0", "softwareIdentity": "BIOS    5.27" },
     { "address": 6, "model": "5.0", "softwareIdentity": "BIOS    5.10" },
     { "address": 5, "model": "5.0", "memory": { "nvram": [1, 2, 3, 4, 5, 6, 7, 8] } },

@@ -18,7 +18,8 @@
 //       "operator": { "countsPerSecond": [2,0,0,0,0],
 //                     "events": [ { "at": 1000, "key": 13 }, { "at": 2000, "entry": "1234" },
 //                                 { "at": 500, "inputs": 3 }, { "at": 100, "counter": 1, "add": 5 } ] },
-//       "osd": { "version": "OSDZET 1.05" } } ] }              // an OSD unit on the serial port (or true)
+//       "osd": { "version": "OSDZET 1.05" } } ] }              // an OSD unit on the serial port (or true),
+//                                                            // or "printer": true, a label printer
 
 #include <filesystem>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "sim/Scenario.h"
+#include "sim/devices/LabelPrinter.h"
 #include "sim/devices/OsdUnit.h"
 
 namespace zet::sim {
@@ -29,6 +30,8 @@ TEST(Scenario, DemoLineHoldsEveryKindOfTerminalAScanCanMeet) {
     ASSERT_NE(osd, nullptr) << "terminal 2 carries an OSD unit";
     EXPECT_EQ(osd->version(), "OSDZET 1.05");
     EXPECT_EQ(line->find(1)->state().basic.serialDevice, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<LabelPrinter>(line->find(3)->state().basic.serialDevice), nullptr)
+        << "terminal 3 has a label printer";
 }
 
 TEST(Scenario, PutsAnOsdUnitOnATerminalsSerialPort) {
@@ -45,6 +48,19 @@ TEST(Scenario, PutsAnOsdUnitOnATerminalsSerialPort) {
     ASSERT_NE(unitOf(2), nullptr);
     EXPECT_EQ(unitOf(2)->version(), osd::kDefaultVersion);
     EXPECT_EQ(line->find(3)->state().basic.serialDevice, nullptr);
+}
+
+TEST(Scenario, PutsALabelPrinterOnATerminalsSerialPortButNeverTwoDevices) {
+    std::string error;
+    const auto line = parseScenario(R"({"terminals": [{"address": 1, "printer": true}, {"address": 2, "printer": false}]})",
+                                    "printer.json", error);
+    ASSERT_NE(line, nullptr) << error;
+    EXPECT_NE(std::dynamic_pointer_cast<LabelPrinter>(line->find(1)->state().basic.serialDevice), nullptr);
+    EXPECT_EQ(line->find(2)->state().basic.serialDevice, nullptr);
+
+    EXPECT_EQ(parseScenario(R"({"terminals": [{"address": 1, "printer": true, "osd": true}]})", "both.json", error),
+              nullptr);
+    EXPECT_NE(error.find("one serial port"), std::string::npos) << error;
 }
 
 TEST(Scenario, ReadsTerminalsMemoriesFaultsAndOperators) {

@@ -1,0 +1,97 @@
+// The test labels against a simulated label printer behind a terminal: each label's bytes exactly as the
+// printer gets them, the command by the port number, the wait after each text and the stop at the first
+// failed request.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <numeric>
+
+#include "core/pages/monitor/LabelPrinting.h"
+#include "core/protocol/ProtocolCatalogue.h"
+#include "sim/SimSerialLine.h"
+#include "sim/devices/LabelPrinter.h"
+#include "support/ScriptedUi.h"
+#include "support/TestSupport.h"
+
+namespace zet {
+namespace {
+
+using Chunk = sim::LabelPrinter::Chunk;
+
+Chunk bytesOf(const std::string& text) { return Chunk(text.begin(), text.end()); }
+
+class LabelPrintingTest : public ::testing::Test {
+protected:
+    LabelPrintingTest() {
+        g.portMap.set(1, sim::kSimulatedDevice);
+        sim::TerminalState state = sim::defaultTerminal(sim::Model::Zet50, kAddress, 115200);
+        state.basic.serialDevice = printer;
+        terminal = &line.add(std::move(state));
+        EXPECT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
+    }
+
+    static constexpr std::uint8_t kAddress = 3;
+    test::TempDir dir;
+    VirtualClock clock;
+    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
+    sim::SimLine line;
+    sim::SimOpener opener{line, clock};
+    ZET port{g, opener};
+    test::ScriptedUi ui;
+    std::shared_ptr<sim::LabelPrinter> printer = std::make_shared<sim::LabelPrinter>();
+    sim::SimTerminal* terminal = nullptr;
+};
+
+TEST_F(LabelPrintingTest, EachLabelReachesThePrinterByteForByteInItsRequests) {
+    struct Case {
+        LabelLanguage language;
+        std::vector<std::string> chunks;
+    };
+    const Case cases[] = {
+        {LabelLanguage::ArgoxPpla,
+         {"\x02" "c0000\r\n\x02" "O0220\r\n\x02" "f220\r\n\x02" "KI7 \r\n\x02" "V0\r\n\x02" "L\r\nH09\r\nPC\r\nD11\r\n",
+          "191100300510005VELKA RODAZEZEZ A\r\n^01\r\nQ0001\r\n:0001\r\nE\r\n"}},
+        {LabelLanguage::ArgoxPplb,
+         {"N\r\nq400\r\nQ398,24\r\nJB\r\nD9\r\n", "S2\r\nO\r\nA32,36,0,2,1,1,N,\"VELKA RODAZEZEZ PPLB\"\r\nP1,1\r\n"}},
+        {LabelLanguage::ZebraZpl,
+         {"\r\r^XA\r^A@R,45,45,E:ARIALNB.FNT^FO", "36,80^FWN^FDVelka Rodazezez^FS\r^XZ\r"}},
+        {LabelLanguage::ZebraEpl,
+         {"S4\r\nD7\r\nN\r\n", "B24,24,0,1,3,6,80,B,\"ABCDE\"\r\n", "B416,24,1,1,3,6,80,B,\"ABCDEFG\"\r\n",
+          "A24,160,0,4,1,2,N,\"Identifier:\"\r\n", "A220,160,0,4,2,2,N,\"\"\r\n", "A24,230,0,4,1,2,N,\"Darkness:\"\r\n",
+          "A220,230,0,4,2,2,N,\"7\"\r\n", "A24,300,0,4,1,2,N,\"Speed:\"\r\n", "A220,300,0,4,2,2,N,\"4\"\r\n",
+          "\r\nP1\r\n^ee\r\n^ee\r\n^ee\r\n^ee\r\n"}},
+    };
+    for (const Case& c : cases) {
+        for (const int portNumber : {2, 1}) {
+            printer->clear();
+            const std::size_t before = terminal->commandsTaken().size();
+            const auto start = clock.now();
+            ASSERT_EQ(printTestLabel(port, ui, kAddress, c.language, portNumber), 0);
+            std::vector<Chunk> expected;
+            for (const std::string& text : c.chunks) expected.push_back(bytesOf(text));
+            EXPECT_EQ(printer->chunks(), expected) << static_cast<int>(c.language);
+            const std::vector<std::uint8_t> taken(terminal->commandsTaken().begin() + static_cast<std::ptrdiff_t>(before),
+                                                  terminal->commandsTaken().end());
+            const std::uint8_t code = portNumber == 2 ? cmd::kSendSerialDataPort2 : cmd::kSendSerialData;
+            EXPECT_EQ(taken, std::vector<std::uint8_t>(c.chunks.size(), code)) << "port " << portNumber;
+            // After each answer the PC waits a millisecond a byte while the terminal puts the text out.
+            const std::size_t bytes = std::accumulate(c.chunks.begin(), c.chunks.end(), std::size_t{0},
+                                                      [](std::size_t n, const std::string& t) { return n + t.size(); });
+            EXPECT_GE(clock.now() - start, std::chrono::milliseconds(bytes));
+        }
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(LabelPrintingTest, TheFirstFailedRequestEndsTheLabelWithItsResultText) {
+    terminal->faults().unplugAfterRequests = 2;
+    const std::uint8_t result = printTestLabel(port, ui, kAddress, LabelLanguage::ZebraEpl, 1);
+    EXPECT_EQ(result, kResultNoAnswer);
+    EXPECT_EQ(printer->chunks().size(), 2u) << "the third text was lost and nothing came after it";
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, ResultText(g, kResultNoAnswer));
+}
+
+}  // namespace
+}  // namespace zet
