@@ -121,6 +121,14 @@ TEXTS = {
         "definition": bytes([1, 9]) + osd_frame(0x71, bytes([0, 0, 0]) + b"123456789")
                       + osd_frame(0x71, bytes([0, 0xF0, 0xFF, 9, 0, 0x3D, 0xBB])),
     },
+    # fuzz_hash_bytes: what a technician types to send bytes.
+    "hash_bytes": {
+        "abc": b"#65#66#67",
+        "edges": b"#0#255#007",
+        "lone_hash": b"#",
+        "too_large": b"#256",
+        "many": b"".join(b"#%d" % i for i in range(101)),
+    },
 }
 
 

@@ -257,6 +257,9 @@ inline constexpr TextPair sFileBytes{"bayt", "bytes"};
 inline constexpr TextPair sTerminalOf{"/", "/"};
 inline constexpr TextPair sCancelLoadFirst{"Önce Yüklemeyi İptal Ediniz", "First cancel the load"};
 
+// Simple monitor
+inline constexpr TextPair sSerialDataSent{"ZET Seri Portundan Veri Gönderildi", "The data send from serial port"};
+
 // IT loading and resets
 inline constexpr TextPair sItResetting{"IT Sıfırlanıyor", "IT is Resetting"};
 inline constexpr TextPair sItResetOk{"IT Sıfırlandı", "IT Reset Ok"};

@@ -1,6 +1,6 @@
-// The test labels against a simulated label printer behind a terminal: each label's bytes exactly as the
-// printer gets them, the command by the port number, the wait after each text and the stop at the first
-// failed request.
+// What the PC sends out of a terminal's serial port, against a simulated label printer behind it: each
+// test label's bytes exactly as the printer gets them, the command by the port number, the wait after each
+// text and the stop at the first failed request; typed bytes in the #-syntax; a file in blocks.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "core/pages/monitor/LabelPrinting.h"
+#include "core/pages/monitor/SerialData.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "sim/SimSerialLine.h"
 #include "sim/devices/LabelPrinter.h"
@@ -21,9 +22,9 @@ using Chunk = sim::LabelPrinter::Chunk;
 
 Chunk bytesOf(const std::string& text) { return Chunk(text.begin(), text.end()); }
 
-class LabelPrintingTest : public ::testing::Test {
+class SerialPortTest : public ::testing::Test {
 protected:
-    LabelPrintingTest() {
+    SerialPortTest() {
         g.portMap.set(1, sim::kSimulatedDevice);
         sim::TerminalState state = sim::defaultTerminal(sim::Model::Zet50, kAddress, 115200);
         state.basic.serialDevice = printer;
@@ -43,7 +44,7 @@ protected:
     sim::SimTerminal* terminal = nullptr;
 };
 
-TEST_F(LabelPrintingTest, EachLabelReachesThePrinterByteForByteInItsRequests) {
+TEST_F(SerialPortTest, EachLabelReachesThePrinterByteForByteInItsRequests) {
     struct Case {
         LabelLanguage language;
         std::vector<std::string> chunks;
@@ -84,13 +85,87 @@ TEST_F(LabelPrintingTest, EachLabelReachesThePrinterByteForByteInItsRequests) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(LabelPrintingTest, TheFirstFailedRequestEndsTheLabelWithItsResultText) {
+TEST_F(SerialPortTest, TheFirstFailedRequestEndsTheLabelWithItsResultText) {
     terminal->faults().unplugAfterRequests = 2;
     const std::uint8_t result = printTestLabel(port, ui, kAddress, LabelLanguage::ZebraEpl, 1);
     EXPECT_EQ(result, kResultNoAnswer);
     EXPECT_EQ(printer->chunks().size(), 2u) << "the third text was lost and nothing came after it";
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, ResultText(g, kResultNoAnswer));
+}
+
+TEST(HashSyntax, TurnsEachValueIntoAByteAndRefusesWhatIsNotAValue) {
+    using Bytes = std::vector<std::uint8_t>;
+    struct Case {
+        const char* text;
+        std::optional<Bytes> bytes;
+    };
+    const Case cases[] = {
+        {"#65#66#67", Bytes{65, 66, 67}},
+        {"#0#255#007", Bytes{0, 255, 7}},
+        {"#256", std::nullopt},
+        {"#", std::nullopt},       // the field's start text: no value, nothing to send
+        {"#65#", std::nullopt},
+        {"##5", std::nullopt},
+        {"#1234", std::nullopt},   // one to three digits a value
+        {"#6a", std::nullopt},
+        {"65", std::nullopt},
+        {"#-1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(parseHashBytes(c.text), c.bytes) << c.text;
+
+    std::string many;
+    for (int i = 0; i < 101; ++i) many += "#" + std::to_string(i);
+    const auto taken = parseHashBytes(many);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->size(), kMaxTypedBytes);
+    EXPECT_EQ(taken->back(), 99);
+}
+
+TEST_F(SerialPortTest, TypedBytesGoOutAndARefusedTextSendsNothing) {
+    EXPECT_EQ(sendTypedBytes(port, ui, kAddress, "#65#66#67", 2), 0);
+    ASSERT_EQ(printer->chunks().size(), 1u);
+    EXPECT_EQ(printer->chunks()[0], bytesOf("ABC"));
+    EXPECT_EQ(terminal->commandsTaken().back(), cmd::kSendSerialDataPort2);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "ZET Seri Portundan Veri Gönderildi");
+
+    const int heard = terminal->requestsHeard();
+    EXPECT_EQ(sendTypedBytes(port, ui, kAddress, "#", 1), kResultIncorrectInput);
+    EXPECT_EQ(terminal->requestsHeard(), heard) << "nothing sent";
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, "Hatalı değer girişi");
+}
+
+TEST_F(SerialPortTest, AFileGoesOutInBlocksOf64AndStopEndsItBeforeTheNextBlock) {
+    std::string content;
+    for (int i = 0; i < 130; ++i) content += static_cast<char>('A' + i % 26);
+    const auto file = dir.path() / "etiket.prn";
+    test::writeFileBytes(file, content);
+
+    const SerialFileOutcome sent = sendFileBytes(port, ui, kAddress, file, 1);
+    EXPECT_EQ(sent.result, 0);
+    EXPECT_EQ(sent.bytesSent, 130u);
+    ASSERT_EQ(printer->chunks().size(), 3u);
+    EXPECT_EQ(printer->chunks()[0], bytesOf(content.substr(0, 64)));
+    EXPECT_EQ(printer->chunks()[2], bytesOf(content.substr(128)));
+    EXPECT_EQ(printer->received(), bytesOf(content));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "ZET Seri Portundan Veri Gönderildi");
+
+    printer->clear();
+    ui.onProcessEvents = [this] { ui.stop = true; };  // Stop is clicked while the first block goes out
+    const SerialFileOutcome stopped = sendFileBytes(port, ui, kAddress, file, 1);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(printer->chunks().size(), 1u);
+    EXPECT_EQ(ui.messages.size(), 1u) << "no notice of a transfer that did not end";
+
+    ui.stop = false;
+    ui.onProcessEvents = nullptr;
+    const SerialFileOutcome missing = sendFileBytes(port, ui, kAddress, dir.path() / "yok.prn", 1);
+    EXPECT_EQ(missing.result, kResultFileCannotOpen);
+    EXPECT_EQ(ui.messages.back().text, "Dosya Açılamadı");
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Data the PC sends out of a terminal's serial port: bytes typed in the #-syntax ("#65#66#67" is the three
+// bytes 65, 66 and 67, what a technician types to send "ABC"), or a file in requests of 64 bytes.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/command/ZET.h"
+#include "core/shell/UiHooks.h"
+
+namespace zet {
+
+// The most bytes one typed text sends; more values are not taken.
+constexpr std::size_t kMaxTypedBytes = 100;
+// The most of a file that is sent.
+constexpr std::size_t kMaxSentFileBytes = 122880;
+constexpr std::size_t kSerialFileBlock = 64;
+
+// The bytes of a #-syntax text: "#", one to three digits, repeated. Empty when the text is not of that
+// form, a "#" has no digits after it (a lone "#" included) or a value is 256 or more. At most the first
+// 100 values are taken.
+std::optional<std::vector<std::uint8_t>> parseHashBytes(std::string_view text);
+
+// Sends the typed text's bytes through the terminal's serial port `portNumber` (2: command 80, else 85).
+// A text that does not parse shows "Hatalı değer girişi" and sends nothing; afterwards the notice
+// "ZET Seri Portundan Veri Gönderildi" or the request's result text. Returns 0, the request's result or
+// 133 for a refused text.
+std::uint8_t sendTypedBytes(ZET& port, UiHooks& ui, std::uint8_t address, std::string_view text, int portNumber);
+
+struct SerialFileOutcome {
+    std::uint8_t result = 0;  // 0 when every byte went out (or Stop came first)
+    std::size_t bytesSent = 0;
+    bool cancelled = false;   // Stop ended the transfer before its end
+};
+
+// Sends at most the first 122,880 bytes of `file` in requests of 64 bytes and one of the rest, each after
+// the previous one was answered, with progress in bytes; Stop ends it before the next request. The first
+// failed request shows its result text and ends the transfer; a file that cannot be read shows
+// "Dosya Açılamadı" (130), an empty one is refused (130) with nothing sent. "ZET Seri Portundan Veri
+// Gönderildi" only when the whole file went out.
+SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
+                                int portNumber);
+
+}  // namespace zet
