@@ -67,6 +67,8 @@ void addChannelCommands(CLI::App& app, CommandSet& set);
 void addParameterCommands(CLI::App& app, CommandSet& set);
 // bios load (a list over the channel, or one terminal), it load and qc write (one terminal).
 void addLoadCommands(CLI::App& app, CommandSet& set);
+// label and serial send: bytes out of the terminal's serial port.
+void addSerialPortCommands(CLI::App& app, CommandSet& set);
 // it reset, fifo reset and it init: the IT lists that wipe terminal data.
 void addItListCommands(CLI::App& app, CommandSet& set);
 

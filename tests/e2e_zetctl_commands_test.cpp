@@ -41,6 +41,17 @@ TEST_F(ZetctlCommandsTest, VersionGivesTheNumbersThePagesChooseBy) {
     EXPECT_TRUE(v["fields"].contains("itVersion"));
 }
 
+TEST_F(ZetctlCommandsTest, LabelsAndTypedBytesGoOutOfTheSerialPort) {
+    const auto epl = one({"label", "3", "epl"});
+    EXPECT_EQ(epl["result"], 0);
+    EXPECT_EQ(epl["fields"]["requests"], 10);
+    const auto typed = one({"serial", "send", "3", "#65#66#67", "--port-no", "2"});
+    EXPECT_EQ(typed["result"], 0);
+    EXPECT_EQ(typed["fields"]["bytesSent"], 3);
+    EXPECT_TRUE(zetctl({"serial", "send", "3", "#"}, 2).empty()) << "a lone # is refused before anything is sent";
+    EXPECT_EQ(one({"label", "50", "zpl"}, 1)["result"], 16) << "nobody at 50";
+}
+
 TEST_F(ZetctlCommandsTest, WritesReadBack) {
     one({"nvram", "write", "5", "1", "2", "3", "4", "5", "6", "7", "0xFF"});
     EXPECT_EQ(one({"nvram", "read", "5"})["fields"]["nvramData"], nlohmann::json({1, 2, 3, 4, 5, 6, 7, 255}));
