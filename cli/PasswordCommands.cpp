@@ -121,6 +121,7 @@ std::string eraseProblem(const std::string& addressText, const EraseArgs& a) {
     std::string error;
     if (!parseAddressList(addressText, addresses, error)) return error;
     if (addresses.size() != 1) return "the erase runs on one terminal; give one address, not the list " + addressText;
+    if (addresses[0] == 0) return "address 0 is no terminal; give one address 1..255";
     if (a.first == 0 || a.last == 0)
         return "sector 0 holds the terminal password and is not erased here (password set writes it)";
     if (a.first < kFirstErasableSector || a.last > kLastFlashSector || a.first > kLastFlashSector)
