@@ -270,6 +270,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addLoadCommands(app, set);
     addItListCommands(app, set);
     addSerialPortCommands(app, set);
+    addSectorAndPasswordCommands(app, set);
     addLineTestCommand(app, set);
 }
 

@@ -84,6 +84,14 @@ struct ItListArgs {
 int runItList(ItListKind kind, ZET& port, ZET50LowLevel& channels, ProjectGlobals& g,
               const std::vector<std::uint8_t>& addresses, const ItListArgs& args, bool json, UiHooks& ui);
 
+// flash erase (one terminal) and password set (a list over the command port).
+void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set);
+// The new password of password set into `password`: one line read from `inFd` (--password-stdin), or
+// typed twice on the terminal `inFd` with its echo off (back on however the prompt ends, Ctrl-C included),
+// the prompts on `prompt`. Returns why it cannot be used (not 1..8 digits, two entries that differ, no
+// terminal to type on) with `password` emptied, or empty.
+std::string readNewPassword(bool fromStdin, int inFd, std::ostream& prompt, std::string& password);
+
 // linetest: the network test of the given terminals for a while, with its final table.
 void addLineTestCommand(CLI::App& app, CommandSet& set);
 

@@ -114,7 +114,8 @@ std::uint16_t ZET::answerWaitMs() const {
 std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> request) {
     if (request.empty() || request.size() > kMaxRequestLength) return kResultIncorrectInput;
 
-    const std::vector<std::uint8_t> frame = stuffFrame(buildRequestFrame(address, request));
+    const std::vector<std::uint8_t> plainFrame = buildRequestFrame(address, request);
+    const std::vector<std::uint8_t> frame = stuffFrame(plainFrame);
     // The gap comes first: a byte still on its way from the last answer (the double of a final 0xAA)
     // arrives within it and is discarded with the rest of the stale input.
     if (lastAnswerEnd_) g_.clock.sleepUntil(*lastAnswerEnd_ + interFrameGap());
@@ -124,7 +125,7 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
     // A failed write is not checked here: it shows up as no answer (or as a lost line).
     if (line_ && !line_->lost()) line_->write(frame);
     const Clock::time_point written = g_.clock.now();
-    if (g_.packetLogging) logPacket("PC  to ZET ", address, frame);
+    if (g_.packetLogging) logRequest(address, plainFrame, request.size());
 
     std::fill(answer_.begin(), answer_.end(), 0);
     answerCount_ = 0;
@@ -340,6 +341,30 @@ std::uint8_t ZET::checkAndDecode(std::uint8_t address) {
 void ZET::logPacket(const char* prefix, std::uint8_t address, std::span<const std::uint8_t> bytes) {
     std::string line = prefix + std::to_string(address) + ":";
     for (std::uint8_t b : bytes) line += std::to_string(b) + "-";
+    AppendLog(g_, line);
+}
+
+void ZET::logRequest(std::uint8_t address, std::span<const std::uint8_t> plainFrame, std::size_t requestSize) {
+    if (!secretFrom_) {
+        logPacket("PC  to ZET ", address, stuffFrame(plainFrame));
+        return;
+    }
+    // The dump shows the frame as it went, the doubled start bytes included, except that every secret
+    // byte and both check-value bytes are one "*" each: a doubled 0xAA among them would tell one of
+    // them apart.
+    constexpr std::size_t kCheckValueBytes = 2;
+    const std::size_t header = plainFrame.size() - requestSize - kCheckValueBytes;
+    const std::size_t secretAt = header + std::min(*secretFrom_, requestSize);
+    std::string line = "PC  to ZET " + std::to_string(address) + ":";
+    for (std::size_t i = 0; i < plainFrame.size(); ++i) {
+        if (i >= secretAt) {
+            line += "*-";
+            continue;
+        }
+        const std::string shown = std::to_string(plainFrame[i]) + "-";
+        line += shown;
+        if (i > 0 && plainFrame[i] == kFrameStart) line += shown;
+    }
     AppendLog(g_, line);
 }
 

@@ -215,6 +215,20 @@ public:
     std::uint8_t SendBiosBlock50(std::span<const std::uint8_t> image, int& blockNumber, bool& finished, UiHooks& ui);
     std::uint8_t SendBiosBlock21(std::span<const std::uint8_t> image, int& blockNumber, bool& finished);
 
+    // While one lives, the packet dumps of the requests sent show their bytes from request byte `from`
+    // on as "*", and the check value too, which would give them away. A password write keeps its digits
+    // out of the operation log this way; the terminal gets the bytes as they are.
+    class SecretData {
+    public:
+        SecretData(ZET& zet, std::size_t from) : zet_(zet) { zet_.secretFrom_ = from; }
+        ~SecretData() { zet_.secretFrom_.reset(); }
+        SecretData(const SecretData&) = delete;
+        SecretData& operator=(const SecretData&) = delete;
+
+    private:
+        ZET& zet_;
+    };
+
     // The result of the last exchange, also for the routines that do not return it (SendKey, ...).
     std::uint8_t lastResult() const { return lastResult_; }
     // Whether the last answer passed the header checks, and whether it carried the extra header byte.
@@ -245,6 +259,8 @@ private:
     void discardStaleInput();
     std::uint8_t checkAndDecode(std::uint8_t address);
     void logPacket(const char* prefix, std::uint8_t address, std::span<const std::uint8_t> bytes);
+    // The request's dump: the frame as sent, or with its secret part blanked (see SecretData).
+    void logRequest(std::uint8_t address, std::span<const std::uint8_t> plainFrame, std::size_t requestSize);
     // One exchange of an operation: sets the wait base first.
     std::uint8_t exchange(std::uint8_t address, std::uint16_t waitBase, std::span<const std::uint8_t> request);
     std::vector<std::uint8_t> biosBlockRequest(std::span<const std::uint8_t> image, bool withCheckValue,
@@ -260,6 +276,8 @@ private:
     // When the last answer ended, if the last exchange brought bytes: the next request keeps its gap.
     std::optional<Clock::time_point> lastAnswerEnd_;
     int openedBaudIndex_ = -1;
+    // Set while a SecretData lives: the first request byte that dumps show as "*".
+    std::optional<std::size_t> secretFrom_;
 
     // The received answer after de-stuffing, and what the read left.
     static constexpr std::size_t kBufferSize = 64 * 1024;

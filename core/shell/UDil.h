@@ -374,4 +374,35 @@ inline constexpr TextPair sCounterModes[18] = {
      "DIN1,DIN2 Encoder digital input. Encoder UP/DOWN counter. coeficient=16"},
 };
 
+// Sector erase and terminal password
+inline constexpr TextPair sDeleteSectorsCaption{"Sector Sil", "Delete Sectors"};
+inline constexpr TextPair sSektorSil{"Sektor Sil", "Clear Sector"};
+inline constexpr TextPair sSectorGroup{"Sektör Sil", "Clear Sector"};
+inline constexpr TextPair sSectorStart{"Başlangıç sektör numarası", "Start of sector no"};
+inline constexpr TextPair sSectorEnd{"Bitiş sektör numarası", "End of sector no"};
+inline constexpr TextPair sInvalidSectorNo{"Hatalı sektör no girişi", "Invalid sector no"};
+// Turkish in both languages.
+inline constexpr TextPair sZetNotCompatible{"ZET Uyumlu Değil", "ZET Uyumlu Değil"};
+inline constexpr TextPair sSectorsCleared{"Sektörler silindi", "Sectors are cleared"};
+// This system's own: the help beside the sector numbers, a line each.
+inline constexpr TextPair sSectorHelp[5] = {
+    {"Flash 128 byte lık 4096 sektördür. Sektör n, n x 128 adresinden başlar:",
+     "The flash has 4096 sectors of 128 bytes. Sector n starts at address n x 128:"},
+    {"İlk sektör 0: 0 - 127 (ZET şifresi; burada silinemez)", "First sector 0: 0 - 127 (the ZET password; not cleared here)"},
+    {"İkinci sektör 1: 128 - 255,  üçüncü sektör 2: 256 - 383", "Second sector 1: 128 - 255,  third sector 2: 256 - 383"},
+    {"Son sektör 4095: 524160 - 524287", "Last sector 4095: 524160 - 524287"},
+    {"Örnek: 5 - 7 arası, 640 - 1023 adreslerini siler.", "Example: 5 to 7 clears the addresses 640 - 1023."}};
+inline constexpr TextPair sChangePasswordCaption{"ZET Şifresini Değiştir", "Change ZET Password"};
+inline constexpr TextPair sChangeAllList{"Listedekileri Değiştir", "Change All List"};
+inline constexpr TextPair sEnterNewPassword{"Yeni şifreyi giriniz", "Enter New Password"};
+inline constexpr TextPair sPasswordHelp1{"ZETnin Hiz, Adres, Parametre 1 ve Parametre 2 değerlerini değiştirmek için  ",
+                                         "This password used to change ZET Baud rate, Address,"};
+inline constexpr TextPair sPasswordHelp2{"KeyZET Ayar ekranında istenilen şifredir.", "Parameter#1 and Parameter#2"};
+inline constexpr TextPair sPasswordHelp3{"Sadece rakamlardar oluşur ve uzunluğu en fazla 8 hane olabilir.",
+                                         "Only digits can be entered and maximum length can be 8"};
+// This system's own: the password is typed twice, and both must be the same.
+inline constexpr TextPair sEnterPasswordAgain{"Yeni şifreyi tekrar giriniz", "Enter New Password Again"};
+inline constexpr TextPair sPasswordsDiffer{"Girilen Şifreler Aynı Değil. Hiçbir ZETye Gönderilmedi.",
+                                           "The passwords entered differ. Nothing was sent."};
+
 }  // namespace zet::UDil

@@ -5,6 +5,8 @@
 #include "gui/pages/loading/ITFInitialValue.h"
 #include "gui/pages/loading/ITLoad.h"
 #include "gui/pages/loading/ITReset.h"
+#include "gui/pages/memory/FlashDeleteSector.h"
+#include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
@@ -29,6 +31,8 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::FIFOReset, [&ctx](int& state) { TFFIFOReset::Show(ctx, state); }},
         {PageId::ITFInitialValue, [&ctx](int& state) { TFITFInitialValue::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
+        {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
+        {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},
     };
 }
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -25,6 +26,8 @@
 #include "gui/pages/loading/ITFInitialValue.h"
 #include "gui/pages/loading/ITLoad.h"
 #include "gui/pages/loading/ITReset.h"
+#include "gui/pages/memory/FlashDeleteSector.h"
+#include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/network/NetScan2.h"
 #include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
@@ -193,6 +196,28 @@ bool renderItPages(DemoSession& s, Renderer& r) {
     return r.save(initialValues, "TFITFInitialValue");
 }
 
+// The sector page on terminal 5 after one poll, a range typed; the password page over a list that
+// wraps, the password typed (it shows masked).
+bool renderSectorPages(DemoSession& s, Renderer& r) {
+    constexpr int kOnePollMs = 350;
+    s.g.targetAddress = 5;
+    TFFlashDeleteSector sector(s.ctx);
+    sector.show();
+    QEventLoop wait;
+    QTimer::singleShot(kOnePollMs, &wait, &QEventLoop::quit);
+    wait.exec();
+    sector.findChild<QSpinBox*>("spnStartSektorAdr")->setValue(5);
+    sector.findChild<QSpinBox*>("spnEndSektorAdr")->setValue(7);
+    if (!r.save(sector, "TFFlashDeleteSector")) return false;
+
+    s.g.targetList.addresses.clear();
+    for (std::uint8_t a = 1; a <= 22; ++a) s.g.targetList.addresses.push_back(a);
+    TFFlashPassword password(s.ctx);
+    password.findChild<QLineEdit*>("txtPassword")->setText("1234");
+    password.findChild<QLineEdit*>("txtPasswordAgain")->setText("1234");
+    return r.save(password, "TFFlashPassword");
+}
+
 }  // namespace
 
 bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
@@ -253,6 +278,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     TFBiosLoader biosLoader(s.ctx);
     if (!r.save(biosLoader, "TFBiosLoader")) return false;
     if (!renderItPages(s, r)) return false;
+    if (!renderSectorPages(s, r)) return false;
     return renderScanPages(s, r);
 }
 
