@@ -5,6 +5,8 @@
 #include "gui/pages/loading/ITFInitialValue.h"
 #include "gui/pages/loading/ITLoad.h"
 #include "gui/pages/loading/ITReset.h"
+#include "gui/pages/memory/FlashRead.h"
+#include "gui/pages/memory/FlashWrite.h"
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
@@ -28,6 +30,8 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::ITReset, [&ctx](int& state) { TFITReset::Show(ctx, state); }},
         {PageId::FIFOReset, [&ctx](int& state) { TFFIFOReset::Show(ctx, state); }},
         {PageId::ITFInitialValue, [&ctx](int& state) { TFITFInitialValue::Show(ctx, state); }},
+        {PageId::FlashWrite, [&ctx](int& state) { TFFlashWrite::Show(ctx, state); }},
+        {PageId::FlashRead, [&ctx](int& state) { TFFlashRead::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
     };
 }
