@@ -18,7 +18,7 @@ namespace zet {
 
 namespace {
 
-const QSize kPageSize{580, 400};
+const QSize kPageSize{580, 340};
 constexpr int kNumberSpinWidth = 110;
 // Page Up and Page Down move the length by four blocks.
 constexpr int kLargeIncrement = 256;

@@ -19,7 +19,7 @@ namespace zet {
 
 namespace {
 
-const QSize kPageSize{580, 400};
+const QSize kPageSize{580, 340};
 constexpr int kAddressSpinWidth = 110;
 
 QString chooseOpenFile(QWidget* parent, const QString& filter) {
