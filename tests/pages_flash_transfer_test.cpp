@@ -244,7 +244,11 @@ TEST_F(FlashTransferTest, ReadRangesEndAtTheFlashsEnd) {
         std::uint8_t result;
         std::size_t byteLines;
     };
-    const Case cases[] = {{524224, 64, kResultOk, 64}, {524225, 64, kResultFileTooLarge, 0}, {0, 64, kResultOk, 64}};
+    const Case cases[] = {{524224, 64, kResultOk, 64},
+                          {524225, 64, kResultFileTooLarge, 0},
+                          {0, 64, kResultOk, 64},
+                          // Whole blocks end at the flash's last byte.
+                          {524200, 88, kResultOk, 88}};
     for (const Case& c : cases) {
         const auto dump = dir.path() / "range.txt";
         test::writeFileBytes(dump, "kept");

@@ -218,7 +218,7 @@ FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address
     }
 
     const std::uint32_t blocks = blocksFor(request.length);
-    const std::uint32_t total = blocks * kTransferBlock;
+    const std::uint32_t total = std::min(blocks * kTransferBlock, kFlashSize - request.start);
     out << flashDumpHeader(g.languageIndex);
     FlashTransferOutcome outcome;
     ui.progress(Progress{0, 0, total});
@@ -232,13 +232,16 @@ FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address
         const std::uint32_t blockAddress = request.start + b * kTransferBlock;
         // Cleared first: an answer without data must never leave the previous block's bytes to be saved.
         g.result.flashData.fill(0);
-        std::uint8_t r = zet.ReadFlash(address, blockAddress, static_cast<std::uint8_t>(kTransferBlock));
+        // Whole blocks, but never past the flash's last byte: a range that ends there inside a block
+        // (start 524,200, length 88) asks the last block for what the flash holds.
+        const std::uint32_t count = std::min(kTransferBlock, kFlashSize - blockAddress);
+        std::uint8_t r = zet.ReadFlash(address, blockAddress, static_cast<std::uint8_t>(count));
         if (r == kResultOk && !hasFlashData(zet)) r = kResultDamagedTag;
         if (r != kResultOk) return fail(r, ResultText(g, r));
-        out << flashDumpLines(blockAddress, g.result.flashData);
+        out << flashDumpLines(blockAddress, std::span<const std::uint8_t>(g.result.flashData).first(count));
         out.flush();
         if (!out) return fail(kResultFileCannotOpen, g.text(UDil::sFileWriteFailed));
-        outcome.bytesDone += kTransferBlock;
+        outcome.bytesDone += count;
         ui.progress(blockProgress(b + 1, blocks, outcome.bytesDone, total));
         ui.processEvents();
         if (ui.stopRequested() && b + 1 < blocks) {

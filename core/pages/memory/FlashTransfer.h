@@ -74,9 +74,10 @@ struct FlashTransferOutcome {
 FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashWriteRequest& request);
 
 // Reads the terminal's hardware number (5.0 only), then `request.length` bytes of flash from
-// `request.start`, rounded up to whole blocks, into the dump file, which is created or emptied. The
-// range must end at 524,288 at the latest; a refused range leaves the file as it was. A block that
-// fails, or whose answer carries no flash data, ends the read; the lines written so far stay.
+// `request.start`, rounded up to whole blocks (but not past the flash's end), into the dump file, which
+// is created or emptied. The range must end at 524,288 at the latest; a refused range leaves the file
+// as it was. A block that fails, or whose answer carries no flash data, ends the read; the lines
+// written so far stay.
 FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashReadRequest& request);
 
 }  // namespace zet
