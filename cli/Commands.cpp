@@ -269,6 +269,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addParameterCommands(app, set);
     addLoadCommands(app, set);
     addItListCommands(app, set);
+    addFlashCommands(app, set);
     addSerialPortCommands(app, set);
     addSectorAndPasswordCommands(app, set);
     addLineTestCommand(app, set);

@@ -71,6 +71,8 @@ void addLoadCommands(CLI::App& app, CommandSet& set);
 void addSerialPortCommands(CLI::App& app, CommandSet& set);
 // it reset, fifo reset and it init: the IT lists that wipe terminal data.
 void addItListCommands(CLI::App& app, CommandSet& set);
+// flash write, flash read and eeprom write: a file into a terminal's memory, or its flash into a file.
+void addFlashCommands(CLI::App& app, CommandSet& set);
 
 // What an IT list was asked for.
 struct ItListArgs {

@@ -277,8 +277,40 @@ inline constexpr TextPair sFifoResetCaption{"FIFO Reset", "FIFO Reset"};
 inline constexpr TextPair sFifoResetAction{"Fifo Sıfırla", "Fifo Reset"};
 inline constexpr TextPair sItfInitialValueCaption{"ITF İlkdeğer Yükle", "ITF Load Initial Values"};
 inline constexpr TextPair sItfInitialValueAction{"ITF İlkdeğer Yükle", "ITF Initiali Value"};
-// This system's own: closing refused while a list is worked.
+// This system's own: closing refused while a page works.
 inline constexpr TextPair sWaitForListEnd{"İşlem Bitmeden Sayfa Kapatılamaz", "The page cannot close before the operation ends"};
+
+// Flash and EEPROM transfer
+inline constexpr TextPair sFlashWriteCaption{"Flasha Dosya Yaz", "Write File to the Flash"};
+inline constexpr TextPair sFlashReadCaption{"Flashdan Oku", "Read From Flash"};
+inline constexpr TextPair sWriteFileToMemory{"Flash/EEproma Dosya Yaz", "Write to Flash/EEPROM from File"};
+inline constexpr TextPair sReadFlashBox{"Flash oku", "Read from Flash"};
+inline constexpr TextPair sFlashStartAddress{"Flash başlangıç adresi", "Flash Start Address"};
+inline constexpr TextPair sLengthInBytes{"Okunacak Uzunluk (Byte)", "Length in Byte"};
+inline constexpr TextPair sCreateFile{"Dosya Oluştur", "Create File"};
+inline constexpr TextPair sEeprom21Note{"ZET 2.1: 8K  EEPROM dır", "ZET 2.1 has 8K  EEPROM"};
+inline constexpr TextPair sFlash50Note{
+    "KEYZET 5.0 : 512K ( 524288 Byte ) FLASH hafıza, 128 byte lık sektörler halindedir.",
+    "KEYZET 5.0 : 512K ( 524288 Byte ) FLASH Memory, divided in to 128 byte sector."};
+// The open dialog's filter is Turkish in both languages.
+inline constexpr TextPair sFlashSourceFilter{
+    "Hata Dosyası (*.msj)|*.msj|Printer Dosyası (*.prn)|*.prn|Metin Belgeleri(*.txt)|*.txt|Tüm Belgeler(*.*)|*.*",
+    "Hata Dosyası (*.msj)|*.msj|Printer Dosyası (*.prn)|*.prn|Metin Belgeleri(*.txt)|*.txt|Tüm Belgeler(*.*)|*.*"};
+inline constexpr TextPair sSelectFlashSourceFile{"Flash Belleğe Yüklenecek Dosyayı Seçiniz",
+                                                 "Select the file name which will write to Flash"};
+inline constexpr TextPair sSelectFlashDumpFile{"Flash bellekden okunan okunan bilgilerin yazılacağı dosyayı seçiniz",
+                                               "Select the file name which will load from flash"};
+// A write refused by the flash (status 3): the first line, then the hint to erase on the next one.
+inline constexpr TextPair sFlashWriteError{"Flash yazma hatası.", "Flash write error."};
+inline constexpr TextPair sEraseSectorFirst{"Yazılacak alanın önce \"Sector Sil\" ile silinmesi gerekir",
+                                            "The Area that will be written must be cleared with \"Sector Clear\""};
+// Followed by the address of the block that failed, in both languages.
+inline constexpr TextPair sFailedAddress{" Address=", " Address="};
+inline constexpr TextPair sFlashWriteDone{"ZET Flash Yüklemesi Tamamlandı", "ZET Write to Flash Completed"};
+// The first line of a flash dump file.
+inline constexpr TextPair sFlashDumpHeader{" Adres    Veri ", "Address   Data "};
+// This system's own: a dump file that stopped taking lines (a full disk, a pulled stick).
+inline constexpr TextPair sFileWriteFailed{"Dosyaya yazılamadı", "The file can not be written"};
 
 // Parameter pages
 inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};

@@ -7,6 +7,8 @@
 #include "gui/pages/loading/ITReset.h"
 #include "gui/pages/memory/FlashDeleteSector.h"
 #include "gui/pages/memory/FlashPassword.h"
+#include "gui/pages/memory/FlashRead.h"
+#include "gui/pages/memory/FlashWrite.h"
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
@@ -30,6 +32,8 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::ITReset, [&ctx](int& state) { TFITReset::Show(ctx, state); }},
         {PageId::FIFOReset, [&ctx](int& state) { TFFIFOReset::Show(ctx, state); }},
         {PageId::ITFInitialValue, [&ctx](int& state) { TFITFInitialValue::Show(ctx, state); }},
+        {PageId::FlashWrite, [&ctx](int& state) { TFFlashWrite::Show(ctx, state); }},
+        {PageId::FlashRead, [&ctx](int& state) { TFFlashRead::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},

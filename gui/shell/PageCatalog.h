@@ -19,6 +19,11 @@
 //   TFITReset                   IT reset                  core/pages/loading/ItLists              it reset
 //   TFFIFOReset                 FIFO reset                core/pages/loading/ItLists              fifo reset
 //   TFITFInitialValue           IT initial values         core/pages/loading/ItLists              it init
+//   TFFlashWrite                flash/EEPROM write        core/pages/memory/FlashTransfer         flash write,
+//                                                                                                 eeprom write
+//   TFFlashRead                 flash read                core/pages/memory/FlashTransfer         flash read
+//   TFFlashDeleteSector         sector erase              core/pages/memory/SectorErase           flash erase
+//   TFFlashPassword             terminal password         core/pages/memory/FlashPassword         password set
 //   TFSetParametre              parameter setting         core/pages/parameters/SetParametre      params read|write
 
 #include <map>

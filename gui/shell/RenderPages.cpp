@@ -28,6 +28,8 @@
 #include "gui/pages/loading/ITReset.h"
 #include "gui/pages/memory/FlashDeleteSector.h"
 #include "gui/pages/memory/FlashPassword.h"
+#include "gui/pages/memory/FlashRead.h"
+#include "gui/pages/memory/FlashWrite.h"
 #include "gui/pages/network/NetScan2.h"
 #include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
@@ -196,6 +198,22 @@ bool renderItPages(DemoSession& s, Renderer& r) {
     return r.save(initialValues, "TFITFInitialValue");
 }
 
+// The flash pages on terminal 1 after a status tick, each with a file chosen and a start address.
+bool renderFlashPages(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 1;
+    TFFlashWrite write(s.ctx);
+    write.Timer1Timer();
+    write.findChild<QSpinBox*>("spnFlashAdrWrite")->setValue(4096);
+    write.findChild<QLineEdit*>("EditFileName")->setText("/home/teknisyen/hat3/hata-kodlari.msj");
+    if (!r.save(write, "TFFlashWrite")) return false;
+    TFFlashRead read(s.ctx);
+    read.Timer1Timer();
+    read.findChild<QSpinBox*>("spnFlashAdrRead")->setValue(4096);
+    read.findChild<QSpinBox*>("spnFlashLength")->setValue(1024);
+    read.findChild<QLineEdit*>("EditFileName")->setText("/home/teknisyen/hat3/zet1-flash.txt");
+    return r.save(read, "TFFlashRead");
+}
+
 // The sector page on terminal 5 after one poll, a range typed; the password page over a list that
 // wraps, the password typed (it shows masked).
 bool renderSectorPages(DemoSession& s, Renderer& r) {
@@ -278,6 +296,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     TFBiosLoader biosLoader(s.ctx);
     if (!r.save(biosLoader, "TFBiosLoader")) return false;
     if (!renderItPages(s, r)) return false;
+    if (!renderFlashPages(s, r)) return false;
     if (!renderSectorPages(s, r)) return false;
     return renderScanPages(s, r);
 }

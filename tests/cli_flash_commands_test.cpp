@@ -1,0 +1,86 @@
+// zetctl flash write, flash read and eeprom write on the demo line in process, on a virtual clock:
+// Ctrl-C between two blocks ends each of them as cancelled with what went through so far.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "cli/Commands.h"
+#include "core/command/ZET.h"
+#include "sim/Scenario.h"
+#include "sim/SimSerialLine.h"
+#include "support/ScriptedUi.h"
+#include "support/TestSupport.h"
+
+namespace zet {
+namespace {
+
+class FlashCommandsTest : public ::testing::Test {
+protected:
+    FlashCommandsTest() {
+        g.portMap.set(1, sim::kSimulatedDevice);
+        g.comPortNumber = 1;
+        g.receiveMode = 1;
+        cli::addFlashCommands(app, commands);
+        test::writeFileBytes(source, std::string(640, 'Z'));
+    }
+
+    // Runs a command line as zetctl does after its checks; `err` gets what the command says on stderr.
+    cli::Outcome run(const std::string& commandLine, std::uint8_t address, std::uint32_t baud) {
+        app.parse(commandLine, false);
+        cli::Command* chosen = nullptr;
+        for (auto& c : commands.commands)
+            if (c->sub->parsed()) chosen = c.get();
+        EXPECT_NE(chosen, nullptr) << commandLine;
+        if (!chosen) return {};
+        EXPECT_EQ(chosen->validate(), "");
+        g.baudIndex = baudIndexOf(baud);
+        EXPECT_EQ(zet.OpenPort(1, static_cast<std::uint8_t>(g.baudIndex)), 0);
+        std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
+        const cli::Outcome outcome = chosen->run(zet, address, ui);
+        std::cerr.rdbuf(cerrBefore);
+        return outcome;
+    }
+
+    test::TempDir dir;
+    VirtualClock clock;
+    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
+    std::unique_ptr<sim::SimLine> line = sim::demoLine();
+    sim::SimOpener opener{*line, clock};
+    ZET zet{g, opener};
+    test::ScriptedUi ui;
+    CLI::App app;
+    cli::CommandSet commands;
+    std::ostringstream err;
+    const std::filesystem::path source = dir.path() / "source.bin";
+};
+
+TEST_F(FlashCommandsTest, CtrlCBetweenTwoBlocksEndsEachTransferAsCancelled) {
+    struct Case {
+        std::string commandLine;
+        std::uint8_t address;
+        std::uint32_t baud;
+    };
+    const std::string dump = (dir.path() / "dump.txt").string();
+    const Case cases[] = {
+        {"flash write 3 4096 " + source.string(), 3, 115200},
+        {"flash read 3 4096 640 " + dump, 3, 115200},
+        {"eeprom write 7 128 " + source.string(), 7, 19200},
+    };
+    for (const Case& c : cases) {
+        ui.stop = false;
+        err.str("");
+        // Ctrl-C comes while the first block is on its way.
+        ui.onProcessEvents = [this] { ui.stop = true; };
+        const cli::Outcome o = run(c.commandLine, c.address, c.baud);
+        EXPECT_EQ(o.code, kResultOk) << c.commandLine << ": " << err.str();
+        EXPECT_TRUE(o.cancelled) << c.commandLine;
+        EXPECT_EQ(o.read["bytes"], 64) << c.commandLine;
+        EXPECT_NE(err.str().find("stopped by Ctrl-C before the next block"), std::string::npos) << err.str();
+    }
+    EXPECT_EQ(line->find(3)->state().memory.flash[4096 + 64], 0xFF) << "nothing after the block in hand";
+}
+
+}  // namespace
+}  // namespace zet

@@ -1,0 +1,96 @@
+// zetctl flash write, flash read and eeprom write against the demo line of zetsim: a file written and
+// read back through the dump file, a write over data that was not erased, the memory each command
+// goes to, and a command line refused before anything is sent.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+#include "support/PtyPeer.h"
+#include "support/TestSupport.h"
+#include "support/ZetsimProcess.h"
+
+namespace zet::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ZetctlFlashTest : public ::testing::Test {
+protected:
+    ProgramRun zetctl(std::vector<std::string> args) {
+        args.insert(args.begin(), {programPath("zetctl").string(), "--port", sim.devicePath(), "--lang", "en", "--json"});
+        return runProgram(args, {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="});
+    }
+    static nlohmann::json printed(const ProgramRun& run) { return nlohmann::json::parse(run.out, nullptr, false); }
+    fs::path file(const std::string& name, const std::string& bytes) {
+        const fs::path path = home.path() / name;
+        writeFileBytes(path, bytes);
+        return path;
+    }
+    // The values of the dump's byte lines, in order; the header lines are checked on the way.
+    static std::vector<std::pair<int, int>> dumpLines(const std::string& text) {
+        std::vector<std::pair<int, int>> lines;
+        std::istringstream in(text);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "Address   Data \r");
+        std::getline(in, line);
+        EXPECT_EQ(line, "-------   -----\r");
+        while (std::getline(in, line)) {
+            EXPECT_EQ(line.size(), 15u) << line;
+            lines.emplace_back(std::stoi(line.substr(1, 6)), std::stoi(line.substr(11, 3)));
+        }
+        return lines;
+    }
+
+    TempDir home;
+    ZetsimProcess sim;
+};
+
+TEST_F(ZetctlFlashTest, AFileWrittenIntoFlashIsReadBackByteForByte) {
+    ASSERT_FALSE(sim.devicePath().empty());
+    std::string bytes(300, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + 7);
+    const fs::path source = file("kodlar.msj", bytes);
+
+    ProgramRun run = zetctl({"flash", "write", "3", "4096", source.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(printed(run)["result"], 0);
+    EXPECT_EQ(printed(run)["fields"]["bytes"], 300);
+
+    const fs::path dump = home.path() / "zet3.txt";
+    run = zetctl({"flash", "read", "3", "4096", "300", dump.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto lines = dumpLines(readFileBytes(dump));
+    ASSERT_EQ(lines.size(), 320u) << "whole blocks";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        ASSERT_EQ(lines[i].first, static_cast<int>(4096 + i));
+        const int expected = i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0xFF;
+        ASSERT_EQ(lines[i].second, expected) << "byte " << i << ": the file, then the erased flash after it";
+    }
+
+    // The same area again, with other bytes: the flash wants it erased first.
+    run = zetctl({"flash", "write", "3", "4096", file("other.bin", std::string(64, '\x5A')).string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(printed(run)["result"], 3);
+    EXPECT_NE(run.err.find("must be cleared with \"Sector Clear\" Address=4096"), std::string::npos) << run.err;
+
+    // Each command goes to its own memory only; the 2.1 at 7 runs at 19,200 bit/s.
+    run = zetctl({"eeprom", "write", "3", "128", source.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(printed(run)["result"], 132);
+    run = zetctl({"--baud", "19200", "eeprom", "write", "7", "7892", source.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    run = zetctl({"--baud", "19200", "eeprom", "write", "7", "7893", source.string()});
+    EXPECT_EQ(run.exitCode, 1) << "one byte past the EEPROM's end";
+    EXPECT_EQ(printed(run)["result"], 131);
+
+    // A start inside sector 0 is no command line zetctl takes.
+    run = zetctl({"flash", "write", "3", "127", source.string()});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+}
+
+}  // namespace
+}  // namespace zet::test
