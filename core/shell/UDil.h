@@ -278,7 +278,7 @@ inline constexpr TextPair sFifoResetAction{"Fifo Sıfırla", "Fifo Reset"};
 inline constexpr TextPair sItfInitialValueCaption{"ITF İlkdeğer Yükle", "ITF Load Initial Values"};
 inline constexpr TextPair sItfInitialValueAction{"ITF İlkdeğer Yükle", "ITF Initiali Value"};
 // This system's own: closing refused while a page works.
-inline constexpr TextPair sWaitForListEnd{"İşlem Bitmeden Sayfa Kapatılamaz", "The page cannot close before the operation ends"};
+inline constexpr TextPair sWaitForOperationEnd{"İşlem Bitmeden Sayfa Kapatılamaz", "The page cannot close before the operation ends"};
 
 // Flash and EEPROM transfer
 inline constexpr TextPair sFlashWriteCaption{"Flasha Dosya Yaz", "Write File to the Flash"};

@@ -69,7 +69,7 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
 
     bindProgress(PrgBarProcess_);
     bindStatus(lblITIslem_);
-    setCloseRefusedText(kind == ItListKind::ItLoad ? UDil::sCancelLoadFirst : UDil::sWaitForListEnd);
+    setCloseRefusedText(kind == ItListKind::ItLoad ? UDil::sCancelLoadFirst : UDil::sWaitForOperationEnd);
     resize(kPageSize);
 }
 

@@ -51,7 +51,7 @@ TFFlashDeleteSector::TFFlashDeleteSector(AppContext& ctx, QWidget* parent)
 
     lockWhileRunning(spnStartSektorAdr_);
     lockWhileRunning(spnEndSektorAdr_);
-    setCloseRefusedText(UDil::sWaitForListEnd);
+    setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(toolAction("aSektorSil"), &QAction::triggered, this, &TFFlashDeleteSector::aSektorSilExecute);
     resize(kPageSize);
 }

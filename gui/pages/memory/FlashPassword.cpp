@@ -86,7 +86,7 @@ TFFlashPassword::TFFlashPassword(AppContext& ctx, QWidget* parent)
 
     lockWhileRunning(txtPassword_);
     lockWhileRunning(txtPasswordAgain_);
-    setCloseRefusedText(UDil::sWaitForListEnd);
+    setCloseRefusedText(UDil::sWaitForOperationEnd);
     resize(kPageSize);
 }
 

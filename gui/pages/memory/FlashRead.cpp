@@ -75,7 +75,7 @@ TFFlashRead::TFFlashRead(AppContext& ctx, QWidget* parent)
     lockWhileRunning(spnFlashLength_);
     lockWhileRunning(EditFileName_);
     lockWhileRunning(btnOlustur);
-    setCloseRefusedText(UDil::sWaitForListEnd);
+    setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(btnOlustur, &QPushButton::clicked, this, &TFFlashRead::btnOlusturClick);
     connect(toolAction("aFlashOku"), &QAction::triggered, this, &TFFlashRead::aFlashOkuExecute);
     resize(kPageSize);

@@ -62,7 +62,7 @@ TFFlashWrite::TFFlashWrite(AppContext& ctx, QWidget* parent)
     lockWhileRunning(spnFlashAdrWrite_);
     lockWhileRunning(EditFileName_);
     lockWhileRunning(btnOpen);
-    setCloseRefusedText(UDil::sWaitForListEnd);
+    setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(btnOpen, &QPushButton::clicked, this, &TFFlashWrite::btnOpenClick);
     connect(toolAction("aFlashYaz"), &QAction::triggered, this, &TFFlashWrite::aFlashYazExecute);
     resize(kPageSize);
