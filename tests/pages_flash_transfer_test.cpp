@@ -273,27 +273,36 @@ TEST_F(FlashTransferTest, OnlyA50TerminalIsRead) {
     EXPECT_EQ(lastMessage(), "Flash bellekden okunan okunan bilgilerin yazılacağı dosyayı seçiniz");
 }
 
-// A terminal that answers a read with status 0 but no flash data: the read fails there, and the
-// block before it is not saved a second time in its place.
+// A terminal that answers a read with status 0 but no flash data, or with fewer bytes than asked: the
+// read fails there, and neither the block before it nor zeros are saved in its place.
 class FlashReadAnswerTest : public test::ScriptedPortTest {};
 
-TEST_F(FlashReadAnswerTest, AnAnswerWithoutDataEndsTheReadInsteadOfRepeatingTheBlockBefore) {
+TEST_F(FlashReadAnswerTest, AnAnswerWithoutItsDataEndsTheReadInsteadOfSavingWhatItLacks) {
     Bytes identity = {tag::kIdentity};
     for (const std::string& text : {std::string("KEYZET  5.0         "), std::string("BIOS    5.41        ")})
         identity.insert(identity.end(), text.begin(), text.end());
     Bytes firstBlock = {tag::kFlashData, 64};
     const Bytes stored = pattern(64, 3);
     firstBlock.insert(firstBlock.end(), stored.begin(), stored.end());
-    script.answerWrites({test::answerFrame(5, 0, identity), test::answerFrame(5, 0, firstBlock), test::answerFrame(5, 0),
-                         test::answerFrame(5, 0, firstBlock)});
-    test::ScriptedUi ui;
-    const auto dump = dir.path() / "dump.txt";
-    const auto outcome = readFlashToFile(zet, ui, 5, {0, 192, dump});
-    EXPECT_EQ(outcome.result, kResultDamagedTag);
-    ASSERT_FALSE(ui.messages.empty());
-    EXPECT_EQ(ui.messages.back().text, "Hatalı Paket Alınıyor");
-    EXPECT_EQ(test::readFileBytes(dump), flashDumpHeader(0) + flashDumpLines(0, stored)) << "the lines so far stay";
-    EXPECT_EQ(script.written().size(), 3u) << "nothing is asked after the failing block";
+    Bytes shortBlock = {tag::kFlashData, 10};
+    shortBlock.insert(shortBlock.end(), stored.begin(), stored.begin() + 10);
+    const struct {
+        const char* what;
+        Bytes secondAnswer;
+    } cases[] = {{"no data", {}}, {"10 bytes of 64", shortBlock}};
+    for (const auto& c : cases) {
+        const std::size_t before = script.written().size();
+        script.answerWrites({test::answerFrame(5, 0, identity), test::answerFrame(5, 0, firstBlock),
+                             test::answerFrame(5, 0, c.secondAnswer), test::answerFrame(5, 0, firstBlock)});
+        test::ScriptedUi ui;
+        const auto dump = dir.path() / "dump.txt";
+        const auto outcome = readFlashToFile(zet, ui, 5, {0, 192, dump});
+        EXPECT_EQ(outcome.result, kResultDamagedTag) << c.what;
+        ASSERT_FALSE(ui.messages.empty()) << c.what;
+        EXPECT_EQ(ui.messages.back().text, "Hatalı Paket Alınıyor") << c.what;
+        EXPECT_EQ(test::readFileBytes(dump), flashDumpHeader(0) + flashDumpLines(0, stored)) << c.what << ": the lines so far stay";
+        EXPECT_EQ(script.written().size() - before, 3u) << c.what << ": nothing is asked after the failing block";
+    }
 }
 
 }  // namespace

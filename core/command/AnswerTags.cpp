@@ -227,7 +227,10 @@ void applyField(Field f, std::uint8_t address, ProjectGlobals& g, AnswerPrivateS
         r.softwareIdentity = textOf(f, 21, 20);
         break;
     case tag::kFifoSequence: priv.fifoSequence = int32At(f, 1); break;
-    case tag::kFlashData: std::copy(f.begin() + 2, f.end(), r.flashData.begin()); break;
+    case tag::kFlashData:
+        r.flashCount = f[1];
+        std::copy(f.begin() + 2, f.end(), r.flashData.begin());
+        break;
     case tag::kFixedFifoRecord: parseFixedFifoRecord(f, priv.fifoRecord); break;
     case tag::kFlexibleFifoRecord: parseFlexibleFifoRecord(f, priv.fifoRecord); break;
     case tag::kFifoCount: priv.fifoCount = uint16At(f, 1); break;

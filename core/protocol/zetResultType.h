@@ -34,6 +34,7 @@ struct zetResultType {
     std::array<std::uint8_t, 8> nvramData{};     // tag 16
     std::array<std::uint8_t, 64> framData{};     // tag 253
     std::array<std::uint8_t, 64> flashData{};    // tag 35
+    std::uint8_t flashCount = 0;                 // tag 35: how many bytes of flashData it carried
     std::int32_t event80 = 0;                    // tag 80
     std::int32_t event83Count = 0;               // tag 83
     std::int32_t event83Value = 0;               // tag 83

@@ -232,11 +232,13 @@ FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address
         const std::uint32_t blockAddress = request.start + b * kTransferBlock;
         // Cleared first: an answer without data must never leave the previous block's bytes to be saved.
         g.result.flashData.fill(0);
+        g.result.flashCount = 0;
         // Whole blocks, but never past the flash's last byte: a range that ends there inside a block
         // (start 524,200, length 88) asks the last block for what the flash holds.
         const std::uint32_t count = std::min(kTransferBlock, kFlashSize - blockAddress);
         std::uint8_t r = zet.ReadFlash(address, blockAddress, static_cast<std::uint8_t>(count));
-        if (r == kResultOk && !hasFlashData(zet)) r = kResultDamagedTag;
+        // Without its data, or with fewer bytes than asked, the answer must not fill the dump with zeros.
+        if (r == kResultOk && (!hasFlashData(zet) || g.result.flashCount < count)) r = kResultDamagedTag;
         if (r != kResultOk) return fail(r, ResultText(g, r));
         out << flashDumpLines(blockAddress, std::span<const std::uint8_t>(g.result.flashData).first(count));
         out.flush();
