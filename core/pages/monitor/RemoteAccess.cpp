@@ -108,9 +108,9 @@ RemoteScreen::Tick RemoteScreen::tick(ZET& port, std::uint8_t address) {
         ticks_ = 0;
         tick.versions = refreshAddress(port, address);
     }
-    const std::uint8_t status = port.PollTerminal(address);
-    tick.statusText = ResultText(port.globals(), status);
-    if (status > kLastTerminalStatus) {
+    tick.status = port.PollTerminal(address);
+    tick.statusText = ResultText(port.globals(), tick.status);
+    if (tick.status > kLastTerminalStatus) {
         tick.display = Tick::Display::Blank;
         return tick;
     }

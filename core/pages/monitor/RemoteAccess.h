@@ -55,7 +55,8 @@ public:
     // What one tick found, for the display to show.
     struct Tick {
         std::optional<VersionLabels> versions;  // set when the tick refreshed the identity
-        std::string statusText;                 // the status read's result text
+        std::uint8_t status = 0;                // the status read's result
+        std::string statusText;                 // and its text
         enum class Display { Keep, Blank, Draw } display = Display::Keep;
         ScreenLines lines{};                    // for Draw
     };
