@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/HexBytes.h"
+#include "core/pages/monitor/RemoteAccess.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/DateTime.h"
 
@@ -11,8 +12,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::uint16_t kDefaultSendWaitMs = 75;
-// The key press the remote-access page sends: 63, 255, key code.
-constexpr std::uint8_t kKeyPressMarker = 255;
 constexpr std::size_t kScreenLineWidth = 20;
 // SetCounters: -1 leaves a counter as it is; a count is a non-negative 32-bit number.
 constexpr long long kKeepCounter = -1;
@@ -188,7 +187,7 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
         ->required()
         ->check(CLI::Range(0, 255));
     key.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
-        z.SendKey(addr, kKeyPressMarker, static_cast<std::uint8_t>(a.keyCode));
+        pressRemoteKey(z, addr, static_cast<std::uint8_t>(a.keyCode));
         Outcome o = result(z.lastResult());
         o.read["keyName"] = KeyName(static_cast<std::uint8_t>(a.keyCode));
         return o;
@@ -273,6 +272,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addSerialPortCommands(app, set);
     addSectorAndPasswordCommands(app, set);
     addLineTestCommand(app, set);
+    addRemoteCommand(app, set);
 }
 
 }  // namespace zet::cli

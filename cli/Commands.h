@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,19 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set);
 // the prompts on `prompt`. Returns why it cannot be used (not 1..8 digits, two entries that differ, no
 // terminal to type on) with `password` emptied, or empty.
 std::string readNewPassword(bool fromStdin, int inFd, std::ostream& prompt, std::string& password);
+
+// remote: one terminal's display mirrored and its keypad driven from the PC keyboard.
+void addRemoteCommand(CLI::App& app, CommandSet& set);
+
+// What the bytes at the start of what the PC keyboard sent mean to remote: a key of the terminal's
+// keypad (its code), the end of the session, the parameter screen, or nothing; `used` bytes are taken
+// (at least one, unless `bytes` is empty). ESC alone is the Escape key, ESC and more a key's sequence.
+struct RemoteInput {
+    enum class Kind { None, Key, Quit, ParameterScreen } kind = Kind::None;
+    std::uint8_t code = 0;
+    std::size_t used = 0;
+};
+RemoteInput decodeRemoteInput(std::span<const std::uint8_t> bytes);
 
 // linetest: the network test of the given terminals for a while, with its final table.
 void addLineTestCommand(CLI::App& app, CommandSet& set);

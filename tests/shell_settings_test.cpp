@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/serial/Clock.h"
+#include "core/app/AppCore.h"
 #include "core/shell/Config.h"
 #include "core/shell/DataHome.h"
 #include "core/shell/ProjectGlobals.h"
@@ -293,6 +294,30 @@ TEST(Config, TakesTheExchangeHeadStartInMilliseconds) {
         EXPECT_EQ(config.exchangeHeadStartMs, c.ms) << c.value;
         EXPECT_EQ(config.errors.size(), c.ms ? 0u : 1u) << c.value;
     }
+}
+
+TEST(Config, TakesARemoteAccessCodeOfEightDigitsAndNeverRepeatsABadOne) {
+    struct Case { const char* value; bool taken; };
+    for (const Case c : {Case{"12345678", true}, Case{"00000000", true}, Case{"1234567", false},
+                         Case{"123456789", false}, Case{"1234567a", false}, Case{"-1234567", false}, Case{"", false}}) {
+        const Config config = parseConfig(std::string("remote-access-code = ") + c.value + "\n", "zettools.conf");
+        EXPECT_EQ(config.remoteAccessCode, c.taken ? std::optional<std::string>(c.value) : std::nullopt) << c.value;
+        ASSERT_EQ(config.errors.size(), c.taken ? 0u : 1u) << c.value;
+        if (!c.taken && *c.value) {
+            EXPECT_EQ(config.errors[0].find(c.value), std::string::npos) << config.errors[0];
+        }
+    }
+    EXPECT_EQ(parseConfig("lang = en\n", "zettools.conf").remoteAccessCode, std::nullopt);
+}
+
+TEST(Config, TheAccessCodeStartsAsTheTerminalsOwnUntilTheConfigFileSaysOtherwise) {
+    test::TempDir dir;
+    VirtualClock clock;
+    AppCore core(DataHome::inFolder(dir.path()), clock);
+    EXPECT_EQ(core.g.remoteAccessCode, "81930518");
+    test::writeFileBytes(core.g.home.configFile(), "remote-access-code = 24681357\n");
+    EXPECT_TRUE(core.start().empty());
+    EXPECT_EQ(core.g.remoteAccessCode, "24681357");
 }
 
 TEST(Config, ParsesLanguageWords) {

@@ -1,5 +1,6 @@
 #include "core/shell/Config.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <cctype>
@@ -57,6 +58,12 @@ std::string applyLine(const std::string& line, Config& config) {
         config.exchangeHeadStartMs = ms;
         return {};
     }
+    if (key == "remote-access-code") {
+        // The code is a secret of the terminals: the message never repeats what was written.
+        if (!isRemoteAccessCode(value)) return "remote-access-code must be 8 decimal digits";
+        config.remoteAccessCode = value;
+        return {};
+    }
     if (const int port = comPortOfKey(key)) {
         if (value.empty()) return "COM" + std::to_string(port) + " needs a device path";
         config.ports[port] = value;
@@ -72,6 +79,11 @@ std::optional<std::uint8_t> parseLanguage(const std::string& word) {
     if (lower == "tr") return 0;
     if (lower == "en") return 1;
     return std::nullopt;
+}
+
+bool isRemoteAccessCode(const std::string& text) {
+    return text.size() == kRemoteAccessCodeDigits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 Config parseConfig(const std::string& text, const std::string& fileName) {

@@ -5,6 +5,8 @@
 //   lang = en              (tr or en: the language the program starts in)
 //   COM1 = /dev/ttyUSB0    (which device a COM number is; COM1..COM9)
 //   exchange-head-start-ms = 10   (wait this long after a request before reading the answer; 0 default)
+//   remote-access-code = 81930518 (the eight digits that open a terminal's parameter screen from the
+//                                  remote-access page; this default when absent; never logged or shown)
 
 #include <filesystem>
 #include <map>
@@ -18,11 +20,17 @@ struct Config {
     std::optional<std::uint8_t> languageIndex;   // 0 Turkish, 1 English
     std::map<int, std::string> ports;            // COM number -> device path
     std::optional<int> exchangeHeadStartMs;      // the command interface's head start before reading
+    std::optional<std::string> remoteAccessCode; // the terminals' parameter-screen access code
     std::vector<std::string> errors;             // "zettools.conf line 3: ..." for each line that was not understood
 };
 
 // The longest head start the config file may ask for: longer would eat the answer window.
 constexpr int kMaxExchangeHeadStartMs = 50;
+
+// The parameter-screen access code the terminals are made with, and its form: eight decimal digits.
+inline constexpr const char* kDefaultRemoteAccessCode = "81930518";
+constexpr std::size_t kRemoteAccessCodeDigits = 8;
+bool isRemoteAccessCode(const std::string& text);
 
 // Reads the config file. A missing file is an empty config; a line that cannot be understood is
 // reported in `errors` and skipped, the rest still applies.

@@ -13,6 +13,7 @@
 #include "core/protocol/zetResultType.h"
 #include "core/serial/Clock.h"
 #include "core/serial/PortMap.h"
+#include "core/shell/Config.h"
 #include "core/shell/DataHome.h"
 #include "core/shell/TextPair.h"
 
@@ -54,6 +55,8 @@ struct ProjectGlobals {
     std::string TerminalModeText;     // run-mode word of the last valid answer
     std::uint32_t lineErrorFlags = 0; // one bit per kind of line fault the channel saw; never cleared by it
     std::uint8_t lastStatus = 0;      // low 4 bits of the status byte of the channel's last valid answer
+    // The eight digits that open a terminal's parameter screen (config file); never logged or shown.
+    std::string remoteAccessCode = kDefaultRemoteAccessCode;
     zetResultType result;
     std::vector<std::string> SettingsList;  // six lines, UTF-8
 

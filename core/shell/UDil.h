@@ -437,4 +437,11 @@ inline constexpr TextPair sEnterPasswordAgain{"Yeni şifreyi tekrar giriniz", "E
 inline constexpr TextPair sPasswordsDiffer{"Girilen Şifreler Aynı Değil. Hiçbir ZETye Gönderilmedi.",
                                            "The passwords entered differ. Nothing was sent."};
 
+// Remote access
+inline constexpr TextPair sParameterScreen{"Parametre Ekranı", "Parameter Screen"};
+inline constexpr TextPair sKeyEscape{"İPTAL", "ESC"};
+inline constexpr TextPair sKeyDelete{"SİL", "DEL"};
+inline constexpr TextPair sKeySpace{"BOŞLUK", "SPACE"};
+inline constexpr TextPair sKeyEnter{"GİRİŞ", "ENTER"};
+
 }  // namespace zet::UDil

@@ -9,6 +9,7 @@
 #include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashWrite.h"
+#include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
@@ -37,6 +38,7 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},
+        {PageId::RmtZET, [&ctx](int& state) { TFRmtZET::Show(ctx, state); }},
     };
 }
 

@@ -25,6 +25,7 @@
 //   TFFlashDeleteSector         sector erase              core/pages/memory/SectorErase           flash erase
 //   TFFlashPassword             terminal password         core/pages/memory/FlashPassword         password set
 //   TFSetParametre              parameter setting         core/pages/parameters/SetParametre      params read|write
+//   TFRmtZET                    remote access             core/pages/monitor/RemoteAccess         remote
 
 #include <map>
 

@@ -27,6 +27,7 @@
 #include "gui/pages/loading/ITLoad.h"
 #include "gui/pages/loading/ITReset.h"
 #include "gui/pages/memory/FlashDeleteSector.h"
+#include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashWrite.h"
@@ -236,6 +237,18 @@ bool renderSectorPages(DemoSession& s, Renderer& r) {
     return r.save(password, "TFFlashPassword");
 }
 
+// The remote-access page on terminal 1 after one tick, its display showing a production screen.
+bool renderRemotePage(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 1;
+    TFRmtZET remote(s.ctx);
+    const char* screen[] = {"HAT 3   PRES 12     ", "Vardiya: 2          ", "Sayaç 1:      18240 ",
+                            "Sayaç 2:        312 ", "Hız:      42 ad/dk  ", "                    ",
+                            "Durum: ÇALIŞIYOR    ", "F1:Menü  F5:Duruş   "};
+    for (std::uint8_t n = 0; n < std::size(screen); ++n) s.port.WriteDisplayLine(1, n + 1, screen[n]);
+    remote.Timer1Timer();
+    return r.save(remote, "TFRmtZET");
+}
+
 }  // namespace
 
 bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
@@ -298,6 +311,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderItPages(s, r)) return false;
     if (!renderFlashPages(s, r)) return false;
     if (!renderSectorPages(s, r)) return false;
+    if (!renderRemotePage(s, r)) return false;
     return renderScanPages(s, r);
 }
 

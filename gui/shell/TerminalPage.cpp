@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "core/pages/network/ZETList.h"
-#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/shell/ClampingSpinBox.h"
@@ -23,14 +22,13 @@ namespace zet {
 
 namespace {
 
-constexpr int kFirstAddress = 1;
 constexpr int kSpinWidth = 64;
 constexpr int kStatusWidth = 260;
 
 }  // namespace
 
 TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair& caption,
-                           std::initializer_list<ToolAction> actions, QWidget* parent)
+                           std::initializer_list<ToolAction> actions, QWidget* parent, StatusPolling polling)
     : OperationPage(ctx.g, parent), ctx_(ctx), Timer1_(new QTimer(this)) {
     setObjectName(formName);
     ProjectGlobals& g = ctx_.g;
@@ -52,9 +50,10 @@ TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair
     auto* addressBox = new QGroupBox(qtext(g, UDil::sZetAddress), this);
     addressBox->setObjectName("GBZETAdres");
     auto* addressRow = new QHBoxLayout(addressBox);
-    // An address the spin edit cannot show (0) becomes 1, and so does the target address.
-    g.targetAddress = std::max(g.targetAddress, kFirstAddress);
-    spnAdres_ = new ClampingSpinBox(kFirstAddress, kHighestAddress, g.targetAddress, addressBox);
+    // An address the spin edit cannot show (0 on most pages) becomes the first it can, and so does the
+    // target address.
+    g.targetAddress = std::max(g.targetAddress, polling.firstAddress);
+    spnAdres_ = new ClampingSpinBox(polling.firstAddress, kHighestAddress, g.targetAddress, addressBox);
     spnAdres_->setObjectName("spnAdres");
     spnAdres_->setFixedWidth(kSpinWidth);
     addressRow->addWidget(spnAdres_);
@@ -78,8 +77,12 @@ TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair
     body()->addLayout(top);
 
     lockWhileRunning(spnAdres_);
-    connect(spnAdres_, &QSpinBox::valueChanged, this, [&g](int value) { g.targetAddress = value; });
-    Timer1_->setInterval(kStatusPollIntervalMs);
+    connect(spnAdres_, &QSpinBox::valueChanged, this, [this, &g](int value) {
+        g.targetAddress = value;
+        addressChanged();
+    });
+    Timer1_->setObjectName("Timer1");
+    Timer1_->setInterval(polling.intervalMs);
     connect(Timer1_, &QTimer::timeout, this, &TerminalPage::Timer1Timer);
     Timer1_->start();
 }
@@ -105,12 +108,22 @@ QProgressBar* TerminalPage::addProgressGroup(const char* barName) {
 void TerminalPage::Timer1Timer() {
     // Stopped while it talks to the terminal, so that ticks never overlap.
     Timer1_->stop();
-    const TerminalStatus status = pollTerminalStatus(ctx_.port, address());
-    lblhw_->setText(qs(status.versions.hardware));
-    lblSw_->setText(qs(status.versions.software));
-    txtStatus_->setText(qs(status.pollResult));
+    statusTick();
     Timer1_->start();
 }
+
+void TerminalPage::statusTick() {
+    const TerminalStatus status = pollTerminalStatus(ctx_.port, address());
+    showVersions(status.versions);
+    showStatus(status.pollResult);
+}
+
+void TerminalPage::showVersions(const VersionLabels& versions) {
+    lblhw_->setText(qs(versions.hardware));
+    lblSw_->setText(qs(versions.software));
+}
+
+void TerminalPage::showStatus(const std::string& text) { txtStatus_->setText(qs(text)); }
 
 void TerminalPage::runOnTerminal(const std::function<bool(UiHooks&)>& operation) {
     if (operationRunning()) return;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/TextPair.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
@@ -24,10 +25,17 @@ namespace zet {
 
 class ClampingSpinBox;
 
+// How a page polls its terminal: the status timer's interval and the addresses `spnAdres` offers.
+struct StatusPolling {
+    int intervalMs = kStatusPollIntervalMs;
+    int firstAddress = 1;
+};
+
 class TerminalPage : public OperationPage {
     Q_OBJECT
 public:
-    // One status tick, as the timer runs it (the tests call it instead of waiting).
+    // One status tick, as the timer runs it (the tests call it instead of waiting): the page's tick with
+    // the timer stopped, so that ticks never overlap.
     void Timer1Timer();
     bool statusTimerActive() const;
 
@@ -39,7 +47,15 @@ protected:
     // The toolbar: Geri (back to the communication page), `actions`, Çık. Above the page's own controls:
     // the address and status groups.
     TerminalPage(AppContext& ctx, const char* formName, const TextPair& caption,
-                 std::initializer_list<ToolAction> actions, QWidget* parent);
+                 std::initializer_list<ToolAction> actions, QWidget* parent, StatusPolling polling = {});
+
+    // One tick of the status timer: by default the identity and a poll, shown in the status group.
+    virtual void statusTick();
+    // After `spnAdres` wrote a new target address.
+    virtual void addressChanged() {}
+    // What the status group shows.
+    void showVersions(const VersionLabels& versions);
+    void showStatus(const std::string& text);
 
     std::uint8_t address() const { return static_cast<std::uint8_t>(ctx_.g.targetAddress); }
     QAction* toolAction(const char* name) const;
