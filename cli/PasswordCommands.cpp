@@ -17,6 +17,7 @@
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
 #include "cli/ListRun.h"
+#include "cli/TerminalModes.h"
 #include "core/pages/memory/FlashPassword.h"
 #include "core/pages/memory/SectorErase.h"
 
@@ -29,56 +30,11 @@ constexpr const char* kListUsage = "terminal addresses 1..255: 5, 1,3,5-9";
 
 // --- Reading the password without echo ---
 
-// What the signal handler needs to give the terminal its echo back: set while the echo is off.
-volatile sig_atomic_t hiddenFd = -1;
-struct termios savedModes {};
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// Ctrl-C (or a hang-up, a kill) at the prompt: the echo comes back, then the signal does what it
-// always does. Only async-signal-safe calls here.
-void restoreAndReraise(int signal) {
-    if (hiddenFd >= 0) {
-        tcsetattr(hiddenFd, TCSANOW, &savedModes);
-        const char newline = '\n';
-        [[maybe_unused]] const auto written = write(STDERR_FILENO, &newline, 1);
-    }
-    ::signal(signal, SIG_DFL);
-    raise(signal);
+// The echo off while the password is typed; the Enter key still moves to the next line.
+void hideTyping(termios& modes) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    modes.c_lflag |= ECHONL;
 }
-
-// The terminal's echo off while it lives, back on when it ends, whatever way: return, exception or
-// one of the signals above.
-class EchoOff {
-public:
-    explicit EchoOff(int fd) : fd_(fd) {
-        if (tcgetattr(fd_, &savedModes) != 0) return;
-        struct sigaction action {};
-        action.sa_handler = restoreAndReraise;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i)
-            sigaction(kRestoringSignals[i], &action, &previous_[i]);
-        struct termios hidden = savedModes;
-        hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        // The Enter key still moves to the next line.
-        hidden.c_lflag |= ECHONL;
-        hiddenFd = fd_;
-        on_ = tcsetattr(fd_, TCSAFLUSH, &hidden) == 0;
-    }
-    ~EchoOff() {
-        if (hiddenFd < 0) return;
-        tcsetattr(fd_, TCSANOW, &savedModes);
-        hiddenFd = -1;
-        for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) sigaction(kRestoringSignals[i], &previous_[i], nullptr);
-    }
-    EchoOff(const EchoOff&) = delete;
-    EchoOff& operator=(const EchoOff&) = delete;
-    bool on() const { return on_; }
-
-private:
-    int fd_;
-    bool on_ = false;
-    struct sigaction previous_[std::size(kRestoringSignals)] {};
-};
 
 // One line from `fd`, without its line end; false at the end of the input before a line end (an empty
 // input) or on a read error.
@@ -149,7 +105,7 @@ std::string readNewPassword(bool fromStdin, int inFd, std::ostream& prompt, std:
     std::string again;
     bool read = false;
     {
-        const EchoOff hidden(inFd);
+        const TerminalModeGuard hidden(inFd, hideTyping, "\n", STDERR_FILENO);
         if (!hidden.on()) return "cannot switch the terminal's echo off; give the password with --password-stdin";
         prompt << "New password (1 to 8 digits): " << std::flush;
         read = readLine(inFd, password);

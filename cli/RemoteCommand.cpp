@@ -13,6 +13,7 @@
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
+#include "cli/TerminalModes.h"
 #include "core/pages/monitor/RemoteAccess.h"
 #include "core/shell/CodePage1254.h"
 
@@ -20,19 +21,7 @@ namespace zet::cli {
 
 namespace {
 
-// Key codes of the terminal's keypad that the PC keyboard reaches.
-constexpr std::uint8_t kKeyDelete = 8;
-constexpr std::uint8_t kKeyEnter = 13;
-constexpr std::uint8_t kKeyEscape = 27;
-constexpr std::uint8_t kKeySpace = 32;
-constexpr std::uint8_t kKeyPlusMinus = 43;
-constexpr std::uint8_t kKeyPoint = 44;
-constexpr std::uint8_t kKeyF1 = 200;
-constexpr std::uint8_t kKeyF5 = 204;
-constexpr std::uint8_t kKeyUp = 205;
-constexpr std::uint8_t kKeyDown = 206;
-constexpr std::uint8_t kKeyLeft = 207;
-constexpr std::uint8_t kKeyRight = 208;
+using namespace keycode;
 
 // Bytes a PC terminal sends in raw mode.
 constexpr std::uint8_t kEsc = 0x1B;
@@ -46,12 +35,12 @@ struct Sequence {
     std::uint8_t code;
 };
 constexpr Sequence kSequences[] = {
-    {"[A", kKeyUp},        {"[B", kKeyDown},      {"[C", kKeyRight},     {"[D", kKeyLeft},
-    {"OA", kKeyUp},        {"OB", kKeyDown},      {"OC", kKeyRight},     {"OD", kKeyLeft},
-    {"OP", kKeyF1},        {"OQ", kKeyF1 + 1},    {"OR", kKeyF1 + 2},    {"OS", kKeyF1 + 3},
-    {"[11~", kKeyF1},      {"[12~", kKeyF1 + 1},  {"[13~", kKeyF1 + 2},  {"[14~", kKeyF1 + 3},
-    {"[15~", kKeyF5},      {"[[A", kKeyF1},       {"[[B", kKeyF1 + 1},   {"[[C", kKeyF1 + 2},
-    {"[[D", kKeyF1 + 3},   {"[[E", kKeyF5},       {"[3~", kKeyDelete},
+    {"[A", kUp},        {"[B", kDown},      {"[C", kRight},     {"[D", kLeft},
+    {"OA", kUp},        {"OB", kDown},      {"OC", kRight},     {"OD", kLeft},
+    {"OP", kF1},        {"OQ", kF1 + 1},    {"OR", kF1 + 2},    {"OS", kF1 + 3},
+    {"[11~", kF1},      {"[12~", kF1 + 1},  {"[13~", kF1 + 2},  {"[14~", kF1 + 3},
+    {"[15~", kF5},      {"[[A", kF1},       {"[[B", kF1 + 1},   {"[[C", kF1 + 2},
+    {"[[D", kF1 + 3},   {"[[E", kF5},       {"[3~", kDelete},
 };
 
 // The length of the escape sequence at the start of `bytes` (ESC included) when it is none we know:
@@ -65,59 +54,33 @@ std::size_t unknownSequenceLength(std::span<const std::uint8_t> bytes) {
 
 // --- The terminal in raw mode ---
 
-// What the signal handler needs to put the terminal back: set while raw mode is on.
-volatile sig_atomic_t rawFd = -1;
-struct termios savedModes {};
-constexpr int kRestoringSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr char kShowCursor[] = "\033[?25h\n";
 constexpr char kHideCursor[] = "\033[?25l";
 
-// A signal while the mirror runs (kill, a closed window): the terminal's modes and cursor come back,
-// then the signal does what it always does. Only async-signal-safe calls here.
-void restoreAndReraise(int signal) {
-    if (rawFd >= 0) {
-        tcsetattr(rawFd, TCSANOW, &savedModes);
-        [[maybe_unused]] const auto written = write(STDOUT_FILENO, kShowCursor, sizeof kShowCursor - 1);
-    }
-    ::signal(signal, SIG_DFL);
-    raise(signal);
+// Every key straight to the program (Ctrl-C included, as a byte), no echo, no waiting for a line.
+void makeRaw(termios& modes) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
 }
 
-// Every key straight to the program (Ctrl-C included, as a byte), no echo, the cursor hidden, while
-// it lives; everything back when it ends, whatever way: return, exception or one of the signals above.
+// Raw keys and the cursor hidden while it lives; everything back when it ends, whatever way: return,
+// exception or a signal.
 class RawMode {
 public:
-    explicit RawMode(int fd) : fd_(fd) {
-        if (tcgetattr(fd_, &savedModes) != 0) return;
-        struct sigaction action {};
-        action.sa_handler = restoreAndReraise;
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i)
-            sigaction(kRestoringSignals[i], &action, &previous_[i]);
-        struct termios raw = savedModes;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-        raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-        raw.c_cc[VMIN] = 0;
-        raw.c_cc[VTIME] = 0;
-        rawFd = fd_;
-        on_ = tcsetattr(fd_, TCSAFLUSH, &raw) == 0;
-        std::cout << kHideCursor << std::flush;
+    explicit RawMode(int fd) : guard_(fd, makeRaw, kShowCursor, STDOUT_FILENO) {
+        if (guard_.on()) std::cout << kHideCursor << std::flush;
     }
     ~RawMode() {
-        if (rawFd < 0) return;
-        tcsetattr(fd_, TCSANOW, &savedModes);
-        std::cout << kShowCursor << std::flush;
-        rawFd = -1;
-        for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) sigaction(kRestoringSignals[i], &previous_[i], nullptr);
+        if (guard_.on()) std::cout << kShowCursor << std::flush;
     }
     RawMode(const RawMode&) = delete;
     RawMode& operator=(const RawMode&) = delete;
-    bool on() const { return on_; }
+    bool on() const { return guard_.on(); }
 
 private:
-    int fd_;
-    bool on_ = false;
-    struct sigaction previous_[std::size(kRestoringSignals)] {};
+    TerminalModeGuard guard_;
 };
 
 // --- The mirror on the terminal ---
@@ -241,7 +204,7 @@ RemoteInput decodeRemoteInput(std::span<const std::uint8_t> bytes) {
     const std::uint8_t b = bytes[0];
     if (b == kEsc) {
         // ESC alone is the Escape key; ESC and more is a key that sends a sequence.
-        if (bytes.size() == 1) return {Kind::Key, kKeyEscape, 1};
+        if (bytes.size() == 1) return {Kind::Key, kEscape, 1};
         const std::span<const std::uint8_t> after = bytes.subspan(1);
         for (const Sequence& s : kSequences) {
             if (after.size() >= s.after.size() && std::equal(s.after.begin(), s.after.end(), after.begin()))
@@ -253,11 +216,11 @@ RemoteInput decodeRemoteInput(std::span<const std::uint8_t> bytes) {
     if (b == 'p' || b == 'P') return {Kind::ParameterScreen, 0, 1};
     if (b >= '0' && b <= '9') return {Kind::Key, b, 1};
     switch (b) {
-    case '\r': case '\n': return {Kind::Key, kKeyEnter, 1};
-    case kBackspace: case kCtrlH: return {Kind::Key, kKeyDelete, 1};
-    case ' ': return {Kind::Key, kKeySpace, 1};
-    case '+': return {Kind::Key, kKeyPlusMinus, 1};
-    case '.': case ',': return {Kind::Key, kKeyPoint, 1};
+    case '\r': case '\n': return {Kind::Key, kEnter, 1};
+    case kBackspace: case kCtrlH: return {Kind::Key, kDelete, 1};
+    case ' ': return {Kind::Key, kSpace, 1};
+    case '+': return {Kind::Key, kPlusMinus, 1};
+    case '.': case ',': return {Kind::Key, kPoint, 1};
     default: return {Kind::None, 0, 1};
     }
 }

@@ -7,19 +7,7 @@ namespace zet {
 
 namespace {
 
-// Key codes of the terminal's keypad.
-constexpr std::uint8_t kKeyDelete = 8;
-constexpr std::uint8_t kKeyEnter = 13;
-constexpr std::uint8_t kKeyEscape = 27;
-constexpr std::uint8_t kKeySpace = 32;
-constexpr std::uint8_t kKeyPlusMinus = 43;
-constexpr std::uint8_t kKeyPoint = 44;
-constexpr std::uint8_t kKeyDigit0 = 48;
-constexpr std::uint8_t kKeyF1 = 200;
-constexpr std::uint8_t kKeyUp = 205;
-constexpr std::uint8_t kKeyDown = 206;
-constexpr std::uint8_t kKeyLeft = 207;
-constexpr std::uint8_t kKeyRight = 208;
+using namespace keycode;
 
 // The first status code that is the PC's own finding (no answer, a damaged one): the terminal did
 // not speak, so there is no screen to show.
@@ -39,31 +27,31 @@ constexpr TextPair same(const char* text) { return {text, text}; }
 
 const std::array<RemoteKey, kRemoteKeyCount>& remoteKeys() {
     static constexpr std::array<RemoteKey, kRemoteKeyCount> keys = {{
-        {"b1", same("1"), kKeyDigit0 + 1},
-        {"b2", same("2"), kKeyDigit0 + 2},
-        {"b3", same("3"), kKeyDigit0 + 3},
-        {"b4", same("4"), kKeyDigit0 + 4},
-        {"b5", same("5"), kKeyDigit0 + 5},
-        {"b6", same("6"), kKeyDigit0 + 6},
-        {"b7", same("7"), kKeyDigit0 + 7},
-        {"b8", same("8"), kKeyDigit0 + 8},
-        {"b9", same("9"), kKeyDigit0 + 9},
-        {"b0", same("0"), kKeyDigit0},
-        {"cxButton4", UDil::sKeyEscape, kKeyEscape},
-        {"cxButton13", UDil::sKeyDelete, kKeyDelete},
-        {"cxButton17", UDil::sKeySpace, kKeySpace},
-        {"cxButton21", UDil::sKeyEnter, kKeyEnter},
-        {"cxButton18", same("+/-"), kKeyPlusMinus},
-        {"cxButton20", same("./,"), kKeyPoint},
-        {"cxButton5", same("F1"), kKeyF1},
-        {"cxButton6", same("F2"), kKeyF1 + 1},
-        {"cxButton7", same("F3"), kKeyF1 + 2},
-        {"cxButton8", same("F4"), kKeyF1 + 3},
-        {"cxButton9", same("F5"), kKeyF1 + 4},
-        {"cxButton1", same("/\\"), kKeyUp},
-        {"cxButton10", same("\\/"), kKeyDown},
-        {"cxButton3", same("<"), kKeyLeft},
-        {"cxButton2", same(">"), kKeyRight},
+        {"b1", same("1"), kDigit0 + 1},
+        {"b2", same("2"), kDigit0 + 2},
+        {"b3", same("3"), kDigit0 + 3},
+        {"b4", same("4"), kDigit0 + 4},
+        {"b5", same("5"), kDigit0 + 5},
+        {"b6", same("6"), kDigit0 + 6},
+        {"b7", same("7"), kDigit0 + 7},
+        {"b8", same("8"), kDigit0 + 8},
+        {"b9", same("9"), kDigit0 + 9},
+        {"b0", same("0"), kDigit0},
+        {"cxButton4", UDil::sKeyEscape, kEscape},
+        {"cxButton13", UDil::sKeyDelete, kDelete},
+        {"cxButton17", UDil::sKeySpace, kSpace},
+        {"cxButton21", UDil::sKeyEnter, kEnter},
+        {"cxButton18", same("+/-"), kPlusMinus},
+        {"cxButton20", same("./,"), kPoint},
+        {"cxButton5", same("F1"), kF1},
+        {"cxButton6", same("F2"), kF1 + 1},
+        {"cxButton7", same("F3"), kF1 + 2},
+        {"cxButton8", same("F4"), kF1 + 3},
+        {"cxButton9", same("F5"), kF1 + 4},
+        {"cxButton1", same("/\\"), kUp},
+        {"cxButton10", same("\\/"), kDown},
+        {"cxButton3", same("<"), kLeft},
+        {"cxButton2", same(">"), kRight},
     }};
     return keys;
 }
@@ -79,7 +67,7 @@ std::string digitKeyLetters(int digit) {
 
 std::string remoteKeyCaption(const ProjectGlobals& g, const RemoteKey& key) {
     const std::string caption = g.text(key.caption);
-    const int digit = key.code - kKeyDigit0;
+    const int digit = key.code - kDigit0;
     const std::string letters = digitKeyLetters(digit);
     return letters.empty() ? caption : caption + "\n" + letters;
 }
@@ -126,9 +114,9 @@ RemoteScreen::Tick RemoteScreen::tick(ZET& port, std::uint8_t address) {
 }
 
 std::vector<std::uint8_t> parameterScreenKeys(const std::string& accessCode) {
-    std::vector<std::uint8_t> keys = {kKeyPlusMinus, kKeyPoint};
-    for (char digit : accessCode) keys.push_back(static_cast<std::uint8_t>(kKeyDigit0 + (digit - '0')));
-    keys.push_back(kKeyEnter);
+    std::vector<std::uint8_t> keys = {kPlusMinus, kPoint};
+    for (char digit : accessCode) keys.push_back(static_cast<std::uint8_t>(kDigit0 + (digit - '0')));
+    keys.push_back(kEnter);
     return keys;
 }
 

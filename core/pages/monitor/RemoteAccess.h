@@ -15,6 +15,23 @@
 namespace zet {
 
 // One key of the keypad copy: the button's object name, its caption and the key code it sends.
+// Key codes of the terminal's keypad.
+namespace keycode {
+constexpr std::uint8_t kDelete = 8;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEscape = 27;
+constexpr std::uint8_t kSpace = 32;
+constexpr std::uint8_t kPlusMinus = 43;
+constexpr std::uint8_t kPoint = 44;
+constexpr std::uint8_t kDigit0 = 48;
+constexpr std::uint8_t kF1 = 200;
+constexpr std::uint8_t kF5 = 204;
+constexpr std::uint8_t kUp = 205;
+constexpr std::uint8_t kDown = 206;
+constexpr std::uint8_t kLeft = 207;
+constexpr std::uint8_t kRight = 208;
+}  // namespace keycode
+
 struct RemoteKey {
     const char* objectName;
     TextPair caption;  // b1..b9: the digit alone; remoteKeyCaption adds the letters
