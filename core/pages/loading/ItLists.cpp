@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/pages/loading/ListReport.h"
-#include "core/shell/CodePage1254.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -12,7 +11,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::size_t kSummaryResultWidth = 20;
 constexpr std::uint8_t kStopInterpreter = 255;
 constexpr std::uint16_t kAllFifoRecords = 0xFFFF;
 // The sector that holds the table's start (0x4500 / 128).
@@ -26,10 +24,6 @@ constexpr int kResetTries = 100;
 constexpr auto kResetPause = 35ms;
 // The label's short pause after the erase: 101 steps of 1 ms.
 constexpr auto kEraseShowStep = 1ms;
-
-std::string padded(const std::string& text, std::size_t width) {
-    return utf8Left(text + std::string(width, ' '), width);
-}
 
 bool overChannel(ItListKind kind) { return kind != ItListKind::ItReset; }
 bool wipesData(ItListKind kind) { return kind != ItListKind::ItLoad; }
@@ -123,7 +117,7 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
         if (line.cancelled) {
             // The terminal took part of the table: its log and summary lines say it was cancelled.
             LogOperationCancelled(g_, itListLogName(kind), a, detail);
-            summary_ += listSummaryHead(a) + padded(g_.text(UDil::sProcessCancelled), kSummaryResultWidth) + "\r\n";
+            summary_ += listReportTextLine(a, g_.text(UDil::sProcessCancelled));
             cancelled = true;
             break;
         }

@@ -26,9 +26,12 @@ std::string listSummaryHead(int address) {
     return ("ZET " + std::to_string(address) + "-----------").substr(0, kSummaryHeadWidth);
 }
 
-std::string listReportLine(const ProjectGlobals& g, int address, std::uint8_t code) {
-    const std::string text = code == 0 ? g.text(UDil::sTamam) : ResultText(g, code);
+std::string listReportTextLine(int address, const std::string& text) {
     return listSummaryHead(address) + utf8Left(text + std::string(kReportResultWidth, ' '), kReportResultWidth) + "\r\n";
+}
+
+std::string listReportLine(const ProjectGlobals& g, int address, std::uint8_t code) {
+    return listReportTextLine(address, code == 0 ? g.text(UDil::sTamam) : ResultText(g, code));
 }
 
 }  // namespace zet

@@ -26,5 +26,7 @@ public:
 // A whole report line: the head, "Tamam" / "Ok" or the result text padded or cut to 20 characters,
 // CR LF ("ZET 5-----Tamam               ").
 std::string listReportLine(const ProjectGlobals& g, int address, std::uint8_t code);
+// The same with a text of its own in place of the result ("ZET 5-----İşlem İptal Edildi  ").
+std::string listReportTextLine(int address, const std::string& text);
 
 }  // namespace zet
