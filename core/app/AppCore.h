@@ -9,6 +9,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
+#include "core/pages/monitor/SimpleMonitor.h"
 #include "core/serial/Clock.h"
 #include "core/serial/PosixSerialLine.h"
 #include "core/shell/ProjectGlobals.h"
@@ -56,6 +57,7 @@ public:
     ProjectGlobals g;
     ZET port;                 // the command interface
     ZET50LowLevel channels;   // the low-level channel table
+    MonitorMemory monitor;    // what the simple monitor keeps while the program runs
 };
 
 // The COM number of "COM3", "com 3" or "3"; nullopt for anything else (a device path).

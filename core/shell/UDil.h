@@ -259,6 +259,52 @@ inline constexpr TextPair sCancelLoadFirst{"Önce Yüklemeyi İptal Ediniz", "Fi
 
 // Simple monitor
 inline constexpr TextPair sSerialDataSent{"ZET Seri Portundan Veri Gönderildi", "The data send from serial port"};
+inline constexpr TextPair sSimpleMonitorCaption{"ZET Basit Ekran", "ZET Simple Monitor"};
+inline constexpr TextPair sDigitalInputs{"Dijital Girişler", "Digital Inputs"};
+inline constexpr TextPair sDigitalInput{"Dijital Giriş", "Digital Input"};
+inline constexpr TextPair sEncoder{"Encoder", "Encoder"};
+inline constexpr TextPair sDigitalOutputs{"Dijital Çıkışlar", "Digital Outputs"};
+inline constexpr TextPair sDigitalOutput1{"Dijital Çıkış 1", "Digital Output 1"};
+inline constexpr TextPair sDigitalOutput2{"Dijital Çıkış 2", "Digital Output 2"};
+inline constexpr TextPair sOutputOff{"Kapalı", "Close"};
+inline constexpr TextPair sOutputOn{"Açık", "Open"};
+inline constexpr TextPair sWriteScreenMessage{"Ekrana Mesaj Yaz", "Write message to ZET screen"};
+inline constexpr TextPair sRowNumber{"Satır No", "Row No"};
+inline constexpr TextPair sWrite{"Yaz", "Write"};
+inline constexpr TextPair sReadKeyGroup{"ZET'den Tuş Okuma", "Read Key from ZET"};
+inline constexpr TextPair sReadKey{"Tuş Oku", "Read Key"};
+inline constexpr TextPair sKey{"Tuş", "Key"};
+inline constexpr TextPair sInputGroup{"ZET'den Giriş Alma", "Get input as string from ZET"};
+inline constexpr TextPair sPasswordEntry{"Şifre", "Password"};
+inline constexpr TextPair sNumericEntry{"Sayısal", "Numeric"};
+inline constexpr TextPair sAlphanumericEntry{"Karakter", "Alfa Numeric"};
+inline constexpr TextPair sValue{"Değer", "Value"};
+inline constexpr TextPair sClockGroup{"ZET Saat Tarih bilgisi", "ZET realtime clock value"};
+inline constexpr TextPair sSetClock{"ZET Saat ve Tarih Güncelle", "Set ZET Realtime Clock"};
+inline constexpr TextPair sPortDataGroup{"ZET Portlarındandan Gelen Veri", "The data comes from ZET ports"};
+inline constexpr TextPair sShowCodes{"ASCII Kod", "ASCII Code"};
+inline constexpr TextPair sShowCharacters{"Karakter", "Character"};
+inline constexpr TextPair sRunModeGroup{"ZET Çalışma Modu", "ZET Run Mode"};
+inline constexpr TextPair sQuantor{"Quanto&r", "Quanto&r"};
+inline constexpr TextPair sTesora{"Tes&ora", "Tes&ora"};
+inline constexpr TextPair sLeaveParameterScreen{"Parametre Ekranından Çık", "Exit From Parameter Screen"};
+inline constexpr TextPair sScrollingGroup{"Ekrana Kayan Yazı Yaz", "Write scrolling message to ZET Screen"};
+inline constexpr TextPair sScrollingStartText{"VELKA RODAZEZEZ A.S.", "VELKA RODAZEZEZ A.S."};
+inline constexpr TextPair sSpeed{"Hiz", "Speed"};
+inline constexpr TextPair sStart{"Başlat", "Start"};
+inline constexpr TextPair sStopScrolling{"Durdur", "Stop"};
+inline constexpr TextPair sSendDataGroup{"RS232'den Veri Gönder", "Send data from ZET Serial port"};
+inline constexpr TextPair sPortNo{"PortNo :", "PortNo :"};
+inline constexpr TextPair sData{"Veri", "Data"};
+inline constexpr TextPair sDataFormatHelp1{"Veri giriş formatı  #ondalık sayı  şeklindedir.", "Data format  #Value, value can be 0 to 255"};
+inline constexpr TextPair sDataFormatHelp2{"Örnek: Seri Portdan ABC göndermek için", "Example: To send ABC from ZET serial port"};
+inline constexpr TextPair sDataFormatHelp3{"#65#66#67     girilmelidir.", "#65#66#67  must be entered"};
+inline constexpr TextPair sSendData{"Veri Gönder", "Send Data"};
+inline constexpr TextPair sSendFile{"Dosya Gönder", "Send File"};
+inline constexpr TextPair sLabelPpla{"ARGOX PPLA Etiket", "ARGOX PPLA Label"};
+inline constexpr TextPair sLabelPplb{"ARGOX PPLB Etiket", "ARGOX PPLB Label"};
+inline constexpr TextPair sLabelZpl{"ZEBRA Etiket  ZPL", "ZEBRA Etiket  ZPL"};
+inline constexpr TextPair sLabelEpl{"ZEBRA Etiket EPL", "ZEBRA Etiket EPL"};
 
 // IT loading and resets
 inline constexpr TextPair sItResetting{"IT Sıfırlanıyor", "IT is Resetting"};

@@ -10,6 +10,7 @@
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashWrite.h"
 #include "gui/pages/monitor/RmtZET.h"
+#include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
@@ -38,6 +39,7 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},
+        {PageId::SimpleMonitor2, [&ctx](int& state) { TFSimpleMonitor2::Show(ctx, state); }},
         {PageId::RmtZET, [&ctx](int& state) { TFRmtZET::Show(ctx, state); }},
     };
 }

@@ -28,6 +28,7 @@
 #include "gui/pages/loading/ITReset.h"
 #include "gui/pages/memory/FlashDeleteSector.h"
 #include "gui/pages/monitor/RmtZET.h"
+#include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashWrite.h"
@@ -237,6 +238,33 @@ bool renderSectorPages(DemoSession& s, Renderer& r) {
     return r.save(password, "TFFlashPassword");
 }
 
+// The simple monitor on terminal 1 while it counts: inputs 1 and 3 on, a keypad entry typed, a line
+// from its serial port and a text from its PS/2 keyboard;
+// then on the encoder terminal at 9.
+bool renderSimpleMonitorPages(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 1;
+    {
+        TFSimpleMonitor2 monitor(s.ctx);
+        sim::BasicState& terminal = s.line->find(1)->state().basic;
+        s.port.RequestNumericInput(1, 2);
+        terminal.typeEntry("1250");
+        terminal.inputs = 0x05;
+        const std::string_view serial = "OK 123\r\n";
+        const std::string_view keyboard = "barkod 42\r";
+        terminal.receiveSerial(std::span(reinterpret_cast<const std::uint8_t*>(serial.data()), serial.size()));
+        terminal.receivePs2(std::span(reinterpret_cast<const std::uint8_t*>(keyboard.data()), keyboard.size()));
+        monitor.Timer1Timer();
+        if (!r.save(monitor, "TFSimpleMonitor2")) return false;
+    }
+    s.g.targetAddress = 9;
+    TFSimpleMonitor2 encoder(s.ctx);
+    encoder.Timer1Timer();
+    const bool saved = r.save(encoder, "TFSimpleMonitor2-encoder");
+    // The layout is kept for the program's run; the pages after these start from the plain one again.
+    s.ctx.monitor = MonitorMemory{};
+    return saved;
+}
+
 // The remote-access page on terminal 1 after one tick, its display showing a production screen.
 bool renderRemotePage(DemoSession& s, Renderer& r) {
     s.g.targetAddress = 1;
@@ -311,6 +339,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderItPages(s, r)) return false;
     if (!renderFlashPages(s, r)) return false;
     if (!renderSectorPages(s, r)) return false;
+    if (!renderSimpleMonitorPages(s, r)) return false;
     if (!renderRemotePage(s, r)) return false;
     return renderScanPages(s, r);
 }
