@@ -95,6 +95,9 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set);
 // terminal to type on) with `password` emptied, or empty.
 std::string readNewPassword(bool fromStdin, int inFd, std::ostream& prompt, std::string& password);
 
+// monitor: the simple monitor's live view of one terminal.
+void addMonitorCommand(CLI::App& app, CommandSet& set);
+
 // remote: one terminal's display mirrored and its keypad driven from the PC keyboard.
 void addRemoteCommand(CLI::App& app, CommandSet& set);
 

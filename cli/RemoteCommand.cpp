@@ -52,37 +52,6 @@ std::size_t unknownSequenceLength(std::span<const std::uint8_t> bytes) {
     return bytes.size();
 }
 
-// --- The terminal in raw mode ---
-
-constexpr char kShowCursor[] = "\033[?25h\n";
-constexpr char kHideCursor[] = "\033[?25l";
-
-// Every key straight to the program (Ctrl-C included, as a byte), no echo, no waiting for a line.
-void makeRaw(termios& modes) {
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
-    modes.c_cc[VMIN] = 0;
-    modes.c_cc[VTIME] = 0;
-}
-
-// Raw keys and the cursor hidden while it lives; everything back when it ends, whatever way: return,
-// exception or a signal.
-class RawMode {
-public:
-    explicit RawMode(int fd) : guard_(fd, makeRaw, kShowCursor, STDOUT_FILENO) {
-        if (guard_.on()) std::cout << kHideCursor << std::flush;
-    }
-    ~RawMode() {
-        if (guard_.on()) std::cout << kShowCursor << std::flush;
-    }
-    RawMode(const RawMode&) = delete;
-    RawMode& operator=(const RawMode&) = delete;
-    bool on() const { return guard_.on(); }
-
-private:
-    TerminalModeGuard guard_;
-};
-
 // --- The mirror on the terminal ---
 
 std::string padded(const std::string& text, std::size_t width) {
@@ -142,7 +111,7 @@ constexpr std::size_t kReadChunk = 64;
 // The session: ticks 50 ms apart as the page's timer runs them, keys pressed between ticks. Returns
 // the last status read's result (the line's loss ends it at once).
 std::uint8_t runRemote(ZET& port, std::uint8_t address, UiHooks& ui) {
-    RawMode raw(STDIN_FILENO);
+    RawKeys raw(STDIN_FILENO);
     if (!raw.on()) {
         std::cerr << "zetctl remote: cannot put the terminal into raw mode\n";
         return kResultIncorrectInput;

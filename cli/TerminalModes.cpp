@@ -48,4 +48,28 @@ TerminalModeGuard::~TerminalModeGuard() {
     for (std::size_t i = 0; i < std::size(kRestoringSignals); ++i) sigaction(kRestoringSignals[i], &previous_[i], nullptr);
 }
 
+namespace {
+
+constexpr char kShowCursor[] = "\033[?25h\n";
+constexpr char kHideCursor[] = "\033[?25l";
+
+void makeRaw(termios& modes) {
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL);
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
+}
+
+void writeText(const char* text) { [[maybe_unused]] const auto written = write(STDOUT_FILENO, text, std::strlen(text)); }
+
+}  // namespace
+
+RawKeys::RawKeys(int fd) : guard_(fd, makeRaw, kShowCursor, STDOUT_FILENO) {
+    if (guard_.on()) writeText(kHideCursor);
+}
+
+RawKeys::~RawKeys() {
+    if (guard_.on()) writeText(kShowCursor);
+}
+
 }  // namespace zet::cli

@@ -33,4 +33,19 @@ private:
     struct sigaction previous_[std::size(kRestoringSignals)] {};
 };
 
+// The keys of the terminal `fd` straight to the program (Ctrl-C included, as a byte), no echo, no waiting
+// for a line, and the cursor of standard output hidden, while it lives; everything back when it ends,
+// whatever way. The live views (remote, monitor) read their keys so.
+class RawKeys {
+public:
+    explicit RawKeys(int fd);
+    ~RawKeys();
+    RawKeys(const RawKeys&) = delete;
+    RawKeys& operator=(const RawKeys&) = delete;
+    bool on() const { return guard_.on(); }
+
+private:
+    TerminalModeGuard guard_;
+};
+
 }  // namespace zet::cli
