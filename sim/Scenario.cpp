@@ -211,7 +211,8 @@ std::shared_ptr<LabelPrinter> readPrinter(const Json& j, const std::string& wher
 
 void readTerminal(const Json& j, const std::string& where, SimLine& line) {
     onlyKeys(j, where, {"address", "baud", "model", "hardwareIdentity", "softwareIdentity", "itVersion", "serialNumber",
-                        "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator", "osd", "printer"});
+                        "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator", "osd", "printer",
+                        "clockLine"});
     if (!j.contains("address")) fail(where, "needs an \"address\"");
     const auto address = static_cast<std::uint8_t>(integerIn(j["address"], where + ".address", 1, 255));
     std::uint32_t baud = 115200;
@@ -236,6 +237,9 @@ void readTerminal(const Json& j, const std::string& where, SimLine& line) {
             t.basic.counters[i] = static_cast<std::int32_t>(integerIn(c[i], where + ".counters", -(1LL << 31), (1LL << 31) - 1));
     }
     if (j.contains("inputs")) t.basic.inputs = static_cast<std::uint8_t>(integerIn(j["inputs"], where + ".inputs", 0, 31));
+    if (j.contains("clockLine"))
+        t.basic.clockLine = static_cast<std::uint8_t>(
+            integerIn(j["clockLine"], where + ".clockLine", 0, static_cast<long long>(BasicState::kDisplayLines)));
     if (j.contains("memory")) readMemory(j["memory"], where + ".memory", t.memory);
     // The serial port takes one device.
     if (j.contains("osd") && j.contains("printer")) fail(where, "has one serial port: \"osd\" or \"printer\", not both");
@@ -298,12 +302,12 @@ const std::string& demoScenarioText() {
   "pace": false,
   "seed": 1,
   "terminals": [
-    { "address": 1, "model": "5.0",
+    { "address": 1, "model": "5.0", "clockLine": 8,
       "operator": { "countsPerSecond": [2, 1, 0, 0, 0],
                     "events": [ { "at": 3000, "inputs": 1 }, { "at": 6000, "inputs": 3 }, { "at": 9000, "inputs": 0 } ] } },
     { "address": 2, "model": "5.0", "softwareIdentity": "BIOS    5.30", "counters": [120, 0, 0, 0, 0],
       "osd": { "version": "OSDZET 1.05" } },
-    { "address": 3, "model": "5.0", "softwareIdentity": "BIOS    5.27", "printer": true },
+    { "address": 3, "model": "5.0", "softwareIdentity": "BIOS    5.27", "printer": true, "clockLine": 8 },
     { "address": 4, "model": "5.0", "hardwareIdentity": "KEYZET  4.0", "softwareIdentity": "BIOS    5.27" },
     { "address": 6, "model": "5.0", "softwareIdentity": "BIOS    5.10" },
     { "address": 5, "model": "5.0", "memory": { "nvram": [1, 2, 3, 4, 5, 6, 7, 8] } },

@@ -10,6 +10,7 @@
 //       "hardwareIdentity": "KEYZET  5.0", "softwareIdentity": "BIOS    5.41",
 //       "itVersion": "IT 1.07", "serialNumber": "K50000005",  // itVersion null: no table loaded
 //       "setupMode": false, "runMode": 0, "counters": [0,0,0,0,0], "inputs": 0,
+//       "clockLine": 8,                                     // the display line showing the clock (0: none)
 //       "faults": { "requestLossRate": 0, "lossRate": 0.1, "strayBytesRate": 0, "strayBytes": [0, 85],
 //                   "damagedCheckValueRate": 0, "wrongAddressComplementRate": 0,
 //                   "answerDelayMs": 0, "unplugAfterRequests": -1, "restartSilenceMs": 0 },
@@ -37,7 +38,8 @@ std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::st
 // The demo line: 5.0 terminals at 1..6 at 115,200 bit/s, one of each parameter family (software 5.41,
 // 5.30 with an OSD unit on its serial port, 5.27, hardware 4.0 with 5.27, 5.41 again, 5.10); a 2.1
 // terminal at 7 at 19,200; a terminal in setup mode at 12; two terminals on address 20; an Andon terminal at 30; a noisy terminal at 40;
-// and at 41 a terminal that never answers but puts noise on the line.
+// and at 41 a terminal that never answers but puts noise on the line. Terminals 1 and 3 show their clock
+// on display line 8, so a remote-access mirror of them has a screen that changes.
 const std::string& demoScenarioText();
 std::unique_ptr<SimLine> demoLine();
 

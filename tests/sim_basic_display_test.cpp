@@ -5,6 +5,7 @@
 
 #include "core/command/AnswerTags.h"
 #include "core/shell/CodePage1254.h"
+#include "core/shell/DateTime.h"
 #include "core/shell/ProjectGlobals.h"
 #include "sim/SimTerminal.h"
 #include "support/TerminalBench.h"
@@ -49,6 +50,7 @@ using DisplayCommands = TerminalTest;
 using ScrollingTextCommand = TerminalTest;
 using RemoteKeys = TerminalTest;
 using WorkingModeCommands = TerminalTest;
+using ClockLine = TerminalTest;
 
 TEST_F(DisplayCommands, ShowsEachWrittenLineInItsPlaceOfTheScreen) {
     ASSERT_EQ(exchange(writeLine(1, "FIRST")), kStatusOk);
@@ -141,6 +143,59 @@ TEST_F(ScrollingTextCommand, RefusesAStartThatDoesNotAddUp) {
     EXPECT_EQ(exchange(startScrolling(3, 0, "VELKA")), kStatusBadParameter);
     EXPECT_EQ(exchange(startScrolling(3, 40, std::string(229, 'x'))), kStatusBadParameter);
     EXPECT_EQ(exchange(startScrolling(3, 40, std::string(228, 'x'))), kStatusOk);
+}
+
+// Set-clock (125): second, minute, hour, day of week, day, month, year - 2000, BCD but the day of week.
+constexpr std::uint8_t kSetClock = 125;
+
+TEST_F(ClockLine, ShowsTheTerminalsOwnClockAsItRunsAndIsSet) {
+    terminal.state().basic.clockLine = 8;
+    ASSERT_EQ(exchange({kSetClock, 0x58, 0x59, 0x23, 4, 0x28, 0x02, 0x24}), kStatusOk);
+    struct Step { std::chrono::milliseconds advance; Bytes setClock; const char* shown; };
+    const Step steps[] = {
+        {0ms, {}, "28.02.2024  23:59:58"},
+        {999ms, {}, "28.02.2024  23:59:58"},
+        {1ms, {}, "28.02.2024  23:59:59"},
+        {2s, {}, "29.02.2024  00:00:01"},
+        {0ms, {kSetClock, 0x05, 0x04, 0x03, 2, 0x01, 0x12, 0x31}, "01.12.2031  03:04:05"},
+        {61s, {}, "01.12.2031  03:05:06"},
+    };
+    for (const Step& s : steps) {
+        clock.advance(s.advance);
+        if (!s.setClock.empty()) {
+            ASSERT_EQ(exchange(s.setClock), kStatusOk);
+        }
+        const std::string screen = readScreen();
+        EXPECT_EQ(screen.substr(140), s.shown);
+        EXPECT_EQ(screen.substr(0, 140), std::string(140, ' ')) << "the other lines stay blank";
+        // Read-clock answers the same moment the line shows.
+        ASSERT_EQ(exchange({163}), kStatusOk);
+        EXPECT_EQ(dateTimeText(priv.terminalClock), std::string(s.shown).erase(10, 1)) << s.shown;
+    }
+}
+
+TEST_F(ClockLine, GivesWayToWhatThePcPutsOnItsLineAndComesBackWhenThatGoes) {
+    terminal.state().basic.clockLine = 4;
+    ASSERT_EQ(exchange({kSetClock, 0x09, 0x07, 0x14, 3, 0x05, 0x03, 0x24}), kStatusOk);
+    const std::string clockShown = "05.03.2024  14:07:09";
+    struct Step { Bytes request; std::string shown; const char* what; };
+    const Step steps[] = {
+        {writeLine(4, "PRES 12"), "PRES 12             ", "text written on the line"},
+        {writeLine(4, ""), clockShown, "the line written blank"},
+        {writeLine(3, "ABOVE"), clockShown, "text on another line"},
+        {writeLine(4, "DURUM"), "DURUM               ", "text again"},
+        {{9}, clockShown, "a restart blanks the text but keeps the clock line"},
+        {{57, 4, 0, 1}, std::string(20, ' '), "an entry echoed on the line"},
+        {{9}, clockShown, "the entry dropped by a restart"},
+        {startScrolling(4, 40, "VELKA"), "VELKA               ", "a message scrolling on the line"},
+        {{122, 16, 0, 0, 0, 0, 0}, clockShown, "the message stopped"},
+    };
+    for (const Step& s : steps) {
+        ASSERT_EQ(exchange(s.request), kStatusOk) << s.what;
+        EXPECT_EQ(screenLine(4), s.shown) << s.what;
+    }
+    pressRemotely({43, 44, '8', '1', '9', '3', '0', '5', '1', '8', 13});
+    EXPECT_EQ(screenLine(4), "Prm3: 0             ") << "the parameter screen covers the clock";
 }
 
 TEST_F(RemoteKeys, BothPressFormsReachAPendingKeyRead) {

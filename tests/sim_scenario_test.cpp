@@ -34,6 +34,50 @@ TEST(Scenario, DemoLineHoldsEveryKindOfTerminalAScanCanMeet) {
         << "terminal 3 has a label printer";
 }
 
+TEST(Scenario, DemoTerminalsOneAndThreeShowARunningClockOnTheirLastLine) {
+    const auto line = demoLine();
+    ASSERT_NE(line, nullptr);
+    const SimNow now{Clock::time_point{} + std::chrono::hours(1),
+                     std::chrono::sys_days{std::chrono::year{2025} / 6 / 1} + std::chrono::hours(12)};
+    const SimNow later{now.mono + std::chrono::seconds(1), now.wall + std::chrono::seconds(1)};
+    for (std::uint8_t address : {1, 3}) {
+        const BasicState& b = line->find(address)->state().basic;
+        EXPECT_NE(b.shownLine(7, now), b.shownLine(7, later)) << "terminal " << int(address);
+        EXPECT_EQ(b.shownLine(6, now), b.shownLine(6, later)) << "terminal " << int(address);
+    }
+    const BasicState& other = line->find(2)->state().basic;
+    EXPECT_EQ(other.shownLine(7, now), other.shownLine(7, later)) << "terminal 2 has no clock line";
+}
+
+TEST(Scenario, TakesAClockLineFromOneToEight) {
+    struct Case { const char* value; int clockLine; const char* refusal; };
+    const Case cases[] = {
+        {"1", 1, nullptr},
+        {"8", 8, nullptr},
+        {"0", 0, nullptr},
+        {"9", 0, "terminals[0].clockLine: 9 is not in 0..8"},
+        {"-1", 0, "terminals[0].clockLine: -1 is not in 0..8"},
+        {"\"8\"", 0, "terminals[0].clockLine: must be a whole number"},
+        {"8.5", 0, "terminals[0].clockLine: must be a whole number"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const auto line =
+            parseScenario(std::string(R"({"terminals": [{"address": 3, "clockLine": )") + c.value + "}]}", "s.json", error);
+        if (c.refusal) {
+            EXPECT_EQ(line, nullptr) << c.value;
+            EXPECT_EQ(error, std::string("s.json: ") + c.refusal) << c.value;
+            continue;
+        }
+        ASSERT_NE(line, nullptr) << c.value << ": " << error;
+        EXPECT_EQ(line->find(3)->state().basic.clockLine, c.clockLine);
+    }
+    std::string error;
+    const auto without = parseScenario(R"({"terminals": [{"address": 3}]})", "s.json", error);
+    ASSERT_NE(without, nullptr) << error;
+    EXPECT_EQ(without->find(3)->state().basic.clockLine, 0) << "no clock line unless asked for";
+}
+
 TEST(Scenario, PutsAnOsdUnitOnATerminalsSerialPort) {
     std::string error;
     const auto line = parseScenario(R"({"terminals": [

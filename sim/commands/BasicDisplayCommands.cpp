@@ -54,7 +54,7 @@ std::optional<SimAnswer> readScreen(SimTerminal& t, std::span<const std::uint8_t
     const ScreenPart part = kScreenParts[args[0] - 1];
     std::string text;
     for (std::size_t line = part.firstLine; line < part.endLine; ++line)
-        text += t.state().basic.shownLine(line, now.mono);
+        text += t.state().basic.shownLine(line, now);
     std::vector<std::uint8_t> data = {tag::kScreen, static_cast<std::uint8_t>(text.size())};
     data.insert(data.end(), text.begin(), text.end());
     return replyData(std::move(data));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/DateTime.h"
@@ -29,7 +28,6 @@ constexpr int kFirstDayOfWeek = 1;  // Sunday
 constexpr int kLastDayOfWeek = 7;   // Saturday
 constexpr int kCentury = 2000;
 constexpr int kYearsInCentury = 100;
-constexpr double kMsPerDay = 86'400'000.0;
 
 std::optional<SimAnswer> readIdentity(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow&) {
     if (!args.empty()) return reply(kStatusBadParameter);
@@ -90,11 +88,6 @@ std::optional<int> fromBcd(std::uint8_t b) {
 
 std::uint8_t toBcd(int v) { return static_cast<std::uint8_t>((v / 10) << 4 | (v % 10)); }
 
-// The terminal's clock runs as an offset from the local wall time, so it keeps running between requests.
-DateTimeValue terminalClock(const BasicState& b, const SimNow& now) {
-    return localDateTime(now.wall) + static_cast<double>(b.clockOffsetMs) / kMsPerDay;
-}
-
 std::optional<SimAnswer> setClock(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow& now) {
     if (args.size() != kClockBytes) return reply(kStatusBadParameter);
     std::array<int, kClockBytes> v{};
@@ -108,13 +101,13 @@ std::optional<SimAnswer> setClock(SimTerminal& t, std::span<const std::uint8_t> 
     const std::optional<DateTimeValue> set =
         encodeDateTime(kCentury + v[kYear], v[kMonth], v[kDay], v[kHour], v[kMinute], v[kSecond]);
     if (!set) return reply(kStatusBadParameter);
-    t.state().basic.clockOffsetMs = std::llround((*set - localDateTime(now.wall)) * kMsPerDay);
+    t.state().basic.setClock(*set, now);
     return reply(kStatusOk);
 }
 
 std::optional<SimAnswer> readClock(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow& now) {
     if (!args.empty()) return reply(kStatusBadParameter);
-    const DateTimeFields f = decodeDateTime(terminalClock(t.state().basic, now));
+    const DateTimeFields f = decodeDateTime(t.state().basic.clockAt(now));
     // The terminal keeps two year digits; its century is always 2000.
     const int year = ((f.year - kCentury) % kYearsInCentury + kYearsInCentury) % kYearsInCentury;
     return replyData({tag::kClock, toBcd(f.second), toBcd(f.minute), toBcd(f.hour), toBcd(f.day), toBcd(f.month),

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 namespace zet::sim {
 
@@ -22,6 +24,7 @@ constexpr std::size_t kLampBytesPerWord = 3;
 // Where the identity text carries its version: characters 9..13.
 constexpr std::size_t kVersionAt = 8;
 constexpr std::size_t kVersionLength = 5;
+constexpr double kMsPerDay = 86'400'000.0;
 
 std::string fitted(std::string text) {
     text.resize(BasicState::kDisplayWidth, ' ');
@@ -83,6 +86,17 @@ std::string scrollWindow(const ScrollingText& s, Clock::time_point now) {
     for (std::size_t i = 0; i < BasicState::kDisplayWidth; ++i) window.push_back(s.text[(steps + i) % s.text.size()]);
     return window;
 }
+
+// The clock line: "DD.MM.YYYY  HH:MM:SS", which fills the display's 20 characters.
+std::string clockText(DateTimeValue value) {
+    const DateTimeFields f = decodeDateTime(value);
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d  %02d:%02d:%02d", f.day, f.month, f.year, f.hour, f.minute,
+                  f.second);
+    return fitted(text);
+}
+
+bool isBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // A buzzer byte, then one byte per machine; the buzzer plays the melodies of every function lit anywhere.
 void layLampsByMachineBytes(std::span<const std::uint8_t> machines, std::span<std::uint8_t> stream) {
@@ -186,7 +200,15 @@ void BasicState::restart() {
     for (std::string& line : displayLines) line = std::string(kDisplayWidth, ' ');
 }
 
-std::string BasicState::shownLine(std::size_t index, Clock::time_point now) const {
+DateTimeValue BasicState::clockAt(const SimNow& now) const {
+    return localDateTime(now.wall) + static_cast<double>(clockOffsetMs) / kMsPerDay;
+}
+
+void BasicState::setClock(DateTimeValue value, const SimNow& now) {
+    clockOffsetMs = std::llround((value - localDateTime(now.wall)) * kMsPerDay);
+}
+
+std::string BasicState::shownLine(std::size_t index, const SimNow& now) const {
     if (index >= kDisplayLines) return fitted("");
     const std::size_t lineNumber = index + 1;
     if (parameterScreen) return parameterScreenLine(lineNumber, parameters);
@@ -194,7 +216,10 @@ std::string BasicState::shownLine(std::size_t index, Clock::time_point now) cons
         const std::string& typed = entryRequest->typed;
         return fitted(entryRequest->kind == EntryKind::Password ? std::string(typed.size(), kPasswordEcho) : typed);
     }
-    if (scrolling && scrolling->line == lineNumber && !scrolling->text.empty()) return scrollWindow(*scrolling, now);
+    if (scrolling && scrolling->line == lineNumber && !scrolling->text.empty())
+        return scrollWindow(*scrolling, now.mono);
+    // Text the PC wrote wins over the clock; a line it blanked shows the clock again.
+    if (clockLine == lineNumber && isBlank(displayLines[index])) return clockText(clockAt(now));
     return fitted(displayLines[index]);
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shell/DateTime.h"
 #include "sim/SerialDevice.h"
 #include "sim/SimTypes.h"
 
@@ -98,6 +99,9 @@ struct BasicState {
     std::array<std::int32_t, kNumberedParameters + 1> numberedParameters{};  // [1..13]
     std::uint8_t fifoIndex = 0;  // numbered parameter 20
     std::int64_t clockOffsetMs = 0;  // the terminal's clock minus the local wall time
+    // The display line (1..8) that shows the terminal's clock while the PC leaves it blank; 0: none.
+    // A setting of the terminal, so a restart keeps it.
+    std::uint8_t clockLine = 0;
     std::array<std::uint8_t, 4> serialNumberHeader{0x32, 0x01, 0x00, 0x00};  // sent before the serial number
     bool interpreterStopped = false;
 
@@ -125,8 +129,13 @@ struct BasicState {
     // What a restart (command 9) clears.
     void restart();
 
+    // The terminal's real-time clock at `now`: it runs as an offset from the local wall time, so it keeps
+    // running between requests.
+    DateTimeValue clockAt(const SimNow& now) const;
+    // Sets the clock so that it shows `value` at `now`.
+    void setClock(DateTimeValue value, const SimNow& now);
     // Display line `index` (0..7) as the operator sees it at `now`: 20 characters.
-    std::string shownLine(std::size_t index, Clock::time_point now) const;
+    std::string shownLine(std::size_t index, const SimNow& now) const;
     // The lamp states as status words 101..107: 24 lamps in the low bits of each.
     std::array<std::int32_t, kLampWords> lampWords() const;
 };
