@@ -52,6 +52,26 @@ TEST_F(ZetctlCommandsTest, LabelsAndTypedBytesGoOutOfTheSerialPort) {
     EXPECT_EQ(one({"label", "50", "zpl"}, 1)["result"], 16) << "nobody at 50";
 }
 
+TEST_F(ZetctlCommandsTest, MonitorPrintsAnObjectPerPollWithTheTerminalsLayout) {
+    const auto plain = zetctl({"monitor", "1", "--ticks", "3"});
+    ASSERT_EQ(plain.size(), 4u) << "three polls and the outcome";
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(plain[i]["address"], 1);
+        EXPECT_EQ(plain[i]["result"], 0);
+        EXPECT_EQ(plain[i]["layout"], "plain");
+        EXPECT_EQ(plain[i]["counters"].size(), 5u);
+        EXPECT_TRUE(plain[i].contains("clock"));
+    }
+    EXPECT_GE(plain[2]["counters"][0], plain[0]["counters"][0]) << "terminal 1 counts";
+    EXPECT_EQ(plain[3]["command"], "monitor");
+
+    EXPECT_EQ(zetctl({"monitor", "9", "--ticks", "1"})[0]["layout"], "encoder") << "5.20 counts an encoder";
+    const auto nobody = zetctl({"monitor", "50", "--ticks", "1"}, 1);
+    ASSERT_FALSE(nobody.empty());
+    EXPECT_EQ(nobody[0]["result"], 16);
+    EXPECT_FALSE(nobody[0].contains("counters")) << "no values from a terminal that does not answer";
+}
+
 TEST_F(ZetctlCommandsTest, WritesReadBack) {
     one({"nvram", "write", "5", "1", "2", "3", "4", "5", "6", "7", "0xFF"});
     EXPECT_EQ(one({"nvram", "read", "5"})["fields"]["nvramData"], nlohmann::json({1, 2, 3, 4, 5, 6, 7, 255}));
