@@ -39,4 +39,12 @@ bool parseAddressList(const std::string& text, std::vector<std::uint8_t>& out, s
     return true;
 }
 
+std::string singleAddressProblem(const std::string& text) {
+    std::vector<std::uint8_t> addresses;
+    std::string error;
+    if (!parseAddressList(text, addresses, error)) return error;
+    if (addresses.size() != 1) return "takes one address, not " + text;
+    return {};
+}
+
 }  // namespace zet::cli

@@ -10,4 +10,7 @@ namespace zet::cli {
 // Addresses 0..255 in the order given, each once. Returns false with `error` set for anything else.
 bool parseAddressList(const std::string& text, std::vector<std::uint8_t>& out, std::string& error);
 
+// Why `text` is not exactly one address (for the commands that work on one terminal); empty when it is.
+std::string singleAddressProblem(const std::string& text);
+
 }  // namespace zet::cli

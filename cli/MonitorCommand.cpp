@@ -225,11 +225,7 @@ void addMonitorCommand(CLI::App& app, CommandSet& set) {
         "printed whenever the values change, or with --json one JSON object per poll.");
     Command* self = command.get();
     command->validate = [self]() -> std::string {
-        std::vector<std::uint8_t> addresses;
-        std::string error;
-        if (!parseAddressList(self->addresses, addresses, error)) return error;
-        if (addresses.size() != 1) return "takes one address, not " + self->addresses;
-        return {};
+        return singleAddressProblem(self->addresses);
     };
     CLI::App* root = &app;
     command->run = [options, root](ZET& port, std::uint8_t address, UiHooks& ui) {

@@ -203,10 +203,7 @@ void addRemoteCommand(CLI::App& app, CommandSet& set) {
     command->sub->footer(kKeyHelp);
     Command* self = command.get();
     command->validate = [self]() -> std::string {
-        std::vector<std::uint8_t> addresses;
-        std::string error;
-        if (!parseAddressList(self->addresses, addresses, error)) return error;
-        if (addresses.size() != 1) return "takes one address, not " + self->addresses;
+        if (std::string problem = singleAddressProblem(self->addresses); !problem.empty()) return problem;
         if (isatty(STDIN_FILENO) != 1 || isatty(STDOUT_FILENO) != 1)
             return "needs a terminal: standard input and output must not be a pipe or a file";
         return {};

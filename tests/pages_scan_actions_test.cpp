@@ -131,21 +131,7 @@ protected:
     std::filesystem::path biosFile50(const std::string& version) {
         return file("bios50.zet", sim::biosFileBytes(sim::makeBiosImage50(version), sim::kBiosLayout50));
     }
-    // The operation log's lines, in UTF-8, without their time stamps.
-    std::vector<std::string> logLines() const {
-        std::vector<std::string> lines;
-        const std::string text = utf8FromCp1254(test::readFileBytes(g.home.operationLog()));
-        std::size_t at = 0;
-        while (at < text.size()) {
-            const std::size_t end = text.find("\r\n", at);
-            const std::string whole = text.substr(at, end - at);
-            const std::size_t arrow = whole.find(" -> ");
-            lines.push_back(arrow == std::string::npos ? whole : whole.substr(arrow + 4));
-            if (end == std::string::npos) break;
-            at = end + 2;
-        }
-        return lines;
-    }
+    std::vector<std::string> logLines() const { return test::logLinesOf(g.home.operationLog()); }
     std::string softwareOf(std::uint8_t address) {
         EXPECT_EQ(zet.ReadIdentity(address), 0);
         return g.result.softwareIdentity;

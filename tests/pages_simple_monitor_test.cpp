@@ -98,18 +98,7 @@ protected:
     std::vector<std::uint8_t> commandsSince(const sim::SimTerminal& t, std::size_t from) const {
         return {t.commandsTaken().begin() + static_cast<std::ptrdiff_t>(from), t.commandsTaken().end()};
     }
-    std::vector<std::string> logLines() const {
-        std::vector<std::string> lines;
-        const std::string text = utf8FromCp1254(test::readFileBytes(g.home.operationLog()));
-        for (std::size_t at = 0; at < text.size();) {
-            const std::size_t end = text.find("\r\n", at);
-            const std::string whole = text.substr(at, end - at);
-            lines.push_back(whole.substr(whole.find(" -> ") + 4));
-            if (end == std::string::npos) break;
-            at = end + 2;
-        }
-        return lines;
-    }
+    std::vector<std::string> logLines() const { return test::logLinesOf(g.home.operationLog()); }
 
     test::TempDir dir;
     VirtualClock clock;

@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "core/shell/CodePage1254.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,21 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
+}
+
+std::vector<std::string> logLinesOf(const std::filesystem::path& log) {
+    std::vector<std::string> lines;
+    const std::string text = utf8FromCp1254(readFileBytes(log));
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find("\r\n", at);
+        const std::string whole = text.substr(at, end - at);
+        const std::size_t arrow = whole.find(" -> ");
+        lines.push_back(arrow == std::string::npos ? whole : whole.substr(arrow + 4));
+        if (end == std::string::npos) break;
+        at = end + 2;
+    }
+    return lines;
 }
 
 std::string readFileBytes(const std::filesystem::path& file) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zet::test {
 
@@ -22,6 +23,8 @@ private:
 // Whole file as bytes; empty when it cannot be read.
 std::string readFileBytes(const std::filesystem::path& file);
 void writeFileBytes(const std::filesystem::path& file, const std::string& bytes);
+// The lines of a program log (code page 1254, CR LF) in UTF-8, without their time stamps.
+std::vector<std::string> logLinesOf(const std::filesystem::path& log);
 
 // Path of a program built by this project (zetctl, zetsim, ...).
 std::filesystem::path programPath(const std::string& name);
