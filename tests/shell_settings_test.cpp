@@ -320,6 +320,26 @@ TEST(Config, TheAccessCodeStartsAsTheTerminalsOwnUntilTheConfigFileSaysOtherwise
     EXPECT_EQ(core.g.remoteAccessCode, "24681357");
 }
 
+TEST(Config, TheDefaultTerminalPasswordIsThreeDigitsNeverRepeatedInAnError) {
+    struct Case { const char* value; bool taken; };
+    for (const Case c : {Case{"123", true}, Case{"007", true}, Case{"12", false}, Case{"1234", false},
+                         Case{"12a", false}, Case{"", false}}) {
+        const Config config = parseConfig(std::string("default-terminal-password = ") + c.value + "\n", "zettools.conf");
+        EXPECT_EQ(config.defaultTerminalPassword, c.taken ? std::optional<std::string>(c.value) : std::nullopt) << c.value;
+        ASSERT_EQ(config.errors.size(), c.taken ? 0u : 1u) << c.value;
+        if (!c.taken && *c.value) {
+            EXPECT_EQ(config.errors[0].find(c.value), std::string::npos) << config.errors[0];
+        }
+    }
+    test::TempDir dir;
+    VirtualClock clock;
+    AppCore core(DataHome::inFolder(dir.path()), clock);
+    EXPECT_EQ(core.g.defaultTerminalPassword, "123");
+    test::writeFileBytes(core.g.home.configFile(), "default-terminal-password = 456\n");
+    EXPECT_TRUE(core.start().empty());
+    EXPECT_EQ(core.g.defaultTerminalPassword, "456");
+}
+
 TEST(Config, ParsesLanguageWords) {
     EXPECT_EQ(parseLanguage("tr"), std::optional<std::uint8_t>(0));
     EXPECT_EQ(parseLanguage("en"), std::optional<std::uint8_t>(1));

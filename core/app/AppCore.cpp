@@ -20,6 +20,7 @@ std::vector<std::string> AppCore::start(const std::string& lang) {
     g.languageIndex = config.languageIndex.value_or(0);
     port.setExchangeHeadStart(std::chrono::milliseconds(config.exchangeHeadStartMs.value_or(0)));
     g.remoteAccessCode = config.remoteAccessCode.value_or(kDefaultRemoteAccessCode);
+    g.defaultTerminalPassword = config.defaultTerminalPassword.value_or(kDefaultTerminalPassword);
     if (const auto chosen = parseLanguage(lang)) g.languageIndex = *chosen;
     return problems;
 }

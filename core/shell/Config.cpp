@@ -64,6 +64,12 @@ std::string applyLine(const std::string& line, Config& config) {
         config.remoteAccessCode = value;
         return {};
     }
+    if (key == "default-terminal-password") {
+        // A password: the message never repeats what was written.
+        if (!isDefaultTerminalPassword(value)) return "default-terminal-password must be 3 decimal digits";
+        config.defaultTerminalPassword = value;
+        return {};
+    }
     if (const int port = comPortOfKey(key)) {
         if (value.empty()) return "COM" + std::to_string(port) + " needs a device path";
         config.ports[port] = value;
@@ -83,6 +89,11 @@ std::optional<std::uint8_t> parseLanguage(const std::string& word) {
 
 bool isRemoteAccessCode(const std::string& text) {
     return text.size() == kRemoteAccessCodeDigits &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool isDefaultTerminalPassword(const std::string& text) {
+    return text.size() == kTerminalPasswordDigits &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 

@@ -21,6 +21,7 @@ struct Config {
     std::map<int, std::string> ports;            // COM number -> device path
     std::optional<int> exchangeHeadStartMs;      // the command interface's head start before reading
     std::optional<std::string> remoteAccessCode; // the terminals' parameter-screen access code
+    std::optional<std::string> defaultTerminalPassword; // what the production tests give a new terminal
     std::vector<std::string> errors;             // "zettools.conf line 3: ..." for each line that was not understood
 };
 
@@ -31,6 +32,12 @@ constexpr int kMaxExchangeHeadStartMs = 50;
 inline constexpr const char* kDefaultRemoteAccessCode = "81930518";
 constexpr std::size_t kRemoteAccessCodeDigits = 8;
 bool isRemoteAccessCode(const std::string& text);
+
+// The password a newly built terminal gets from the production tests (written into its flash sector 0),
+// and its form: three decimal digits.
+inline constexpr const char* kDefaultTerminalPassword = "123";
+constexpr std::size_t kTerminalPasswordDigits = 3;
+bool isDefaultTerminalPassword(const std::string& text);
 
 // Reads the config file. A missing file is an empty config; a line that cannot be understood is
 // reported in `errors` and skipped, the rest still applies.

@@ -57,6 +57,8 @@ struct ProjectGlobals {
     std::uint8_t lastStatus = 0;      // low 4 bits of the status byte of the channel's last valid answer
     // The eight digits that open a terminal's parameter screen (config file); never logged or shown.
     std::string remoteAccessCode = kDefaultRemoteAccessCode;
+    // The password the production tests write into a new terminal (config file); never logged or shown.
+    std::string defaultTerminalPassword = kDefaultTerminalPassword;
     zetResultType result;
     std::vector<std::string> SettingsList;  // six lines, UTF-8
 

@@ -306,6 +306,8 @@ inline constexpr TextPair sLabelPplb{"ARGOX PPLB Etiket", "ARGOX PPLB Label"};
 inline constexpr TextPair sLabelZpl{"ZEBRA Etiket  ZPL", "ZEBRA Etiket  ZPL"};
 inline constexpr TextPair sLabelEpl{"ZEBRA Etiket EPL", "ZEBRA Etiket EPL"};
 
+// Memory tests
+
 // IT loading and resets
 inline constexpr TextPair sItResetting{"IT Sıfırlanıyor", "IT is Resetting"};
 inline constexpr TextPair sItResetOk{"IT Sıfırlandı", "IT Reset Ok"};
@@ -357,6 +359,8 @@ inline constexpr TextPair sFlashWriteDone{"ZET Flash Yüklemesi Tamamlandı", "Z
 inline constexpr TextPair sFlashDumpHeader{" Adres    Veri ", "Address   Data "};
 // This system's own: a dump file that stopped taking lines (a full disk, a pulled stick).
 inline constexpr TextPair sFileWriteFailed{"Dosyaya yazılamadı", "The file can not be written"};
+
+// Test card steps of the full test
 
 // Parameter pages
 inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};
@@ -482,6 +486,8 @@ inline constexpr TextPair sPasswordHelp3{"Sadece rakamlardar oluşur ve uzunluğ
 inline constexpr TextPair sEnterPasswordAgain{"Yeni şifreyi tekrar giriniz", "Enter New Password Again"};
 inline constexpr TextPair sPasswordsDiffer{"Girilen Şifreler Aynı Değil. Hiçbir ZETye Gönderilmedi.",
                                            "The passwords entered differ. Nothing was sent."};
+
+// Full production test and keypad test
 
 // Remote access
 inline constexpr TextPair sParameterScreen{"Parametre Ekranı", "Parameter Screen"};
