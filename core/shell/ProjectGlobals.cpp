@@ -209,7 +209,7 @@ std::string ResultText(const ProjectGlobals& g, std::uint8_t code) {
     return text;
 }
 
-void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
+bool AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
                     const std::string& text, const std::vector<std::string>& moreLines) {
     // Log lines carry terminal data (serial data, identity texts): escaped, a CR or LF in them can
     // never start a line of its own, so every line in the file is one the program wrote.
@@ -218,7 +218,8 @@ void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const s
 
     // Opened and closed for every line so that nothing is lost when the program is killed.
     const int error = appendToFile(log, cp1254FromUtf8(lines));
-    if (error == 0 || g.logFailureReported) return;
+    if (error == 0) return true;
+    if (g.logFailureReported) return false;
 
     // The line is lost, as every failed log line is; say so once, or a technician would rely on a
     // log that stays empty.
@@ -227,6 +228,7 @@ void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const s
         g.onFirstLogFailure("Cannot write the " + logName + " " + log.string() + ": " + std::strerror(error) +
                             ". Log lines of this run are lost.");
     }
+    return false;
 }
 
 void AppendLog(ProjectGlobals& g, const std::string& text) {

@@ -117,8 +117,9 @@ const TextPair& ResultTextPair(std::uint8_t code);
 void AppendLog(ProjectGlobals& g, const std::string& text);
 // The same for any of the program's logs (`logName` names it in the failure report): the stamped line,
 // then each of `moreLines`, every line ended by CR LF, all in one write. Control characters in the
-// texts are written escaped (escapeControls), so no text can add or break a line.
-void AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
+// texts are written escaped (escapeControls), so no text can add or break a line. False when the lines
+// could not be written.
+bool AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
                     const std::string& text, const std::vector<std::string>& moreLines = {});
 // One fixed-column line for the outcome of an operation on a terminal:
 // operation (20 characters), "Adres:", address (3), " Sonuç:", result text (30), detail.

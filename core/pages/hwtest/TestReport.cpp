@@ -1,0 +1,70 @@
+#include "core/pages/hwtest/TestReport.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+
+#include "core/pages/terminal/TerminalStatus.h"
+
+namespace zet {
+
+namespace {
+
+constexpr const char* kReportFolder = "test-reports";
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \0", 0, 2);
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(" \0", std::string::npos, 2);
+    return text.substr(first, last - first + 1);
+}
+
+// A serial number names a file only when it is letters and digits (K50000201).
+bool isPlainName(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+}  // namespace
+
+bool TestReport::passed() const {
+    return !steps.empty() && std::all_of(steps.begin(), steps.end(), [](const Step& s) { return s.passed; });
+}
+
+void identifyForReport(ZET& port, std::uint8_t address, TestReport& report) {
+    const zetResultType& r = port.globals().result;
+    report.address = address;
+    if (port.ReadIdentity(address) == kResultOk) {
+        report.hardware = trimmed(r.hardwareIdentity);
+        report.software = trimmed(r.softwareIdentity);
+    }
+    if (port.ReadSerialNumber(address) == kResultOk) report.serialNumber = trimmed(r.serialNumber);
+}
+
+std::filesystem::path testReportFile(const ProjectGlobals& g, const TestReport& report) {
+    const std::string unit = isPlainName(report.serialNumber) ? report.serialNumber : "ZET" + std::to_string(report.address);
+    return g.home.operationLog().parent_path() / kReportFolder / (unit + ".txt");
+}
+
+std::vector<std::string> testReportLines(const TestReport& report) {
+    std::vector<std::string> lines;
+    lines.push_back(report.test + "  ZET " + std::to_string(report.address) + "  " + report.hardware + " / " +
+                    report.software + "  serial " + (report.serialNumber.empty() ? "-" : report.serialNumber) + "  " +
+                    (report.passed() ? "PASSED" : "FAILED"));
+    for (const TestReport::Step& s : report.steps)
+        lines.push_back("  " + s.name + ": " + (s.passed ? "pass" : "FAIL") + "  " + s.text);
+    return lines;
+}
+
+std::filesystem::path saveTestReport(ProjectGlobals& g, const TestReport& report, std::string& error) {
+    const std::filesystem::path file = testReportFile(g, report);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::vector<std::string> lines = testReportLines(report);
+    if (!AppendLogLines(g, file, "test report", lines.front(), std::vector<std::string>(lines.begin() + 1, lines.end()))) {
+        error = "Cannot write the test report " + file.string();
+        return {};
+    }
+    return file;
+}
+
+}  // namespace zet
