@@ -9,6 +9,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
+#include "core/pages/hwtest/KeypadTest.h"
 #include "core/pages/monitor/SimpleMonitor.h"
 #include "core/serial/Clock.h"
 #include "core/serial/PosixSerialLine.h"
@@ -58,6 +59,7 @@ public:
     ZET port;                 // the command interface
     ZET50LowLevel channels;   // the low-level channel table
     MonitorMemory monitor;    // what the simple monitor keeps while the program runs
+    KeypadTestMemory keypadTest;  // the key last announced by the keypad test
 };
 
 // The COM number of "COM3", "com 3" or "3"; nullopt for anything else (a device path).

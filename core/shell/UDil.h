@@ -488,6 +488,45 @@ inline constexpr TextPair sPasswordsDiffer{"Girilen Şifreler Aynı Değil. Hiç
                                            "The passwords entered differ. Nothing was sent."};
 
 // Full production test and keypad test
+inline constexpr TextPair sFullTestCaption{"ZET 5.0  Full Test ", "ZET 5.0  Full Test "};
+inline constexpr TextPair sFullTestSteps[12] = {
+    {"KeyZET Bios Yükle", "KeyZET Load Bios"}, {"NVRAM", "NVRAM"}, {"FRAM", "FRAM"}, {"FLASH", "FLASH"},
+    {"Set Şifre", "Set Password"}, {"Parametreleri Sıfırla", "Reset Parameters"}, {"Reset FIFO", "Reset FIFO"},
+    {"RS232", "RS232"}, {"PS/2", "PS/2"}, {"DO", "DO"}, {"DI", "DI"}, {"Membran", "Membrane"}};
+inline constexpr TextPair sTesting{"Test ediliyor...", "Testing..."};
+inline constexpr TextPair sFullTestCommunicationError{"Haberleşme Hatası", "Communication Error"};
+inline constexpr TextPair sOpening{"Açılıyor", "Opening"};
+inline constexpr TextPair sNvramDataError{"NVRAM Veri Hatası", "NVRAM Data Error"};
+inline constexpr TextPair sFullTestFramReadError{"FRAM Okuma Hatası", "FRAM Read Error"};
+inline constexpr TextPair sFlashDataPinError{"Flash Data Pin Hatası", "Flash Data Pin Error"};
+inline constexpr TextPair sFlashAddressPinError{"Flash Adres Pin Hatası", "Flash Address Pin Error"};
+inline constexpr TextPair sFullTestFlashWriteError{"Flash Yazma Hatası", "Flash Write Error"};
+inline constexpr TextPair sFullTestFlashReadError{"Flash Okuma Hatası", "Flash Read Error"};
+inline constexpr TextPair sSetting{"Setting", "Setting"};
+inline constexpr TextPair sResetting{"Resetting", "Resetting"};
+inline constexpr TextPair sProcessStopped{"İşlem Durduruldu", "The Process stopped"};
+inline constexpr TextPair sPressTheKey{"Tuşuna Basınız", "Press the Key"};
+inline constexpr TextPair sKeyCodeError{"Hatalı Tuş Kodu", "Error in Key Code"};
+inline constexpr TextPair sMembraneFinished{"Membran Testi Bitti", "Membrane Test Finished"};
+inline constexpr TextPair sClockError{"RealTime Clock Hatası", "RealTime Clock Error"};
+inline constexpr TextPair sFullTestBiosFilter{"ZET Bios File (*.zet)|*.zet", "ZET Bios File (*.zet)|*.zet"};
+// This system's own: the packet figures of the full test page and where the report went.
+inline constexpr TextPair sPacketsSent{"Gönderilen", "Sent"};
+inline constexpr TextPair sPacketsAnswered{"Alınan", "Answered"};
+inline constexpr TextPair sPacketsLost{"Hatalı", "Damaged"};
+inline constexpr TextPair sCommunication{"Haberleşme", "Communication"};
+inline constexpr TextPair sSteps{"Test Adımları", "Test Steps"};
+inline constexpr TextPair sReportSaved{"Test raporu:", "Test report:"};
+// The keypad test page.
+inline constexpr TextPair sKeypadTestCaption{"ZET Tuş Takımı Test", "Test Membrane"};
+inline constexpr TextPair sKeypadHelp1{"ZET membranını test etmek için  ZET ekranında yazılan tuşlara basılması  istenir.",
+                                       "Press the key from the ZET membrane which appear on the ZET screen."};
+inline constexpr TextPair sKeypadHelp2{"Eğer arızalı veya çalışmayan tuş var ise test işlemi hata mesajı ile sonlandırılır.",
+                                       "If  all the keys work properly, the test end with a message."};
+inline constexpr TextPair sFromTheKeypad{"ZET Tuş Takımından", "From the ZET KeyPad"};
+inline constexpr TextPair sPressedKey{"Basılan Tuş=", "Pressed Key="};
+inline constexpr TextPair sKeyIs{"Tuş=", "Key="};
+
 
 // Remote access
 inline constexpr TextPair sParameterScreen{"Parametre Ekranı", "Parameter Screen"};

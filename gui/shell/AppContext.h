@@ -18,6 +18,7 @@ struct AppContext {
     ZET50LowLevel& channels;   // the low-level channel table, for the pages that work over it
     ChannelOpen openChannel;   // empty while the program has no channel; the pages then offer no "Tara"
     MonitorMemory& monitor;    // the simple monitor's memory across its openings
+    KeypadTestMemory& keypadTest;
 };
 
 // Opens a channel of `channels`, as the scan communication page does before the commissioning scan.
@@ -27,7 +28,7 @@ inline ChannelOpen channelOpenerOf(ZET50LowLevel& channels) {
 
 // The pages' view of the program's core, with the channel offered.
 inline AppContext contextOf(AppCore& core, ZETListMemory& listMemory) {
-    return {core.g, core.port, listMemory, core.channels, channelOpenerOf(core.channels), core.monitor};
+    return {core.g, core.port, listMemory, core.channels, channelOpenerOf(core.channels), core.monitor, core.keypadTest};
 }
 
 }  // namespace zet

@@ -1,0 +1,345 @@
+#include "core/pages/hwtest/FullTest.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "core/pages/hwtest/KeypadTest.h"
+#include "core/pages/hwtest/TestKart.h"
+#include "core/pages/loading/BiosFile.h"
+#include "core/pages/network/ScanListActions.h"
+#include "core/shell/DateTime.h"
+#include "core/shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+// From software 5.31 on the interpreter is stopped before every step; from 5.41 on parameters 20 and 21
+// are written too, so the terminal's own program keeps out of the tests.
+constexpr std::uint16_t kStopsInterpreterFrom = 531;
+constexpr std::uint16_t kWritesParametersFrom = 541;
+constexpr std::uint8_t kStopInterpreter = 255;
+
+// Step 1: the restart and opening waits of the BIOS load.
+constexpr int kOpeningAttempts = 100;
+constexpr int kOpeningStepMs = 35;
+
+// Step 4: the data lines are checked with one bit each at address 0; the address lines with a byte at
+// address 0 and one at each 2^k. The bytes at 2^k only clear bits of the byte at 0, so a line that is
+// stuck and folds 2^k onto 0 is still written (flash can only clear bits) and then read back wrong.
+constexpr std::array<std::uint8_t, 9> kDataLinePattern = {0x00, 0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80};
+constexpr std::uint8_t kAddressZeroByte = 0x7F;
+std::uint8_t addressLineByte(int line) { return static_cast<std::uint8_t>(kAddressZeroByte ^ (line + 1)); }
+constexpr std::uint32_t kFlashSectorSize = 128;
+
+// Step 6: the parameters a new terminal gets, by its software.
+constexpr std::uint16_t kNewParametersFrom = 567;
+constexpr std::uint16_t kExtParametersFrom = 541;
+constexpr std::int32_t kNewParameter1 = 100;
+constexpr std::int32_t kNewParameter4 = 8;
+
+// Step 7: every FIFO record.
+constexpr std::uint16_t kAllFifoRecords = 0xFFFF;
+
+constexpr std::uint8_t kNvramBytes = 8;
+
+// Where a flash write's data starts in its request (command, 32-bit address): what a dump blanks.
+constexpr std::size_t kWriteFlashDataAt = 5;
+
+struct Versions {
+    std::uint16_t hardware = 0;
+    std::uint16_t software = 0;
+};
+
+// Before every step, ticked or not.
+Versions preamble(ZET& port, std::uint8_t address) {
+    ProjectGlobals& g = port.globals();
+    g.receiveMode = kReceiveFixedWait;
+    Versions v;
+    port.ReadVersionNumbers(address, v.hardware, v.software);
+    if (v.software >= kStopsInterpreterFrom) port.StopInterpreter(address, kStopInterpreter);
+    if (v.software >= kWritesParametersFrom) {
+        port.WriteParameter20(address, 0);
+        port.WriteParameter21(address, 1, 0);
+    }
+    return v;
+}
+
+void clearPacketCounters(ProjectGlobals& g, FullTestView& view) {
+    g.sentCount = 0;
+    g.answeredCount = 0;
+    view.countersCleared();
+}
+
+// The BIOS load's texts go to step 1's label.
+class BiosStepUi final : public UiHooks {
+public:
+    BiosStepUi(UiHooks& inner, FullTestView& view) : inner_(inner), view_(view) {}
+    bool confirm(const std::string& title, const std::string& text) override { return inner_.confirm(title, text); }
+    void message(DialogKind kind, const std::string& title, const std::string& text) override {
+        inner_.message(kind, title, text);
+    }
+    void progress(const Progress& p) override { inner_.progress(p); }
+    void status(const std::string& text) override { view_.stepStatus(1, text); }
+    bool stopRequested() override { return inner_.stopRequested(); }
+    void processEvents() override { inner_.processEvents(); }
+    using UiHooks::progress;
+
+private:
+    UiHooks& inner_;
+    FullTestView& view_;
+};
+
+std::string text(const StepContext& ctx, const TextPair& pair) { return ctx.g().text(pair); }
+
+// A command's failure shown with its result text, which is also the step's result.
+std::string shownFailure(const StepContext& ctx, std::uint8_t result) {
+    ctx.showResult(result);
+    return ResultText(ctx.g(), result);
+}
+
+std::string keyPrompt(const StepContext& ctx, std::uint8_t key) { return KeyName(key) + text(ctx, UDil::sPressTheKey); }
+
+}  // namespace
+
+std::string fullTestStepName(const ProjectGlobals& g, int step) { return g.text(UDil::sFullTestSteps[step - 1]); }
+
+bool clockWithinTolerance(DateTimeValue terminal, DateTimeValue pc) {
+    return terminal > pc - kClockToleranceDays && terminal < pc + kClockToleranceDays;
+}
+
+std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, FullTestView& view) {
+    ProjectGlobals& g = ctx.g();
+    ctx.pauseStatus();
+    g.receiveMode = kReceiveFramed;
+    if (file.empty()) {
+        ctx.ui.message(DialogKind::Warning, "", text(ctx, UDil::sSelectBiosFile));
+        return {};
+    }
+    BiosStepUi ui(ctx.ui, view);
+    const LoadOutcome load = loadBios(ctx.port, ui, ctx.address, BiosGeneration::Zet50, file);
+    if (load.cancelled) return text(ctx, UDil::sProcessStopped);
+    if (load.result == kResultFileCannotOpen) return text(ctx, UDil::sFileCannotOpen);
+    if (!load.succeeded()) return text(ctx, UDil::sFullTestCommunicationError);
+
+    ctx.port.PingTerminal(ctx.address);
+    view.stepStatus(1, text(ctx, UDil::sOpening));
+    for (int attempt = 1; attempt <= kOpeningAttempts; ++attempt) {
+        ctx.ui.processEvents();
+        ctx.waitMs(kOpeningStepMs);
+        ctx.ui.progress(attempt);
+        if (ctx.port.ReadIdentity(ctx.address) == kResultOk) break;
+    }
+    ctx.port.SetClock(ctx.address);
+    return okText(g);
+}
+
+std::string fullTestNvram(StepContext& ctx) {
+    ctx.ui.processEvents();
+    const std::vector<std::uint8_t> drawn = ctx.random.draw(kNvramBytes);
+    std::array<std::uint8_t, kNvramBytes> written{};
+    std::copy(drawn.begin(), drawn.end(), written.begin());
+    if (const std::uint8_t r = ctx.port.WriteNvram(ctx.address, written); r != kResultOk) return shownFailure(ctx, r);
+    if (const std::uint8_t r = ctx.port.ReadNvram(ctx.address); r != kResultOk) return shownFailure(ctx, r);
+    if (ctx.g().result.nvramData != written) return text(ctx, UDil::sNvramDataError);
+    if (const std::uint8_t r = ctx.port.WriteNvram(ctx.address, {}); r != kResultOk) return shownFailure(ctx, r);
+    return okText(ctx.g());
+}
+
+std::string fullTestFram(StepContext& ctx) {
+    const std::vector<std::uint8_t> written = ctx.random.draw(kFullTestFramBytes);
+    if (const std::uint8_t r = ctx.port.WriteFram(ctx.address, kFullTestFramAddress, kFullTestFramBytes, written); r != kResultOk)
+        return shownFailure(ctx, r);
+    if (const std::uint8_t r = ctx.port.ReadFram(ctx.address, kFullTestFramAddress, kFullTestFramBytes); r != kResultOk)
+        return shownFailure(ctx, r);
+    const auto& read = ctx.g().result.framData;
+    if (!std::equal(written.begin(), written.end(), read.begin())) {
+        const std::string error = text(ctx, UDil::sFullTestFramReadError);
+        ctx.ui.message(DialogKind::Error, "", error);
+        return error;
+    }
+    return okText(ctx.g());
+}
+
+std::string fullTestFlash(StepContext& ctx) {
+    ZET& port = ctx.port;
+    const std::uint8_t address = ctx.address;
+    const auto& data = ctx.g().result.flashData;
+    const auto erase = [&](std::uint16_t sector) { return port.EraseFlashSectors(address, sector, sector); };
+    const auto writeFailure = [&](std::uint8_t r) {
+        ctx.showResult(r);
+        return text(ctx, UDil::sFullTestFlashWriteError);
+    };
+    const auto readFailure = [&](std::uint8_t r) {
+        ctx.showResult(r);
+        return text(ctx, UDil::sFullTestFlashReadError);
+    };
+
+    // Data lines: one bit each in the bytes at 0..8.
+    if (const std::uint8_t r = erase(0); r != kResultOk) return shownFailure(ctx, r);
+    if (const std::uint8_t r = port.WriteFlash(address, 0, kDataLinePattern, kDataLinePattern.size()); r != kResultOk)
+        return writeFailure(r);
+    if (const std::uint8_t r = port.ReadFlash(address, 0, kDataLinePattern.size()); r != kResultOk) return readFailure(r);
+    if (!std::equal(kDataLinePattern.begin(), kDataLinePattern.end(), data.begin()))
+        return text(ctx, UDil::sFlashDataPinError);
+
+    // Address lines: every byte is written before any is read back, so a line that folds one address
+    // onto another shows as a wrong byte.
+    std::vector<std::uint16_t> sectors = {0};
+    for (int line = 0; line < kFlashAddressLines; ++line) {
+        const auto sector = static_cast<std::uint16_t>((1u << line) / kFlashSectorSize);
+        if (sector != sectors.back()) sectors.push_back(sector);
+    }
+    for (const std::uint16_t sector : sectors)
+        if (const std::uint8_t r = erase(sector); r != kResultOk) return shownFailure(ctx, r);
+    std::vector<std::pair<std::uint32_t, std::uint8_t>> cells = {{0, kAddressZeroByte}};
+    for (int line = 0; line < kFlashAddressLines; ++line) cells.emplace_back(1u << line, addressLineByte(line));
+    for (const auto& [cell, byte] : cells) {
+        const std::uint8_t one[] = {byte};
+        if (const std::uint8_t r = port.WriteFlash(address, cell, one, 1); r != kResultOk) return writeFailure(r);
+    }
+    for (const auto& [cell, byte] : cells) {
+        if (const std::uint8_t r = port.ReadFlash(address, cell, 1); r != kResultOk) return readFailure(r);
+        if (data[0] != byte) return text(ctx, UDil::sFlashAddressPinError);
+    }
+    return okText(ctx.g());
+}
+
+std::string fullTestSetPassword(StepContext& ctx, FullTestView& view) {
+    view.stepStatus(5, text(ctx, UDil::sSetting));
+    if (const std::uint8_t r = ctx.port.EraseFlashSectors(ctx.address, 0, 0); r != kResultOk) return shownFailure(ctx, r);
+    // Three ASCII digits and a zero byte; the password itself never reaches a log.
+    std::array<std::uint8_t, 4> bytes{};
+    const std::string& password = ctx.g().defaultTerminalPassword;
+    std::copy_n(password.begin(), std::min<std::size_t>(password.size(), 3), bytes.begin());
+    const std::uint8_t r = [&] {
+        const ZET::SecretData secret(ctx.port, kWriteFlashDataAt);
+        return ctx.port.WriteFlash(ctx.address, 0, bytes, bytes.size());
+    }();
+    if (r != kResultOk) {
+        ctx.showResult(r);
+        return text(ctx, UDil::sFullTestFlashWriteError);
+    }
+    return okText(ctx.g());
+}
+
+std::string fullTestResetParameters(StepContext& ctx, std::uint16_t software, FullTestView& view) {
+    view.stepStatus(6, text(ctx, UDil::sResetting));
+    std::uint8_t r = 0;
+    if (software >= kNewParametersFrom)
+        r = ctx.port.WriteParametersExt(ctx.address, kNewParameter1, 0, 0, kNewParameter4);
+    else if (software >= kExtParametersFrom)
+        r = ctx.port.WriteParametersExt(ctx.address, 0, 0, 0, 0);
+    else
+        r = ctx.port.WriteParameters(ctx.address, 0, 0);
+    if (r != kResultOk) return shownFailure(ctx, r);
+    return okText(ctx.g());
+}
+
+std::string fullTestResetFifo(StepContext& ctx, FullTestView& view) {
+    view.stepStatus(7, text(ctx, UDil::sResetting));
+    if (const std::uint8_t r = ctx.port.DeleteFifoRecords(ctx.address, kAllFifoRecords); r != kResultOk)
+        return shownFailure(ctx, r);
+    return okText(ctx.g());
+}
+
+std::string fullTestKeypad(StepContext& ctx, FullTestView& view) {
+    ZET& port = ctx.port;
+    const std::uint8_t address = ctx.address;
+    zetResultType& r = ctx.g().result;
+    ctx.pauseStatus();
+    for (std::uint8_t line = 2; line <= 8; ++line) port.WriteDisplayLine(address, line, " ");
+    std::string line1 = keyPrompt(ctx, kKeypadSequence.front());
+    port.WriteDisplayLine(address, 1, line1);
+    port.RequestKeyRead(address, kKeypadSequence.front());
+    view.stepStatus(12, line1);
+    for (;;) {
+        if (ctx.ui.stopRequested()) return text(ctx, UDil::sProcessStopped);
+        ctx.ui.processEvents();
+        if (const std::uint8_t status = port.PollTerminal(address); status != kResultOk) return ResultText(ctx.g(), status);
+        if (!r.keyReceived) continue;
+        const std::uint8_t pressed = r.keyCode;
+        const std::uint8_t expected = r.motor;
+        if (pressed == expected) {
+            if (expected == kKeypadSequence.back()) {
+                port.WriteDisplayLine(address, 1, text(ctx, UDil::sMembraneFinished));
+                return okText(ctx.g());
+            }
+            const std::optional<std::uint8_t> next = nextKeypadKey(expected);
+            if (!next) return text(ctx, UDil::sKeyCodeError) + std::to_string(expected);
+            line1 = keyPrompt(ctx, *next);
+            port.WriteDisplayLine(address, 1, line1);
+            port.WriteDisplayLine(address, 2, " ");
+            port.RequestKeyRead(address, *next);
+            view.stepStatus(12, line1);
+        } else {
+            port.WriteDisplayLine(address, 2, KeyName(pressed) + text(ctx, UDil::sKeyCodeError));
+            port.RequestKeyRead(address, expected);
+            view.stepStatus(12, line1 + " (" + KeyName(pressed) + ")");
+        }
+    }
+}
+
+FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const FullTestOptions& options,
+                            FullTestView& view) {
+    ProjectGlobals& g = port.globals();
+    g.targetAddress = address;
+    FullTestOutcome outcome;
+    outcome.report.test = "Full Test";
+    TestBytes random = options.seed != 0 ? TestBytes(options.seed) : TestBytes::seededFrom(g.clock);
+    StepContext ctx{port, ui, address, random, [&view] { view.pauseStatus(); }};
+
+    if (port.ReadIdentity(address) == kResultOk) port.SetClock(address);
+    clearPacketCounters(g, view);
+
+    bool ended = false;
+    for (int step = 1; step <= kFullTestSteps && !ended; ++step) {
+        const Versions versions = preamble(port, address);
+        if (!options.steps[step - 1]) continue;
+        view.stepStarted(step);
+        std::string result;
+        switch (step) {
+        case 1: result = fullTestBios(ctx, options.biosFile, view); break;
+        case 2: result = fullTestNvram(ctx); break;
+        case 3: result = fullTestFram(ctx); break;
+        case 4: result = fullTestFlash(ctx); break;
+        case 5: result = fullTestSetPassword(ctx, view); break;
+        case 6: result = fullTestResetParameters(ctx, versions.software, view); break;
+        case 7: result = fullTestResetFifo(ctx, view); break;
+        case 8: result = TestRS232(ctx); break;
+        case 9: result = TestPS2(ctx); break;
+        case 10: result = TestDO(ctx); break;
+        case 11: result = TestDI(ctx); break;
+        case 12: result = fullTestKeypad(ctx, view); break;
+        default: break;
+        }
+        if (step == 1) clearPacketCounters(g, view);
+        const bool passed = stepPassed(g, result);
+        view.stepEnded(step, result, passed);
+        view.resumeStatus();
+        ui.processEvents();
+        outcome.report.add(fullTestStepName(g, step), passed, result);
+        if (!passed) outcome.failedStep = step;
+        if (ui.stopRequested()) outcome.stopped = true;
+        ended = !passed || outcome.stopped;
+    }
+
+    if (!ended) {
+        DateTimeValue terminal = 0;
+        if (port.ReadClock(address, terminal) == kResultOk) {
+            const bool right = clockWithinTolerance(terminal, localDateTime(g.clock.wallNow()));
+            outcome.clockError = !right;
+            if (!right) ui.message(DialogKind::Error, "", g.text(UDil::sClockError));
+            outcome.report.add("Clock", right, right ? okText(g) : g.text(UDil::sClockError));
+        }
+    }
+    outcome.passed = !ended && !outcome.clockError && !outcome.report.steps.empty();
+
+    identifyForReport(port, address, outcome.report);
+    std::string error;
+    outcome.reportFile = saveTestReport(g, outcome.report, error);
+    if (outcome.reportFile.empty()) ui.message(DialogKind::Error, "", error);
+    return outcome;
+}
+
+}  // namespace zet

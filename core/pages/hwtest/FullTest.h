@@ -1,0 +1,89 @@
+#pragma once
+// The full production test of a newly built 5.0 terminal: twelve steps in a fixed order (BIOS, NVRAM,
+// FRAM, flash, default password, parameters, FIFO, then the test card's serial, PS/2, output and input
+// checks, and the keypad), each of which may be left out; the run stops at the first step that does not
+// end with the OK text, and a complete run compares the terminal's clock with the PC's. The rules are
+// here, for the page and zetctl alike.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/command/ZET.h"
+#include "core/pages/hwtest/TestReport.h"
+#include "core/pages/hwtest/TestRun.h"
+#include "core/shell/DateTime.h"
+
+namespace zet {
+
+constexpr int kFullTestSteps = 12;
+using FullTestSelection = std::array<bool, kFullTestSteps>;  // step n is element n-1
+constexpr FullTestSelection kAllFullTestSteps = {true, true, true, true, true, true,
+                                                 true, true, true, true, true, true};
+
+// The step's check box caption in the current language ("KeyZET Bios Yükle", "NVRAM", ...).
+std::string fullTestStepName(const ProjectGlobals& g, int step);
+
+// What the page sees of a run.
+class FullTestView {
+public:
+    virtual ~FullTestView() = default;
+    // Step `step` (1..12) begins: its label shows "Test ediliyor..." in bold.
+    virtual void stepStarted(int /*step*/) {}
+    // What the running step is doing ("ZET Sıfırlanıyor", "Setting", the key asked for).
+    virtual void stepStatus(int /*step*/, const std::string& /*text*/) {}
+    // The step's result; a failure stays bold.
+    virtual void stepEnded(int /*step*/, const std::string& /*result*/, bool /*passed*/) {}
+    // The step no longer shares the line with the page's status polling.
+    virtual void pauseStatus() {}
+    // Between two steps: the status polling runs again.
+    virtual void resumeStatus() {}
+    // The packet counters were set to 0.
+    virtual void countersCleared() {}
+};
+
+struct FullTestOptions {
+    FullTestSelection steps = kAllFullTestSteps;
+    std::filesystem::path biosFile;  // step 1
+    std::uint32_t seed = 0;          // the random test bytes; 0: from the clock
+};
+
+struct FullTestOutcome {
+    bool passed = false;       // every ticked step passed and the clock is right
+    int failedStep = 0;        // the step that ended the run, 0 when none
+    bool stopped = false;      // Stop ended the run
+    bool clockError = false;   // the terminal's clock is 2 seconds or more off the PC's
+    TestReport report;
+    std::filesystem::path reportFile;  // where the report was saved; empty when it could not be
+};
+
+// Runs the ticked steps on `address`. Every step is preceded by the preamble (version numbers; the
+// interpreter stopped from software 5.31 on, parameters 20 and 21 written from 5.41 on), ticked or not.
+// Stop (`ui.stopRequested()`) ends the run after the running step (the keypad step sees it at once, the
+// BIOS step after its current block). The report is saved beside the operation log.
+FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const FullTestOptions& options,
+                            FullTestView& view);
+
+// The single steps, for the sequence and the tests. Each returns its result text: the OK text when it
+// passed.
+std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, FullTestView& view);
+std::string fullTestNvram(StepContext& ctx);
+std::string fullTestFram(StepContext& ctx);
+std::string fullTestFlash(StepContext& ctx);
+std::string fullTestSetPassword(StepContext& ctx, FullTestView& view);
+std::string fullTestResetParameters(StepContext& ctx, std::uint16_t software, FullTestView& view);
+std::string fullTestResetFifo(StepContext& ctx, FullTestView& view);
+std::string fullTestKeypad(StepContext& ctx, FullTestView& view);
+
+// The clock check: within 2 seconds either way of the PC's time (strictly).
+constexpr double kClockToleranceDays = 2.0 / 86400.0;
+bool clockWithinTolerance(DateTimeValue terminal, DateTimeValue pc);
+
+// Where the FRAM and flash steps test.
+constexpr std::uint16_t kFullTestFramAddress = 8160;
+constexpr std::uint8_t kFullTestFramBytes = 32;
+// The highest address line of the 512 KiB flash that the flash step checks: 2^18.
+constexpr int kFlashAddressLines = 19;
+
+}  // namespace zet

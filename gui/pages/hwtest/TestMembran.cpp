@@ -1,0 +1,77 @@
+#include "gui/pages/hwtest/TestMembran.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "core/shell/UDil.h"
+#include "gui/shell/NamedWidgets.h"
+#include "gui/shell/QtText.h"
+
+namespace zet {
+
+namespace {
+
+// The status polling of this page.
+constexpr int kKeypadTickMs = 200;
+
+}  // namespace
+
+// The run's view on the page: the key asked for, the last wrong key and the status of each poll.
+class TFTestMembran::PromptLabels final : public KeypadTestView {
+public:
+    explicit PromptLabels(TFTestMembran& page) : page_(page) {}
+    void prompt(const std::string& text) override { page_.lblTus_->setText(qs(text)); }
+    void keyError(const std::string& text) override { page_.lblKeyError_->setText(qs(text)); }
+    void status(std::uint8_t result) override { page_.showStatus(ResultText(page_.ctx_.g, result)); }
+
+private:
+    TFTestMembran& page_;
+};
+
+TFTestMembran::TFTestMembran(AppContext& ctx, QWidget* parent)
+    : TerminalPage(ctx, "FTestMembran", UDil::sKeypadTestCaption, {{"aBasla", UDil::sTest}, {"aDur", UDil::sStop}},
+                   parent, StatusPolling{kKeypadTickMs, 1}) {
+    const ProjectGlobals& g = ctx_.g;
+    auto* box = new QGroupBox(qtext(g, UDil::sMembraneTest), this);
+    box->setObjectName("GBMembran");
+    auto* column = new QVBoxLayout(box);
+    lblTus_ = namedLabel("lblTus", QString(), box);
+    QFont big = lblTus_->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    lblTus_->setFont(big);
+    lblKeyError_ = namedLabel("lblKeyError", QString(), box);
+    QLabel* help1 = namedLabel("lblmembran1", qtext(g, UDil::sKeypadHelp1), box);
+    QLabel* help2 = namedLabel("lblmembran2", qtext(g, UDil::sKeypadHelp2), box);
+    help1->setWordWrap(true);
+    help2->setWordWrap(true);
+    column->addWidget(lblTus_);
+    column->addWidget(lblKeyError_);
+    column->addWidget(help1);
+    column->addWidget(help2);
+    body()->addWidget(box);
+    body()->addStretch(1);
+
+    setStopAction(toolAction("aDur"));
+    setCloseRefusedText(UDil::sWaitForOperationEnd);
+    connect(toolAction("aBasla"), &QAction::triggered, this, &TFTestMembran::aBaslaExecute);
+}
+
+void TFTestMembran::Show(AppContext& ctx, int& state) {
+    TFTestMembran page(ctx);
+    state = page.runModal(state);
+}
+
+void TFTestMembran::aBaslaExecute() {
+    PromptLabels view(*this);
+    runOnTerminal([&](UiHooks& ui) {
+        end_ = runKeypadTest(ctx_.port, ui, address(), ctx_.keypadTest, view);
+        return true;
+    });
+    lblTus_->clear();
+    lblKeyError_->clear();
+}
+
+}  // namespace zet
