@@ -361,6 +361,22 @@ inline constexpr TextPair sFlashDumpHeader{" Adres    Veri ", "Address   Data "}
 inline constexpr TextPair sFileWriteFailed{"Dosyaya yazılamadı", "The file can not be written"};
 
 // Test card steps of the full test
+inline constexpr TextPair sCardSendFailed{"Seri Porta Gönderme Hatası", "Error in Sending to Serial Port"};
+inline constexpr TextPair sCommunicationError{"Haberleşme Hatası", "Communication Error"};
+inline constexpr TextPair sCardNoAnswer{"RS232 den  Veri Alınamadı", "Can not Get Data from Serial Port"};
+inline constexpr TextPair sCardEchoed{"RX-TX Pinleri Kısa Devre", "The RX-TX Pins Short Cut"};
+inline constexpr TextPair sCardWrongAnswer{"RS232 den Hatalı Veri Alındı", "Error in Reading the Serial Port"};
+inline constexpr TextPair sPs2WrongText{"PS/2den Hatalı Veri Alındı", "Error in reading PS/2 port"};
+inline constexpr TextPair sPs2NoText{"PS/2den Veri Alınamadı", "Can not get Data from PS/2 Port"};
+inline constexpr TextPair sOutputsNotSet{"DO Set Edilemedi", "DO can not Set"};
+inline constexpr TextPair sWrongOutput{"Hatalı DO Çıkışı", "Error in DO"};
+// Followed by the number of the input step, in both languages.
+inline constexpr TextPair sWrongInput{"Hatalı DI Girişi DI", "Error in Digital Input DI"};
+// A counter that did not count the card's pulses, in counter order.
+inline constexpr TextPair sCounterMiscounts[5] = {
+    {"Sayaç 1 Yanlış Sayıyor", "Error in Counter 1 value"}, {"Sayaç 2 Yanlış Sayıyor", "Error in Counter 2 value"},
+    {"Sayaç 3 Yanlış Sayıyor", "Error in Counter 3 value"}, {"Sayaç 4 Yanlış Sayıyor", "Error in Counter 4 value"},
+    {"Sayaç 5 Yanlış Sayıyor", "Error in Counter 5 value"}};
 
 // Parameter pages
 inline constexpr TextPair sInvalidInput{"Hatalı Giriş", "Invalid Value"};
@@ -494,7 +510,6 @@ inline constexpr TextPair sFullTestSteps[12] = {
     {"Set Şifre", "Set Password"}, {"Parametreleri Sıfırla", "Reset Parameters"}, {"Reset FIFO", "Reset FIFO"},
     {"RS232", "RS232"}, {"PS/2", "PS/2"}, {"DO", "DO"}, {"DI", "DI"}, {"Membran", "Membrane"}};
 inline constexpr TextPair sTesting{"Test ediliyor...", "Testing..."};
-inline constexpr TextPair sFullTestCommunicationError{"Haberleşme Hatası", "Communication Error"};
 inline constexpr TextPair sOpening{"Açılıyor", "Opening"};
 inline constexpr TextPair sNvramDataError{"NVRAM Veri Hatası", "NVRAM Data Error"};
 inline constexpr TextPair sFullTestFramReadError{"FRAM Okuma Hatası", "FRAM Read Error"};

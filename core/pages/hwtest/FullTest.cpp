@@ -120,7 +120,7 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
     const LoadOutcome load = loadBios(ctx.port, ui, ctx.address, BiosGeneration::Zet50, file);
     if (load.cancelled) return text(ctx, UDil::sProcessStopped);
     if (load.result == kResultFileCannotOpen) return text(ctx, UDil::sFileCannotOpen);
-    if (!load.succeeded()) return text(ctx, UDil::sFullTestCommunicationError);
+    if (!load.succeeded()) return text(ctx, UDil::sCommunicationError);
 
     ctx.port.PingTerminal(ctx.address);
     view.stepStatus(1, text(ctx, UDil::sOpening));
