@@ -272,6 +272,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addSerialPortCommands(app, set);
     addSectorAndPasswordCommands(app, set);
     addLineTestCommand(app, set);
+    addFullTestCommands(app, set);
     addMonitorCommand(app, set);
     addRemoteCommand(app, set);
 }

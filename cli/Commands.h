@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ struct Outcome {
     nlohmann::ordered_json read = nlohmann::ordered_json::object();
     // Ctrl-C ended the operation part way (a load between two blocks): it did not succeed.
     bool cancelled = false;
+    // A test's verdict, for the commands that test a terminal: printed instead of the last exchange's
+    // result, and a failed test ends zetctl with status 1 even when every exchange went through.
+    std::optional<bool> passed{};
+    std::string verdict{};
 };
 
 struct Command {
@@ -94,6 +99,9 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set);
 // the prompts on `prompt`. Returns why it cannot be used (not 1..8 digits, two entries that differ, no
 // terminal to type on) with `password` emptied, or empty.
 std::string readNewPassword(bool fromStdin, int inFd, std::ostream& prompt, std::string& password);
+
+// test full and test keypad: the full production test and the keypad test of one terminal.
+void addFullTestCommands(CLI::App& app, CommandSet& set);
 
 // monitor: the simple monitor's live view of one terminal.
 void addMonitorCommand(CLI::App& app, CommandSet& set);

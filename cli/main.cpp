@@ -52,7 +52,9 @@ void printOutcome(const std::string& command, int address, const cli::Outcome& o
     Json fields = cli::answerFields(zet, g);
     for (const auto& [name, value] : outcome.read.items()) fields[name] = value;
     // A cancelled operation did not finish, whatever its last exchange gave.
-    const std::string resultText = outcome.cancelled ? g.text(UDil::sProcessCancelled) : ResultText(g, outcome.code);
+    const std::string resultText = outcome.cancelled ? g.text(UDil::sProcessCancelled)
+                                   : outcome.passed  ? outcome.verdict
+                                                     : ResultText(g, outcome.code);
     if (json) {
         Json out{{"command", command},
                  {"address", address},
@@ -60,11 +62,14 @@ void printOutcome(const std::string& command, int address, const cli::Outcome& o
                  {"resultText", resultText},
                  {"fields", fields}};
         if (outcome.cancelled) out["cancelled"] = true;
+        if (outcome.passed) out["passed"] = *outcome.passed;
         std::cout << dump(out) << std::endl;
         return;
     }
-    std::cout << "ZET " << address << "  " << (outcome.cancelled ? "cancelled" : "result " + std::to_string(outcome.code))
-              << ": " << resultText << "\n";
+    const std::string verdict = outcome.cancelled ? "cancelled"
+                                : outcome.passed  ? (*outcome.passed ? "passed" : "FAILED")
+                                                  : "result " + std::to_string(outcome.code);
+    std::cout << "ZET " << address << "  " << verdict << ": " << resultText << "\n";
     for (const auto& [name, value] : fields.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
     std::cout << std::flush;
 }
@@ -279,7 +284,7 @@ int main(int argc, char** argv) {
     const bool finished = runOverAddresses(chosen->name, addresses, session.ui(), [&](std::uint8_t address) {
         const cli::Outcome outcome = chosen->run(session.zet(), address, session.ui());
         printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
-        allOk = allOk && outcome.code == kResultOk && !outcome.cancelled;
+        allOk = allOk && outcome.code == kResultOk && !outcome.cancelled && outcome.passed.value_or(true);
         return session.zet().lineLost() ? std::optional(LineLostText(session.globals(), session.port()))
                                         : std::nullopt;
     });

@@ -1,7 +1,7 @@
 // zettools: the service and production-test program for ZET terminals, as one main window from
 // which every function starts as a short wizard.
 //
-//   zettools [--lang tr|en] [--simulate [SCENARIO]] [--render-pages DIR]
+//   zettools [--lang tr|en] [--simulate [SCENARIO]] [--production] [--render-pages DIR]
 //
 // Exit status: 0 after the main window closed (or the pictures were written), 1 when a scenario or
 // a picture fails, 2 for a command line that cannot be understood.
@@ -36,6 +36,7 @@ struct Options {
     bool simulate = false;
     std::string scenario;   // empty: the demo line
     std::string renderDir;  // non-empty: write the pictures and end
+    bool production = false;  // the hardware-test button shown
 };
 
 }  // namespace
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
             ->type_name("[SCENARIO]");
     cli.add_option("--lang", options.lang, "language of the texts (default: the config file's, else tr)")
         ->check(CLI::IsMember({"tr", "en"}));
+    cli.add_flag("--production", options.production,
+                 "show the hardware-test button (ZET Hw Test: the full production test) for a production station");
     cli.add_option("--render-pages", options.renderDir, "write a PNG of every window into DIR and end")
         ->type_name("DIR");
     try {
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
     AppContext ctx = contextOf(core, listMemory);
 
     TFMain main(ctx, BuiltPages(ctx));
+    if (options.production) main.showHardwareTests();
     main.showMaximized();
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "gui/shell/PageCatalog.h"
 
+#include "gui/pages/hwtest/FullTest.h"
+#include "gui/pages/hwtest/TestMembran.h"
 #include "gui/pages/loading/BiosLoader.h"
 #include "gui/pages/loading/FIFOReset.h"
 #include "gui/pages/loading/ITFInitialValue.h"
@@ -39,6 +41,8 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},
+        {PageId::TestMembran, [&ctx](int& state) { TFTestMembran::Show(ctx, state); }},
+        {PageId::FullTest, [&ctx](int& state) { TFFullTest::Show(ctx, state); }},
         {PageId::SimpleMonitor2, [&ctx](int& state) { TFSimpleMonitor2::Show(ctx, state); }},
         {PageId::RmtZET, [&ctx](int& state) { TFRmtZET::Show(ctx, state); }},
     };

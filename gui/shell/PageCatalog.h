@@ -25,6 +25,8 @@
 //   TFFlashDeleteSector         sector erase              core/pages/memory/SectorErase           flash erase
 //   TFFlashPassword             terminal password         core/pages/memory/FlashPassword         password set
 //   TFSetParametre              parameter setting         core/pages/parameters/SetParametre      params read|write
+//   TFTestMembran               keypad test               core/pages/hwtest/KeypadTest            test keypad
+//   TFFullTest                  full production test      core/pages/hwtest/FullTest, TestKart    test full
 //   TFSimpleMonitor2            simple monitor            core/pages/monitor/SimpleMonitor,       monitor, label,
 //                                                         SerialData, LabelPrinting               serial send
 //   TFRmtZET                    remote access             core/pages/monitor/RemoteAccess         remote

@@ -100,6 +100,8 @@ void TFMain::FormCreate() {
     LoadSettings(g);
 }
 
+void TFMain::showHardwareTests() { tbHwTest_->setVisible(true); }
+
 QAction* TFMain::action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
 void TFMain::createActions() {

@@ -26,6 +26,8 @@ public:
     TFMain(AppContext& ctx, PageCatalog pages, QWidget* parent = nullptr);
 
     QAction* action(const char* name) const;
+    // A production station sees the hardware-test button, which the window hides at start.
+    void showHardwareTests();
 
 private:
     void FormCreate();
