@@ -1,0 +1,300 @@
+// The full production test against simulated terminals on a virtual clock: the preamble by software
+// version, the clock check's 2 seconds, steps 1 to 7 on a good terminal and what they leave in it, the
+// flash step's address lines, a failing step ending the run, Stop in the BIOS step, the report; and the
+// keypad tests, with a test operator who presses the key asked for.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/pages/hwtest/FullTest.h"
+#include "core/pages/hwtest/KeypadTest.h"
+#include "core/protocol/ProtocolCatalogue.h"
+#include "sim/SimSerialLine.h"
+#include "sim/state/BiosImage.h"
+#include "support/ScriptedUi.h"
+#include "support/TestSupport.h"
+
+namespace zet {
+namespace {
+
+using Selection = FullTestSelection;
+
+Selection only(std::initializer_list<int> steps) {
+    Selection s{};
+    for (const int n : steps) s[n - 1] = true;
+    return s;
+}
+
+// What the page would show: each step's last label, and which ended how.
+struct RecordingView final : FullTestView {
+    std::vector<int> started;
+    std::vector<std::pair<int, std::string>> ended;
+    std::vector<std::string> statuses;
+    void stepStarted(int step) override { started.push_back(step); }
+    void stepStatus(int, const std::string& text) override { statuses.push_back(text); }
+    void stepEnded(int step, const std::string& result, bool) override { ended.emplace_back(step, result); }
+};
+
+class FullTestTest : public ::testing::Test {
+protected:
+    FullTestTest() {
+        g.portMap.set(1, sim::kSimulatedDevice);
+        EXPECT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
+    }
+    sim::SimTerminal& add(std::uint8_t address, const std::string& software, sim::Model model = sim::Model::Zet50) {
+        sim::TerminalState state = sim::defaultTerminal(model, address, 115200);
+        state.softwareIdentity = software;
+        return line.add(std::move(state));
+    }
+    FullTestOutcome run(std::uint8_t address, Selection steps, const std::filesystem::path& bios = {}) {
+        FullTestOptions options;
+        options.steps = steps;
+        options.biosFile = bios;
+        options.seed = 7;
+        return runFullTest(port, ui, address, options, view);
+    }
+    std::vector<std::uint8_t> commandsSince(const sim::SimTerminal& t, std::size_t from) const {
+        return {t.commandsTaken().begin() + static_cast<std::ptrdiff_t>(from), t.commandsTaken().end()};
+    }
+
+    test::TempDir dir;
+    VirtualClock clock;
+    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
+    sim::SimLine line;
+    sim::SimOpener opener{line, clock};
+    ZET port{g, opener};
+    test::ScriptedUi ui;
+    RecordingView view;
+};
+
+TEST_F(FullTestTest, ThePreambleRunsBeforeEveryStepByTheSoftwareVersion) {
+    struct Row {
+        const char* software;
+        std::vector<std::uint8_t> commands;  // after the identify of the version numbers
+    };
+    const Row rows[] = {
+        {"BIOS    5.30", {}},
+        {"BIOS    5.31", {cmd::kStopInterpreter}},
+        {"BIOS    5.41", {cmd::kStopInterpreter, cmd::kWriteNumberedParameter, cmd::kWriteNumberedParameter}},
+    };
+    std::uint8_t address = 1;
+    for (const Row& r : rows) {
+        sim::SimTerminal& t = add(address, r.software);
+        const FullTestOutcome outcome = run(address, Selection{});
+        // Nothing ticked: the identify and clock set, twelve preambles, the clock check and the report's reads.
+        std::vector<std::uint8_t> expected = {cmd::kReadIdentity, cmd::kSetClock};
+        for (int n = 0; n < kFullTestSteps; ++n) {
+            expected.push_back(cmd::kReadIdentity);
+            expected.insert(expected.end(), r.commands.begin(), r.commands.end());
+        }
+        expected.insert(expected.end(), {cmd::kReadClock, cmd::kReadIdentity, cmd::kReadSerialNumber});
+        EXPECT_EQ(t.commandsTaken(), expected) << r.software;
+        EXPECT_TRUE(outcome.passed) << r.software;
+        EXPECT_TRUE(view.started.empty());
+        ++address;
+    }
+    EXPECT_EQ(g.receiveMode, kReceiveFixedWait) << "the preamble reads with the fixed wait";
+}
+
+TEST_F(FullTestTest, TheClockPassesStrictlyInsideTwoSeconds) {
+    const DateTimeValue pc = localDateTime(clock.wallNow());
+    const double second = 1.0 / 86400;
+    const std::pair<double, bool> rows[] = {{0, true}, {-1.9, true}, {1.9, true}, {-2.0, false}, {2.0, false}, {-5, false}};
+    for (const auto& [offset, passes] : rows) EXPECT_EQ(clockWithinTolerance(pc + offset * second, pc), passes) << offset;
+
+    sim::SimTerminal& t = add(1, "BIOS    5.41");
+    t.state().basic.clockOffsetMs = 0;
+    EXPECT_TRUE(run(1, Selection{}).passed);
+    // The run sets the terminal's clock first; a terminal whose clock runs away meanwhile is caught.
+    ui.onProcessEvents = [&] { t.state().basic.clockOffsetMs = -3000; };
+    const FullTestOutcome late = run(1, only({7}));
+    EXPECT_TRUE(late.clockError);
+    EXPECT_FALSE(late.passed);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text, "RealTime Clock Hatası");
+}
+
+TEST_F(FullTestTest, StepsTwoToSevenPassOnAGoodTerminalAndLeaveItNew) {
+    sim::SimTerminal& t = add(1, "BIOS    5.67");
+    t.state().basic.parameters = {7, 7, 7, 7};
+    const FullTestOutcome outcome = run(1, only({2, 3, 4, 5, 6, 7}));
+    ASSERT_TRUE(outcome.passed) << (outcome.report.steps.empty() ? "" : outcome.report.steps.back().text);
+    EXPECT_EQ(view.started, (std::vector<int>{2, 3, 4, 5, 6, 7}));
+    for (const auto& [step, result] : view.ended) EXPECT_EQ(result, "Tamam") << step;
+    EXPECT_TRUE(ui.messages.empty());
+    const auto& memory = t.state().memory;
+    EXPECT_EQ(memory.nvram, std::vector<std::uint8_t>(8, 0)) << "the NVRAM ends zeroed";
+    EXPECT_EQ(std::vector<std::uint8_t>(memory.flash.begin(), memory.flash.begin() + 4),
+              (std::vector<std::uint8_t>{'1', '2', '3', 0})) << "the default password";
+    EXPECT_EQ(t.state().basic.parameters.p1, 100) << "5.67 takes parameter 1 = 100";
+    EXPECT_EQ(t.state().basic.parameters.p4, 8);
+    EXPECT_EQ(memory.fifoCount(), 0u);
+
+    // The report: every step, the identity and serial number, one file a unit beside the log.
+    EXPECT_EQ(outcome.report.steps.size(), 7u) << "six steps and the clock";
+    EXPECT_EQ(outcome.report.software, "BIOS    5.67");
+    ASSERT_FALSE(outcome.reportFile.empty());
+    EXPECT_EQ(outcome.reportFile.parent_path(), g.home.operationLog().parent_path() / "test-reports");
+    const std::vector<std::string> lines = test::logLinesOf(outcome.reportFile);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_NE(lines[0].find("Full Test  ZET 1"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("PASSED"), std::string::npos);
+    EXPECT_EQ(lines[1], "  NVRAM: pass  Tamam");
+}
+
+TEST_F(FullTestTest, ParametersAreResetByTheSoftwareVersion) {
+    struct Row {
+        const char* software;
+        std::uint8_t command;
+        int p1;
+        int p4;
+    };
+    const Row rows[] = {{"BIOS    5.40", cmd::kWriteParametersOrScroll, 0, 7},
+                        {"BIOS    5.41", cmd::kWriteParametersExt, 0, 0},
+                        {"BIOS    5.66", cmd::kWriteParametersExt, 0, 0},
+                        {"BIOS    5.67", cmd::kWriteParametersExt, 100, 8}};
+    std::uint8_t address = 1;
+    for (const Row& r : rows) {
+        sim::SimTerminal& t = add(address, r.software);
+        t.state().basic.parameters = {7, 7, 7, 7};
+        const std::size_t before = t.commandsTaken().size();
+        ASSERT_TRUE(run(address, only({6})).passed) << r.software;
+        const auto taken = commandsSince(t, before);
+        EXPECT_NE(std::find(taken.begin(), taken.end(), r.command), taken.end()) << r.software;
+        EXPECT_EQ(t.state().basic.parameters.p1, r.p1) << r.software;
+        ++address;
+    }
+}
+
+TEST_F(FullTestTest, AFailingStepEndsTheRunBoldWithItsReason) {
+    // A 2.1 has no FRAM: step 3 fails with the terminal's answer, and 4..7 never run.
+    add(7, "BIOS    2.10", sim::Model::Zet21);
+    const FullTestOutcome outcome = run(7, only({2, 3, 4, 5}));
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_EQ(outcome.failedStep, 2) << "a 2.1 has no NVRAM either";
+    EXPECT_EQ(view.started, (std::vector<int>{2}));
+    ASSERT_EQ(outcome.report.steps.size(), 1u);
+    EXPECT_FALSE(outcome.report.steps[0].passed);
+    EXPECT_EQ(ui.messages.size(), 1u) << "the command's failure is shown";
+    EXPECT_NE(test::logLinesOf(outcome.reportFile)[0].find("FAILED"), std::string::npos);
+}
+
+TEST_F(FullTestTest, TheOkTextIsTheCurrentLanguages) {
+    add(1, "BIOS    5.67");
+    g.languageIndex = 1;
+    const FullTestOutcome outcome = run(1, only({7}));
+    EXPECT_TRUE(outcome.passed);
+    EXPECT_EQ(view.ended.back().second, "Ok");
+    EXPECT_FALSE(stepPassed(g, "Tamam")) << "Turkish OK text in an English run is a failure";
+}
+
+TEST_F(FullTestTest, TheBiosStepLoadsTheFileAndStopEndsIt) {
+    sim::SimTerminal& t = add(1, "BIOS    5.41");
+    // No file chosen: the warning, and an empty result that fails the step.
+    EXPECT_EQ(run(1, only({1})).failedStep, 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Bios Dosyası Bölümünden\rZET Bios Dosyasını Seçiniz.");
+
+    const std::filesystem::path bios = dir.path() / "bios567.zet";
+    const std::vector<std::uint8_t> bytes = sim::biosFileBytes(sim::makeBiosImage50("5.67"), sim::kBiosLayout50);
+    test::writeFileBytes(bios, std::string(bytes.begin(), bytes.end()));
+    ui.messages.clear();
+    const FullTestOutcome loaded = run(1, only({1}), bios);
+    ASSERT_TRUE(loaded.passed) << (ui.messages.empty() ? "" : ui.messages[0].text);
+    EXPECT_EQ(loaded.report.software, "BIOS    5.67") << "the report names what the terminal runs now";
+    EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "Açılıyor"), view.statuses.end());
+    (void)t;
+
+    // Stop while the blocks go out: the step ends stopped and the run with it.
+    int blocks = 0;
+    ui.onProcessEvents = [&] { ui.stop = ++blocks > 20; };
+    const FullTestOutcome stopped = run(1, only({1, 2}), bios);
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(view.ended.back(), (std::pair<int, std::string>{1, "İşlem Durduruldu"}));
+    EXPECT_EQ(stopped.report.steps.size(), 1u) << "step 2 never ran";
+}
+
+// --- The keypad, with an operator who presses what the terminal asks for.
+
+class KeypadTestTest : public FullTestTest {
+protected:
+    // Presses the key the terminal waits for whenever the program lets the window breathe; `wrongFirst`
+    // presses that key once before the first right one.
+    void operatorPresses(sim::SimTerminal& t, std::optional<std::uint8_t> wrongFirst = std::nullopt) {
+        ui.onProcessEvents = [this, &t, wrongFirst]() mutable {
+            sim::BasicState& b = t.state().basic;
+            if (!b.keyReadId || !b.pressedKeys.empty() || !isKeypadKey(*b.keyReadId)) return;
+            const std::uint8_t key = wrongFirst.value_or(*b.keyReadId);
+            wrongFirst.reset();
+            pressed.push_back(key);
+            b.pressedKeys.push_back(key == keyAs(key) ? key : keyAs(key));
+        };
+    }
+    std::function<std::uint8_t(std::uint8_t)> keyAs = [](std::uint8_t k) { return k; };
+    std::vector<std::uint8_t> pressed;
+
+    struct Prompts final : KeypadTestView {
+        std::vector<std::string> prompts;
+        std::vector<std::string> errors;
+        void prompt(const std::string& text) override { prompts.push_back(text); }
+        void keyError(const std::string& text) override {
+            if (!text.empty()) errors.push_back(text);
+        }
+    };
+};
+
+TEST_F(KeypadTestTest, FullTestStepTwelveAsksForEveryKeyInTurn) {
+    sim::SimTerminal& t = add(1, "BIOS    5.67");
+    operatorPresses(t, 50);
+    const FullTestOutcome outcome = run(1, only({12}));
+    ASSERT_TRUE(outcome.passed) << view.ended.back().second;
+    std::vector<std::uint8_t> expected = {50};
+    expected.insert(expected.end(), kKeypadSequence.begin(), kKeypadSequence.end());
+    EXPECT_EQ(pressed, expected);
+    EXPECT_EQ(t.state().basic.displayLines[0], "Membran Testi Bitti ");
+    EXPECT_NE(std::find(view.statuses.begin(), view.statuses.end(), "F1Tuşuna Basınız (2)"), view.statuses.end())
+        << "the wrong key is named beside the key asked for";
+
+    ui.stop = true;
+    ui.onProcessEvents = nullptr;
+    EXPECT_EQ(run(1, only({12})).report.steps[0].text, "İşlem Durduruldu");
+}
+
+TEST_F(KeypadTestTest, TheKeypadPageRunsToTheLastKeyAndKeepsAWrongKeysError) {
+    sim::SimTerminal& t = add(1, "BIOS    5.67");
+    operatorPresses(t, 50);
+    KeypadTestMemory memory;
+    Prompts prompts;
+    EXPECT_EQ(runKeypadTest(port, ui, 1, memory, prompts), KeypadTestEnd::Finished);
+    ASSERT_FALSE(prompts.errors.empty());
+    EXPECT_EQ(prompts.errors[0], "Hatalı Tuş KoduBasılan Tuş=2");
+    EXPECT_EQ(prompts.prompts.front(), "ZET Tuş TakımındanF1Tuşuna Basınız");
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text, "Membran Testi Bitti");
+    EXPECT_EQ(memory.expectedKey, 208) << "kept for the next run";
+}
+
+TEST_F(KeypadTestTest, A21ReportsItsDeleteKeyAs102) {
+    sim::SimTerminal& t = add(7, "BIOS    2.10", sim::Model::Zet21);
+    keyAs = [](std::uint8_t k) { return k == 8 ? std::uint8_t{102} : k; };
+    operatorPresses(t);
+    KeypadTestMemory memory;
+    Prompts prompts;
+    EXPECT_EQ(runKeypadTest(port, ui, 7, memory, prompts), KeypadTestEnd::Finished);
+    EXPECT_TRUE(prompts.errors.empty());
+}
+
+TEST_F(KeypadTestTest, EndsOnStopOrWithoutATerminal) {
+    KeypadTestMemory memory;
+    Prompts prompts;
+    EXPECT_EQ(runKeypadTest(port, ui, 99, memory, prompts), KeypadTestEnd::NoTerminal);
+    EXPECT_TRUE(ui.messages.empty()) << "nothing is shown";
+    add(1, "BIOS    5.67");
+    ui.stop = true;
+    EXPECT_EQ(runKeypadTest(port, ui, 1, memory, prompts), KeypadTestEnd::Stopped);
+    EXPECT_EQ(memory.expectedKey, 200);
+}
+
+}  // namespace
+}  // namespace zet
