@@ -24,10 +24,7 @@ public:
     virtual std::vector<std::uint8_t> transmit(const SimNow& now) = 0;
     // The device does to the terminal's I/O what has come due by `now`. A device that only talks on
     // the serial port has nothing to do.
-    virtual void actOn(BasicState& terminal, const SimNow& now) {
-        (void)terminal;
-        (void)now;
-    }
+    virtual void actOn(BasicState& /*terminal*/, const SimNow& /*now*/) {}
 };
 
 // Sends back every byte it receives; stands in for a loop-back plug.
