@@ -1,6 +1,7 @@
 #pragma once
 // A scripted operator at a terminal, for tests and demonstrations: keys pressed, keypad entries typed,
-// inputs changing and counters counting, each at a moment after the terminal was switched on.
+// inputs changing and counters counting, each at a moment after the terminal was switched on; or a
+// keypad tester pressing the keys the PC asks for.
 
 #include <array>
 #include <chrono>
@@ -21,6 +22,12 @@ struct OperatorEvent {
 struct OperatorScript {
     std::vector<OperatorEvent> events;     // in any order
     std::array<double, 5> countsPerSecond{};  // steady counting on each counter
+    // The keypad tester: when the PC asks for a key (command 54, whose id the PC's keypad test sets to
+    // the key it expects), the operator presses that key kKeyPromptDelay later.
+    bool followsKeyPrompts = false;
 };
+
+// How long the keypad tester takes to find and press the key the PC asks for.
+inline constexpr std::chrono::milliseconds kKeyPromptDelay{300};
 
 }  // namespace zet::sim

@@ -11,6 +11,7 @@
 #include "core/shell/SmallFile.h"
 #include "sim/devices/LabelPrinter.h"
 #include "sim/devices/OsdUnit.h"
+#include "sim/devices/TestCard.h"
 
 namespace zet::sim {
 
@@ -86,7 +87,13 @@ std::vector<std::uint8_t> hexBytes(const std::string& hex, const std::string& wh
     return out;
 }
 
-Faults readFaults(const Json& j, const std::string& where) {
+// Faults of a terminal's own hardware: only a terminal's "faults" take them.
+constexpr const char* kHardwareFaults[] = {"stuckFlashAddressLine", "nvramByteDoesNotHold", "deadKey"};
+
+Faults readFaults(const Json& given, const std::string& where, bool ofTerminal = false) {
+    Json j = given;
+    if (ofTerminal && j.is_object())
+        for (const char* key : kHardwareFaults) j.erase(key);
     onlyKeys(j, where, {"requestLossRate", "lossRate", "strayBytesRate", "strayBytes", "damagedCheckValueRate", "wrongAddressComplementRate",
                         "answerDelayMs", "unplugAfterRequests", "restartSilenceMs"});
     Faults f;
@@ -105,6 +112,16 @@ Faults readFaults(const Json& j, const std::string& where) {
     if (j.contains("restartSilenceMs"))
         f.restartSilenceMs = static_cast<int>(integerIn(j["restartSilenceMs"], where + ".restartSilenceMs", 0, 600000));
     return f;
+}
+
+void readHardwareFaults(const Json& j, const std::string& where, TerminalState& t) {
+    if (j.contains("stuckFlashAddressLine"))
+        t.memory.stuckFlashAddressLine = static_cast<unsigned>(
+            integerIn(j["stuckFlashAddressLine"], where + ".stuckFlashAddressLine", 0, 18));  // 512 KiB: 19 lines
+    if (j.contains("nvramByteDoesNotHold"))
+        t.memory.nvramByteDoesNotHold = static_cast<std::size_t>(integerIn(
+            j["nvramByteDoesNotHold"], where + ".nvramByteDoesNotHold", 0, static_cast<long long>(MemoryState::kNvramSize) - 1));
+    if (j.contains("deadKey")) t.basic.deadKey = static_cast<std::uint8_t>(integerIn(j["deadKey"], where + ".deadKey", 0, 255));
 }
 
 Model readModel(const Json& v, const std::string& where) {
@@ -146,8 +163,9 @@ void readMemory(const Json& j, const std::string& where, MemoryState& memory) {
 }
 
 OperatorScript readOperator(const Json& j, const std::string& where) {
-    onlyKeys(j, where, {"countsPerSecond", "events"});
+    onlyKeys(j, where, {"countsPerSecond", "events", "followsKeyPrompts"});
     OperatorScript script;
+    if (j.contains("followsKeyPrompts")) script.followsKeyPrompts = flag(j["followsKeyPrompts"], where + ".followsKeyPrompts");
     if (j.contains("countsPerSecond")) {
         const Json& rates = j["countsPerSecond"];
         if (!rates.is_array() || rates.size() != 5) fail(where + ".countsPerSecond", "must list 5 rates");
@@ -209,10 +227,24 @@ std::shared_ptr<LabelPrinter> readPrinter(const Json& j, const std::string& wher
     return flag(j, where) ? std::make_shared<LabelPrinter>() : nullptr;
 }
 
+// A production test card on the terminal's serial port: true, or its faults
+// {"rxTxShort": BOOL, "deadRelay": 1..5, "missesPulseOn": 1..5}; false: none.
+std::shared_ptr<TestCard> readTestCard(const Json& j, const std::string& where) {
+    if (j.is_boolean()) return j.get<bool>() ? std::make_shared<TestCard>() : nullptr;
+    if (!j.is_object()) fail(where, "must be true or an object");
+    onlyKeys(j, where, {"rxTxShort", "deadRelay", "missesPulseOn"});
+    TestCardFaults f;
+    if (j.contains("rxTxShort")) f.rxTxShort = flag(j["rxTxShort"], where + ".rxTxShort");
+    if (j.contains("deadRelay")) f.deadRelay = static_cast<int>(integerIn(j["deadRelay"], where + ".deadRelay", 1, static_cast<long long>(card::kRelayCount)));
+    if (j.contains("missesPulseOn"))
+        f.missesPulseOn = static_cast<int>(integerIn(j["missesPulseOn"], where + ".missesPulseOn", 1, static_cast<long long>(card::kChannelCount)));
+    return std::make_shared<TestCard>(f);
+}
+
 void readTerminal(const Json& j, const std::string& where, SimLine& line) {
     onlyKeys(j, where, {"address", "baud", "model", "hardwareIdentity", "softwareIdentity", "itVersion", "serialNumber",
                         "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator", "osd", "printer",
-                        "clockLine"});
+                        "testCard", "clockLine"});
     if (!j.contains("address")) fail(where, "needs an \"address\"");
     const auto address = static_cast<std::uint8_t>(integerIn(j["address"], where + ".address", 1, 255));
     std::uint32_t baud = 115200;
@@ -242,10 +274,13 @@ void readTerminal(const Json& j, const std::string& where, SimLine& line) {
             integerIn(j["clockLine"], where + ".clockLine", 0, static_cast<long long>(BasicState::kDisplayLines)));
     if (j.contains("memory")) readMemory(j["memory"], where + ".memory", t.memory);
     // The serial port takes one device.
-    if (j.contains("osd") && j.contains("printer")) fail(where, "has one serial port: \"osd\" or \"printer\", not both");
+    if (j.contains("osd") + j.contains("printer") + j.contains("testCard") > 1)
+        fail(where, "has one serial port: \"osd\", \"printer\" or \"testCard\", not two");
     if (j.contains("osd")) t.basic.serialDevice = readOsd(j["osd"], where + ".osd");
     if (j.contains("printer")) t.basic.serialDevice = readPrinter(j["printer"], where + ".printer");
-    const Faults faults = j.contains("faults") ? readFaults(j["faults"], where + ".faults") : Faults{};
+    if (j.contains("testCard")) t.basic.serialDevice = readTestCard(j["testCard"], where + ".testCard");
+    const Faults faults = j.contains("faults") ? readFaults(j["faults"], where + ".faults", true) : Faults{};
+    if (j.contains("faults")) readHardwareFaults(j["faults"], where + ".faults", t);
     SimTerminal& terminal = line.add(std::move(t), faults);
     if (j.contains("operator")) terminal.setOperator(readOperator(j["operator"], where + ".operator"));
 }
@@ -313,6 +348,10 @@ const std::string& demoScenarioText() {
     { "address": 5, "model": "5.0", "memory": { "nvram": [1, 2, 3, 4, 5, 6, 7, 8] } },
     { "address": 7, "model": "2.1", "baud": 19200, "itVersion": null },
     { "address": 9, "model": "5.0", "softwareIdentity": "BIOS    5.20" },
+    { "address": 10, "model": "5.0", "softwareIdentity": "BIOS    5.67", "testCard": true,
+      "operator": { "followsKeyPrompts": true } },
+    { "address": 11, "model": "5.0", "softwareIdentity": "BIOS    5.67", "testCard": { "deadRelay": 3 },
+      "operator": { "followsKeyPrompts": true } },
     { "address": 12, "model": "5.0", "setupMode": true },
     { "address": 20, "model": "5.0", "serialNumber": "K50000201" },
     { "address": 20, "model": "5.0", "serialNumber": "K50000202" },

@@ -13,14 +13,19 @@
 //       "clockLine": 8,                                     // the display line showing the clock (0: none)
 //       "faults": { "requestLossRate": 0, "lossRate": 0.1, "strayBytesRate": 0, "strayBytes": [0, 85],
 //                   "damagedCheckValueRate": 0, "wrongAddressComplementRate": 0,
-//                   "answerDelayMs": 0, "unplugAfterRequests": -1, "restartSilenceMs": 0 },
+//                   "answerDelayMs": 0, "unplugAfterRequests": -1, "restartSilenceMs": 0,
+//                   // the terminal's own hardware (not in the line's faults):
+//                   "stuckFlashAddressLine": 12, "nvramByteDoesNotHold": 3, "deadKey": 43 },
 //       "memory": { "nvram": [1,2,3,4,5,6,7,8],
 //                   "flash": [ { "offset": 4096, "hex": "0102AABB" } ], "eeprom": [...], "fram": [...] },
-//       "operator": { "countsPerSecond": [2,0,0,0,0],
+//       "operator": { "countsPerSecond": [2,0,0,0,0], "followsKeyPrompts": false,  // true: presses the key
+//                                                                                 // each key read asks for
 //                     "events": [ { "at": 1000, "key": 13 }, { "at": 2000, "entry": "1234" },
 //                                 { "at": 500, "inputs": 3 }, { "at": 100, "counter": 1, "add": 5 } ] },
 //       "osd": { "version": "OSDZET 1.05" } } ] }              // an OSD unit on the serial port (or true),
-//                                                            // or "printer": true, a label printer
+//                                                            // or "printer": true, a label printer, or
+//                                                            // "testCard": true or { "rxTxShort": false,
+//                                                            //   "deadRelay": 3, "missesPulseOn": 2 }
 
 #include <filesystem>
 #include <memory>
@@ -39,7 +44,9 @@ std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::st
 // 5.30 with an OSD unit on its serial port, 5.27, hardware 4.0 with 5.27, 5.41 again, 5.10); a 2.1
 // terminal at 7 at 19,200; a terminal in setup mode at 12; two terminals on address 20; an Andon terminal at 30; a noisy terminal at 40;
 // and at 41 a terminal that never answers but puts noise on the line. Terminals 1 and 3 show their clock
-// on display line 8, so a remote-access mirror of them has a screen that changes.
+// on display line 8, so a remote-access mirror of them has a screen that changes. At 10 and 11 two newly
+// built 5.0 terminals (software 5.67) wait for their production test with a test card and a keypad
+// tester; the card at 11 has a dead relay on input 3.
 const std::string& demoScenarioText();
 std::unique_ptr<SimLine> demoLine();
 

@@ -68,13 +68,17 @@ void SimTerminal::advanceTo(const SimNow& now) {
     while (nextEvent_ < operator_.events.size() && operator_.events[nextEvent_].at <= sinceOn) {
         const OperatorEvent& e = operator_.events[nextEvent_++];
         switch (e.kind) {
-        case OperatorEvent::Kind::PressKey: b.pressKey(static_cast<std::uint8_t>(e.value)); break;
+        case OperatorEvent::Kind::PressKey: pressOnKeypad(static_cast<std::uint8_t>(e.value)); break;
         case OperatorEvent::Kind::TypeEntry: b.typeEntry(e.text); break;
         case OperatorEvent::Kind::SetInputs: b.inputs = static_cast<std::uint8_t>(e.value); break;
         case OperatorEvent::Kind::AddCount:
             if (e.counter >= 0 && e.counter < 5) addCounts(b.counters[static_cast<std::size_t>(e.counter)], e.value);
             break;
         }
+    }
+    if (promptedKey_ && promptedKey_->first <= now.mono) {
+        pressOnKeypad(promptedKey_->second);
+        promptedKey_.reset();
     }
     if (now.mono > lastAdvance_) {
         const double seconds = std::chrono::duration<double>(now.mono - lastAdvance_).count();
@@ -95,7 +99,11 @@ std::optional<SimAnswer> SimTerminal::answer(std::span<const std::uint8_t> reque
     if (state_.setupMode && !takenInSetupMode(code)) {
         a = statusOnly(kStatusSetupMode);
     } else if (const CommandHandler* handler = commands().find(code)) {
+        // A device wired to the I/O has done what came due before the terminal reads its inputs or counters.
+        if (const auto device = state_.basic.serialDevice) device->actOn(state_.basic, now);
         a = (*handler)(*this, request.subspan(1), now);
+        if (code == cmd::kRequestKeyRead && operator_.followsKeyPrompts && state_.basic.keyReadId)
+            promptedKey_.emplace(now.mono + kKeyPromptDelay, *state_.basic.keyReadId);
     } else {
         a = statusOnly(kStatusUnknownCommand);
     }
@@ -132,7 +140,12 @@ std::optional<std::vector<std::uint8_t>> SimTerminal::respond(std::span<const st
 
 Clock::duration SimTerminal::answerDelay() const { return std::chrono::milliseconds(faults_.answerDelayMs); }
 
+void SimTerminal::pressOnKeypad(std::uint8_t code) {
+    if (state_.basic.deadKey != code) state_.basic.pressKey(code);
+}
+
 void SimTerminal::restart(const SimNow& now) {
+    promptedKey_.reset();  // the key read it answered is gone
     state_.basic.restart();
     state_.memory.restart();
     if (faults_.restartSilenceMs > 0) deafUntil_ = now.mono + std::chrono::milliseconds(faults_.restartSilenceMs);

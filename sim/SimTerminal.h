@@ -45,6 +45,8 @@ public:
 
 private:
     bool chance(double rate);
+    // A key pressed on the membrane keypad; a dead key makes no contact.
+    void pressOnKeypad(std::uint8_t code);
 
     TerminalState state_;
     Faults faults_;
@@ -56,6 +58,8 @@ private:
     Clock::time_point lastAdvance_{};
     std::size_t nextEvent_ = 0;
     std::array<double, 5> countCarry_{};
+    // The key the keypad tester is about to press, and when.
+    std::optional<std::pair<Clock::time_point, std::uint8_t>> promptedKey_;
     std::optional<Clock::time_point> deafUntil_;
     bool restartPending_ = false;
 };

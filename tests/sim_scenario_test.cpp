@@ -5,6 +5,7 @@
 #include "sim/Scenario.h"
 #include "sim/devices/LabelPrinter.h"
 #include "sim/devices/OsdUnit.h"
+#include "sim/devices/TestCard.h"
 
 namespace zet::sim {
 namespace {
@@ -32,6 +33,22 @@ TEST(Scenario, DemoLineHoldsEveryKindOfTerminalAScanCanMeet) {
     EXPECT_EQ(line->find(1)->state().basic.serialDevice, nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<LabelPrinter>(line->find(3)->state().basic.serialDevice), nullptr)
         << "terminal 3 has a label printer";
+}
+
+TEST(Scenario, DemoTerminalsTenAndElevenWaitForTheirProductionTestOnATestCard) {
+    const auto line = demoLine();
+    ASSERT_NE(line, nullptr);
+    struct Expect { std::uint8_t address; int deadRelay; };
+    for (const Expect e : {Expect{10, 0}, Expect{11, 3}}) {
+        const SimTerminal* t = line->find(e.address);
+        ASSERT_NE(t, nullptr) << int(e.address);
+        EXPECT_EQ(t->state().softwareIdentity, "BIOS    5.67        ");
+        const auto card = std::dynamic_pointer_cast<TestCard>(t->state().basic.serialDevice);
+        ASSERT_NE(card, nullptr) << int(e.address);
+        EXPECT_EQ(card->faults().deadRelay, e.deadRelay) << int(e.address);
+        EXPECT_FALSE(card->faults().rxTxShort);
+        EXPECT_EQ(card->faults().missesPulseOn, 0);
+    }
 }
 
 TEST(Scenario, DemoTerminalsOneAndThreeShowARunningClockOnTheirLastLine) {
@@ -107,6 +124,38 @@ TEST(Scenario, PutsALabelPrinterOnATerminalsSerialPortButNeverTwoDevices) {
     EXPECT_NE(error.find("one serial port"), std::string::npos) << error;
 }
 
+TEST(Scenario, PutsATestCardOnATerminalWithItsFaultsAndTheTerminalsHardwareFaults) {
+    std::string error;
+    const auto line = parseScenario(R"({"terminals": [
+      {"address": 1, "testCard": true, "operator": {"followsKeyPrompts": true}},
+      {"address": 2, "testCard": {"rxTxShort": true, "deadRelay": 5, "missesPulseOn": 1},
+       "faults": {"stuckFlashAddressLine": 18, "nvramByteDoesNotHold": 7, "deadKey": 43, "lossRate": 0.5}},
+      {"address": 3, "testCard": false}]})",
+                                    "card.json", error);
+    ASSERT_NE(line, nullptr) << error;
+    const auto cardOf = [&](std::uint8_t address) {
+        return std::dynamic_pointer_cast<TestCard>(line->find(address)->state().basic.serialDevice);
+    };
+    ASSERT_NE(cardOf(1), nullptr);
+    EXPECT_FALSE(cardOf(1)->faults().rxTxShort);
+    EXPECT_EQ(cardOf(1)->faults().deadRelay, 0);
+    ASSERT_NE(cardOf(2), nullptr);
+    EXPECT_TRUE(cardOf(2)->faults().rxTxShort);
+    EXPECT_EQ(cardOf(2)->faults().deadRelay, 5);
+    EXPECT_EQ(cardOf(2)->faults().missesPulseOn, 1);
+    EXPECT_EQ(line->find(3)->state().basic.serialDevice, nullptr);
+
+    const TerminalState& faulty = line->find(2)->state();
+    EXPECT_EQ(faulty.memory.stuckFlashAddressLine, 18u);
+    EXPECT_EQ(faulty.memory.nvramByteDoesNotHold, 7u);
+    EXPECT_EQ(faulty.basic.deadKey, 43);
+    EXPECT_EQ(line->find(2)->faults().lossRate, 0.5);
+    const TerminalState& sound = line->find(1)->state();
+    EXPECT_FALSE(sound.memory.stuckFlashAddressLine);
+    EXPECT_FALSE(sound.memory.nvramByteDoesNotHold);
+    EXPECT_FALSE(sound.basic.deadKey);
+}
+
 TEST(Scenario, ReadsTerminalsMemoriesFaultsAndOperators) {
     std::string error;
     const auto line = parseScenario(R"({
@@ -171,6 +220,22 @@ TEST(Scenario, MistakesAreRefusedWithTheirPlace) {
         {R"({"terminals": [{"address": 3, "osd": {"version": 105}}]})", "terminals[0].osd.version: must be a text"},
         {R"({"terminals": [{"address": 3, "osd": {"version": "OSDZET 1.05 with a name far too long"}}]})",
          "terminals[0].osd.version: is longer than 30"},
+        {R"({"terminals": [{"address": 3, "testCard": 1}]})", "terminals[0].testCard: must be true or an object"},
+        {R"({"terminals": [{"address": 3, "testCard": {"deadRelay": 6}}]})", "terminals[0].testCard.deadRelay: 6 is not in 1..5"},
+        {R"({"terminals": [{"address": 3, "testCard": {"missesPulseOn": 0}}]})",
+         "terminals[0].testCard.missesPulseOn: 0 is not in 1..5"},
+        {R"({"terminals": [{"address": 3, "testCard": {"rxTxShort": 1}}]})", "terminals[0].testCard.rxTxShort: must be true or false"},
+        {R"({"terminals": [{"address": 3, "testCard": {"deadrelay": 3}}]})", "terminals[0].testCard: unknown entry \"deadrelay\""},
+        {R"({"terminals": [{"address": 3, "testCard": true, "printer": true}]})", "terminals[0]: has one serial port"},
+        {R"({"terminals": [{"address": 3, "testCard": true, "osd": true}]})", "terminals[0]: has one serial port"},
+        {R"({"terminals": [{"address": 3}, {"address": 4, "faults": {"stuckFlashAddressLine": 19}}]})",
+         "terminals[1].faults.stuckFlashAddressLine: 19 is not in 0..18"},
+        {R"({"terminals": [{"address": 3, "faults": {"nvramByteDoesNotHold": 8}}]})",
+         "terminals[0].faults.nvramByteDoesNotHold: 8 is not in 0..7"},
+        {R"({"terminals": [{"address": 3, "faults": {"deadKey": 256}}]})", "terminals[0].faults.deadKey: 256 is not in 0..255"},
+        {R"({"faults": {"deadKey": 43}, "terminals": []})", "faults: unknown entry \"deadKey\""},
+        {R"({"terminals": [{"address": 3, "operator": {"followsKeyPrompts": "yes"}}]})",
+         "terminals[0].operator.followsKeyPrompts: must be true or false"},
     };
     for (const Case& c : cases) {
         std::string error;

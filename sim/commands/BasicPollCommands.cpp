@@ -137,10 +137,15 @@ std::optional<SimAnswer> setOutputs(SimTerminal& t, std::span<const std::uint8_t
 }
 
 // The terminal passes the bytes to its serial port before it answers; what the device sends back
-// arrives in later polls.
+// arrives in later polls. A device wired to the terminal's I/O acts on what it was told at once: a
+// relay switches, an output query reads the outputs as they are at this moment.
 std::optional<SimAnswer> sendSerial(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow& now) {
     if (args.empty()) return reply(kStatusBadParameter);
-    if (const auto& device = t.state().basic.serialDevice) device->receive(args, now);
+    BasicState& b = t.state().basic;
+    if (const auto device = b.serialDevice) {
+        device->receive(args, now);
+        device->actOn(b, now);
+    }
     return reply(kStatusOk);
 }
 

@@ -64,7 +64,7 @@ Answer readFlash(SimTerminal& t, Args args, const SimNow&) {
     const std::size_t count = args[kFlashAddressBytes];
     if (count == 0 || count > kMaxTransfer || !inRange(address, count, MemoryState::kFlashSize))
         return answerStatus(kStatusBadParameter);
-    return withData(tag::kFlashData, std::span(s.memory.flash).subspan(address, count), true);
+    return withData(tag::kFlashData, s.memory.readFlash(address, count), true);
 }
 
 // 123: 32-bit address, 1..64 bytes; flash bits only go from 1 to 0.
@@ -136,7 +136,7 @@ Answer nvram(SimTerminal& t, Args args, const SimNow&) {
     if (args[0] == kNvramRead && (args.size() == 1 || args.size() == kFullRequest))
         return withData(tag::kNvram, s.memory.nvram, false);
     if (args[0] == kNvramWrite && args.size() == kFullRequest) {
-        std::copy(args.begin() + 1, args.end(), s.memory.nvram.begin());
+        s.memory.writeNvram(args.subspan(1));
         return answerStatus(kStatusOk);
     }
     return answerStatus(kStatusBadParameter);

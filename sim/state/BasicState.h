@@ -94,6 +94,9 @@ struct BasicState {
     bool parameterScreen = false;           // the operator opened the parameter screen
     std::string parameterScreenCode = "81930518";
     std::deque<std::uint8_t> recentKeys;    // the last keys, to spot the parameter-screen sequence
+    // A key of the membrane keypad that makes no contact: the operator presses it in vain. The PC's
+    // remote presses (command 63) do not go through the membrane and still arrive.
+    std::optional<std::uint8_t> deadKey;
 
     CounterParameters parameters;
     std::array<std::int32_t, kNumberedParameters + 1> numberedParameters{};  // [1..13]

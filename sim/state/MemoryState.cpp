@@ -12,33 +12,54 @@ bool isDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 
 }  // namespace
 
+std::size_t MemoryState::flashCell(std::size_t address) const {
+    return stuckFlashAddressLine ? address & ~(std::size_t{1} << *stuckFlashAddressLine) : address;
+}
+
+std::vector<std::uint8_t> MemoryState::readFlash(std::size_t address, std::size_t count) const {
+    std::vector<std::uint8_t> out(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = flash[flashCell(address + i)];
+    return out;
+}
+
+// Programming clears bits: where a stuck address line sends two bytes of one write to the same cell,
+// the cell keeps the bits both leave set.
 bool MemoryState::programFlash(std::size_t address, std::span<const std::uint8_t> bytes) {
-    const auto target = std::span(flash).subspan(address, bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i)
-        if ((target[i] & bytes[i]) != bytes[i]) return false;
-    std::copy(bytes.begin(), bytes.end(), target.begin());
+        if ((flash[flashCell(address + i)] & bytes[i]) != bytes[i]) return false;
+    for (std::size_t i = 0; i < bytes.size(); ++i) flash[flashCell(address + i)] &= bytes[i];
     return true;
 }
 
 void MemoryState::eraseFlashSectors(std::size_t first, std::size_t last) {
-    const auto begin = flash.begin() + static_cast<std::ptrdiff_t>(first * kFlashSectorSize);
-    const auto end = flash.begin() + static_cast<std::ptrdiff_t>((last + 1) * kFlashSectorSize);
-    std::fill(begin, end, kErased);
+    const std::size_t begin = first * kFlashSectorSize;
+    const std::size_t end = (last + 1) * kFlashSectorSize;
+    if (!stuckFlashAddressLine) {
+        std::fill(flash.begin() + static_cast<std::ptrdiff_t>(begin), flash.begin() + static_cast<std::ptrdiff_t>(end), kErased);
+        return;
+    }
+    for (std::size_t a = begin; a < end; ++a) flash[flashCell(a)] = kErased;
 }
 
 void MemoryState::rewriteFlash(std::size_t address, std::span<const std::uint8_t> bytes) {
-    std::copy(bytes.begin(), bytes.end(), flash.begin() + static_cast<std::ptrdiff_t>(address));
+    for (std::size_t i = 0; i < bytes.size(); ++i) flash[flashCell(address + i)] = bytes[i];
+}
+
+void MemoryState::writeNvram(std::span<const std::uint8_t> bytes) {
+    std::copy_n(bytes.begin(), std::min(bytes.size(), nvram.size()), nvram.begin());
+    if (nvramByteDoesNotHold && *nvramByteDoesNotHold < bytes.size())
+        nvram[*nvramByteDoesNotHold] = static_cast<std::uint8_t>(~bytes[*nvramByteDoesNotHold]);
 }
 
 std::string MemoryState::terminalPassword() const {
     std::string password;
-    for (std::size_t at = kPasswordAddress; at < kFlashSectorSize && isDigit(flash[at]); ++at)
-        password.push_back(static_cast<char>(flash[at]));
+    for (std::size_t at = kPasswordAddress; at < kFlashSectorSize && isDigit(flash[flashCell(at)]); ++at)
+        password.push_back(static_cast<char>(flash[flashCell(at)]));
     return password;
 }
 
 std::string MemoryState::interpreterTableVersion() const {
-    const auto version = std::span(flash).subspan(kInterpreterTableAddress, kInterpreterVersionLength);
+    const std::vector<std::uint8_t> version = readFlash(kInterpreterTableAddress, kInterpreterVersionLength);
     const auto isPrintable = [](std::uint8_t b) { return b >= kFirstPrintable && b != kErased; };
     const bool printable = std::all_of(version.begin(), version.end(), isPrintable);
     return printable ? std::string(version.begin(), version.end()) : std::string();

@@ -105,7 +105,19 @@ struct MemoryState {
     LazyMemory fram{kFramSize, 0};
     std::vector<std::uint8_t> diConditions = std::vector<std::uint8_t>(kDiConditionEnd - kDiConditionFirst, 0);
 
+    // Hardware faults a production test has to find.
+    // A stuck flash address line (0..18): the flash ignores that address bit, so an address with the bit
+    // set reaches the same cell as the one with it cleared, for reads, writes and erases alike.
+    std::optional<unsigned> stuckFlashAddressLine;
+    // An NVRAM byte (0..7) that does not hold what is written: it takes every write inverted, so the PC
+    // reads back something else whatever it wrote.
+    std::optional<std::size_t> nvramByteDoesNotHold;
+
     // --- Flash ---
+    // The cell that flash address `address` reaches.
+    std::size_t flashCell(std::size_t address) const;
+    // `count` bytes from `address` as a read sees them; the range must lie inside the flash.
+    std::vector<std::uint8_t> readFlash(std::size_t address, std::size_t count) const;
     // Programs `bytes` at `address` as flash does: bits only go from 1 to 0. Returns false and writes
     // nothing when a byte would need a 0 bit to become 1 (the area must be erased first). The range
     // must lie inside the flash.
@@ -125,6 +137,10 @@ struct MemoryState {
     static bool touchesInterpreterVersion(std::size_t address, std::size_t count);
     // The interpreter table's variables take their first values (command 210).
     void loadInterpreterFirstValues();
+
+    // --- NVRAM ---
+    // Writes the 8 NVRAM bytes.
+    void writeNvram(std::span<const std::uint8_t> bytes);
 
     // --- FIFO records ---
     // The terminal makes a record: it gets the next sequence number; a full FIFO drops its oldest.
