@@ -102,7 +102,8 @@ std::optional<SimAnswer> SimTerminal::answer(std::span<const std::uint8_t> reque
         // A device wired to the I/O has done what came due before the terminal reads its inputs or counters.
         if (const auto device = state_.basic.serialDevice) device->actOn(state_.basic, now);
         a = (*handler)(*this, request.subspan(1), now);
-        if (code == cmd::kRequestKeyRead && operator_.followsKeyPrompts && state_.basic.keyReadId)
+        // A key read for code 0 names no key (the keypad test announces "nothing yet" so): nothing to press.
+        if (code == cmd::kRequestKeyRead && operator_.followsKeyPrompts && state_.basic.keyReadId.value_or(0) != 0)
             promptedKey_.emplace(now.mono + kKeyPromptDelay, *state_.basic.keyReadId);
     } else {
         a = statusOnly(kStatusUnknownCommand);

@@ -72,6 +72,23 @@ TEST_F(ZetctlCommandsTest, MonitorPrintsAnObjectPerPollWithTheTerminalsLayout) {
     EXPECT_FALSE(nobody[0].contains("counters")) << "no values from a terminal that does not answer";
 }
 
+TEST_F(ZetctlCommandsTest, TestFullRunsTheStepsOnANewTerminalWithItsTestCard) {
+    // Terminal 10 is a new 5.0 with its test card; the pulse and keypad steps take their real time and
+    // are left to the in-process tests.
+    const auto run = one({"test", "full", "10", "--steps", "2,7-10"});
+    EXPECT_EQ(run["result"], 0);
+    EXPECT_EQ(run["passed"], true);
+    const auto& steps = run["fields"]["steps"];
+    ASSERT_EQ(steps.size(), 6u) << "five steps and the clock";
+    EXPECT_EQ(steps[2]["name"], "RS232");
+    EXPECT_EQ(steps[2]["text"], "Tamam");
+    const std::string report = run["fields"]["report"];
+    EXPECT_NE(report.find("test-reports/K50000010.txt"), std::string::npos) << report;
+    EXPECT_NE(readFileBytes(report).find("PASSED"), std::string::npos);
+
+    EXPECT_EQ(one({"test", "full", "10", "--steps", "13"}, 2), nlohmann::json()) << "no step 13";
+}
+
 TEST_F(ZetctlCommandsTest, WritesReadBack) {
     one({"nvram", "write", "5", "1", "2", "3", "4", "5", "6", "7", "0xFF"});
     EXPECT_EQ(one({"nvram", "read", "5"})["fields"]["nvramData"], nlohmann::json({1, 2, 3, 4, 5, 6, 7, 255}));

@@ -11,6 +11,7 @@
 #include "core/pages/hwtest/KeypadTest.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "sim/SimSerialLine.h"
+#include "sim/devices/TestCard.h"
 #include "sim/state/BiosImage.h"
 #include "support/ScriptedUi.h"
 #include "support/TestSupport.h"
@@ -213,6 +214,60 @@ TEST_F(FullTestTest, TheBiosStepLoadsTheFileAndStopEndsIt) {
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(view.ended.back(), (std::pair<int, std::string>{1, "İşlem Durduruldu"}));
     EXPECT_EQ(stopped.report.steps.size(), 1u) << "step 2 never ran";
+}
+
+// --- A new terminal wired to its test card, with a keypad tester; each fault fails its own step only.
+
+TEST_F(FullTestTest, EachFaultOfTheCardOrTheTerminalFailsItsOwnStep) {
+    struct Row {
+        const char* fault;
+        std::function<void(sim::TerminalState&, sim::TestCardFaults&)> make;
+        int failedStep;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"none", [](sim::TerminalState&, sim::TestCardFaults&) {}, 0, "Tamam"},
+        {"RX-TX short", [](sim::TerminalState&, sim::TestCardFaults& c) { c.rxTxShort = true; }, 8, "RX-TX Pinleri Kısa Devre"},
+        {"dead relay 3", [](sim::TerminalState&, sim::TestCardFaults& c) { c.deadRelay = 3; }, 11, "Hatalı DI Girişi DI3"},
+        {"counter 2 misses a pulse", [](sim::TerminalState&, sim::TestCardFaults& c) { c.missesPulseOn = 2; }, 11,
+         "Sayaç 2 Yanlış Sayıyor"},
+        {"stuck flash address line 12", [](sim::TerminalState& t, sim::TestCardFaults&) { t.memory.stuckFlashAddressLine = 12; },
+         4, "Flash Adres Pin Hatası"},
+        {"stuck flash address line 18", [](sim::TerminalState& t, sim::TestCardFaults&) { t.memory.stuckFlashAddressLine = 18; },
+         4, "Flash Adres Pin Hatası"},
+        // Lines 0..3 also carry the data check's nine bytes at 0..8, which catches them first.
+        {"stuck flash address line 2", [](sim::TerminalState& t, sim::TestCardFaults&) { t.memory.stuckFlashAddressLine = 2; },
+         4, "Flash Data Pin Hatası"},
+        {"stuck flash address line 5", [](sim::TerminalState& t, sim::TestCardFaults&) { t.memory.stuckFlashAddressLine = 5; },
+         4, "Flash Adres Pin Hatası"},
+        {"NVRAM byte 5", [](sim::TerminalState& t, sim::TestCardFaults&) { t.memory.nvramByteDoesNotHold = 5; }, 2,
+         "NVRAM Veri Hatası"},
+        {"dead key +/-", [](sim::TerminalState& t, sim::TestCardFaults&) { t.basic.deadKey = 43; }, 12, "İşlem Durduruldu"},
+    };
+    std::uint8_t address = 10;
+    for (const Row& r : rows) {
+        sim::TerminalState state = sim::defaultTerminal(sim::Model::Zet50, address, 115200);
+        state.softwareIdentity = "BIOS    5.67";
+        sim::TestCardFaults card;
+        r.make(state, card);
+        state.basic.serialDevice = std::make_shared<sim::TestCard>(card);
+        sim::SimTerminal& t = line.add(std::move(state));
+        sim::OperatorScript tester;
+        tester.followsKeyPrompts = true;
+        t.setOperator(tester);
+        // A key that never answers leaves the keypad step waiting: the operator stops it after a minute.
+        const auto start = clock.now();
+        ui.stop = false;
+        ui.onProcessEvents = [&] { ui.stop = clock.now() - start > std::chrono::minutes(1); };
+        view = RecordingView{};
+        const FullTestOutcome outcome = run(address, only({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        EXPECT_EQ(outcome.failedStep, r.failedStep) << r.fault;
+        ASSERT_FALSE(view.ended.empty()) << r.fault;
+        EXPECT_EQ(view.ended.back().second, r.text) << r.fault;
+        for (std::size_t i = 0; i + 1 < view.ended.size(); ++i)
+            EXPECT_EQ(view.ended[i].second, "Tamam") << r.fault << ": step " << view.ended[i].first;
+        ++address;
+    }
 }
 
 // --- The keypad, with an operator who presses what the terminal asks for.
