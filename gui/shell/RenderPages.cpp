@@ -27,6 +27,8 @@
 #include "gui/pages/loading/ITLoad.h"
 #include "gui/pages/loading/ITReset.h"
 #include "gui/pages/memory/FlashDeleteSector.h"
+#include "gui/pages/hwtest/FullTest.h"
+#include "gui/pages/hwtest/TestMembran.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FlashPassword.h"
@@ -238,6 +240,21 @@ bool renderSectorPages(DemoSession& s, Renderer& r) {
     return r.save(password, "TFFlashPassword");
 }
 
+// The full test after a run of the memory and card steps on the new terminal at 11, whose card has a
+// dead relay: step 11 fails and stays bold; and the keypad test page.
+bool renderProductionTestPages(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 11;
+    TFFullTest full(s.ctx);
+    full.setSeed(1);
+    for (int n : {1, 12}) full.findChild<QCheckBox*>(QStringLiteral("chk%1").arg(n))->setChecked(false);
+    full.findChild<QAction*>("aBasla")->trigger();
+    if (!r.save(full, "TFFullTest")) return false;
+    s.g.targetAddress = 10;
+    TFTestMembran keypad(s.ctx);
+    keypad.Timer1Timer();
+    return r.save(keypad, "TFTestMembran");
+}
+
 // The simple monitor on terminal 1 while it counts: inputs 1 and 3 on, a keypad entry typed, a line
 // from its serial port and a text from its PS/2 keyboard;
 // then on the encoder terminal at 9.
@@ -339,6 +356,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderItPages(s, r)) return false;
     if (!renderFlashPages(s, r)) return false;
     if (!renderSectorPages(s, r)) return false;
+    if (!renderProductionTestPages(s, r)) return false;
     if (!renderSimpleMonitorPages(s, r)) return false;
     if (!renderRemotePage(s, r)) return false;
     return renderScanPages(s, r);

@@ -26,6 +26,7 @@ namespace {
 constexpr int kFullTestTickMs = 50;
 constexpr int kVersionTicks = 10;
 constexpr int kResultWidth = 280;
+constexpr int kFileFieldWidth = 220;
 
 QString chooseOpenFile(QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
@@ -109,6 +110,7 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     auto* biosRow = new QHBoxLayout(bios);
     editFileName_ = new QLineEdit(qs(settingsLine(g, kSettingsBiosFile)), bios);
     editFileName_->setObjectName("editFileName");
+    editFileName_->setMinimumWidth(kFileFieldWidth);
     auto* btnDosyaAc = new QPushButton(QStringLiteral("..."), bios);
     btnDosyaAc->setObjectName("btnDosyaAc");
     biosRow->addWidget(editFileName_, 1);
