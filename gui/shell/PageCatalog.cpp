@@ -1,5 +1,9 @@
 #include "gui/shell/PageCatalog.h"
 
+#include "gui/pages/hwtest/TestFRAM.h"
+#include "gui/pages/hwtest/TestFlash.h"
+#include "gui/pages/hwtest/TestFullFlash.h"
+#include "gui/pages/hwtest/TestNVRAM.h"
 #include "gui/pages/loading/BiosLoader.h"
 #include "gui/pages/loading/FIFOReset.h"
 #include "gui/pages/loading/ITFInitialValue.h"
@@ -39,6 +43,10 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},
+        {PageId::TestFlash, [&ctx](int& state) { TFTestFlash::Show(ctx, state); }},
+        {PageId::TestFullFlash, [&ctx](int& state) { TFTestFullFlash::Show(ctx, state); }},
+        {PageId::TestNVRAM, [&ctx](int& state) { TFTestNVRAM::Show(ctx, state); }},
+        {PageId::TestFRAM, [&ctx](int& state) { TFTestFRAM::Show(ctx, state); }},
         {PageId::SimpleMonitor2, [&ctx](int& state) { TFSimpleMonitor2::Show(ctx, state); }},
         {PageId::RmtZET, [&ctx](int& state) { TFRmtZET::Show(ctx, state); }},
     };
