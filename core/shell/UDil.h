@@ -307,6 +307,35 @@ inline constexpr TextPair sLabelZpl{"ZEBRA Etiket  ZPL", "ZEBRA Etiket  ZPL"};
 inline constexpr TextPair sLabelEpl{"ZEBRA Etiket EPL", "ZEBRA Etiket EPL"};
 
 // Memory tests
+inline constexpr TextPair sFlashTestCaption{"Flash / EEPROM Test", "Flash / EEPROM Test"};
+inline constexpr TextPair sFullFlashTestCaption{"Flash Full Test", "Flash Full Test"};
+inline constexpr TextPair sNvramTestCaption{"NVRAM Test", "NVRAM Test"};
+inline constexpr TextPair sFramTestCaption{"FRAM Test", "FRAM Test"};
+inline constexpr TextPair sFlashTestGroup{"Flash / EEprom Test", "Flash / EEprom Test"};
+inline constexpr TextPair sFlashTestNote{"Flash belleğe bilgi yazılarak test edilmesidir.",
+                                         "It writes and reads the Flash or EEPROM for test"};
+inline constexpr TextPair sFullFlashTestNote{"Flash belleğindeki bütün alanların silinip yeniden yazılmasıyla test edilir.",
+                                             "It writes and reads entire of the Flash for test"};
+inline constexpr TextPair sNvramTestNote{"NVRAM alanına bilgi yazılır ve yazılan bilgi okunarak test edilir",
+                                         "It writes and reads the NVRAM for test."};
+inline constexpr TextPair sFramTestNote{"FRAM alanına bilgi yazılır ve yazılan bilgi okunarak test edilir",
+                                        "It writes and reads the FRAM for test."};
+inline constexpr TextPair sKeepFlashContents{"Flash Değerlerini Sakla", "Keep the Flash Contents"};
+inline constexpr TextPair sBackupFile{"Yedek Dosyası", "Backup File"};
+inline constexpr TextPair sFlashBackingUp{"Flash Alanın Yedeği Alınıyor", "Backing up the Flash"};
+inline constexpr TextPair sFlashErasing{"Flash Alanı Siliniyor", "Erasing the Flash"};
+inline constexpr TextPair sFlashLoadingTestValues{"Flash'a Test Değerleri Yükleniyor.", "Loading test values into the Flash."};
+inline constexpr TextPair sFlashReadingTestValues{"Test Değerleri Okunuyor", "Reading the test values"};
+inline constexpr TextPair sFlashLoadingOldValues{"Flash'a Eski Değerleri Yükleniyor.", "Loading the old values into the Flash."};
+inline constexpr TextPair sDataMismatch{"Veri Tutarsızlığı Bulundu", "Data Mismatch Found"};
+inline constexpr TextPair sFlashReadError{"Flash Okuma Hatası", "Flash Read Error"};
+inline constexpr TextPair sNvramReadError{"NVRAM Okuma Hatası", "NVRAM Read Error"};
+inline constexpr TextPair sFramReadError{"FRAM Okuma Hatası", "FRAM Read Error"};
+inline constexpr TextPair sDeleteItfFirst{"ZET'de ITF yüklü ise önce ITF'yi silin", "ZET'de ITF yüklü ise önce ITF'yi silin"};
+inline constexpr TextPair sPowerCycleZet{"ZET Cihazını Kapatıp 30 sn sonra açarak devam edin!",
+                                         "Switch the ZET off, switch it on again after 30 s and continue!"};
+// Where the run's result report went; the file's path follows.
+inline constexpr TextPair sReportSavedTo{"Test Raporu: ", "Test Report: "};
 
 // IT loading and resets
 inline constexpr TextPair sItResetting{"IT Sıfırlanıyor", "IT is Resetting"};
@@ -512,11 +541,9 @@ inline constexpr TextPair sFullTestSteps[12] = {
 inline constexpr TextPair sTesting{"Test ediliyor...", "Testing..."};
 inline constexpr TextPair sOpening{"Açılıyor", "Opening"};
 inline constexpr TextPair sNvramDataError{"NVRAM Veri Hatası", "NVRAM Data Error"};
-inline constexpr TextPair sFullTestFramReadError{"FRAM Okuma Hatası", "FRAM Read Error"};
 inline constexpr TextPair sFlashDataPinError{"Flash Data Pin Hatası", "Flash Data Pin Error"};
 inline constexpr TextPair sFlashAddressPinError{"Flash Adres Pin Hatası", "Flash Address Pin Error"};
 inline constexpr TextPair sFullTestFlashWriteError{"Flash Yazma Hatası", "Flash Write Error"};
-inline constexpr TextPair sFullTestFlashReadError{"Flash Okuma Hatası", "Flash Read Error"};
 inline constexpr TextPair sSetting{"Setting", "Setting"};
 inline constexpr TextPair sResetting{"Resetting", "Resetting"};
 inline constexpr TextPair sProcessStopped{"İşlem Durduruldu", "The Process stopped"};

@@ -2,6 +2,10 @@
 
 #include "gui/pages/hwtest/FullTest.h"
 #include "gui/pages/hwtest/TestMembran.h"
+#include "gui/pages/hwtest/TestFRAM.h"
+#include "gui/pages/hwtest/TestFlash.h"
+#include "gui/pages/hwtest/TestFullFlash.h"
+#include "gui/pages/hwtest/TestNVRAM.h"
 #include "gui/pages/loading/BiosLoader.h"
 #include "gui/pages/loading/FIFOReset.h"
 #include "gui/pages/loading/ITFInitialValue.h"
@@ -43,6 +47,10 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},
         {PageId::TestMembran, [&ctx](int& state) { TFTestMembran::Show(ctx, state); }},
         {PageId::FullTest, [&ctx](int& state) { TFFullTest::Show(ctx, state); }},
+        {PageId::TestFlash, [&ctx](int& state) { TFTestFlash::Show(ctx, state); }},
+        {PageId::TestFullFlash, [&ctx](int& state) { TFTestFullFlash::Show(ctx, state); }},
+        {PageId::TestNVRAM, [&ctx](int& state) { TFTestNVRAM::Show(ctx, state); }},
+        {PageId::TestFRAM, [&ctx](int& state) { TFTestFRAM::Show(ctx, state); }},
         {PageId::SimpleMonitor2, [&ctx](int& state) { TFSimpleMonitor2::Show(ctx, state); }},
         {PageId::RmtZET, [&ctx](int& state) { TFRmtZET::Show(ctx, state); }},
     };

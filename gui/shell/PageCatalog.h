@@ -24,6 +24,11 @@
 //   TFFlashRead                 flash read                core/pages/memory/FlashTransfer         flash read
 //   TFFlashDeleteSector         sector erase              core/pages/memory/SectorErase           flash erase
 //   TFFlashPassword             terminal password         core/pages/memory/FlashPassword         password set
+//   TFTestFlash                 flash/EEPROM test         core/pages/hwtest/MemoryTests           test flash
+//   TFTestFullFlash             full flash test           core/pages/hwtest/MemoryTests           test flash-full
+//   TFTestNVRAM                 NVRAM test                core/pages/hwtest/MemoryTests           test nvram
+//   TFTestFRAM                  FRAM test, full FRAM test core/pages/hwtest/MemoryTests           test fram,
+//                                                                                                 test fram-full
 //   TFSetParametre              parameter setting         core/pages/parameters/SetParametre      params read|write
 //   TFTestMembran               keypad test               core/pages/hwtest/KeypadTest            test keypad
 //   TFFullTest                  full production test      core/pages/hwtest/FullTest, TestKart    test full

@@ -21,6 +21,10 @@
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "core/pages/loading/ListReport.h"
+#include "gui/pages/hwtest/TestFRAM.h"
+#include "gui/pages/hwtest/TestFlash.h"
+#include "gui/pages/hwtest/TestFullFlash.h"
+#include "gui/pages/hwtest/TestNVRAM.h"
 #include "gui/pages/loading/BiosLoader.h"
 #include "gui/pages/loading/FIFOReset.h"
 #include "gui/pages/loading/ITFInitialValue.h"
@@ -255,6 +259,26 @@ bool renderProductionTestPages(DemoSession& s, Renderer& r) {
     return r.save(keypad, "TFTestMembran");
 }
 
+// The memory test pages on the 5.0 terminal 5 after a status tick; the full flash test with its backup
+// kept in a file.
+bool renderMemoryTestPages(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 5;
+    TFTestFlash flash(s.ctx);
+    flash.Timer1Timer();
+    if (!r.save(flash, "TFTestFlash")) return false;
+    TFTestFullFlash fullFlash(s.ctx);
+    fullFlash.Timer1Timer();
+    fullFlash.findChild<QCheckBox*>("chkyedek")->setChecked(true);
+    fullFlash.findChild<QLineEdit*>("edtYedekDosya")->setText("/home/teknisyen/hat3/zet5-flash.bin");
+    if (!r.save(fullFlash, "TFTestFullFlash")) return false;
+    TFTestNVRAM nvram(s.ctx);
+    nvram.Timer1Timer();
+    if (!r.save(nvram, "TFTestNVRAM")) return false;
+    TFTestFRAM fram(s.ctx);
+    fram.Timer1Timer();
+    return r.save(fram, "TFTestFRAM");
+}
+
 // The simple monitor on terminal 1 while it counts: inputs 1 and 3 on, a keypad entry typed, a line
 // from its serial port and a text from its PS/2 keyboard;
 // then on the encoder terminal at 9.
@@ -357,6 +381,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderFlashPages(s, r)) return false;
     if (!renderSectorPages(s, r)) return false;
     if (!renderProductionTestPages(s, r)) return false;
+    if (!renderMemoryTestPages(s, r)) return false;
     if (!renderSimpleMonitorPages(s, r)) return false;
     if (!renderRemotePage(s, r)) return false;
     return renderScanPages(s, r);

@@ -154,7 +154,7 @@ std::string fullTestFram(StepContext& ctx) {
         return shownFailure(ctx, r);
     const auto& read = ctx.g().result.framData;
     if (!std::equal(written.begin(), written.end(), read.begin())) {
-        const std::string error = text(ctx, UDil::sFullTestFramReadError);
+        const std::string error = text(ctx, UDil::sFramReadError);
         ctx.ui.message(DialogKind::Error, "", error);
         return error;
     }
@@ -172,7 +172,7 @@ std::string fullTestFlash(StepContext& ctx) {
     };
     const auto readFailure = [&](std::uint8_t r) {
         ctx.showResult(r);
-        return text(ctx, UDil::sFullTestFlashReadError);
+        return text(ctx, UDil::sFlashReadError);
     };
 
     // Data lines: one bit each in the bytes at 0..8.

@@ -1,0 +1,21 @@
+#include "gui/pages/hwtest/TestNVRAM.h"
+
+#include <QAction>
+
+#include "core/shell/UDil.h"
+
+namespace zet {
+
+TFTestNVRAM::TFTestNVRAM(AppContext& ctx, QWidget* parent)
+    : MemoryTestPage(ctx, "FTestNVRAM", UDil::sNvramTestCaption, UDil::sNvramTestCaption, UDil::sNvramTestNote,
+                     {{"aBasla", UDil::sTest}, {"aDur", UDil::sStop}}, parent) {
+    connect(toolAction("aBasla"), &QAction::triggered, this,
+            [this] { runTest([this](UiHooks& ui) { return runNvramTest(ctx_.port, ui, address()); }); });
+}
+
+void TFTestNVRAM::Show(AppContext& ctx, int& state) {
+    TFTestNVRAM page(ctx);
+    state = page.runModal(state);
+}
+
+}  // namespace zet
