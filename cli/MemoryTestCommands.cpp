@@ -22,7 +22,6 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kOneAddressUsage = "terminal address 1..255 (one terminal)";
 // The code a failed test ends with when every command went through: the memory did not hold what was
 // programmed into it.
-constexpr std::uint8_t kMemoryDidNotHold = 3;
 
 struct FullFlashArgs {
     bool keep = false;
@@ -43,8 +42,12 @@ Outcome outcomeOf(UiHooks& ui, const std::string& command, const MemoryTestOutco
     // A question answered no runs nothing: the command did not do what it was asked.
     o.cancelled = !test.ran || test.cancelled;
     if (!test.ran) return o;
-    if (!test.passed && !o.cancelled) o.code = test.result != kResultOk ? test.result : kMemoryDidNotHold;
-    if (!test.passed && o.cancelled) o.code = test.result;
+    // The last exchange's result when a command failed; the verdict says whether the memory held.
+    o.code = test.passed ? std::uint8_t{kResultOk} : test.result;
+    if (!o.cancelled) {
+        o.passed = test.passed;
+        o.verdict = test.text;
+    }
     o.read["test"] = test.report.test;
     o.read["passed"] = test.passed;
     o.read["text"] = test.text;
