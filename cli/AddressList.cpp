@@ -39,11 +39,29 @@ bool parseAddressList(const std::string& text, std::vector<std::uint8_t>& out, s
     return true;
 }
 
-std::string singleAddressProblem(const std::string& text) {
+namespace {
+
+// Why `text` is not exactly one address; empty with `address` set when it is.
+std::string oneAddress(const std::string& text, std::uint8_t& address) {
     std::vector<std::uint8_t> addresses;
     std::string error;
     if (!parseAddressList(text, addresses, error)) return error;
     if (addresses.size() != 1) return "takes one address, not " + text;
+    address = addresses[0];
+    return {};
+}
+
+}  // namespace
+
+std::string singleAddressProblem(const std::string& text) {
+    std::uint8_t address = 0;
+    return oneAddress(text, address);
+}
+
+std::string singleTerminalProblem(const std::string& text) {
+    std::uint8_t address = 0;
+    if (std::string problem = oneAddress(text, address); !problem.empty()) return problem;
+    if (address == 0) return "address 0 is no terminal; give one address 1..255";
     return {};
 }
 

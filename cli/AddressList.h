@@ -12,5 +12,7 @@ bool parseAddressList(const std::string& text, std::vector<std::uint8_t>& out, s
 
 // Why `text` is not exactly one address (for the commands that work on one terminal); empty when it is.
 std::string singleAddressProblem(const std::string& text);
+// The same for the commands that test a terminal: address 0 (the line's broadcast) is refused too.
+std::string singleTerminalProblem(const std::string& text);
 
 }  // namespace zet::cli

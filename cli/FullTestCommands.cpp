@@ -74,7 +74,7 @@ void addFullTest(CLI::App& test, CommandSet& set) {
         "test-reports/ beside the operation log. Exit status 0 only when every step passed.");
     Command* self = command.get();
     command->validate = [self, args]() -> std::string {
-        if (std::string problem = singleAddressProblem(self->addresses); !problem.empty()) return problem;
+        if (std::string problem = singleTerminalProblem(self->addresses); !problem.empty()) return problem;
         FullTestSelection steps{};
         return parseSteps(args->steps, steps);
     };
@@ -132,7 +132,7 @@ void addKeypadTest(CLI::App& test, CommandSet& set) {
         "Press on the terminal the key its display asks for; the key asked for and wrong keys are printed here\n"
         "too. A wrong key does not end the test. Ctrl-C stops it. Exit status 0 when every key answered.");
     Command* self = command.get();
-    command->validate = [self]() { return singleAddressProblem(self->addresses); };
+    command->validate = [self]() { return singleTerminalProblem(self->addresses); };
     auto memory = std::make_shared<KeypadTestMemory>();
     command->run = [memory](ZET& port, std::uint8_t address, UiHooks& ui) {
         KeypadLines view(ui);

@@ -28,15 +28,6 @@ struct FullFlashArgs {
     std::string backup;
 };
 
-std::string oneAddressProblem(const std::string& text) {
-    std::vector<std::uint8_t> addresses;
-    std::string error;
-    if (!parseAddressList(text, addresses, error)) return error;
-    if (addresses.size() != 1) return "a memory test runs on one terminal at a time; give one address, not the list " + text;
-    if (addresses[0] == 0) return "address 0 is no terminal; give one address 1..255";
-    return "";
-}
-
 Outcome outcomeOf(UiHooks& ui, const std::string& command, const MemoryTestOutcome& test) {
     Outcome o;
     // A question answered no runs nothing: the command did not do what it was asked.
@@ -68,7 +59,7 @@ Command& addTest(CLI::App& group, CommandSet& set, const std::string& subName, c
     command->sub = group.add_subcommand(subName, description);
     command->sub->add_option("ADDR", command->addresses, kOneAddressUsage)->required();
     Command& added = *command;
-    added.validate = [&added] { return oneAddressProblem(added.addresses); };
+    added.validate = [&added] { return singleTerminalProblem(added.addresses); };
     set.commands.push_back(std::move(command));
     return added;
 }
