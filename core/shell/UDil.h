@@ -577,4 +577,13 @@ inline constexpr TextPair sKeyDelete{"SİL", "DEL"};
 inline constexpr TextPair sKeySpace{"BOŞLUK", "SPACE"};
 inline constexpr TextPair sKeyEnter{"GİRİŞ", "ENTER"};
 
+// Counter graphs
+
+
+// Fast counter recording
+
+
+// DI graph
+
+
 }  // namespace zet::UDil
