@@ -273,6 +273,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addSerialPortCommands(app, set);
     addSectorAndPasswordCommands(app, set);
     addLineTestCommand(app, set);
+    addRecordCommand(app, set);
     addFullTestCommands(app, set);
     addMonitorCommand(app, set);
     addRemoteCommand(app, set);

@@ -124,6 +124,8 @@ RemoteInput decodeRemoteInput(std::span<const std::uint8_t> bytes);
 
 // linetest: the network test of the given terminals for a while, with its final table.
 void addLineTestCommand(CLI::App& app, CommandSet& set);
+// record: the fast counter recording of the given terminals into a record file.
+void addRecordCommand(CLI::App& app, CommandSet& set);
 
 // What linetest was asked for.
 struct LineTestArgs {

@@ -581,6 +581,29 @@ inline constexpr TextPair sKeyEnter{"GİRİŞ", "ENTER"};
 
 
 // Fast counter recording
+inline constexpr TextPair sFastRecordCaption{"Dijital Giriş Değerlerini Kaydet", "Save Digital Input Values To The File"};
+inline constexpr TextPair sFastRecordFileGroup{"Dosya", "File"};
+inline constexpr TextPair sFastRecordEnterFileName{"Sayaç Değerlerinin Kayıt Edileceği Dosya İsmi Giriniz",
+                                               "Enter the file name to store the counter values"};
+inline constexpr TextPair sFastRecordCreateFile{"Dosya Oluştur", "Create File"};
+inline constexpr TextPair sFastRecordFilter{"Dijital Diriş Dosyası(*.dif)|*.dif|Tüm Dosyalar|*.*",
+                                        "Digital Input File(*.dif)|*.dif|All Files|*.*"};
+inline constexpr TextPair sFastRecordOperation{"İşlem", "Operation"};
+inline constexpr TextPair sFastRecordCycleCount{"Çevrim Sayısı:", "Cycle Count:"};
+inline constexpr TextPair sFastRecordElapsed{"Geçen Süre  :", "Geçen Süre  :"};
+inline constexpr TextPair sFastRecordStart{"Sayaçlı Kayıt", "Sayaçlı Kayıt"};
+inline constexpr TextPair sFastRecordFileNotCreated{"Dosya Oluşturulamadı.", "The file can not create"};
+inline constexpr TextPair sFastRecordFileError{" File Error :", " File Error :"};
+// The preparation's and the restore's failures read Turkish in both languages.
+inline constexpr TextPair sFastRecordParameterReadError{"Parametre Okumada Hata ZET:", "Parametre Okumada Hata ZET:"};
+inline constexpr TextPair sFastRecordInputReadError{"ZetGet Komutunda Hata ZET:", "ZetGet Komutunda Hata ZET:"};
+inline constexpr TextPair sFastRecordCounterReadError{"Sayaç Okuma Komutunda Hata ZET:", "Sayaç Okuma Komutunda Hata ZET:"};
+inline constexpr TextPair sFastRecordNvramReadError{"Kimlik okuma Komutunda Hata ZET:", "Kimlik okuma Komutunda Hata ZET:"};
+inline constexpr TextPair sFastRecordParameterZeroError{"Parametre Sıfırlama Komutunda Hata ZET:",
+                                                    "Parametre Sıfırlama Komutunda Hata ZET:"};
+inline constexpr TextPair sFastRecordCounterZeroError{"Sayaç Sıfırlama Komutunda Hata ZET:", "Sayaç Sıfırlama Komutunda Hata ZET:"};
+inline constexpr TextPair sFastRecordNvramStampError{"Kimlik Sıfırlama Komutunda Hata ZET:", "Kimlik Sıfırlama Komutunda Hata ZET:"};
+inline constexpr TextPair sFastRecordRestoreError{"ZET Parametre Geri Yüklemede Hata Oluştu", "ZET Parametre Geri Yüklemede Hata Oluştu"};
 
 
 // DI graph

@@ -35,6 +35,7 @@
 //   TFSimpleMonitor2            simple monitor            core/pages/monitor/SimpleMonitor,       monitor, label,
 //                                                         SerialData, LabelPrinting               serial send
 //   TFRmtZET                    remote access             core/pages/monitor/RemoteAccess         remote
+//   TFCntrRecordHizli           fast counter recording    core/pages/monitor/CounterRecording     record
 
 #include <map>
 

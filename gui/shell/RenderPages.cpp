@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <filesystem>
 #include <set>
 
 #include "gui/pages/network/ComPort.h"
@@ -33,6 +34,7 @@
 #include "gui/pages/memory/FlashDeleteSector.h"
 #include "gui/pages/hwtest/FullTest.h"
 #include "gui/pages/hwtest/TestMembran.h"
+#include "gui/pages/monitor/CntrRecordHizli.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FlashPassword.h"
@@ -318,6 +320,22 @@ bool renderRemotePage(DemoSession& s, Renderer& r) {
     return r.save(remote, "TFRmtZET");
 }
 
+// The fast recording of terminals 1, 3 and 9 after a short run (terminal 1 counts on the demo
+// line), stopped as "Dur" stops it; the record file goes to the session's own folder.
+bool renderRecordingPage(DemoSession& s, Renderer& r) {
+    constexpr int kRunMs = 150;
+    s.g.targetList.addresses = {1, 3, 9};
+    s.g.baudIndex = kBaudIndex115200;
+    const std::filesystem::path folder = s.g.home.channelLog().parent_path();
+    std::filesystem::create_directories(folder);
+    TFCntrRecordHizli page(s.ctx);
+    page.findChild<QLineEdit*>("EditFileName")->setText(QString::fromStdString((folder / "DI.dif").string()));
+    page.show();
+    QTimer::singleShot(kRunMs, &page, [&page] { page.findChild<QAction*>("aStop")->trigger(); });
+    page.findChild<QAction*>("aSayacli")->trigger();
+    return r.save(page, "TFCntrRecordHizli");
+}
+
 }  // namespace
 
 bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
@@ -384,6 +402,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderMemoryTestPages(s, r)) return false;
     if (!renderSimpleMonitorPages(s, r)) return false;
     if (!renderRemotePage(s, r)) return false;
+    if (!renderRecordingPage(s, r)) return false;
     return renderScanPages(s, r);
 }
 

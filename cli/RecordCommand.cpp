@@ -1,0 +1,131 @@
+// zetctl record: the fast counter recording from the shell. The terminals of the list are prepared,
+// recorded into a record file (a line whenever an input or a counter changed) until Ctrl-C or the
+// given time, and put back as they were. The figures go to stderr once a second while it runs.
+
+#include <iostream>
+#include <memory>
+
+#include "cli/Commands.h"
+#include "core/pages/monitor/CounterRecording.h"
+
+namespace zet::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kMaxSeconds = 7 * 24 * 60 * 60;
+constexpr auto kFiguresEvery = std::chrono::seconds(1);
+
+struct RecordArgs {
+    std::string file;
+    int seconds = 0;  // 0: until Ctrl-C
+};
+
+// The session's runner, with the run's figures shown once a second between two cycles.
+class RecordingUi final : public UiHooks {
+public:
+    RecordingUi(UiHooks& inner, const Clock& clock, std::ostream& err) : inner_(inner), clock_(clock), err_(err) {}
+    void watch(const CounterRecording* recording) { recording_ = recording; }
+
+    bool confirm(const std::string& title, const std::string& text) override { return inner_.confirm(title, text); }
+    void message(DialogKind kind, const std::string& title, const std::string& text) override {
+        endLine();
+        inner_.message(kind, title, text);
+    }
+    void progress(const Progress& p) override { inner_.progress(p); }
+    void status(const std::string& text) override { inner_.status(text); }
+    bool stopRequested() override { return inner_.stopRequested(); }
+    void processEvents() override {
+        inner_.processEvents();
+        if (!recording_ || clock_.now() < nextFigures_) return;
+        nextFigures_ = clock_.now() + kFiguresEvery;
+        const RecordingFigures f = recording_->figures();
+        err_ << "\rzetctl record: " << recordingElapsedText(f.elapsed) << "  cycles " << f.cycles << "  lines "
+             << f.records << std::flush;
+        lineOpen_ = true;
+    }
+    using UiHooks::progress;
+
+    void endLine() {
+        if (lineOpen_) err_ << "\n";
+        lineOpen_ = false;
+    }
+
+private:
+    UiHooks& inner_;
+    const Clock& clock_;
+    std::ostream& err_;
+    const CounterRecording* recording_ = nullptr;
+    Clock::time_point nextFigures_{};
+    bool lineOpen_ = false;
+};
+
+const char* endName(RecordingEnd end) {
+    switch (end) {
+    case RecordingEnd::NoFileName: return "no file name";
+    case RecordingEnd::FileNotCreated: return "file not created";
+    case RecordingEnd::PreparationFailed: return "preparation failed";
+    case RecordingEnd::Stopped: return "stopped";
+    case RecordingEnd::LineLost: return "line lost";
+    case RecordingEnd::FileError: return "file error";
+    }
+    return "";
+}
+
+int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
+              const RecordArgs& args, bool json, UiHooks& sessionUi) {
+    RecordingUi ui(sessionUi, g.clock, std::cerr);
+    CounterRecording recording(channels, g, ui);
+    ui.watch(&recording);
+    std::optional<Clock::time_point> deadline;
+    if (args.seconds > 0) deadline = g.clock.now() + std::chrono::seconds(args.seconds);
+    const RecordingResult result = recording.run(args.file, addresses, deadline);
+    ui.endLine();
+
+    if (json) {
+        std::cout << Json{{"command", "record"},
+                          {"file", args.file},
+                          {"end", endName(result.end)},
+                          {"restored", result.restored},
+                          {"cycles", result.cycles},
+                          {"lines", result.records},
+                          {"elapsed_ms", result.elapsedMs}}
+                         .dump()
+                  << std::endl;
+    } else if (result.end != RecordingEnd::NoFileName && result.end != RecordingEnd::FileNotCreated) {
+        std::cout << args.file << ": " << result.records << " record line(s), " << result.cycles << " cycle(s) in "
+                  << result.elapsedMs << " ms" << std::endl;
+    }
+    if (result.end == RecordingEnd::LineLost)
+        std::cerr << "zetctl record: " << LineLostText(g, g.comPortNumber) << "; recording stopped" << std::endl;
+    if (!result.restored) std::cerr << "zetctl record: a terminal could not be put back as it was" << std::endl;
+    return result.end == RecordingEnd::Stopped && result.restored ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+void addRecordCommand(CLI::App& app, CommandSet& set) {
+    auto command = std::make_unique<Command>();
+    command->name = "record";
+    command->sub = app.add_subcommand(
+        "record",
+        "the fast counter recording over the channel: zero the terminals' counters, record their inputs and "
+        "counters into FILE (a line whenever one changed) until Ctrl-C or --seconds, then put every terminal "
+        "back as it was (press Ctrl-C once: a second one ends zetctl before the terminals are put back)");
+    command->sub->add_option("ADDRS", command->addresses, "terminal addresses: 5, 1,3,5-9")->required();
+    auto args = std::make_shared<RecordArgs>();
+    command->sub->add_option("FILE", args->file, "the record file (*.dif), created or overwritten")->required();
+    command->sub->add_option("--seconds", args->seconds, "how long to record; 0 records until Ctrl-C")
+        ->check(CLI::Range(0, kMaxSeconds))
+        ->capture_default_str();
+    command->runChannelList = [args](ZET&, ZET50LowLevel& channels, ProjectGlobals& g, int,
+                                     const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
+        return runRecord(channels, g, addresses, *args, json, ui);
+    };
+    set.commands.push_back(std::move(command));
+}
+
+}  // namespace zet::cli

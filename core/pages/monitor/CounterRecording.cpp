@@ -1,0 +1,253 @@
+#include "core/pages/monitor/CounterRecording.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "core/shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+using std::chrono::duration_cast;
+using std::chrono::milliseconds;
+
+// The 8 bytes of a date-time value as the terminal keeps it in NVRAM: the double, low byte first.
+std::array<std::uint8_t, 8> dateTimeBytes(DateTimeValue value) {
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    std::array<std::uint8_t, 8> bytes{};
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    return bytes;
+}
+
+// A value read as -1 was not reported: it is left out of every write.
+std::int32_t zeroUnlessUnreported(std::int32_t kept) { return kept < 0 ? -1 : 0; }
+
+}  // namespace
+
+std::string recordingElapsedText(Clock::duration elapsed) {
+    const auto seconds = duration_cast<std::chrono::seconds>(elapsed).count();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
+}
+
+CounterRecording::CounterRecording(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui)
+    : channels_(channels), g_(g), ui_(ui) {}
+
+bool CounterRecording::openChannel() {
+    g_.receiveMode = kReceiveFramed;
+    channels_.CloseChannel(port());
+    return channels_.OpenChannel(port(), g_.baudIndex);
+}
+
+void CounterRecording::closeChannel() { channels_.CloseChannel(port()); }
+
+std::string CounterRecording::openFailureMessage() const { return channels_.ChannelOpenFailureMessage(g_.comPortNumber); }
+
+bool CounterRecording::lineLost() const { return channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost; }
+
+RecordingFigures CounterRecording::figures() const {
+    RecordingFigures f = figures_;
+    if (f.running) f.elapsed = g_.clock.now() - start_;
+    return f;
+}
+
+void CounterRecording::fail(const TextPair& text, int address) {
+    ui_.message(DialogKind::Error, "", g_.text(text) + std::to_string(address));
+}
+
+RecordingResult CounterRecording::run(const std::string& path, const std::vector<std::uint8_t>& addresses,
+                                      std::optional<Clock::time_point> deadline) {
+    RecordingResult result;
+    figures_ = RecordingFigures{};
+    terminals_.clear();
+    if (path.empty()) {
+        ui_.message(DialogKind::Warning, "", g_.text(UDil::sFastRecordEnterFileName));
+        return result;
+    }
+    int error = 0;
+    if (!file_.create(path, error)) {
+        ui_.message(DialogKind::Error, "",
+                    g_.text(UDil::sFastRecordFileNotCreated) + std::string(g_.text(UDil::sFastRecordFileError)) + std::to_string(error));
+        result.end = RecordingEnd::FileNotCreated;
+        return result;
+    }
+    setSettingsLine(g_, kSettingsRecordFile, path);
+
+    std::vector<int> listed;
+    for (std::uint8_t a : addresses) {
+        RecordingTerminal t;
+        t.address = a;
+        terminals_.push_back(t);
+        listed.push_back(a);
+    }
+    takeOver();
+    file_.writeLine(difHeaderLine(port(), listed));
+
+    start_ = g_.clock.now();
+    figures_.running = true;
+    if (!prepare()) {
+        result.end = lineLost() ? RecordingEnd::LineLost : RecordingEnd::PreparationFailed;
+    } else {
+        result.end = recordLoop(deadline);
+    }
+    const Clock::duration elapsed = g_.clock.now() - start_;
+    figures_.running = false;
+    figures_.elapsed = elapsed;
+
+    result.restored = restore();
+    result.cycles = figures_.cycles;
+    result.records = figures_.records;
+    result.elapsedMs = duration_cast<milliseconds>(elapsed).count();
+    file_.writeLine(difClosingLine(result.cycles, result.elapsedMs));
+    file_.close();
+    return result;
+}
+
+void CounterRecording::takeOver() {
+    std::array<std::string, kChannelDisplayLines> screen;
+    screen.fill(" ");
+    screen[0] = kRecordingScreenText;
+    for (RecordingTerminal& t : terminals_) {
+        channels_.ChannelStopInterpreter(port(), t.address, kRecordingStopInterpreter);
+        channels_.ChannelWriteDisplayLines(port(), t.address, screen);
+        std::int32_t value = 0;
+        if (!channels_.ChannelReadParameter(port(), t.address, 1, value)) continue;
+        t.numberedParameter1 = value;
+        t.numberedParameter1Zeroed = true;  // even a failed write may have reached the terminal
+        channels_.ChannelWriteParameter(port(), t.address, 1, 0);
+    }
+}
+
+bool CounterRecording::prepare() {
+    for (RecordingTerminal& t : terminals_)
+        if (!readKept(t)) return false;
+    for (RecordingTerminal& t : terminals_)
+        if (!zero(t)) return false;
+    return true;
+}
+
+bool CounterRecording::readKept(RecordingTerminal& t) {
+    std::array<std::int32_t, 4> p{};
+    if (channels_.ChannelReadParametersExt(port(), t.address, p[0], p[1], p[2], p[3]) != 0) {
+        fail(UDil::sFastRecordParameterReadError, t.address);
+        return false;
+    }
+    t.parameters = p;
+    if (!channels_.ChannelReadInputs(port(), t.address)) {
+        fail(UDil::sFastRecordInputReadError, t.address);
+        return false;
+    }
+    ChannelStatusBlock block;
+    if (channels_.ChannelPoll(port(), t.address, block) != 0) {
+        fail(UDil::sFastRecordCounterReadError, t.address);
+        return false;
+    }
+    t.counters = block.counters;
+    std::array<std::uint8_t, 8> nvram{};
+    if (!channels_.ChannelReadNvram(port(), t.address, nvram)) {
+        fail(UDil::sFastRecordNvramReadError, t.address);
+        return false;
+    }
+    t.nvram = nvram;
+    return true;
+}
+
+bool CounterRecording::zero(RecordingTerminal& t) {
+    const auto& p = *t.parameters;
+    // A write that fails may still have reached the terminal: it counts as a change, so the end of
+    // the run writes the kept values back.
+    t.parametersZeroed = true;
+    if (!channels_.ChannelWriteParametersExt(port(), t.address, zeroUnlessUnreported(p[0]), zeroUnlessUnreported(p[1]),
+                                             zeroUnlessUnreported(p[2]), zeroUnlessUnreported(p[3]))) {
+        fail(UDil::sFastRecordParameterZeroError, t.address);
+        return false;
+    }
+    const auto& c = *t.counters;
+    t.countersZeroed = true;
+    if (!channels_.ChannelSetCounters(port(), t.address, zeroUnlessUnreported(c[0]), zeroUnlessUnreported(c[1]),
+                                      zeroUnlessUnreported(c[2]), zeroUnlessUnreported(c[3]),
+                                      zeroUnlessUnreported(c[4]))) {
+        fail(UDil::sFastRecordCounterZeroError, t.address);
+        return false;
+    }
+    t.nvramStamped = true;
+    if (!channels_.ChannelWriteNvram(port(), t.address, dateTimeBytes(localDateTime(g_.clock.wallNow())))) {
+        fail(UDil::sFastRecordNvramStampError, t.address);
+        return false;
+    }
+    return true;
+}
+
+RecordingEnd CounterRecording::recordLoop(std::optional<Clock::time_point> deadline) {
+    // Without a terminal a cycle would exchange nothing and the loop would only spin.
+    if (terminals_.empty()) return RecordingEnd::Stopped;
+    for (;;) {
+        ui_.processEvents();
+        if (ui_.stopRequested()) return RecordingEnd::Stopped;
+        if (deadline && g_.clock.now() >= *deadline) return RecordingEnd::Stopped;
+        cycle();
+        if (lineLost()) return RecordingEnd::LineLost;
+        if (!file_.isOpen()) return RecordingEnd::FileError;
+    }
+}
+
+void CounterRecording::cycle() {
+    ++figures_.cycles;
+    std::vector<DifTerminalSample> samples;
+    samples.reserve(terminals_.size());
+    bool changed = false;
+    for (RecordingTerminal& t : terminals_) {
+        DifTerminalSample sample;
+        sample.address = t.address;
+        std::int32_t inputs = -1;
+        const bool inputsRead = channels_.ChannelReadInputs(port(), t.address, inputs);
+        ChannelStatusBlock block;
+        if (channels_.ChannelPoll(port(), t.address, block) == 0) {
+            // The poll's answer carries the input byte; the read before it is the fallback.
+            sample.inputs = block.inputs >= 0 ? block.inputs : inputs;
+            sample.answered = block.inputs >= 0 || inputsRead;
+            sample.counters = block.counters;
+        }
+        if (sample.answered) {
+            if (sample.inputs != t.lastInputs || sample.counters != t.lastCounters) changed = true;
+            t.lastInputs = sample.inputs;
+            t.lastCounters = sample.counters;
+        }
+        samples.push_back(sample);
+        if (lineLost()) return;
+    }
+    if (!changed) return;
+    if (!file_.writeLine(difDataLine(localDateTime(g_.clock.wallNow()), samples))) {
+        ui_.message(DialogKind::Error, "", g_.text(UDil::sFastRecordFileError) + std::to_string(file_.lastError()));
+        file_.close();
+        return;
+    }
+    ++figures_.records;
+}
+
+bool CounterRecording::restore() {
+    bool ok = true;
+    for (RecordingTerminal& t : terminals_) {
+        if (t.parametersZeroed) {
+            const auto& p = *t.parameters;
+            t.parametersZeroed = !channels_.ChannelWriteParametersExt(port(), t.address, p[0], p[1], p[2], p[3]);
+        }
+        if (t.numberedParameter1Zeroed)
+            t.numberedParameter1Zeroed = !channels_.ChannelWriteParameter(port(), t.address, 1, *t.numberedParameter1);
+        if (t.countersZeroed) {
+            const auto& c = *t.counters;
+            t.countersZeroed = !channels_.ChannelSetCounters(port(), t.address, c[0], c[1], c[2], c[3], c[4]);
+        }
+        if (t.nvramStamped) t.nvramStamped = !channels_.ChannelWriteNvram(port(), t.address, *t.nvram);
+        if (t.changed()) ok = false;
+    }
+    if (!ok) ui_.message(DialogKind::Error, "", g_.text(UDil::sFastRecordRestoreError));
+    return ok;
+}
+
+}  // namespace zet

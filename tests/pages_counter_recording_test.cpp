@@ -1,0 +1,231 @@
+// The fast counter recording against simulated terminals on a virtual clock: the record file's lines,
+// byte for byte; lines only on change; a silent terminal; the restore of exactly what the run changed
+// after Stop and after a preparation that failed; a file that cannot be created.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/channel/ZET50LowLevel.h"
+#include "core/command/ZET.h"
+#include "core/pages/monitor/CounterRecording.h"
+#include "core/shell/UDil.h"
+#include "sim/SimSerialLine.h"
+#include "support/ScriptedUi.h"
+#include "support/TestSupport.h"
+
+namespace zet {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(DifRecordLines, HeaderDataAndClosingLinesByteForByte) {
+    EXPECT_EQ(difHeaderLine(3, {7, 120}), "COM:3#                  \t7#\t120#\t");
+    const DateTimeValue moment = *encodeDateTime(2026, 2, 5, 9, 4, 3, 7);
+    DifTerminalSample seven{7, true, 3, {10, 0, 0, 0, 5}};
+    DifTerminalSample silent{9, false, 0, {}};
+    EXPECT_EQ(difDataLine(moment, {seven, silent}), "05/02/2026/  09:04:03:007:\t3#7\t10A7\t0B7\t0C7\t0D7\t5E7\t-1#9\t");
+    EXPECT_EQ(difClosingLine(100, 2500), "Cevrim:100#2500ms");
+    EXPECT_EQ(recordingElapsedText(1h + 2min + 3s + 999ms), "01:02:03");
+    EXPECT_EQ(recordingElapsedText(30h), "30:00:00");
+}
+
+TEST(DifFileWriter, EveryLineIsInTheFileAsSoonAsItIsWrittenAndNothingAfterAFailedCreate) {
+    test::TempDir dir;
+    const auto path = dir.path() / "a.dif";
+    DifFileWriter writer;
+    int error = 0;
+    ASSERT_TRUE(writer.create(path.string(), error));
+    ASSERT_TRUE(writer.writeLine("one"));
+    EXPECT_EQ(test::readFileBytes(path), "one\r\n");  // no buffer in the program to lose
+    ASSERT_TRUE(writer.close());
+
+    DifFileWriter missing;
+    EXPECT_FALSE(missing.create((dir.path() / "no" / "such" / "b.dif").string(), error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(missing.writeLine("lost"));
+}
+
+class CounterRecordingTest : public ::testing::Test {
+protected:
+    static constexpr std::array<std::uint8_t, 8> kNvram{1, 2, 3, 4, 5, 6, 7, 8};
+
+    CounterRecordingTest() {
+        g.portMap.set(1, sim::kSimulatedDevice);
+        g.comPortNumber = 1;
+        g.baudIndex = kBaudIndex115200;
+        one = &addTerminal(1);
+        clock.setWall(std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + 8h);
+        EXPECT_TRUE(recording.openChannel());
+    }
+
+    sim::SimTerminal& addTerminal(std::uint8_t address, sim::Faults faults = {}) {
+        sim::TerminalState s = sim::defaultTerminal(sim::Model::Zet50, address, 115200);
+        s.basic.counters = {100 + address, 200, 300, 400, 500};
+        s.basic.inputs = 0b00101;
+        s.basic.parameters = {1234, 12, 4321, 7};
+        s.basic.numberedParameters[1] = 55;
+        s.memory.nvram.assign(kNvram.begin(), kNvram.end());
+        return line.add(s, faults);
+    }
+
+    // Stops the run after `cycles` cycles.
+    void stopAfter(int cycles) {
+        ui.onProcessEvents = [this, cycles] { ui.stop = ui.processEventsCalls > cycles; };
+    }
+
+    static void expectAsBefore(const sim::SimTerminal& t, std::int32_t counter1) {
+        const sim::TerminalState& s = t.state();
+        EXPECT_EQ(s.basic.counters, (std::array<std::int32_t, 5>{counter1, 200, 300, 400, 500})) << int(s.address);
+        EXPECT_EQ(s.basic.parameters.p1, 1234);
+        EXPECT_EQ(s.basic.parameters.p2, 12);
+        EXPECT_EQ(s.basic.parameters.p3, 4321);
+        EXPECT_EQ(s.basic.parameters.p4, 7);
+        EXPECT_EQ(s.basic.numberedParameters[1], 55);
+        EXPECT_EQ(s.memory.nvram, std::vector<std::uint8_t>(kNvram.begin(), kNvram.end()));
+    }
+
+    std::vector<std::string> fileLines() const {
+        std::vector<std::string> lines;
+        const std::string bytes = test::readFileBytes(path);
+        std::size_t from = 0;
+        for (std::size_t end; (end = bytes.find("\r\n", from)) != std::string::npos; from = end + 2)
+            lines.push_back(bytes.substr(from, end - from));
+        EXPECT_EQ(from, bytes.size()) << "every line ends with CR LF";
+        return lines;
+    }
+
+    test::TempDir dir;
+    std::string path = (dir.path() / "run.dif").string();
+    VirtualClock clock;
+    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
+    sim::SimLine line;
+    sim::SimOpener opener{line, clock};
+    ZET50LowLevel channels{g, opener};
+    test::ScriptedUi ui;
+    CounterRecording recording{channels, g, ui};
+    sim::SimTerminal* one = nullptr;
+    sim::SimTerminal* two = nullptr;
+};
+
+TEST_F(CounterRecordingTest, WritesALineOnlyWhenSomethingChangedAndPutsEverythingBackOnStop) {
+    // Terminal 1 counts one pulse on counter 1 in the third cycle, and its input 2 goes on in the fifth.
+    ui.onProcessEvents = [this] {
+        if (ui.processEventsCalls == 3) one->state().basic.counters[0] += 1;
+        if (ui.processEventsCalls == 5) one->state().basic.inputs |= 0b00010;
+        ui.stop = ui.processEventsCalls > 6;
+    };
+    two = &addTerminal(2);
+    const RecordingResult result = recording.run(path, {1, 2});
+
+    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    EXPECT_TRUE(result.restored);
+    EXPECT_EQ(result.cycles, 6);
+    EXPECT_EQ(result.records, 3);
+    EXPECT_TRUE(ui.messages.empty());
+    const auto lines = fileLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "COM:1#                  \t1#\t2#\t");
+    // The counters were zeroed for the run; the first cycle always writes.
+    const std::string stamp = difTimeStamp(localDateTime(clock.wallNow())).substr(0, 13);  // "16/12/2026/  "
+    EXPECT_EQ(lines[1].substr(0, 13), stamp);
+    EXPECT_EQ(lines[1].substr(25), ":\t5#1\t0A1\t0B1\t0C1\t0D1\t0E1\t5#2\t0A2\t0B2\t0C2\t0D2\t0E2\t");
+    EXPECT_NE(lines[2].find("\t5#1\t1A1\t"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find("\t7#1\t1A1\t"), std::string::npos) << lines[3];
+    EXPECT_EQ(lines[4], difClosingLine(6, result.elapsedMs));
+
+    // Restored: counter 1 of terminal 1 goes back to what it was before the run, not what it counted.
+    expectAsBefore(*one, 101);
+    expectAsBefore(*two, 102);
+    EXPECT_EQ(settingsLine(g, kSettingsRecordFile), path);
+}
+
+TEST_F(CounterRecordingTest, ATerminalThatFallsSilentIsMinusOneInEveryLineAndDoesNotStopTheOthers) {
+    sim::Faults fallsSilent;
+    fallsSilent.unplugAfterRequests = 24;  // takes over, is prepared and answers a few cycles
+    addTerminal(3, fallsSilent);
+    ui.onProcessEvents = [this] {
+        one->state().basic.counters[1] += 1;  // a change every cycle
+        ui.stop = ui.processEventsCalls > 8;
+    };
+    const RecordingResult result = recording.run(path, {1, 3});
+    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    EXPECT_EQ(result.records, 8);  // terminal 1 changed every cycle
+    const auto lines = fileLines();
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_NE(lines[1].find("E1\t5#3\t0A3\t"), std::string::npos) << lines[1];
+    const std::string& last = lines[lines.size() - 2];
+    EXPECT_TRUE(last.ends_with("E1\t-1#3\t")) << last;
+    // Terminal 3 cannot be put back: the message says so; terminal 1 is back all the same.
+    EXPECT_FALSE(result.restored);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.back().text, g.text(UDil::sFastRecordRestoreError));
+    expectAsBefore(*one, 101);
+}
+
+TEST_F(CounterRecordingTest, AFailedReadInThePreparationZeroesNothing) {
+    sim::Faults readsFail;
+    readsFail.unplugAfterRequests = 13;  // takes over (11 requests), then answers the parameters and inputs reads
+    two = &addTerminal(2, readsFail);
+    const RecordingResult result = recording.run(path, {1, 2});
+
+    EXPECT_EQ(result.end, RecordingEnd::PreparationFailed);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.front().text, "Sayaç Okuma Komutunda Hata ZET:2");
+    EXPECT_EQ(result.cycles, 0);
+    expectAsBefore(*one, 101);
+    const auto lines = fileLines();
+    ASSERT_EQ(lines.size(), 2u);  // the header and the closing line
+    EXPECT_EQ(lines[1].rfind("Cevrim:0#", 0), 0u);
+}
+
+TEST_F(CounterRecordingTest, AFailedZeroingInThePreparationPutsBackTheTerminalsAlreadyZeroed) {
+    sim::Faults writesFail;
+    writesFail.unplugAfterRequests = 16;  // takes over, reads, zeroes its parameters, then falls silent
+    two = &addTerminal(2, writesFail);
+    const RecordingResult result = recording.run(path, {1, 2});
+
+    EXPECT_EQ(result.end, RecordingEnd::PreparationFailed);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages.front().text, "Sayaç Sıfırlama Komutunda Hata ZET:2");
+    expectAsBefore(*one, 101);
+    // What terminal 2 took before it fell silent cannot be put back, and the page says so.
+    EXPECT_FALSE(result.restored);
+    EXPECT_EQ(ui.messages.back().text, g.text(UDil::sFastRecordRestoreError));
+    EXPECT_EQ(two->state().basic.parameters.p1, 0);
+}
+
+TEST_F(CounterRecordingTest, AnEmptyListEndsAtOnceInsteadOfSpinning) {
+    EXPECT_EQ(recording.run(path, {}).end, RecordingEnd::Stopped);
+    EXPECT_TRUE(recording.terminals().empty());
+    EXPECT_EQ(fileLines().size(), 2u);  // an empty list records nothing but is no failure
+}
+
+TEST_F(CounterRecordingTest, AFileThatCannotBeCreatedSendsNothingAndWritesNothing) {
+    const RecordingResult result = recording.run((dir.path() / "missing" / "run.dif").string(), {1, 2});
+    EXPECT_EQ(result.end, RecordingEnd::FileNotCreated);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Dosya Oluşturulamadı. File Error :" + std::to_string(ENOENT));
+    EXPECT_FALSE(one->state().basic.interpreterStopped);
+    EXPECT_EQ(one->state().basic.counters[0], 101);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+
+    ui.messages.clear();
+    EXPECT_EQ(recording.run("", {1}).end, RecordingEnd::NoFileName);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Sayaç Değerlerinin Kayıt Edileceği Dosya İsmi Giriniz");
+}
+
+TEST_F(CounterRecordingTest, TheClosingLineHoldsTheCyclesAndTheElapsedTimeOnTheClock) {
+    ui.onProcessEvents = [this] { clock.advance(25ms); };  // 25 ms a cycle, exchanges included
+    const RecordingResult result = recording.run(path, {1}, clock.now() + 2500ms);
+    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    const auto lines = fileLines();
+    const std::string closing = lines.back();
+    EXPECT_EQ(closing, difClosingLine(result.cycles, result.elapsedMs));
+    EXPECT_GE(result.elapsedMs, 2500);
+    EXPECT_GT(result.cycles, 50);
+}
+
+}  // namespace
+}  // namespace zet
