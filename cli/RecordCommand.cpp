@@ -27,7 +27,9 @@ struct RecordArgs {
 // The session's runner, with the run's figures shown once a second between two cycles.
 class RecordingUi final : public UiHooks {
 public:
-    RecordingUi(UiHooks& inner, const Clock& clock, std::ostream& err) : inner_(inner), clock_(clock), err_(err) {}
+    // `started` is printed once, when the terminals are prepared and the recording begins.
+    RecordingUi(UiHooks& inner, const Clock& clock, std::ostream& out, std::string started, std::ostream& err)
+        : inner_(inner), clock_(clock), out_(out), started_(std::move(started)), err_(err) {}
     void watch(const CounterRecording* recording) { recording_ = recording; }
 
     bool confirm(const std::string& title, const std::string& text) override { return inner_.confirm(title, text); }
@@ -40,6 +42,10 @@ public:
     bool stopRequested() override { return inner_.stopRequested(); }
     void processEvents() override {
         inner_.processEvents();
+        if (!started_.empty()) {
+            out_ << started_ << std::endl;
+            started_.clear();
+        }
         if (!recording_ || clock_.now() < nextFigures_) return;
         nextFigures_ = clock_.now() + kFiguresEvery;
         const RecordingFigures f = recording_->figures();
@@ -57,6 +63,8 @@ public:
 private:
     UiHooks& inner_;
     const Clock& clock_;
+    std::ostream& out_;
+    std::string started_;
     std::ostream& err_;
     const CounterRecording* recording_ = nullptr;
     Clock::time_point nextFigures_{};
@@ -77,12 +85,15 @@ const char* endName(RecordingEnd end) {
 
 int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
               const RecordArgs& args, bool json, UiHooks& sessionUi) {
-    RecordingUi ui(sessionUi, g.clock, std::cerr);
+    const std::string started =
+        json ? Json{{"command", "record"}, {"file", args.file}, {"event", "recording"}}.dump()
+             : "recording into " + args.file + " (Ctrl-C stops and puts the terminals back)";
+    RecordingUi ui(sessionUi, g.clock, std::cout, started, std::cerr);
     CounterRecording recording(channels, g, ui);
     ui.watch(&recording);
-    std::optional<Clock::time_point> deadline;
-    if (args.seconds > 0) deadline = g.clock.now() + std::chrono::seconds(args.seconds);
-    const RecordingResult result = recording.run(args.file, addresses, deadline);
+    std::optional<Clock::duration> limit;
+    if (args.seconds > 0) limit = std::chrono::seconds(args.seconds);
+    const RecordingResult result = recording.run(args.file, addresses, limit);
     ui.endLine();
 
     if (json) {

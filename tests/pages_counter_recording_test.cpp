@@ -218,7 +218,7 @@ TEST_F(CounterRecordingTest, AFileThatCannotBeCreatedSendsNothingAndWritesNothin
 
 TEST_F(CounterRecordingTest, TheClosingLineHoldsTheCyclesAndTheElapsedTimeOnTheClock) {
     ui.onProcessEvents = [this] { clock.advance(25ms); };  // 25 ms a cycle, exchanges included
-    const RecordingResult result = recording.run(path, {1}, clock.now() + 2500ms);
+    const RecordingResult result = recording.run(path, {1}, 2500ms);
     EXPECT_EQ(result.end, RecordingEnd::Stopped);
     const auto lines = fileLines();
     const std::string closing = lines.back();

@@ -61,7 +61,7 @@ void CounterRecording::fail(const TextPair& text, int address) {
 }
 
 RecordingResult CounterRecording::run(const std::string& path, const std::vector<std::uint8_t>& addresses,
-                                      std::optional<Clock::time_point> deadline) {
+                                      std::optional<Clock::duration> limit) {
     RecordingResult result;
     figures_ = RecordingFigures{};
     terminals_.clear();
@@ -93,7 +93,7 @@ RecordingResult CounterRecording::run(const std::string& path, const std::vector
     if (!prepare()) {
         result.end = lineLost() ? RecordingEnd::LineLost : RecordingEnd::PreparationFailed;
     } else {
-        result.end = recordLoop(deadline);
+        result.end = recordLoop(limit ? std::optional(start_ + *limit) : std::nullopt);
     }
     const Clock::duration elapsed = g_.clock.now() - start_;
     figures_.running = false;

@@ -92,11 +92,11 @@ public:
     std::string openFailureMessage() const;
 
     // The whole run over `addresses` into the file `path`: create the file (its name kept as settings
-    // line 4), prepare every terminal, record until the runner asks to stop or `deadline` passes
-    // (none: no deadline), put back what was changed, write the closing line. Messages go through
+    // line 4), prepare every terminal, record until the runner asks to stop or for `limit` from the
+    // start of the recording (none: no limit), put back what was changed, write the closing line. Messages go through
     // the runner as the page shows them. The channel must be open.
     RecordingResult run(const std::string& path, const std::vector<std::uint8_t>& addresses,
-                        std::optional<Clock::time_point> deadline = std::nullopt);
+                        std::optional<Clock::duration> limit = std::nullopt);
 
     // Live figures, for the runner's processEvents() to show.
     RecordingFigures figures() const;

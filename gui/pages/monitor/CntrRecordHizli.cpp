@@ -12,6 +12,7 @@
 
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
 #include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
