@@ -320,11 +320,11 @@ bool renderRemotePage(DemoSession& s, Renderer& r) {
     return r.save(remote, "TFRmtZET");
 }
 
-// The fast recording of terminals 1, 3 and 9 after a short run (terminal 1 counts on the demo
+// The fast recording of terminals 1, 3 and 4 after a short run (terminal 1 counts on the demo
 // line), stopped as "Dur" stops it; the record file goes to the session's own folder.
 bool renderRecordingPage(DemoSession& s, Renderer& r) {
     constexpr int kRunMs = 150;
-    s.g.targetList.addresses = {1, 3, 9};
+    s.g.targetList.addresses = {1, 3, 4};
     s.g.baudIndex = kBaudIndex115200;
     const std::filesystem::path folder = s.g.home.channelLog().parent_path();
     std::filesystem::create_directories(folder);
