@@ -275,6 +275,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addLineTestCommand(app, set);
     addFullTestCommands(app, set);
     addMonitorCommand(app, set);
+    addGraphCommand(app, set);
     addRemoteCommand(app, set);
 }
 

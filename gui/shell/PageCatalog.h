@@ -35,6 +35,8 @@
 //   TFSimpleMonitor2            simple monitor            core/pages/monitor/SimpleMonitor,       monitor, label,
 //                                                         SerialData, LabelPrinting               serial send
 //   TFRmtZET                    remote access             core/pages/monitor/RemoteAccess         remote
+//   TFGraphic1                  counter graph set-up      core/pages/monitor/CounterGraph         graph
+//   TFGraphic2                  counter graph             core/pages/monitor/CounterGraph         graph
 
 #include <map>
 
