@@ -187,6 +187,7 @@ TEST_F(CounterGraphPageTest, TheWizardRunsFromTheCommunicationPageToTheChartAndB
                                   page->Timer1Timer();
                                   EXPECT_TRUE(page->periodTimerActive());
                                   trigger(w, "aGeri");
+                                  EXPECT_FALSE(page->periodTimerActive()) << "closing stops the sampling";
                               },
                               [](QWidget& w) {
                                   EXPECT_TRUE(child<QCheckBox>(w, "chkCntr2")->isChecked()) << "the settings stayed";

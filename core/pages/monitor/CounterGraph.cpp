@@ -21,7 +21,7 @@ bool isIdentityPadding(char c) { return c == ' ' || c == '\0'; }
 
 }  // namespace
 
-int counterMaskAtSetUp(int stored) { return stored >= kGraphAllCounters + 1 ? kGraphAllCounters : stored; }
+int counterMaskAtSetUp(int stored) { return stored > kGraphAllCounters ? kGraphAllCounters : stored; }
 
 GraphKind graphKindOf(int stored) {
     return stored == static_cast<int>(GraphKind::Difference) ? GraphKind::Difference : GraphKind::Instant;

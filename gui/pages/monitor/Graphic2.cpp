@@ -192,6 +192,12 @@ QWidget* TFGraphic2::chartView() {
 
 bool TFGraphic2::periodTimerActive() const { return GraphicPeriod_->isActive(); }
 
+void TFGraphic2::pageClosing() {
+    // The chart's data goes with the page; nothing is sampled after it closed.
+    GraphicPeriod_->stop();
+    TerminalPage::pageClosing();
+}
+
 void TFGraphic2::addressChanged() {
     showVersions(graph_.changeAddress(ctx_.port, address(), spnScale_->value()));
     showLines();

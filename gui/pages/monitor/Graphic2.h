@@ -36,6 +36,7 @@ public:
 protected:
     void statusTick() override;
     void addressChanged() override;
+    void pageClosing() override;
 
 private:
     QWidget* inputsGroup();
