@@ -137,10 +137,12 @@ TEST_F(CounterGraphSimTest, APollReadsTheInputsThenTheStatusAndKeepsTheCounters)
     const CounterGraph::Poll p = graph.poll(port, 1);
     EXPECT_EQ(commandsSince(before), (Bytes{cmd::kReadInputs, cmd::kPoll}));
     EXPECT_TRUE(p.ok);
+    EXPECT_TRUE(p.startsSampling);
     EXPECT_EQ(p.statusText, ResultText(g, 0));
     EXPECT_EQ(p.lamps, (std::array<bool, 5>{true, false, true, false, false})) << "lamp n shows bit n-1";
     EXPECT_EQ(p.counters, (CounterValues{10, -20, 30, 40, 2000000000}));
     EXPECT_TRUE(graph.sampling());
+    EXPECT_FALSE(graph.poll(port, 1).startsSampling) << "a running period is left alone";
 
     // A terminal that does not answer stops the sampling and leaves the latest values as they were.
     const CounterGraph::Poll silent = graph.poll(port, 99);
@@ -275,8 +277,9 @@ TEST_F(CounterGraphScriptedTest, APollCode1StopsTheSamplingUntilAGoodPoll) {
     EXPECT_FALSE(graph.sampling()) << "code 1 stops the period";
     EXPECT_EQ(graph.latest()[0], 7);
 
-    EXPECT_TRUE(graph.poll(zet, 5).ok);
-    EXPECT_TRUE(graph.sampling()) << "a good poll starts it again";
+    const CounterGraph::Poll again = graph.poll(zet, 5);
+    EXPECT_TRUE(again.ok && again.startsSampling) << "a good poll starts it again";
+    EXPECT_TRUE(graph.sampling());
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ CounterGraph::Poll CounterGraph::poll(ZET& port, std::uint8_t address) {
     p.status = port.PollTerminal(address);
     p.statusText = ResultText(g, p.status);
     p.ok = p.status == kResultOk;
+    p.startsSampling = p.ok && !sampling_;
     sampling_ = p.ok;
     if (p.ok) {
         p.lamps = lampsLit(r.inputs, CounterLayout::Plain);
@@ -139,9 +140,8 @@ std::uint8_t runCounterGraph(ZET& port, std::uint8_t address, CounterGraph& grap
             status = p.status;
             if (observer.polled) observer.polled(p);
             if (port.lineLost()) return kResultLineLost;
-            // A good poll starts the period if it is not running; a failed one stops it.
-            if (!graph.sampling()) nextPeriod.reset();
-            else if (!nextPeriod) nextPeriod = clock.now() + period;
+            if (p.startsSampling) nextPeriod = clock.now() + period;
+            if (!p.ok) nextPeriod.reset();
             nextPoll = clock.now() + milliseconds(kGraphPollMs);
         }
         if (nextPeriod && clock.now() >= *nextPeriod) {

@@ -95,6 +95,9 @@ public:
         std::uint8_t status = 0;  // the status read's result
         std::string statusText;   // and its text
         bool ok = false;          // status 0: the values below are the terminal's, and sampling runs
+        // The first good poll since the chart started or since a failed poll: the sampling period starts
+        // now. A period that already runs is left alone, so that polls 20 ms apart never put its tick off.
+        bool startsSampling = false;
         std::array<bool, kMonitorInputs> lamps{};  // lamp n from input bit n-1
         CounterValues counters{};
     };

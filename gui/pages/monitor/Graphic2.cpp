@@ -219,12 +219,11 @@ void TFGraphic2::statusTick() { showPoll(graph_.poll(ctx_.port, address())); }
 
 void TFGraphic2::showPoll(const CounterGraph::Poll& poll) {
     showStatus(poll.statusText);
-    if (!graph_.sampling()) {
+    if (!poll.ok) {
         GraphicPeriod_->stop();
         return;
     }
-    // Started only when it is not running: starting it again at every poll would put its tick off for ever.
-    if (!GraphicPeriod_->isActive()) GraphicPeriod_->start();
+    if (poll.startsSampling) GraphicPeriod_->start();
     for (std::size_t n = 0; n < kMonitorInputs; ++n) paintLamp(lamps_[n], poll.lamps[n]);
     for (std::size_t n = 0; n < kGraphCounters; ++n) txtCntr_[n]->setText(QString::number(poll.counters[n]));
 }
