@@ -276,6 +276,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addRecordCommand(app, set);
     addFullTestCommands(app, set);
     addMonitorCommand(app, set);
+    addGraphCommand(app, set);
     addRemoteCommand(app, set);
 }
 

@@ -109,6 +109,11 @@ void addFullTestCommands(CLI::App& app, CommandSet& set);
 // monitor: the simple monitor's live view of one terminal.
 void addMonitorCommand(CLI::App& app, CommandSet& set);
 
+// graph: one terminal's counters sampled once per period, as the counter graph draws them.
+void addGraphCommand(CLI::App& app, CommandSet& set);
+// The counter mask of a --counters list ("1,3,5" is 0b10101); none for anything but numbers 1..5.
+std::optional<int> graphCounterMask(const std::string& list);
+
 // remote: one terminal's display mirrored and its keypad driven from the PC keyboard.
 void addRemoteCommand(CLI::App& app, CommandSet& set);
 

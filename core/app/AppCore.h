@@ -10,6 +10,7 @@
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
 #include "core/pages/hwtest/KeypadTest.h"
+#include "core/pages/monitor/CounterGraph.h"
 #include "core/pages/monitor/SimpleMonitor.h"
 #include "core/serial/Clock.h"
 #include "core/serial/PosixSerialLine.h"
@@ -60,6 +61,7 @@ public:
     ZET50LowLevel channels;   // the low-level channel table
     MonitorMemory monitor;    // what the simple monitor keeps while the program runs
     KeypadTestMemory keypadTest;  // the key last announced by the keypad test
+    CounterGraphSettings counterGraph;  // the counter graph's period, counters and kind
 };
 
 // The COM number of "COM3", "com 3" or "3"; nullopt for anything else (a device path).

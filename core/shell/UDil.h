@@ -578,6 +578,21 @@ inline constexpr TextPair sKeySpace{"BOŞLUK", "SPACE"};
 inline constexpr TextPair sKeyEnter{"GİRİŞ", "ENTER"};
 
 // Counter graphs
+inline constexpr TextPair sGraphCaption{"Sayaç Grafiği", "Counter Graphics"};
+inline constexpr TextPair sGraphPeriodGroup{"Period", "Period"};
+inline constexpr TextPair sGraphPeriodLabel{"Sayaç değerlerinin örnekleneceği zaman aralığı (ms)",
+                                            "The time interval to get values from counters in (ms)"};
+inline constexpr TextPair sGraphCountersGroup{"Grafiği oluşturulacak sayaçlar", "Select the counters to draw the graph"};
+inline constexpr TextPair sGraphKindGroup{"Grafik Türü", "Kind of graphic"};
+inline constexpr TextPair sGraphInstant{"Anlık değeri izle", "Instant value"};
+inline constexpr TextPair sGraphDifference{"Belirtilen prioddaki farkı izle", "The difference in the period"};
+inline constexpr TextPair sGraphNoCounter{"En az bir adet sayaç değeri seçiniz", "At least one counter must be selected"};
+inline constexpr TextPair sGraphSampleCount{"Örnekleme Sayısı", "Number of Sample"};
+inline constexpr TextPair sGraphRefresh{"Yenile", "Refresh"};
+inline constexpr TextPair sGraphShowValues{"Sayaç değerlerini göster", "Show counter values"};
+inline constexpr TextPair sGraphHideValues{"Sayaç değerlerini gizle", "Hide counter values"};
+inline constexpr TextPair sGraphHardwareVersion{"ZET Donanım Versiyon", "ZET Hardware Version"};
+inline constexpr TextPair sGraphSoftwareVersion{"ZET Yazılım Versiyon", "ZET Software Version"};
 
 
 // Fast counter recording

@@ -19,6 +19,7 @@ struct AppContext {
     ChannelOpen openChannel;   // empty while the program has no channel; the pages then offer no "Tara"
     MonitorMemory& monitor;    // the simple monitor's memory across its openings
     KeypadTestMemory& keypadTest;
+    CounterGraphSettings& counterGraph;  // the counter graph pages' settings across their openings
 };
 
 // Opens a channel of `channels`, as the scan communication page does before the commissioning scan.
@@ -28,7 +29,8 @@ inline ChannelOpen channelOpenerOf(ZET50LowLevel& channels) {
 
 // The pages' view of the program's core, with the channel offered.
 inline AppContext contextOf(AppCore& core, ZETListMemory& listMemory) {
-    return {core.g, core.port, listMemory, core.channels, channelOpenerOf(core.channels), core.monitor, core.keypadTest};
+    return {core.g, core.port, listMemory, core.channels, channelOpenerOf(core.channels), core.monitor, core.keypadTest,
+            core.counterGraph};
 }
 
 }  // namespace zet

@@ -16,6 +16,8 @@
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashWrite.h"
 #include "gui/pages/monitor/CntrRecordHizli.h"
+#include "gui/pages/monitor/Graphic1.h"
+#include "gui/pages/monitor/Graphic2.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/network/ComPort.h"
@@ -55,6 +57,8 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::SimpleMonitor2, [&ctx](int& state) { TFSimpleMonitor2::Show(ctx, state); }},
         {PageId::RmtZET, [&ctx](int& state) { TFRmtZET::Show(ctx, state); }},
         {PageId::CntrRecordHizli, [&ctx](int& state) { TFCntrRecordHizli::Show(ctx, state); }},
+        {PageId::Graphic1, [&ctx](int& state) { TFGraphic1::Show(ctx, state); }},
+        {PageId::Graphic2, [&ctx](int& state) { TFGraphic2::Show(ctx, state); }},
     };
 }
 

@@ -36,6 +36,8 @@
 //                                                         SerialData, LabelPrinting               serial send
 //   TFRmtZET                    remote access             core/pages/monitor/RemoteAccess         remote
 //   TFCntrRecordHizli           fast counter recording    core/pages/monitor/CounterRecording     record
+//   TFGraphic1                  counter graph set-up      core/pages/monitor/CounterGraph         graph
+//   TFGraphic2                  counter graph             core/pages/monitor/CounterGraph         graph
 
 #include <map>
 

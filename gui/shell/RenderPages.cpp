@@ -35,6 +35,8 @@
 #include "gui/pages/hwtest/FullTest.h"
 #include "gui/pages/hwtest/TestMembran.h"
 #include "gui/pages/monitor/CntrRecordHizli.h"
+#include "gui/pages/monitor/Graphic1.h"
+#include "gui/pages/monitor/Graphic2.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FlashPassword.h"
@@ -336,6 +338,28 @@ bool renderRecordingPage(DemoSession& s, Renderer& r) {
     return r.save(page, "TFCntrRecordHizli");
 }
 
+// The counter graph's set-up page with counters 1, 2 and 3, then its chart on terminal 1: counters 1 and 2
+// counted by the demo's operator, counter 3 in bursts, sampled every period until the lines hold 16 points.
+bool renderGraphPages(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 1;
+    s.ctx.counterGraph = CounterGraphSettings{kGraphFirstPeriodMs, 0b00111, static_cast<int>(GraphKind::Instant)};
+    TFGraphic1 setUp(s.ctx);
+    if (!r.save(setUp, "TFGraphic1")) return false;
+
+    TFGraphic2 chart(s.ctx);
+    sim::BasicState& terminal = s.line->find(1)->state().basic;
+    terminal.counters = {12, 30, 0, 0, 0};
+    constexpr int kBursts[] = {0, 3, 5, 1, 0, 0, 4, 6, 2, 0, 1, 3, 0, 5, 2, 0, 4};
+    for (const int burst : kBursts) {
+        terminal.counters[2] += burst;
+        chart.Timer1Timer();
+        chart.GraphicPeriodTimer();
+        s.clock.advance(std::chrono::milliseconds(s.ctx.counterGraph.periodMs));
+    }
+    chart.Timer1Timer();
+    return r.save(chart, "TFGraphic2");
+}
+
 }  // namespace
 
 bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
@@ -403,7 +427,8 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderSimpleMonitorPages(s, r)) return false;
     if (!renderRemotePage(s, r)) return false;
     if (!renderRecordingPage(s, r)) return false;
-    return renderScanPages(s, r);
+    if (!renderScanPages(s, r)) return false;
+    return renderGraphPages(s, r);
 }
 
 }  // namespace zet
