@@ -15,6 +15,7 @@
 #include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashWrite.h"
+#include "gui/pages/monitor/DIGraphic.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/network/ComPort.h"
@@ -53,6 +54,7 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::TestFRAM, [&ctx](int& state) { TFTestFRAM::Show(ctx, state); }},
         {PageId::SimpleMonitor2, [&ctx](int& state) { TFSimpleMonitor2::Show(ctx, state); }},
         {PageId::RmtZET, [&ctx](int& state) { TFRmtZET::Show(ctx, state); }},
+        {PageId::DIGraphic, [&ctx](int& state) { TFDIGraphic::Show(ctx, state); }},
     };
 }
 

@@ -35,6 +35,8 @@
 //   TFSimpleMonitor2            simple monitor            core/pages/monitor/SimpleMonitor,       monitor, label,
 //                                                         SerialData, LabelPrinting               serial send
 //   TFRmtZET                    remote access             core/pages/monitor/RemoteAccess         remote
+//   TFDIGraphic                 DI graph                  core/formats/DifReader,                 dif csv, dif plot
+//                                                         core/pages/monitor/DiGraph
 
 #include <map>
 

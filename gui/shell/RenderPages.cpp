@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
+#include "core/formats/DifRecord.h"
 #include "core/pages/loading/ListReport.h"
 #include "gui/pages/hwtest/TestFRAM.h"
 #include "gui/pages/hwtest/TestFlash.h"
@@ -33,6 +35,7 @@
 #include "gui/pages/memory/FlashDeleteSector.h"
 #include "gui/pages/hwtest/FullTest.h"
 #include "gui/pages/hwtest/TestMembran.h"
+#include "gui/pages/monitor/DIGraphic.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FlashPassword.h"
@@ -318,6 +321,49 @@ bool renderRemotePage(DemoSession& s, Renderer& r) {
     return r.save(remote, "TFRmtZET");
 }
 
+// A short recording of three terminals: a press cycling on DI1 with its counter, a guard door on DI2,
+// a part sensor pulsing on DI3; terminal 12 misses a few cycles. Written as the recording writes it.
+bool writeDemoRecording(const std::string& path) {
+    DifFileWriter writer;
+    int error = 0;
+    if (!writer.create(path, error) || !writer.writeLine(difHeaderLine(1, {3, 7, 12}))) return false;
+    const DateTimeValue start = *encodeDateTime(2026, 12, 16, 9, 41, 0, 0);
+    constexpr double kMsPerDay = 86400000.0;
+    std::array<std::int32_t, 5> counters{};
+    int ms = 0;
+    for (int cycle = 0; cycle < 36; ++cycle) {
+        const bool press = cycle % 6 < 4;
+        const bool door = cycle % 18 >= 12;
+        const bool part = cycle % 3 == 1;
+        if (part) counters[0] += 1 + cycle % 2;
+        if (cycle % 6 == 0) counters[1] += 1;
+        const int inputs = (press ? 1 : 0) | (door ? 2 : 0) | (part ? 4 : 0) | (cycle > 20 ? 16 : 0);
+        const DifTerminalSample t3{3, true, inputs ^ 8, {counters[1], 0, 0, 0, 0}};
+        const DifTerminalSample t7{7, true, inputs, counters};
+        const DifTerminalSample t12{12, cycle % 9 != 5, cycle % 4 < 2 ? 1 : 0, {cycle, 0, 0, 0, 0}};
+        if (!writer.writeLine(difDataLine(start + ms / kMsPerDay, {t3, t7, t12}))) return false;
+        ms += 700 + (cycle * 37) % 900;
+    }
+    return writer.writeLine(difClosingLine(4812, ms)) && writer.close();
+}
+
+// The DI graph page on terminal 7 of the demo recording, its counter marks on, durations in seconds.
+bool renderDiGraphic(DemoSession& s, Renderer& r, const QString& folder, QString& error) {
+    const QString path = folder + "/DI.dif";
+    if (!writeDemoRecording(path.toStdString())) {
+        error = "cannot write " + path;
+        return false;
+    }
+    setSettingsLine(s.g, kSettingsRecordFile, path.toStdString());
+    TFDIGraphic page(s.ctx);
+    auto* zets = page.findChild<QComboBox*>("cmbZETList");
+    zets->setCurrentIndex(1);
+    emit zets->activated(1);
+    page.findChild<QComboBox*>("cmbBirim")->setCurrentIndex(1);
+    page.findChild<QCheckBox*>("chksayac")->setChecked(true);
+    return r.save(page, "TFDIGraphic");
+}
+
 }  // namespace
 
 bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
@@ -384,6 +430,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderMemoryTestPages(s, r)) return false;
     if (!renderSimpleMonitorPages(s, r)) return false;
     if (!renderRemotePage(s, r)) return false;
+    if (!renderDiGraphic(s, r, scratch.path(), error)) return false;
     return renderScanPages(s, r);
 }
 
