@@ -157,10 +157,8 @@ TEST_F(DiGraphicTest, TheChartPaintsAndShowsTheTimeBetweenItsCursors) {
     storeRecordFile(writeRecording());
     TFDIGraphic page(ctx);
     auto* chart = child<DiChart>(page, "Chart1");
-    chart->resize(800, 400);
-    QImage image(chart->size(), QImage::Format_RGB32);
-    chart->render(&image);
-    image.save("/tmp/digraph_chart_test.png");
+    page.show();
+    const QImage image = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The DI1 wave is red somewhere.
     bool red = false;
     for (int y = 0; y < image.height() && !red; ++y)

@@ -36,6 +36,7 @@
 #include "gui/pages/hwtest/FullTest.h"
 #include "gui/pages/hwtest/TestMembran.h"
 #include "gui/pages/monitor/DIGraphic.h"
+#include "gui/pages/monitor/DiChart.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FlashPassword.h"
@@ -335,8 +336,10 @@ bool writeDemoRecording(const std::string& path) {
         const bool press = cycle % 6 < 4;
         const bool door = cycle % 18 >= 12;
         const bool part = cycle % 3 == 1;
-        if (part) counters[0] += 1 + cycle % 2;
-        if (cycle % 6 == 0) counters[1] += 1;
+        // Each counter counts its input's rising edges; the press counts two strokes a cycle at times.
+        if (cycle % 6 == 0) counters[0] += 1 + cycle % 12 / 6;
+        if (cycle % 18 == 12) counters[1] += 1;
+        if (part) counters[2] += 1;
         const int inputs = (press ? 1 : 0) | (door ? 2 : 0) | (part ? 4 : 0) | (cycle > 20 ? 16 : 0);
         const DifTerminalSample t3{3, true, inputs ^ 8, {counters[1], 0, 0, 0, 0}};
         const DifTerminalSample t7{7, true, inputs, counters};
@@ -361,6 +364,14 @@ bool renderDiGraphic(DemoSession& s, Renderer& r, const QString& folder, QString
     emit zets->activated(1);
     page.findChild<QComboBox*>("cmbBirim")->setCurrentIndex(1);
     page.findChild<QCheckBox*>("chksayac")->setChecked(true);
+    // Two cursors around the second press cycle.
+    auto* chart = page.findChild<DiChart*>("Chart1");
+    const DiGraph& graph = *page.graph();
+    const DiTrace& press = graph.traces[0];
+    if (press.changes.size() > 3) {
+        chart->setCursor(1, graph.times[press.changes[2]]);
+        chart->setCursor(2, graph.times[press.changes[3]]);
+    }
     return r.save(page, "TFDIGraphic");
 }
 
