@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "core/formats/DifReader.h"
-#include "core/formats/DifRecord.h"
 
 namespace zet {
 
