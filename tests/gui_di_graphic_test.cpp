@@ -3,6 +3,7 @@
 // PDF whose labels are text.
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -10,6 +11,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPrinter>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <cstdio>
 #include <fstream>
@@ -173,6 +176,32 @@ TEST_F(DiGraphicTest, TheChartPaintsAndShowsTheTimeBetweenItsCursors) {
     EXPECT_LT(chart->view().span(), before.span());
     trigger(page, "aFitAll");
     EXPECT_EQ(chart->view().span(), before.span());
+}
+
+TEST_F(DiGraphicTest, TheMouseZoomsPansAndPlacesTheCursors) {
+    storeRecordFile(writeRecording());
+    TFDIGraphic page(ctx);
+    page.show();
+    auto* chart = child<DiChart>(page, "Chart1");
+    const DiView fitted = chart->view();
+    const QPoint middle = chart->rect().center();
+    QWheelEvent wheel(QPointF(middle), QPointF(chart->mapToGlobal(middle)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart, &wheel);
+    EXPECT_LT(chart->view().span(), fitted.span()) << "the wheel zooms in";
+    const DiView zoomedIn = chart->view();
+    QTest::mousePress(chart, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(chart, middle + QPoint(100, 0));
+    QTest::mouseRelease(chart, Qt::LeftButton, {}, middle + QPoint(100, 0));
+    EXPECT_LT(chart->view().from, zoomedIn.from) << "dragging right shows earlier times";
+    EXPECT_EQ(chart->view().span(), zoomedIn.span());
+    EXPECT_FALSE(chart->cursors().first) << "a drag places no cursor";
+    QTest::mouseClick(chart, Qt::LeftButton, {}, middle);
+    QTest::mouseClick(chart, Qt::RightButton, {}, middle + QPoint(50, 0));
+    ASSERT_TRUE(chart->cursors().first && chart->cursors().second);
+    EXPECT_GT(*chart->cursors().second, *chart->cursors().first);
+    QTest::mouseDClick(chart, Qt::LeftButton, {}, middle);
+    EXPECT_EQ(chart->view().span(), fitted.span()) << "a double click shows everything";
 }
 
 TEST_F(DiGraphicTest, PrintsAPdfWhoseLabelsAreText) {
