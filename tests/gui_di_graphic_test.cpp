@@ -154,6 +154,11 @@ TEST_F(DiGraphicTest, AnAddressThatIsNotANumberIsRefused) {
     emit zets->activated(1);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].text, "ZET Adres Yükleme Hatası!");
+
+    zets->setCurrentIndex(-1);
+    emit zets->activated(-1);
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, "ZET Adresini Listeden Seçiniz!");
 }
 
 TEST_F(DiGraphicTest, TheChartPaintsAndShowsTheTimeBetweenItsCursors) {
