@@ -17,6 +17,7 @@
 #include "cli/AddressList.h"
 #include "cli/AnswerFields.h"
 #include "cli/Commands.h"
+#include "cli/DifCommands.h"
 #include "cli/ScanCommands.h"
 #include "cli/TerminalUi.h"
 #include "core/app/AppCore.h"
@@ -253,6 +254,8 @@ int main(int argc, char** argv) {
     cli::addCommands(app, commands);
     cli::ScanArgs scanArgs;
     cli::addScanCommand(app, scanArgs);
+    cli::DifArgs difArgs;
+    cli::addDifCommands(app, difArgs);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -261,6 +264,7 @@ int main(int argc, char** argv) {
 
     cli::installInterruptHandler();
     if (scanArgs.sub->parsed()) return runScan(scanArgs, options);
+    if (difArgs.chosen()) return cli::runDif(difArgs, options.lang == "en" ? 1 : 0, std::cout, std::cerr);
 
     cli::Command* chosen = nullptr;
     for (auto& c : commands.commands)

@@ -53,6 +53,15 @@ def flexible_record():
     return bytes([39, 0x10, 0b110010, size - 2, 5, 6, 0x3C, 0, 0, 0, 0x2A, 0, 0, 0]) + b"AB\0" + twenty
 
 
+# A record file: terminals 7 and 70 (7 must never read 70's fields), an input of 255, a terminal that
+# did not answer, a counter that is not a number.
+DIF_HEADER = b"COM:3#                  \t7#\t70#\t\r\n"
+DIF_LINE_1 = b"16/12/2026/  10:00:00:000:\t3#7\t10A7\t0B7\t0C7\t0D7\t5E7\t31#70\t1A70\t2B70\t3C70\t4D70\t5E70\t\r\n"
+DIF_LINE_2 = b"16/12/2026/  10:00:01:500:\t255#7\t11A7\t0B7\t0C7\t0D7\t6E7\t-1#70\t\r\n"
+DIF_LINE_3 = b"16/12/2026/  10:00:04:000:\t0#7\tx?A7\t0B7\t0C7\t0D7\t6E7\t0#70\t1A70\t2B70\t3C70\t4D70\t5E70\t\r\n"
+DIF_CLOSING = b"Cevrim:100#2500ms\r\n"
+
+
 def osd_frame(command, data=b""):
     """An OSD frame: CC, length from the command on, command, data, FF minus their sum."""
     body = bytes([command]) + bytes(data)
@@ -128,6 +137,15 @@ TEXTS = {
         "lone_hash": b"#",
         "too_large": b"#256",
         "many": b"".join(b"#%d" % i for i in range(101)),
+    },
+    # fuzz_dif_reader: record files of the fast counter recording, whole and damaged.
+    "dif_reader": {
+        "two_terminals.dif": DIF_HEADER + DIF_LINE_1 + DIF_LINE_2 + DIF_LINE_3 + DIF_CLOSING,
+        "short_header.dif": b"COM:3#\t7#\r\n" + DIF_LINE_1 + DIF_CLOSING,
+        "broken_stamp.dif": DIF_HEADER + DIF_LINE_1
+                            + b"xx/12/2026/  10:00:01:500:\t1#7\t1A7\t0B7\t0C7\t0D7\t0E7\t\r\n" + DIF_CLOSING,
+        "no_closing_lf_only.dif": (DIF_HEADER + DIF_LINE_1 + DIF_LINE_2).replace(b"\r\n", b"\n"),
+        "bad_closing.dif": DIF_HEADER + DIF_LINE_1 + b"Cevrim:1x#25ms\r\n",
     },
 }
 

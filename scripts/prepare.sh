@@ -9,6 +9,8 @@ ZET_PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev
   # Pictures of the windows without a desktop (--render-pages, xvfb-run).
   xvfb xauth fonts-dejavu-core
+  # Reading PDFs back as text in the tests (pdftotext).
+  poppler-utils
   # The fuzz targets (libFuzzer comes with clang); ccache speeds up their second tree.
   clang ccache
 )

@@ -622,6 +622,27 @@ inline constexpr TextPair sFastRecordRestoreError{"ZET Parametre Geri Yüklemede
 
 
 // DI graph
+inline constexpr TextPair sDiGraphicCaption{"Dijital Giriş Grafiği", "Digital Input Graphic"};
+inline constexpr TextPair sCorruptedFile{"Bozuk Dosya", "Corrupted File"};
+inline constexpr TextPair sChooseZetAddress{"ZET Adresini Listeden Seçiniz!", "ZET Adresini Listeden Seçiniz!"};
+inline constexpr TextPair sZetAddressLoadError{"ZET Adres Yükleme Hatası!", "ZET Adres Yükleme Hatası!"};
+inline constexpr TextPair sDiFileFilter{"Dijital Diriş Dosyası(*.dif)|*.dif|Tüm Dosyalar|*.*",
+                                        "Digital Input File(*.dif)|*.dif|All Files|*.*"};
+inline constexpr TextPair sPrint{"Print", "Print"};
+inline constexpr TextPair sDiZet{"ZET:", "ZET:"};
+inline constexpr TextPair sDiInputs{"DI:", "DI:"};
+inline constexpr TextPair sDiUnit{"Birim:", "Unit:"};
+inline constexpr TextPair sDiZet21{"ZET 2.1", "ZET 2.1"};
+inline constexpr TextPair sDiCounters{"Sayac", "Sayac"};
+inline constexpr TextPair sDiCycleCount{"Çevrim Sayısı:", "Cycle Count:"};
+inline constexpr TextPair sDiUnits[7] = {{"Milisaniye", "Millisecond"}, {"Saniye", "Second"}, {"ss:zzz", "ss:zzz"},
+                                         {"nn:ss", "nn:ss"}, {"nn:ss:zzz", "nn:ss:zzz"}, {"hh:nn:ss", "hh:nn:ss"},
+                                         {"hh:nn:ss:zzz", "hh:nn:ss:zzz"}};
+// This system's own: the chart's view and its two cursors.
+inline constexpr TextPair sDiFitAll{"Tümünü Göster", "Fit All"};
+inline constexpr TextPair sDiCursors{"İmleçler arası:", "Between cursors:"};
+inline constexpr TextPair sDiChartHelp{"Tekerlek: yakınlaştır, sürükle: kaydır, sol/sağ tık: imleç",
+                                       "Wheel: zoom, drag: pan, left/right click: cursor"};
 
 
 }  // namespace zet::UDil

@@ -18,6 +18,7 @@
 #include "gui/pages/monitor/CntrRecordHizli.h"
 #include "gui/pages/monitor/Graphic1.h"
 #include "gui/pages/monitor/Graphic2.h"
+#include "gui/pages/monitor/DIGraphic.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/network/ComPort.h"
@@ -59,6 +60,7 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::CntrRecordHizli, [&ctx](int& state) { TFCntrRecordHizli::Show(ctx, state); }},
         {PageId::Graphic1, [&ctx](int& state) { TFGraphic1::Show(ctx, state); }},
         {PageId::Graphic2, [&ctx](int& state) { TFGraphic2::Show(ctx, state); }},
+        {PageId::DIGraphic, [&ctx](int& state) { TFDIGraphic::Show(ctx, state); }},
     };
 }
 

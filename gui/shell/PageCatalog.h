@@ -38,6 +38,8 @@
 //   TFCntrRecordHizli           fast counter recording    core/pages/monitor/CounterRecording     record
 //   TFGraphic1                  counter graph set-up      core/pages/monitor/CounterGraph         graph
 //   TFGraphic2                  counter graph             core/pages/monitor/CounterGraph         graph
+//   TFDIGraphic                 DI graph                  core/formats/DifReader,                 dif csv, dif plot
+//                                                         core/pages/monitor/DiGraph
 
 #include <map>
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
+#include "core/formats/DifRecord.h"
 #include "core/pages/loading/ListReport.h"
 #include "gui/pages/hwtest/TestFRAM.h"
 #include "gui/pages/hwtest/TestFlash.h"
@@ -37,6 +39,8 @@
 #include "gui/pages/monitor/CntrRecordHizli.h"
 #include "gui/pages/monitor/Graphic1.h"
 #include "gui/pages/monitor/Graphic2.h"
+#include "gui/pages/monitor/DIGraphic.h"
+#include "gui/pages/monitor/DiChart.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FlashPassword.h"
@@ -360,6 +364,59 @@ bool renderGraphPages(DemoSession& s, Renderer& r) {
     return r.save(chart, "TFGraphic2");
 }
 
+// A short recording of three terminals: a press cycling on DI1 with its counter, a guard door on DI2,
+// a part sensor pulsing on DI3; terminal 12 misses a few cycles. Written as the recording writes it.
+bool writeDemoRecording(const std::string& path) {
+    DifFileWriter writer;
+    int error = 0;
+    if (!writer.create(path, error) || !writer.writeLine(difHeaderLine(1, {3, 7, 12}))) return false;
+    const DateTimeValue start = *encodeDateTime(2026, 12, 16, 9, 41, 0, 0);
+    constexpr double kMsPerDay = 86400000.0;
+    std::array<std::int32_t, 5> counters{};
+    int ms = 0;
+    for (int cycle = 0; cycle < 36; ++cycle) {
+        const bool press = cycle % 6 < 4;
+        const bool door = cycle % 18 >= 12;
+        const bool part = cycle % 3 == 1;
+        // Each counter counts its input's rising edges; the press counts two strokes a cycle at times.
+        if (cycle % 6 == 0) counters[0] += 1 + cycle % 12 / 6;
+        if (cycle % 18 == 12) counters[1] += 1;
+        if (part) counters[2] += 1;
+        const int inputs = (press ? 1 : 0) | (door ? 2 : 0) | (part ? 4 : 0) | (cycle > 20 ? 16 : 0);
+        const DifTerminalSample t3{3, true, inputs ^ 8, {counters[1], 0, 0, 0, 0}};
+        const DifTerminalSample t7{7, true, inputs, counters};
+        const DifTerminalSample t12{12, cycle % 9 != 5, cycle % 4 < 2 ? 1 : 0, {cycle, 0, 0, 0, 0}};
+        if (!writer.writeLine(difDataLine(start + ms / kMsPerDay, {t3, t7, t12}))) return false;
+        ms += 700 + (cycle * 37) % 900;
+    }
+    return writer.writeLine(difClosingLine(4812, ms)) && writer.close();
+}
+
+// The DI graph page on terminal 7 of the demo recording, its counter marks on, durations in seconds.
+bool renderDiGraphic(DemoSession& s, Renderer& r, const QString& folder, QString& error) {
+    const QString path = folder + "/DI.dif";
+    if (!writeDemoRecording(path.toStdString())) {
+        error = "cannot write " + path;
+        return false;
+    }
+    setSettingsLine(s.g, kSettingsRecordFile, path.toStdString());
+    TFDIGraphic page(s.ctx);
+    auto* zets = page.findChild<QComboBox*>("cmbZETList");
+    zets->setCurrentIndex(1);
+    emit zets->activated(1);
+    page.findChild<QComboBox*>("cmbBirim")->setCurrentIndex(1);
+    page.findChild<QCheckBox*>("chksayac")->setChecked(true);
+    // Two cursors around the second press cycle.
+    auto* chart = page.findChild<DiChart*>("Chart1");
+    const DiGraph& graph = *page.graph();
+    const DiTrace& press = graph.traces[0];
+    if (press.changes.size() > 3) {
+        chart->setCursor(1, graph.times[press.changes[2]]);
+        chart->setCursor(2, graph.times[press.changes[3]]);
+    }
+    return r.save(page, "TFDIGraphic");
+}
+
 }  // namespace
 
 bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error) {
@@ -427,6 +484,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderSimpleMonitorPages(s, r)) return false;
     if (!renderRemotePage(s, r)) return false;
     if (!renderRecordingPage(s, r)) return false;
+    if (!renderDiGraphic(s, r, scratch.path(), error)) return false;
     if (!renderScanPages(s, r)) return false;
     return renderGraphPages(s, r);
 }

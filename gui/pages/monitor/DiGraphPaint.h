@@ -1,0 +1,73 @@
+#pragma once
+// Painting a DI graph with QPainter, for the chart on screen, the printout and zetctl's PDF. Needs Qt
+// GUI only (no widgets), so zetctl can paint without a window.
+//
+// Level of detail: the waves are walked from the first change before the visible span to the last
+// one inside it, and changes that fall into one pixel column become one vertical stroke there; a
+// million changes paint as at most a few thousand lines. Duration labels and counter marks are
+// formatted and drawn only where their text fits at the current zoom.
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+
+#include "core/pages/monitor/DiGraph.h"
+
+class QPainter;
+
+namespace zet {
+
+// The wave colour of input n (1..5): red, blue, green, black, magenta; counter n's marks take it too.
+QColor diInputColour(int input);
+
+// The visible time span.
+struct DiView {
+    DifTime from = 0;
+    DifTime to = 0;
+    std::int64_t span() const { return to - from; }
+};
+// The whole graph with a little room on both sides (a graph of one line gets a second around it).
+DiView fitAll(const DiGraph& graph);
+// Zoomed by `factor` (< 1 closer) around `anchor`; never closer than a few milliseconds.
+DiView zoomed(const DiView& view, DifTime anchor, double factor);
+DiView panned(const DiView& view, std::int64_t byMs);
+
+// Two cursors the user places on the time axis.
+struct DiCursors {
+    std::optional<DifTime> first, second;
+};
+// "1.500 s" between the two cursors, or empty while one is missing.
+QString cursorSpanText(const DiCursors& cursors);
+
+struct DiPaintInput {
+    const DiGraph& graph;
+    DiView view;
+    int unit = 0;          // label unit (durationText)
+    DiCursors cursors{};
+};
+
+// Where the chart puts its plot inside `area`, and the time and level under a point of it.
+struct DiChartGeometry {
+    QRectF plot;
+    DiView view;
+    double axisMin = DiLanes::kAxisMin, axisMax = 100;
+    double xOf(DifTime t) const;
+    DifTime timeAt(double x) const;
+    double yOf(double level) const;
+};
+DiChartGeometry diChartGeometry(const DiGraph& graph, const DiView& view, const QRectF& area);
+
+// Paints the chart (lanes, waves, labels, marks, time axis, cursors) into `area` of `painter`, in
+// the painter's user units taken as screen pixels.
+void paintDiGraph(QPainter& painter, const QRectF& area, const DiPaintInput& input);
+// A printed page: `title` on top (file, terminal, inputs), the chart fitted below it, the whole graph
+// shown. `page` is in the painter's device units; the page is laid out as a 96 dpi screen of its size.
+void paintDiGraphPage(QPainter& painter, const QRectF& page, double deviceDpi, const DiGraph& graph, int unit,
+                      const QString& title);
+// The printed page as a landscape A4 PDF at `path` (text stays text). False with `error` when the
+// file cannot be written.
+bool writeDiGraphPdf(const QString& path, const DiGraph& graph, int unit, const QString& title, QString& error);
+
+}  // namespace zet
