@@ -21,7 +21,7 @@
 #include "core/formats/DifReader.h"
 #include "core/formats/DifRecord.h"
 #include "core/pages/monitor/DiGraph.h"
-#include "gui/pages/monitor/DiGraphPaint.h"
+#include "paint/DiGraphPaint.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "core/pages/monitor/DiGraph.h"
-#include "gui/pages/monitor/DiGraphPaint.h"
+#include "paint/DiGraphPaint.h"
 
 namespace zet::cli {
 

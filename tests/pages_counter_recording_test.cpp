@@ -8,6 +8,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
+#include "core/formats/DifReader.h"
 #include "core/pages/monitor/CounterRecording.h"
 #include "core/shell/UDil.h"
 #include "sim/SimSerialLine.h"
@@ -133,6 +134,17 @@ TEST_F(CounterRecordingTest, WritesALineOnlyWhenSomethingChangedAndPutsEverythin
     EXPECT_NE(lines[2].find("\t5#1\t1A1\t"), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find("\t7#1\t1A1\t"), std::string::npos) << lines[3];
     EXPECT_EQ(lines[4], difClosingLine(6, result.elapsedMs));
+    // The DI graph reads back what the recording wrote.
+    DifReadError error{};
+    const DifFile read = readDifFile(path, error);
+    EXPECT_FALSE(read.corrupted);
+    ASSERT_NE(read.terminal(1), nullptr);
+    const auto& samples = read.terminal(1)->samples;
+    ASSERT_EQ(samples.size(), 3u);
+    EXPECT_EQ((std::array{samples[0].inputs, samples[1].inputs, samples[2].inputs}), (std::array{5, 5, 7}));
+    EXPECT_EQ((std::array{samples[0].counters[0], samples[1].counters[0], samples[2].counters[0]}), (std::array{0, 1, 1}));
+    ASSERT_TRUE(read.closing.has_value());
+    EXPECT_EQ(read.closing->cycles, 6);
 
     // Restored: counter 1 of terminal 1 goes back to what it was before the run, not what it counted.
     expectAsBefore(*one, 101);

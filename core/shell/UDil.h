@@ -634,7 +634,6 @@ inline constexpr TextPair sDiInputs{"DI:", "DI:"};
 inline constexpr TextPair sDiUnit{"Birim:", "Unit:"};
 inline constexpr TextPair sDiZet21{"ZET 2.1", "ZET 2.1"};
 inline constexpr TextPair sDiCounters{"Sayac", "Sayac"};
-inline constexpr TextPair sDiCycleCount{"Çevrim Sayısı:", "Cycle Count:"};
 inline constexpr TextPair sDiUnits[7] = {{"Milisaniye", "Millisecond"}, {"Saniye", "Second"}, {"ss:zzz", "ss:zzz"},
                                          {"nn:ss", "nn:ss"}, {"nn:ss:zzz", "nn:ss:zzz"}, {"hh:nn:ss", "hh:nn:ss"},
                                          {"hh:nn:ss:zzz", "hh:nn:ss:zzz"}};

@@ -108,7 +108,7 @@ std::string durationText(std::int64_t ms, int unit) {
 }
 
 std::string periodText(std::uint8_t languageIndex, const DifClosing& closing) {
-    std::string text = std::string(UDil::sDiCycleCount[languageIndex]) + " " + groupedOrEmpty(closing.cycles) + " @ " +
+    std::string text = std::string(UDil::sFastRecordCycleCount[languageIndex]) + " " + groupedOrEmpty(closing.cycles) + " @ " +
                        oneDecimal(closing.elapsedMs, kMsPerSecond) + "sn";
     if (closing.cycles != 0) text += "  [ " + oneDecimal(closing.elapsedMs, closing.cycles) + "ms ]";
     return text;

@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "gui/pages/monitor/DiGraphPaint.h"
+#include "paint/DiGraphPaint.h"
 
 namespace zet {
 

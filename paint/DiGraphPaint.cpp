@@ -1,4 +1,4 @@
-#include "gui/pages/monitor/DiGraphPaint.h"
+#include "paint/DiGraphPaint.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,0 +1,148 @@
+// The other half of ./run bench_digraph: how fast the recording that makes those files cycles. Two
+// simulated 5.0 terminals on a line that paces every byte at 115,200 bit/s (system clock); the
+// recording runs for two seconds and every byte that crosses the PC's side of the line is counted.
+//
+// Counters: cycles_per_s, the cycles the recording made a second; wire_limit_per_s, the cycles a
+// second the bytes of one cycle allow when the wire never rests (10 bits a byte); ratio, the two
+// over each other (goal: at least 0.9).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "core/channel/ZET50LowLevel.h"
+#include "core/pages/monitor/CounterRecording.h"
+#include "core/shell/ProjectGlobals.h"
+#include "sim/SimSerialLine.h"
+
+namespace {
+
+using namespace zet;
+
+constexpr int kPort = 1;
+constexpr int kBaudIndex115200 = 4;
+constexpr std::uint32_t kRate = 115200;
+constexpr double kBitsPerByte = 10;
+constexpr auto kRun = std::chrono::seconds(2);
+
+struct Traffic {
+    std::uint64_t bytes = 0;  // written and read
+};
+
+class CountingLine final : public SerialLine {
+public:
+    CountingLine(std::unique_ptr<SerialLine> line, Traffic& traffic) : line_(std::move(line)), traffic_(traffic) {}
+    std::size_t write(std::span<const std::uint8_t> bytes) override {
+        const std::size_t n = line_->write(bytes);
+        traffic_.bytes += n;
+        return n;
+    }
+    std::size_t queued() override { return line_->queued(); }
+    bool waitReadable(Clock::time_point deadline) override { return line_->waitReadable(deadline); }
+    std::optional<std::size_t> read(std::span<std::uint8_t> into) override {
+        const auto n = line_->read(into);
+        if (n) traffic_.bytes += *n;
+        return n;
+    }
+    void flushInput() override { line_->flushInput(); }
+    bool lost() const override { return line_->lost(); }
+
+private:
+    std::unique_ptr<SerialLine> line_;
+    Traffic& traffic_;
+};
+
+class CountingOpener final : public SerialOpener {
+public:
+    CountingOpener(SerialOpener& opener, Traffic& traffic) : opener_(opener), traffic_(traffic) {}
+    OpenResult open(const std::string& device, std::uint32_t baud) override {
+        OpenResult result = opener_.open(device, baud);
+        if (result.line) result.line = std::make_unique<CountingLine>(std::move(result.line), traffic_);
+        return result;
+    }
+
+private:
+    SerialOpener& opener_;
+    Traffic& traffic_;
+};
+
+// Marks where the recording loop begins (its first processEvents, after the preparation) and the
+// bytes and time from there on.
+class LoopUi final : public UiHooks {
+public:
+    LoopUi(const Clock& clock, const Traffic& traffic) : clock_(clock), traffic_(traffic) {}
+    bool confirm(const std::string&, const std::string&) override { return false; }
+    void message(DialogKind, const std::string&, const std::string& text) override {
+        std::fprintf(stderr, "bench_digraph: %s\n", text.c_str());
+    }
+    void progress(const Progress&) override {}
+    void status(const std::string&) override {}
+    bool stopRequested() override { return false; }
+    void processEvents() override {
+        if (++calls == 1) {
+            loopStart = clock_.now();
+            bytesAtStart = traffic_.bytes;
+        }
+        lastCall = clock_.now();
+        bytesAtLast = traffic_.bytes;
+    }
+    using UiHooks::progress;
+
+    int calls = 0;
+    Clock::time_point loopStart{}, lastCall{};
+    std::uint64_t bytesAtStart = 0, bytesAtLast = 0;
+
+private:
+    const Clock& clock_;
+    const Traffic& traffic_;
+};
+
+void RecordingCycleRate(benchmark::State& state) {
+    SystemClock clock;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    ProjectGlobals g{DataHome::inFolder(folder), clock};
+    g.portMap.set(kPort, sim::kSimulatedDevice);
+    g.comPortNumber = kPort;
+    g.baudIndex = kBaudIndex115200;
+    sim::SimLine::Settings settings;
+    settings.pace = true;
+    sim::SimLine line(settings);
+    line.add(sim::defaultTerminal(sim::Model::Zet50, 1, kRate));
+    line.add(sim::defaultTerminal(sim::Model::Zet50, 2, kRate));
+    sim::SimOpener simOpener(line, clock);
+    Traffic traffic;
+    CountingOpener opener(simOpener, traffic);
+    ZET50LowLevel channels(g, opener);
+
+    double cyclesPerSecond = 0, wireLimit = 0;
+    for (auto _ : state) {
+        LoopUi ui(clock, traffic);
+        CounterRecording recording(channels, g, ui);
+        if (!recording.openChannel()) {
+            state.SkipWithError("the channel does not open");
+            return;
+        }
+        const RecordingResult result = recording.run((folder / "bench_digraph_rate.dif").string(), {1, 2}, kRun);
+        recording.closeChannel();
+        // The cycles between the first and the last processEvents: every one of them complete.
+        const int cycles = ui.calls - 1;
+        if (result.end != RecordingEnd::Stopped || cycles < 1) {
+            state.SkipWithError("the recording did not run");
+            return;
+        }
+        const double seconds = std::chrono::duration<double>(ui.lastCall - ui.loopStart).count();
+        const double bytesPerCycle = static_cast<double>(ui.bytesAtLast - ui.bytesAtStart) / cycles;
+        cyclesPerSecond = cycles / seconds;
+        wireLimit = kRate / (bytesPerCycle * kBitsPerByte);
+    }
+    std::filesystem::remove(folder / "bench_digraph_rate.dif");
+    state.counters["cycles_per_s"] = cyclesPerSecond;
+    state.counters["wire_limit_per_s"] = wireLimit;
+    state.counters["ratio"] = cyclesPerSecond / wireLimit;
+}
+BENCHMARK(RecordingCycleRate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
