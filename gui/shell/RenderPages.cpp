@@ -337,6 +337,10 @@ bool renderRecordingPage(DemoSession& s, Renderer& r) {
     TFCntrRecordHizli page(s.ctx);
     page.findChild<QLineEdit*>("EditFileName")->setText(QString::fromStdString((folder / "DI.dif").string()));
     page.show();
+    // The demo line answers at once on the virtual clock: let the clock run, so the run lasts a while.
+    QTimer clockRuns;
+    QObject::connect(&clockRuns, &QTimer::timeout, [&s] { s.clock.advance(std::chrono::milliseconds(500)); });
+    clockRuns.start(5);
     QTimer::singleShot(kRunMs, &page, [&page] { page.findChild<QAction*>("aStop")->trigger(); });
     page.findChild<QAction*>("aSayacli")->trigger();
     return r.save(page, "TFCntrRecordHizli");

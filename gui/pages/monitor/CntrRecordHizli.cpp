@@ -22,7 +22,7 @@ namespace zet {
 
 namespace {
 
-const QSize kPageSize{560, 400};
+const QSize kPageSize{560, 300};
 constexpr int kListPerLine = 20;
 constexpr int kFiguresEveryMs = 1000;  // tmr1s: the run display
 
