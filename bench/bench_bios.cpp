@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/CountingLine.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/pages/loading/BiosListLoad.h"
 #include "core/shell/ProjectGlobals.h"
@@ -46,51 +47,6 @@ double processCpuMs() {
     const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
-
-// What crossed the PC's side of the line.
-struct Traffic {
-    std::uint64_t written = 0;
-    std::uint64_t read = 0;
-    std::uint64_t requests = 0;  // writes: one a request frame
-};
-
-class CountingLine final : public SerialLine {
-public:
-    CountingLine(std::unique_ptr<SerialLine> line, Traffic& traffic) : line_(std::move(line)), traffic_(traffic) {}
-    std::size_t write(std::span<const std::uint8_t> bytes) override {
-        const std::size_t n = line_->write(bytes);
-        traffic_.written += n;
-        ++traffic_.requests;
-        return n;
-    }
-    std::size_t queued() override { return line_->queued(); }
-    bool waitReadable(Clock::time_point deadline) override { return line_->waitReadable(deadline); }
-    std::optional<std::size_t> read(std::span<std::uint8_t> into) override {
-        const auto n = line_->read(into);
-        if (n) traffic_.read += *n;
-        return n;
-    }
-    void flushInput() override { line_->flushInput(); }
-    bool lost() const override { return line_->lost(); }
-
-private:
-    std::unique_ptr<SerialLine> line_;
-    Traffic& traffic_;
-};
-
-class CountingOpener final : public SerialOpener {
-public:
-    CountingOpener(SerialOpener& opener, Traffic& traffic) : opener_(opener), traffic_(traffic) {}
-    OpenResult open(const std::string& device, std::uint32_t baud) override {
-        OpenResult result = opener_.open(device, baud);
-        if (result.line) result.line = std::make_unique<CountingLine>(std::move(result.line), traffic_);
-        return result;
-    }
-
-private:
-    SerialOpener& opener_;
-    Traffic& traffic_;
-};
 
 // Counts the reset wait's steps: the progress reports between "resetting" and "loading".
 class ResetCountingUi final : public UiHooks {

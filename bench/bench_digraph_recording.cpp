@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 
+#include "bench/CountingLine.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/pages/monitor/CounterRecording.h"
 #include "core/shell/ProjectGlobals.h"
@@ -27,47 +27,6 @@ constexpr int kBaudIndex115200 = 4;
 constexpr std::uint32_t kRate = 115200;
 constexpr double kBitsPerByte = 10;
 constexpr auto kRun = std::chrono::seconds(2);
-
-struct Traffic {
-    std::uint64_t bytes = 0;  // written and read
-};
-
-class CountingLine final : public SerialLine {
-public:
-    CountingLine(std::unique_ptr<SerialLine> line, Traffic& traffic) : line_(std::move(line)), traffic_(traffic) {}
-    std::size_t write(std::span<const std::uint8_t> bytes) override {
-        const std::size_t n = line_->write(bytes);
-        traffic_.bytes += n;
-        return n;
-    }
-    std::size_t queued() override { return line_->queued(); }
-    bool waitReadable(Clock::time_point deadline) override { return line_->waitReadable(deadline); }
-    std::optional<std::size_t> read(std::span<std::uint8_t> into) override {
-        const auto n = line_->read(into);
-        if (n) traffic_.bytes += *n;
-        return n;
-    }
-    void flushInput() override { line_->flushInput(); }
-    bool lost() const override { return line_->lost(); }
-
-private:
-    std::unique_ptr<SerialLine> line_;
-    Traffic& traffic_;
-};
-
-class CountingOpener final : public SerialOpener {
-public:
-    CountingOpener(SerialOpener& opener, Traffic& traffic) : opener_(opener), traffic_(traffic) {}
-    OpenResult open(const std::string& device, std::uint32_t baud) override {
-        OpenResult result = opener_.open(device, baud);
-        if (result.line) result.line = std::make_unique<CountingLine>(std::move(result.line), traffic_);
-        return result;
-    }
-
-private:
-    SerialOpener& opener_;
-    Traffic& traffic_;
-};
 
 // Marks where the recording loop begins (its first processEvents, after the preparation) and the
 // bytes and time from there on.
@@ -84,10 +43,10 @@ public:
     void processEvents() override {
         if (++calls == 1) {
             loopStart = clock_.now();
-            bytesAtStart = traffic_.bytes;
+            bytesAtStart = traffic_.bytes();
         }
         lastCall = clock_.now();
-        bytesAtLast = traffic_.bytes;
+        bytesAtLast = traffic_.bytes();
     }
     using UiHooks::progress;
 

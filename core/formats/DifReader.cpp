@@ -41,23 +41,6 @@ std::optional<T> wholeNumber(std::string_view text) {
     return value;
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's days_from_civil).
-std::int64_t daysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int daysInMonth(int y, int m) {
-    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeapYear(y) ? 29 : kDays[m - 1];
-}
-
 // Reads the number that ends at the next `end` character from `pos`, moving `pos` past it.
 std::optional<int> fieldEndingWith(std::string_view line, std::size_t& pos, char end) {
     const std::size_t stop = line.find(end, pos);
@@ -103,19 +86,10 @@ DifTimeFields difTimeFields(DifTime t) {
         ms += kMsPerDay;
         --days;
     }
-    // H. Hinnant's civil_from_days.
-    const std::int64_t z = days + 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int y = static_cast<int>(yoe + era * 400 + (m <= 2));
-    return {y,
-            m,
-            d,
+    const CivilDate date = civilFromDays(days);
+    return {date.year,
+            date.month,
+            date.day,
             static_cast<int>(ms / kMsPerHour),
             static_cast<int>(ms / kMsPerMinute % 60),
             static_cast<int>(ms / kMsPerSecond % 60),

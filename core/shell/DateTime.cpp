@@ -16,6 +16,10 @@ constexpr std::int64_t kEpochShift = 25569;
 constexpr int kMinYear = 1;
 constexpr int kMaxYear = 9999;
 
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+}  // namespace
+
 bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int daysInMonth(int year, int month) {
@@ -23,7 +27,7 @@ int daysInMonth(int year, int month) {
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's civil-date algorithm).
+// H. Hinnant's civil-date algorithms.
 std::int64_t daysFromCivil(int year, int month, int day) {
     const std::int64_t y = year - (month <= 2 ? 1 : 0);
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -32,10 +36,6 @@ std::int64_t daysFromCivil(int year, int month, int day) {
     const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
     return era * 146097 + dayOfEra - 719468;
 }
-
-struct CivilDate {
-    int year, month, day;
-};
 
 CivilDate civilFromDays(std::int64_t z) {
     z += 719468;
@@ -49,10 +49,6 @@ CivilDate civilFromDays(std::int64_t z) {
     const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
     return {year, month, day};
 }
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
-}  // namespace
 
 std::optional<DateTimeValue> encodeDateTime(int year, int month, int day, int hour, int minute, int second,
                                             int millisecond) {

@@ -3,6 +3,7 @@
 // the fraction the time of day. 0 stands for "no valid date".
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,17 @@ DateTimeValue localDateTime(std::chrono::system_clock::time_point t);
 
 // "dd.MM.yyyy hh:mm:ss", the local date-time text of log lines.
 std::string dateTimeText(DateTimeValue value);
+
+// The proleptic Gregorian calendar, for the readers of files that write dates as fields.
+bool isLeapYear(int year);
+// 28..31; `month` 1..12.
+int daysInMonth(int year, int month);
+// Days since 1970-01-01 of a date, and back.
+std::int64_t daysFromCivil(int year, int month, int day);
+struct CivilDate {
+    int year, month, day;
+};
+CivilDate civilFromDays(std::int64_t days);
 
 // Low nibble + 10 x high nibble; no validity test.
 inline int BcdToInt(unsigned char b) { return (b & 0x0F) + 10 * (b >> 4); }

@@ -23,6 +23,7 @@
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/shell/ClampingSpinBox.h"
+#include "gui/shell/InputLamps.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 
@@ -30,7 +31,6 @@ namespace zet {
 
 namespace {
 
-constexpr int kLampSize = 18;
 constexpr int kNumberWidth = 100;
 constexpr int kScaleWidth = 70;
 constexpr int kLineWidth = 2;
@@ -44,16 +44,6 @@ constexpr double kEmptyTop = 10;
 constexpr double kValueMargin = 0.05;
 
 QString name(const char* stem, std::size_t n) { return QString::fromLatin1(stem) + QString::number(n); }
-
-// A round lamp: red while its input is on, the colour of a button while it is off. The property "lit"
-// carries the state for whoever reads the page.
-void paintLamp(QLabel* lamp, bool lit) {
-    lamp->setProperty("lit", lit);
-    const QString colour = lit ? QStringLiteral("red") : lamp->palette().color(QPalette::Button).name();
-    lamp->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black; border-radius: %2px;")
-                            .arg(colour)
-                            .arg(kLampSize / 2));
-}
 
 // An axis range [low, high] that never collapses to a point.
 std::pair<double, double> openRange(double low, double high) {
@@ -115,20 +105,7 @@ QWidget* TFGraphic2::inputsGroup() {
     box->setObjectName("GBDijitalGirisler");
     auto* grid = new QGridLayout(box);
 
-    // Lamps 5 4 3 2 1 from the left, each with its number above it.
-    auto* lampRow = new QGridLayout;
-    for (std::size_t lamp = kMonitorInputs; lamp >= 1; --lamp) {
-        const int column = static_cast<int>(kMonitorInputs - lamp);
-        auto* number = namedLabel(name("lblDI", lamp).toLatin1().constData(), QString::number(lamp), box);
-        number->setAlignment(Qt::AlignCenter);
-        auto* shape = new QLabel(box);
-        shape->setObjectName(name("ShapeDI", lamp));
-        shape->setFixedSize(kLampSize, kLampSize);
-        paintLamp(shape, false);
-        lampRow->addWidget(number, 0, column, Qt::AlignCenter);
-        lampRow->addWidget(shape, 1, column, Qt::AlignCenter);
-        lamps_[lamp - 1] = shape;
-    }
+    QGridLayout* lampRow = makeInputLampRow(box, lamps_);
     grid->addLayout(lampRow, 0, 0, 1, 2);
     for (std::size_t counter = 1; counter <= kGraphCounters; ++counter) {
         const int row = static_cast<int>(counter);

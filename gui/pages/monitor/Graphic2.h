@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/pages/monitor/CounterGraph.h"
+#include "gui/shell/InputLamps.h"
 #include "gui/shell/TerminalPage.h"
 
 class QChart;
@@ -48,7 +49,7 @@ private:
 
     CounterGraph graph_;
     QTimer* GraphicPeriod_;
-    std::array<QLabel*, kMonitorInputs> lamps_{};  // lamp 1 first
+    InputLampRow lamps_{};
     std::array<QLineEdit*, kGraphCounters> txtCntr_{};
     QSpinBox* spnScale_ = nullptr;
     QCheckBox* chkShowValue_ = nullptr;

@@ -21,14 +21,16 @@
 #include "core/shell/UDil.h"
 #include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/ClampingSpinBox.h"
+#include "gui/shell/InputLamps.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 
 namespace zet {
 
+static_assert(kInputLamps == kMonitorInputs, "one lamp per input");
+
 namespace {
 
-constexpr int kLampSize = 18;
 constexpr int kNumberWidth = 90;
 constexpr int kSmallSpinWidth = 56;
 constexpr int kScreenTextLength = 20;
@@ -64,16 +66,6 @@ QGroupBox* namedGroup(const char* objectName, const QString& title, QWidget* par
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(objectName);
     return box;
-}
-
-// A round lamp: red while its input is on, the colour of a scroll bar while it is off. The property
-// "lit" carries the state for whoever reads the page.
-void paintLamp(QLabel* lamp, bool lit) {
-    lamp->setProperty("lit", lit);
-    const QString colour = lit ? QStringLiteral("red") : lamp->palette().color(QPalette::Button).name();
-    lamp->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black; border-radius: %2px;")
-                            .arg(colour)
-                            .arg(kLampSize / 2));
 }
 
 // The terminal's port bytes, as characters of its code page.
@@ -118,20 +110,7 @@ QWidget* TFSimpleMonitor2::inputsGroup() {
     auto* box = namedGroup("GBDijitalGirisler", qtext(g, UDil::sDigitalInputs), this);
     auto* grid = new QGridLayout(box);
 
-    // Lamps 5 4 3 2 1 from the left, each with its number above it.
-    auto* lampRow = new QGridLayout;
-    for (std::size_t lamp = kMonitorInputs; lamp >= 1; --lamp) {
-        const int column = static_cast<int>(kMonitorInputs - lamp);
-        auto* number = namedLabel(name("lblDI", lamp).toLatin1().constData(), QString::number(lamp), box);
-        number->setAlignment(Qt::AlignCenter);
-        auto* shape = new QLabel(box);
-        shape->setObjectName(name("ShapeDI", lamp));
-        shape->setFixedSize(kLampSize, kLampSize);
-        paintLamp(shape, false);
-        lampRow->addWidget(number, 0, column, Qt::AlignCenter);
-        lampRow->addWidget(shape, 1, column, Qt::AlignCenter);
-        lamps_[lamp - 1] = shape;
-    }
+    QGridLayout* lampRow = makeInputLampRow(box, lamps_);
     grid->addLayout(lampRow, 0, 0, 1, 4);
     grid->addWidget(namedLabel("lblDin", qtext(g, UDil::sDigitalInput), box), 1, 0);
     txtDin_ = readOnlyField("txtDin", box);

@@ -12,6 +12,7 @@
 
 #include "core/pages/monitor/LabelPrinting.h"
 #include "core/pages/monitor/SimpleMonitor.h"
+#include "gui/shell/InputLamps.h"
 #include "gui/shell/TerminalPage.h"
 
 class QCheckBox;
@@ -66,7 +67,7 @@ private:
     SimpleMonitor monitor_;
     FileChooser chooseFile_;
 
-    std::array<QLabel*, kMonitorInputs> lamps_{};  // lamp 1 first
+    InputLampRow lamps_{};
     QLineEdit* txtDin_ = nullptr;
     std::array<QLineEdit*, kMonitorCounters> txtCntr_{};
     std::array<QLineEdit*, kMonitorCounters> txtSetCntr_{};
