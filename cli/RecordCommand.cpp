@@ -2,6 +2,8 @@
 // recorded into a record file (a line whenever an input or a counter changed) until Ctrl-C or the
 // given time, and put back as they were. The figures go to stderr once a second while it runs.
 
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 
@@ -27,9 +29,11 @@ struct RecordArgs {
 // The session's runner, with the run's figures shown once a second between two cycles.
 class RecordingUi final : public UiHooks {
 public:
-    // `started` is printed once, when the terminals are prepared and the recording begins.
-    RecordingUi(UiHooks& inner, const Clock& clock, std::ostream& out, std::string started, std::ostream& err)
-        : inner_(inner), clock_(clock), out_(out), started_(std::move(started)), err_(err) {}
+    // `started` is printed once, when the terminals are prepared and the recording begins. The figures
+    // redraw their line on a terminal (`redraw`), and are a line each in a log or a pipe.
+    RecordingUi(UiHooks& inner, const Clock& clock, std::ostream& out, std::string started, std::ostream& err,
+                bool redraw)
+        : inner_(inner), clock_(clock), out_(out), started_(std::move(started)), err_(err), redraw_(redraw) {}
     void watch(const CounterRecording* recording) { recording_ = recording; }
 
     bool confirm(const std::string& title, const std::string& text) override { return inner_.confirm(title, text); }
@@ -45,13 +49,14 @@ public:
         if (!started_.empty()) {
             out_ << started_ << std::endl;
             started_.clear();
+            nextFigures_ = clock_.now() + kFiguresEvery;
         }
         if (!recording_ || clock_.now() < nextFigures_) return;
         nextFigures_ = clock_.now() + kFiguresEvery;
         const RecordingFigures f = recording_->figures();
-        err_ << "\rzetctl record: " << recordingElapsedText(f.elapsed) << "  cycles " << f.cycles << "  lines "
-             << f.records << std::flush;
-        lineOpen_ = true;
+        err_ << (redraw_ ? "\r" : "") << "zetctl record: " << recordingElapsedText(f.elapsed) << "  cycles " << f.cycles
+             << "  lines " << f.records << (redraw_ ? "" : "\n") << std::flush;
+        lineOpen_ = redraw_;
     }
     using UiHooks::progress;
 
@@ -66,6 +71,7 @@ private:
     std::ostream& out_;
     std::string started_;
     std::ostream& err_;
+    bool redraw_;
     const CounterRecording* recording_ = nullptr;
     Clock::time_point nextFigures_{};
     bool lineOpen_ = false;
@@ -88,7 +94,7 @@ int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std:
     const std::string started =
         json ? Json{{"command", "record"}, {"file", args.file}, {"event", "recording"}}.dump()
              : "recording into " + args.file + " (Ctrl-C stops and puts the terminals back)";
-    RecordingUi ui(sessionUi, g.clock, std::cout, started, std::cerr);
+    RecordingUi ui(sessionUi, g.clock, std::cout, started, std::cerr, isatty(STDERR_FILENO) == 1);
     CounterRecording recording(channels, g, ui);
     ui.watch(&recording);
     std::optional<Clock::duration> limit;
