@@ -116,8 +116,6 @@ int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std:
         std::cout << args.file << ": " << result.records << " record line(s), " << result.cycles << " cycle(s) in "
                   << result.elapsedMs << " ms" << std::endl;
     }
-    if (result.end == RecordingEnd::LineLost)
-        std::cerr << "zetctl record: " << LineLostText(g, g.comPortNumber) << "; recording stopped" << std::endl;
     if (!result.restored) std::cerr << "zetctl record: a terminal could not be put back as it was" << std::endl;
     return result.end == RecordingEnd::Stopped && result.restored ? kExitOk : kExitFailed;
 }

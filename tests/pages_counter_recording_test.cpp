@@ -175,6 +175,20 @@ TEST_F(CounterRecordingTest, ATerminalThatFallsSilentIsMinusOneInEveryLineAndDoe
     expectAsBefore(*one, 101);
 }
 
+TEST_F(CounterRecordingTest, APulledAdapterEndsTheRunWithItsMessageAndTheFileClosed) {
+    ui.onProcessEvents = [this] {
+        if (ui.processEventsCalls == 3) line.pullAdapter();
+    };
+    const RecordingResult result = recording.run(path, {1});
+    EXPECT_EQ(result.end, RecordingEnd::LineLost);
+    EXPECT_EQ(result.cycles, 3);
+    EXPECT_FALSE(result.restored);  // nothing reaches the terminal any more
+    std::vector<std::string> texts;
+    for (const auto& m : ui.messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{LineLostText(g, 1), g.text(UDil::sFastRecordRestoreError)}));
+    EXPECT_EQ(fileLines().back(), difClosingLine(3, result.elapsedMs));
+}
+
 TEST_F(CounterRecordingTest, AFailedReadInThePreparationZeroesNothing) {
     sim::Faults readsFail;
     readsFail.unplugAfterRequests = 13;  // takes over (11 requests), then answers the parameters and inputs reads

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/command/ZET.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -95,6 +96,7 @@ RecordingResult CounterRecording::run(const std::string& path, const std::vector
     } else {
         result.end = recordLoop(limit ? std::optional(start_ + *limit) : std::nullopt);
     }
+    if (result.end == RecordingEnd::LineLost) ui_.message(DialogKind::Error, "", LineLostText(g_, port()));
     const Clock::duration elapsed = g_.clock.now() - start_;
     figures_.running = false;
     figures_.elapsed = elapsed;

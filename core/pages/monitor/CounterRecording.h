@@ -58,7 +58,7 @@ enum class RecordingEnd {
     FileNotCreated,     // nothing sent, nothing written
     PreparationFailed,  // what was changed is put back; the file has its header and closing line
     Stopped,            // Stop, Ctrl-C or the deadline
-    LineLost,           // the port's device went away
+    LineLost,           // the port's device went away (the message was shown)
     FileError,          // a line could not be written (the message was shown)
 };
 
