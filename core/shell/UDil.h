@@ -644,4 +644,13 @@ inline constexpr TextPair sDiChartHelp{"Tekerlek: yakınlaştır, sürükle: kay
                                        "Wheel: zoom, drag: pan, left/right click: cursor"};
 
 
+// QC error-code tables
+
+
+// NVRAM editor
+
+
+// FIFO records viewer
+
+
 }  // namespace zet::UDil
