@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/HexBytes.h"
+#include "core/pages/memory/NvramEditor.h"
 #include "core/pages/monitor/RemoteAccess.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/DateTime.h"
@@ -199,7 +200,8 @@ void addMemoryAndServiceCommands(Builder& b, Args& a) {
     b.add("nvram read", "read the NVRAM bytes", nvram, "read").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
         return result(z.ReadNvram(addr));
     };
-    Command& write = b.add("nvram write", "write the eight NVRAM bytes", nvram, "write");
+    Command& write = b.add("nvram write",
+                           "write the eight NVRAM bytes (asks first; logged as \"NVRAM Yaz\")", nvram, "write");
     write.sub->add_option("BYTES", a.nvramBytes, "eight bytes, decimal or 0x hex")->required()->expected(8);
     write.validate = [&a] {
         for (std::size_t i = 0; i < 8; ++i) {
@@ -209,7 +211,14 @@ void addMemoryAndServiceCommands(Builder& b, Args& a) {
         }
         return std::string();
     };
-    write.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) { return result(z.WriteNvram(addr, a.nvramValues)); };
+    write.run = [&a](ZET& z, std::uint8_t addr, UiHooks& ui) {
+        NvramEdits edits;
+        for (std::size_t i = 0; i < kNvramBytes; ++i) edits[i] = std::to_string(a.nvramValues[i]);
+        const std::optional<std::uint8_t> r = writeNvramEdits(z, ui, addr, edits);
+        // A question answered no sends nothing: the command did not do what it was asked.
+        if (!r) return Outcome{kResultOk, Json::object(), true};
+        return result(*r);
+    };
 
     CLI::App* fifo = b.group("fifo", "the terminal's FIFO records");
     b.add("fifo count", "how many records the FIFO holds", fifo, "count").run = [](ZET& z, std::uint8_t addr, UiHooks&) {

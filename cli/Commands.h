@@ -71,7 +71,7 @@ void addCommands(CLI::App& app, CommandSet& set);
 void addChannelCommands(CLI::App& app, CommandSet& set);
 // params read and params write.
 void addParameterCommands(CLI::App& app, CommandSet& set);
-// bios load (a list over the channel, or one terminal), it load and qc write (one terminal).
+// bios load (a list over the channel, or one terminal), it load, qc write and qc read (one terminal).
 void addLoadCommands(CLI::App& app, CommandSet& set);
 // label and serial send: bytes out of the terminal's serial port.
 void addSerialPortCommands(CLI::App& app, CommandSet& set);

@@ -1,4 +1,4 @@
-// zetctl bios load, it load and qc write.
+// zetctl bios load, it load, qc write and qc read.
 //
 // Over the command interface (qc write, bios load and it load --via command) they are the loads of the
 // network scan's list, on one terminal: the terminal is read first as the scan reads it, and the list's
@@ -20,6 +20,7 @@
 #include "cli/ListRun.h"
 #include "core/pages/loading/BiosFile.h"
 #include "core/pages/loading/BiosListLoad.h"
+#include "core/pages/memory/QcTable.h"
 #include "core/pages/network/NetScan2.h"
 #include "core/pages/network/ScanListActions.h"
 #include "core/shell/UDil.h"
@@ -319,6 +320,22 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
     qc.validate = [&qc] { return oneAddressProblem(qc.addresses); };
     qc.run = [qcArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
         return writeQcCommand(zet, ui, address, *qcArgs);
+    };
+
+    auto qcReadArgs = std::make_shared<LoadArgs>();
+    Command& qcRead = addLoad(*commandGroup(app, "qc", "the terminal's QC error codes"), set.commands, "qc read", "read",
+                              "read the 100 QC error codes of one 5.0 terminal into a text file: a line of 20 "
+                              "characters each, as the terminal holds them (code page 1254), CR LF",
+                              *qcReadArgs, "the text file to create (an existing one is replaced)");
+    qcRead.validate = [&qcRead] { return oneAddressProblem(qcRead.addresses); };
+    qcRead.run = [qcReadArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+        const QcTransferOutcome read = readQcTable(zet, ui, address, qcReadArgs->file);
+        if (read.cancelled) say(ui, "qc read", "cancelled by Ctrl-C after " + std::to_string(read.entriesDone) + " entries");
+        Outcome o{read.result, Json::object()};
+        o.cancelled = read.cancelled;
+        o.read["entries"] = read.entriesDone;
+        o.read["file"] = qcReadArgs->file;
+        return o;
     };
 }
 

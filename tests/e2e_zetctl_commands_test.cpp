@@ -90,7 +90,9 @@ TEST_F(ZetctlCommandsTest, TestFullRunsTheStepsOnANewTerminalWithItsTestCard) {
 }
 
 TEST_F(ZetctlCommandsTest, WritesReadBack) {
-    one({"nvram", "write", "5", "1", "2", "3", "4", "5", "6", "7", "0xFF"});
+    // Without --yes and without a terminal to ask on, nothing is written.
+    EXPECT_EQ(one({"nvram", "write", "5", "9", "9", "9", "9", "9", "9", "9", "9"}, 1)["cancelled"], true);
+    one({"--yes", "nvram", "write", "5", "1", "2", "3", "4", "5", "6", "7", "0xFF"});
     EXPECT_EQ(one({"nvram", "read", "5"})["fields"]["nvramData"], nlohmann::json({1, 2, 3, 4, 5, 6, 7, 255}));
 
     one({"counters", "set", "5", "100", "-", "-", "-", "7"});

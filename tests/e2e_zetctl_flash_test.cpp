@@ -92,5 +92,27 @@ TEST_F(ZetctlFlashTest, AFileWrittenIntoFlashIsReadBackByteForByte) {
     EXPECT_TRUE(run.out.empty()) << run.out;
 }
 
+// The QC table of a 5.0 loaded from a UTF-8 file and read back as the terminal holds it: code page
+// 1254, 20 characters a line.
+TEST_F(ZetctlFlashTest, AQcTableWrittenIsReadBackALineOf20CharactersPerEntry) {
+    ASSERT_FALSE(sim.devicePath().empty());
+    const fs::path source = file("hatalar.msj", "Çizik\nBoya akması, kabarcık\n");
+    ProgramRun run = zetctl({"qc", "write", "3", source.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+
+    const fs::path back = home.path() / "geri.txt";
+    run = zetctl({"qc", "read", "3", back.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(printed(run)["fields"]["entries"], 100);
+    const std::string text = readFileBytes(back);
+    ASSERT_EQ(text.size(), 100u * 22u);
+    EXPECT_EQ(text.substr(0, 44), "\xC7izik               \r\nBoya akmas\xFD, kabarc\xFD\r\n");
+    EXPECT_EQ(text.substr(44, 22), std::string(20, ' ') + "\r\n");
+
+    run = zetctl({"qc", "read", "7", back.string()});
+    EXPECT_EQ(run.exitCode, 1) << "a 2.1 keeps no table to read: " << run.out << run.err;
+    EXPECT_EQ(readFileBytes(back).size(), 100u * 22u) << "the file stays as it was";
+}
+
 }  // namespace
 }  // namespace zet::test

@@ -368,4 +368,8 @@ void ZET::logRequest(std::uint8_t address, std::span<const std::uint8_t> plainFr
     AppendLog(g_, line);
 }
 
+bool ZET::lastAnswerCarried(std::uint8_t tag) const {
+    return std::find(lastTags.begin(), lastTags.end(), tag) != lastTags.end();
+}
+
 }  // namespace zet

@@ -242,6 +242,8 @@ public:
     std::uint32_t biosNextOffset = 0;
     // The tags of the last decoded answer, in order (what the answer set).
     std::vector<std::uint8_t> lastTags;
+    // Whether the last answer carried `tag`: a read that went through without its data brought nothing.
+    bool lastAnswerCarried(std::uint8_t tag) const;
 
     ProjectGlobals& globals() { return g_; }
     const ProjectGlobals& globals() const { return g_; }

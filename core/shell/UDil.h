@@ -645,9 +645,30 @@ inline constexpr TextPair sDiChartHelp{"Tekerlek: yakınlaştır, sürükle: kay
 
 
 // QC error-code tables
+inline constexpr TextPair sQcWriteCaption{"Flash Bellege KK  Hata Kodlarını Yaz", "Write to QC Error Codes to the Flash"};
+inline constexpr TextPair sQcReadCaption{"KK Hata Kodlarını Flash Bellekden oku", "Read the QC Error Codes from the Flash"};
+inline constexpr TextPair sQcWriteAction{"Hata Kodu Yaz", "Write Error Code"};
+inline constexpr TextPair sQcWriteBox{"KK Hata Dosyası", "QC Error File"};
+inline constexpr TextPair sQcWriteHelp1{"KK hata kodlarının uzunluğu  20 karakter olmalı ve",
+                                        "The length of one QC Error code must be 20 character"};
+inline constexpr TextPair sQcWriteHelp2{"en fazla 100 adet hata kodu yüklenmelidir.",
+                                        "and maximum 100 of Error code can be loaded."};
+inline constexpr TextPair sQcReadAction{"Flash Oku", "Read from Flash"};
+inline constexpr TextPair sQcReadBox{"KK Hata kodlarını Flash bellekden oku ve dosyaya yaz",
+                                     "Read the QC Error codes from Flash and write to file"};
+inline constexpr TextPair sQcReadHelp{"ZET Flash bellekdeki hata kodlarına karşılık gelen listeyi dosyaya yazar",
+                                      "It creates a file of QC Error codes from reading from flash"};
+inline constexpr TextPair sQcReadNote{"Not : Bu komut sadece KEYZET 5.0 için tanımlıdır.", "Note : This command valid only for ZET 5.0"};
+inline constexpr TextPair sQcFileFilter{
+    "Hata Dosyası (*.msj)|*.msj|Printer Dosyası (*.prn)|*.prn|Metin Dosyaları(*.txt)|*.txt|Tüm Dosyalar|*.*",
+    "QC Error File (*.msj)|*.msj|Printer File (*.prn)|*.prn|Text File(*.txt)|*.txt|All Files|*.*"};
+inline constexpr TextPair sQcEnterFileName{"KK Hata Kodu Dosya İsmini Giriniz", "Enter the QC Error Code file name"};
+inline constexpr TextPair sQcFileCreated{"KK Hata Dosyası Oluşturuldu", "QC Error File Created"};
 
 
 // NVRAM editor
+inline constexpr TextPair sNvramRead{"Oku", "Read"};
+inline constexpr TextPair sNvramClear{"Temizle", "Clear"};
 
 
 // FIFO records viewer

@@ -14,6 +14,9 @@
 #include "gui/pages/memory/FlashDeleteSector.h"
 #include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/memory/FlashRead.h"
+#include "gui/pages/memory/FlashReadKK.h"
+#include "gui/pages/memory/FlashWriteKK.h"
+#include "gui/pages/memory/NVRAM2.h"
 #include "gui/pages/memory/FlashWrite.h"
 #include "gui/pages/monitor/CntrRecordHizli.h"
 #include "gui/pages/monitor/Graphic1.h"
@@ -46,6 +49,9 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::ITFInitialValue, [&ctx](int& state) { TFITFInitialValue::Show(ctx, state); }},
         {PageId::FlashWrite, [&ctx](int& state) { TFFlashWrite::Show(ctx, state); }},
         {PageId::FlashRead, [&ctx](int& state) { TFFlashRead::Show(ctx, state); }},
+        {PageId::FlashWriteKK, [&ctx](int& state) { TFFlashWriteKK::Show(ctx, state); }},
+        {PageId::FlashReadKK, [&ctx](int& state) { TFFlashReadKK::Show(ctx, state); }},
+        {PageId::NVRAM2, [&ctx](int& state) { TFNVRAM2::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},

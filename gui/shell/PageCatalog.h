@@ -22,6 +22,9 @@
 //   TFFlashWrite                flash/EEPROM write        core/pages/memory/FlashTransfer         flash write,
 //                                                                                                 eeprom write
 //   TFFlashRead                 flash read                core/pages/memory/FlashTransfer         flash read
+//   TFFlashWriteKK              QC error-code write       core/pages/memory/QcTable               qc write
+//   TFFlashReadKK               QC error-code read        core/pages/memory/QcTable               qc read
+//   TFNVRAM2                    NVRAM editor              core/pages/memory/NvramEditor           nvram read|write
 //   TFFlashDeleteSector         sector erase              core/pages/memory/SectorErase           flash erase
 //   TFFlashPassword             terminal password         core/pages/memory/FlashPassword         password set
 //   TFTestFlash                 flash/EEPROM test         core/pages/hwtest/MemoryTests           test flash

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
@@ -45,6 +46,9 @@
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/memory/FlashRead.h"
+#include "gui/pages/memory/FlashReadKK.h"
+#include "gui/pages/memory/FlashWriteKK.h"
+#include "gui/pages/memory/NVRAM2.h"
 #include "gui/pages/memory/FlashWrite.h"
 #include "gui/pages/network/NetScan2.h"
 #include "gui/pages/network/NetTestDevreyeAlma2.h"
@@ -228,6 +232,24 @@ bool renderFlashPages(DemoSession& s, Renderer& r) {
     read.findChild<QSpinBox*>("spnFlashLength")->setValue(1024);
     read.findChild<QLineEdit*>("EditFileName")->setText("/home/teknisyen/hat3/zet1-flash.txt");
     return r.save(read, "TFFlashRead");
+}
+
+// The QC pages on terminal 1 with their files named; the NVRAM page after reading terminal 5's bytes.
+bool renderQcAndNvramPages(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 1;
+    setSettingsLine(s.g, kSettingsQcFile, "/home/teknisyen/hat3/hata-kodlari.msj");
+    TFFlashWriteKK write(s.ctx);
+    write.Timer1Timer();
+    if (!r.save(write, "TFFlashWriteKK")) return false;
+    TFFlashReadKK read(s.ctx);
+    read.Timer1Timer();
+    read.findChild<QLineEdit*>("EditFileName")->setText("/home/teknisyen/hat3/zet1-kk.txt");
+    if (!r.save(read, "TFFlashReadKK")) return false;
+    s.g.targetAddress = 5;
+    TFNVRAM2 nvram(s.ctx);
+    nvram.Timer1Timer();
+    nvram.findChild<QPushButton*>("btnNVRAMoku")->click();
+    return r.save(nvram, "TFNVRAM2");
 }
 
 // The sector page on terminal 5 after one poll, a range typed; the password page over a list that
@@ -482,6 +504,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!r.save(biosLoader, "TFBiosLoader")) return false;
     if (!renderItPages(s, r)) return false;
     if (!renderFlashPages(s, r)) return false;
+    if (!renderQcAndNvramPages(s, r)) return false;
     if (!renderSectorPages(s, r)) return false;
     if (!renderProductionTestPages(s, r)) return false;
     if (!renderMemoryTestPages(s, r)) return false;

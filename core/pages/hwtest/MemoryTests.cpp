@@ -25,13 +25,9 @@ constexpr std::uint32_t kPasswordAddress = 0;
 // The password write keeps its digits out of the packet dumps: they follow the code and the 4 address bytes.
 constexpr std::size_t kPasswordRequestDataAt = 5;
 
-bool carries(const ZET& zet, std::uint8_t tagCode) {
-    return std::find(zet.lastTags.begin(), zet.lastTags.end(), tagCode) != zet.lastTags.end();
-}
-
 // A read that went through but brought no data counts as a damaged answer: there is nothing to compare.
 std::uint8_t readResult(const ZET& zet, std::uint8_t result, std::uint8_t tagCode) {
-    return result == kResultOk && !carries(zet, tagCode) ? std::uint8_t{kResultDamagedTag} : result;
+    return result == kResultOk && !zet.lastAnswerCarried(tagCode) ? std::uint8_t{kResultDamagedTag} : result;
 }
 
 // What every test does around its own steps: the question, the port, the one message at the end and

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/formats/FlashDump.h"
+#include "core/pages/terminal/TerminalStatus.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/UDil.h"
 
@@ -37,15 +38,6 @@ std::uint32_t blocksFor(std::uint32_t bytes) { return (bytes + kTransferBlock - 
 
 Progress blockProgress(std::uint32_t done, std::uint32_t blocks, std::uint32_t bytesDone, std::uint32_t bytesTotal) {
     return Progress{static_cast<int>(done * 100ULL / blocks), bytesDone, bytesTotal};
-}
-
-// The port of g.comPortNumber open at the current rate (the page and zetctl have opened it already);
-// false, with the port's message shown, when it cannot be opened.
-bool portReady(ZET& zet, UiHooks& ui) {
-    const std::uint8_t step = zet.PreparePort();
-    if (step == 0) return true;
-    ui.message(DialogKind::Error, "", PortOpenFailureMessage(zet, zet.globals().comPortNumber, step));
-    return false;
 }
 
 FlashTransferOutcome refusal(std::uint8_t code) { return FlashTransferOutcome{code, false, false, 0}; }
@@ -169,10 +161,6 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-bool hasFlashData(const ZET& zet) {
-    return std::find(zet.lastTags.begin(), zet.lastTags.end(), tag::kFlashData) != zet.lastTags.end();
-}
-
 }  // namespace
 
 FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashWriteRequest& request) {
@@ -238,7 +226,7 @@ FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address
         const std::uint32_t count = std::min(kTransferBlock, kFlashSize - blockAddress);
         std::uint8_t r = zet.ReadFlash(address, blockAddress, static_cast<std::uint8_t>(count));
         // Without its data, or with fewer bytes than asked, the answer must not fill the dump with zeros.
-        if (r == kResultOk && (!hasFlashData(zet) || g.result.flashCount < count)) r = kResultDamagedTag;
+        if (r == kResultOk && (!zet.lastAnswerCarried(tag::kFlashData) || g.result.flashCount < count)) r = kResultDamagedTag;
         if (r != kResultOk) return fail(r, ResultText(g, r));
         out << flashDumpLines(blockAddress, std::span<const std::uint8_t>(g.result.flashData).first(count));
         out.flush();

@@ -4,7 +4,8 @@
 #include <charconv>
 #include <vector>
 
-#include "core/formats/QcErrorCodes.h"
+#include "core/pages/memory/QcTable.h"
+#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/UDil.h"
 
@@ -25,7 +26,6 @@ constexpr const char* kLogParameter4 = "Set Parametre4";
 constexpr const char* kLogClock = "Set RealTimeClock";
 constexpr const char* kLogBios = "Bios Yükle (AğTara)";
 constexpr const char* kLogIt = "IT Yükle (AğTara)";
-constexpr const char* kLogQc = "KK Hata Yükle(AğTara)";
 
 // What a terminal shows in the date column when its clock could not be read back.
 constexpr const char* kClockUnknown = "...";
@@ -84,15 +84,6 @@ private:
 
 Progress blockProgress(int done, int total, std::uint64_t bytesDone, std::uint64_t bytesTotal) {
     return Progress{total == 0 ? 100 : done * 100 / total, bytesDone, bytesTotal};
-}
-
-// Opens the port at the current rate; false (message shown) when it cannot be opened.
-bool portReady(ZET& zet, UiHooks& ui) {
-    ProjectGlobals& g = zet.globals();
-    const std::uint8_t step = zet.PreparePort();
-    if (step == 0) return true;
-    ui.message(DialogKind::Error, "", PortOpenFailureMessage(zet, g.comPortNumber, step));
-    return false;
 }
 
 // The outcome of a load that could not start because of the port.
@@ -321,50 +312,10 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
 }
 
 LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
-    ProjectGlobals& g = zet.globals();
-    g.targetAddress = address;
-    LoadUi ui(outer, g);
-    const std::string path = file.string();
-    LoadOutcome outcome;
-
-    const QcErrorCodeFile codes = readQcErrorCodes(file);
-    if (codes.problem == QcFileProblem::CannotOpen) {
-        ui.message(DialogKind::Error, "", g.text(UDil::sFileCannotOpen));
-        return LoadOutcome{kResultFileCannotOpen, false, false};
-    }
-    ui.status(g.text(UDil::sQcFileLoading));
-    ui.progress(0);
-    if (codes.problem == QcFileProblem::TooLarge) {
-        ui.message(DialogKind::Error, "", g.text(UDil::sFileTooLarge));
-        return LoadOutcome{kResultFileTooLarge, false, false};
-    }
-    if (!portReady(zet, ui)) return portFailure();
-
-    constexpr std::uint64_t kBytesTotal = static_cast<std::uint64_t>(kQcEntryCount) * kQcEntryLength;
-    for (int i = 0; i < kQcEntryCount; ++i) {
-        if (ui.stopRequested()) {
-            LogOperationCancelled(g, kLogQc, address, path);
-            ui.status(g.text(UDil::sProcessCancelled));
-            outcome.cancelled = true;
-            return outcome;
-        }
-        const auto eepromAddress = static_cast<std::uint16_t>(kQcEepromAddress + kQcEntryLength * static_cast<std::size_t>(i));
-        outcome.reachedTerminal = true;
-        const std::uint8_t r = zet.WriteEeprom(address, eepromAddress, codes.entries[static_cast<std::size_t>(i)]);
-        if (r != kResultOk) {
-            ui.message(DialogKind::Error, "", ResultText(g, r));
-            LogOperation(g, kLogQc, address, r, path);
-            outcome.result = r;
-            return outcome;
-        }
-        ui.progress(Progress{i + 1, static_cast<std::uint64_t>(i + 1) * kQcEntryLength, kBytesTotal});
-        ui.processEvents();
-    }
-    LogOperation(g, kLogQc, address, kResultOk, path);
-    ui.message(DialogKind::Info, g.text(UDil::sInfoTitle), g.text(UDil::sQcFileLoadedNotice));
-    ui.progress(0);
-    ui.status(g.text(UDil::sQcFileLoaded));
-    return outcome;
+    zet.globals().targetAddress = address;
+    LoadUi ui(outer, zet.globals());
+    const QcTransferOutcome o = writeQcTable(zet, ui, address, file, kQcScanLoadLogName);
+    return LoadOutcome{o.result, o.cancelled, o.reachedTerminal};
 }
 
 }  // namespace zet

@@ -33,4 +33,11 @@ TerminalStatus pollTerminalStatus(ZET& port, std::uint8_t address) {
     return status;
 }
 
+bool portReady(ZET& zet, UiHooks& ui) {
+    const std::uint8_t step = zet.PreparePort();
+    if (step == 0) return true;
+    ui.message(DialogKind::Error, "", PortOpenFailureMessage(zet, zet.globals().comPortNumber, step));
+    return false;
+}
+
 }  // namespace zet

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/shell/UiHooks.h"
 
 namespace zet {
 
@@ -25,6 +26,10 @@ struct TerminalStatus {
 
 // One tick of the status timer: the identity (command 99), then a poll (command 70) of `address`.
 TerminalStatus pollTerminalStatus(ZET& port, std::uint8_t address);
+
+// The port of g.comPortNumber open at the current rate (the page or zetctl opened it already); false,
+// with the port's message shown, when it cannot be opened.
+bool portReady(ZET& zet, UiHooks& ui);
 
 // The interval of the status timer.
 constexpr int kStatusPollIntervalMs = 300;

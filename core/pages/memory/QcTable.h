@@ -1,0 +1,53 @@
+#pragma once
+// The terminal's table of 100 QC error texts (core/formats/QcErrorCodes.h) between a text file and one
+// terminal, over the command interface:
+//   write  the file's entries into the terminal with command 17, an entry of 20 bytes at a time, from
+//          address 256 (5.0 terminals keep the table in flash, 2.1 terminals in EEPROM);
+//   read   a 5.0 terminal's table back with command 118, an entry at a time, into a text file: each
+//          entry's 20 bytes as stored, then CR LF.
+// The QC write page, the scan list's QC load, the QC read page and zetctl all run these.
+//
+// Both stop at the first entry that fails: the entries already sent stay in the terminal, the lines
+// already read stay in the file. Stop (Ctrl-C) ends either before its next entry.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "core/command/ZET.h"
+#include "core/shell/UiHooks.h"
+
+namespace zet {
+
+// The operation-log names of a write: the QC write page's and the scan list's.
+constexpr const char* kQcWriteLogName = "Flash KK Yaz";
+constexpr const char* kQcScanLoadLogName = "KK Hata Yükle(AğTara)";
+
+struct QcTransferOutcome {
+    // 0 when all 100 entries went through; otherwise the failing entry's result, or the code of the
+    // refusal (130 the file cannot be opened or created, 131 too large, 132 not a 5.0 terminal, 133 no
+    // file named). Its message was shown through the runner.
+    std::uint8_t result = kResultOk;
+    bool cancelled = false;
+    // Something was sent to the terminal.
+    bool reachedTerminal = false;
+    // The read's version query failed: the pages stop polling the terminal then.
+    bool versionReadFailed = false;
+    int entriesDone = 0;
+
+    bool succeeded() const { return result == kResultOk && !cancelled; }
+};
+
+// Writes the 100 entries of the QC error-code file into the terminal and logs the end under `logName`
+// with the result and the file (Stop: "İşlem İptal Edildi"). A file that cannot be read or holds 100
+// lines or more sends nothing. Success shows "KK Hata Kodu Yüklemesi Tamamlandı" titled "Bilgi".
+// The terminal's hardware is not checked: the caller knows what it loads into.
+QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
+                               const std::string& logName);
+
+// Reads the hardware number (5.0 only), then the 100 entries into `file`, created or emptied. A refused
+// terminal or file name leaves the file as it was; a failed entry keeps the lines before it. Success
+// shows "KK Hata Dosyası Oluşturuldu".
+QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file);
+
+}  // namespace zet
