@@ -47,7 +47,7 @@ TEST_F(QcNvramPagesTest, TheQcPagesLoadTheChosenFileAndReadItBack) {
         trigger(page, "aHataKoduYaz");
         EXPECT_EQ(recorder.texts(), std::vector<QString>{"KK Hata Kodu Dosya İsmini Giriniz"});
         page.setFileChooser([&](QWidget*, const QString& filter) {
-            EXPECT_EQ(filter, "Hata Dosyası (*.msj);;Printer Dosyası (*.prn);;Metin Dosyaları(*.txt);;Tüm Dosyalar(*.*)");
+            EXPECT_EQ(filter, "Hata Dosyası (*.msj);;Printer Dosyası (*.prn);;Metin Dosyaları(*.txt);;Tüm Dosyalar (*.*)");
             return qs(source.string());
         });
         child<QPushButton>(page, "btnAc")->click();
