@@ -127,7 +127,9 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
     const Clock::time_point written = g_.clock.now();
     if (g_.packetLogging) logRequest(address, plainFrame, request.size());
 
-    std::fill(answer_.begin(), answer_.end(), 0);
+    // Bytes are only ever stored at answerCount_, so everything past it is still zero: clearing what
+    // the last answer used leaves the whole buffer as new without touching its 64 KiB every exchange.
+    std::fill(answer_.begin(), answer_.begin() + static_cast<std::ptrdiff_t>(answerCount_), std::uint8_t{0});
     answerCount_ = 0;
     readFailed_ = false;
     lastTags.clear();
