@@ -49,13 +49,13 @@ void say(UiHooks& ui, const std::string& command, const std::string& text) {
 }
 
 bool ListRunUi::confirm(const std::string& title, const std::string& text) {
-    return !noRetry_ && runner_.confirm(title, text);
+    return !noRetry_ && inner().confirm(title, text);
 }
 
 void ListRunUi::progress(const Progress& progress) {
     // The loaders clear their bar when a terminal ends; here the next terminal's line says that.
     if (progress.percent == 0 && progress.bytesTotal == 0) return;
-    runner_.progress(progress);
+    inner().progress(progress);
 }
 
 void ListRunSink::terminalStarted(std::size_t index, std::size_t count, int address) {

@@ -19,21 +19,14 @@ void say(UiHooks& ui, const std::string& command, const std::string& text);
 
 // The runner of a list load. With `noRetry` the loader's question whether to retry a failed block (its
 // only question) is answered no here, so that block ends its terminal and nobody is asked.
-class ListRunUi final : public UiHooks {
+class ListRunUi final : public ForwardingUi {
 public:
-    ListRunUi(UiHooks& runner, bool noRetry) : runner_(runner), noRetry_(noRetry) {}
+    ListRunUi(UiHooks& runner, bool noRetry) : ForwardingUi(runner), noRetry_(noRetry) {}
     bool confirm(const std::string& title, const std::string& text) override;
-    void message(DialogKind kind, const std::string& title, const std::string& text) override {
-        runner_.message(kind, title, text);
-    }
     void progress(const Progress& progress) override;
-    void status(const std::string& text) override { runner_.status(text); }
-    bool stopRequested() override { return runner_.stopRequested(); }
-    void processEvents() override { runner_.processEvents(); }
     using UiHooks::progress;
 
 private:
-    UiHooks& runner_;
     bool noRetry_;
 };
 

@@ -27,25 +27,21 @@ struct RecordArgs {
 };
 
 // The session's runner, with the run's figures shown once a second between two cycles.
-class RecordingUi final : public UiHooks {
+class RecordingUi final : public ForwardingUi {
 public:
     // `started` is printed once, when the terminals are prepared and the recording begins. The figures
     // redraw their line on a terminal (`redraw`), and are a line each in a log or a pipe.
     RecordingUi(UiHooks& inner, const Clock& clock, std::ostream& out, std::string started, std::ostream& err,
                 bool redraw)
-        : inner_(inner), clock_(clock), out_(out), started_(std::move(started)), err_(err), redraw_(redraw) {}
+        : ForwardingUi(inner), clock_(clock), out_(out), started_(std::move(started)), err_(err), redraw_(redraw) {}
     void watch(const CounterRecording* recording) { recording_ = recording; }
 
-    bool confirm(const std::string& title, const std::string& text) override { return inner_.confirm(title, text); }
     void message(DialogKind kind, const std::string& title, const std::string& text) override {
         endLine();
-        inner_.message(kind, title, text);
+        inner().message(kind, title, text);
     }
-    void progress(const Progress& p) override { inner_.progress(p); }
-    void status(const std::string& text) override { inner_.status(text); }
-    bool stopRequested() override { return inner_.stopRequested(); }
     void processEvents() override {
-        inner_.processEvents();
+        inner().processEvents();
         if (!started_.empty()) {
             out_ << started_ << std::endl;
             started_.clear();
@@ -58,7 +54,6 @@ public:
              << "  lines " << f.records << (redraw_ ? "" : "\n") << std::flush;
         lineOpen_ = redraw_;
     }
-    using UiHooks::progress;
 
     void endLine() {
         if (lineOpen_) err_ << "\n";
@@ -66,7 +61,6 @@ public:
     }
 
 private:
-    UiHooks& inner_;
     const Clock& clock_;
     std::ostream& out_;
     std::string started_;

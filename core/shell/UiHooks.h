@@ -46,6 +46,28 @@ public:
     void progress(int percent) { progress(Progress{percent, 0, 0}); }
 };
 
+// Passes everything on to another runner. A runner that changes a hook or two (where status texts go,
+// what a question is answered) derives from it and overrides only those.
+class ForwardingUi : public UiHooks {
+public:
+    explicit ForwardingUi(UiHooks& inner) : inner_(inner) {}
+    bool confirm(const std::string& title, const std::string& text) override { return inner_.confirm(title, text); }
+    void message(DialogKind kind, const std::string& title, const std::string& text) override {
+        inner_.message(kind, title, text);
+    }
+    void progress(const Progress& progress) override { inner_.progress(progress); }
+    void status(const std::string& text) override { inner_.status(text); }
+    bool stopRequested() override { return inner_.stopRequested(); }
+    void processEvents() override { inner_.processEvents(); }
+    using UiHooks::progress;
+
+protected:
+    UiHooks& inner() { return inner_; }
+
+private:
+    UiHooks& inner_;
+};
+
 // Asks nothing, shows nothing and never stops: every question is answered no.
 class SilentUi final : public UiHooks {
 public:

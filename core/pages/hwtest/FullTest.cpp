@@ -72,21 +72,12 @@ void clearPacketCounters(ProjectGlobals& g, FullTestView& view) {
 }
 
 // The BIOS load's texts go to step 1's label.
-class BiosStepUi final : public UiHooks {
+class BiosStepUi final : public ForwardingUi {
 public:
-    BiosStepUi(UiHooks& inner, FullTestView& view) : inner_(inner), view_(view) {}
-    bool confirm(const std::string& title, const std::string& text) override { return inner_.confirm(title, text); }
-    void message(DialogKind kind, const std::string& title, const std::string& text) override {
-        inner_.message(kind, title, text);
-    }
-    void progress(const Progress& p) override { inner_.progress(p); }
+    BiosStepUi(UiHooks& inner, FullTestView& view) : ForwardingUi(inner), view_(view) {}
     void status(const std::string& text) override { view_.stepStatus(1, text); }
-    bool stopRequested() override { return inner_.stopRequested(); }
-    void processEvents() override { inner_.processEvents(); }
-    using UiHooks::progress;
 
 private:
-    UiHooks& inner_;
     FullTestView& view_;
 };
 

@@ -59,26 +59,18 @@ std::optional<long long> wholeNumberOf(const std::string& text) {
 
 // The runner of a load: a Stop seen between two tries of a block also ends SendBiosBlock50's retries
 // (through the abort flag), and no retry question is asked once Stop was pressed.
-class LoadUi final : public UiHooks {
+class LoadUi final : public ForwardingUi {
 public:
-    LoadUi(UiHooks& inner, ProjectGlobals& g) : inner_(inner), g_(g) {}
+    LoadUi(UiHooks& inner, ProjectGlobals& g) : ForwardingUi(inner), g_(g) {}
     bool confirm(const std::string& title, const std::string& text) override {
-        return !inner_.stopRequested() && inner_.confirm(title, text);
+        return !inner().stopRequested() && inner().confirm(title, text);
     }
-    void message(DialogKind kind, const std::string& title, const std::string& text) override {
-        inner_.message(kind, title, text);
-    }
-    void progress(const Progress& p) override { inner_.progress(p); }
-    void status(const std::string& text) override { inner_.status(text); }
-    bool stopRequested() override { return inner_.stopRequested(); }
     void processEvents() override {
-        inner_.processEvents();
-        if (inner_.stopRequested()) g_.abortFlag = 1;
+        inner().processEvents();
+        if (inner().stopRequested()) g_.abortFlag = 1;
     }
-    using UiHooks::progress;
 
 private:
-    UiHooks& inner_;
     ProjectGlobals& g_;
 };
 
