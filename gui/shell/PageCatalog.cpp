@@ -13,6 +13,7 @@
 #include "gui/pages/loading/ITReset.h"
 #include "gui/pages/memory/FlashDeleteSector.h"
 #include "gui/pages/memory/FlashPassword.h"
+#include "gui/pages/memory/FIFORecords.h"
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashWrite.h"
 #include "gui/pages/monitor/CntrRecordHizli.h"
@@ -46,6 +47,7 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::ITFInitialValue, [&ctx](int& state) { TFITFInitialValue::Show(ctx, state); }},
         {PageId::FlashWrite, [&ctx](int& state) { TFFlashWrite::Show(ctx, state); }},
         {PageId::FlashRead, [&ctx](int& state) { TFFlashRead::Show(ctx, state); }},
+        {PageId::FIFORecords, [&ctx](int& state) { TFFIFORecords::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -43,6 +44,7 @@
 #include "gui/pages/monitor/DiChart.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
+#include "gui/pages/memory/FIFORecords.h"
 #include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashWrite.h"
@@ -228,6 +230,17 @@ bool renderFlashPages(DemoSession& s, Renderer& r) {
     read.findChild<QSpinBox*>("spnFlashLength")->setValue(1024);
     read.findChild<QLineEdit*>("EditFileName")->setText("/home/teknisyen/hat3/zet1-flash.txt");
     return r.save(read, "TFFlashRead");
+}
+
+// The FIFO viewer on terminal 6 after a status tick, every record read (the third one damaged, red)
+// and the second selected.
+bool renderFifoPage(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 6;
+    TFFIFORecords fifo(s.ctx);
+    fifo.Timer1Timer();
+    fifo.findChild<QPushButton*>("btnKayitOku")->click();
+    fifo.findChild<QTableWidget*>("GrdRecList")->selectRow(1);
+    return r.save(fifo, "TFFIFORecords");
 }
 
 // The sector page on terminal 5 after one poll, a range typed; the password page over a list that
@@ -482,6 +495,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!r.save(biosLoader, "TFBiosLoader")) return false;
     if (!renderItPages(s, r)) return false;
     if (!renderFlashPages(s, r)) return false;
+    if (!renderFifoPage(s, r)) return false;
     if (!renderSectorPages(s, r)) return false;
     if (!renderProductionTestPages(s, r)) return false;
     if (!renderMemoryTestPages(s, r)) return false;
