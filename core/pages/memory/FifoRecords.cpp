@@ -90,7 +90,7 @@ FifoDeleteOutcome deleteFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address
         return out;
     }
     if (count == 0) return out;
-    if (!ui.confirm("", g.text(UDil::sFifoDeleteQuestion) + std::to_string(count) + "\r" + g.text(UDil::sConfirmContinue))) {
+    if (!ui.confirm("", std::string(g.text(UDil::sFifoDeleteQuestion)) + std::to_string(count) + "\r" + g.text(UDil::sConfirmContinue))) {
         out.cancelled = true;
         return out;
     }
@@ -104,7 +104,7 @@ FifoDeleteOutcome deleteFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address
 FifoDeleteOutcome resetFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address) {
     ProjectGlobals& g = port.globals();
     FifoDeleteOutcome out;
-    if (!ui.confirm("", g.text(UDil::sFifoDeleteAllQuestion) + "\r" + g.text(UDil::sConfirmContinue))) {
+    if (!ui.confirm("", std::string(g.text(UDil::sFifoDeleteAllQuestion)) + "\r" + g.text(UDil::sConfirmContinue))) {
         out.cancelled = true;
         return out;
     }
