@@ -269,6 +269,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addLoadCommands(app, set);
     addItListCommands(app, set);
     addFlashCommands(app, set);
+    addFifoCommands(app, set);
     addMemoryTestCommands(app, set);
     addSerialPortCommands(app, set);
     addSectorAndPasswordCommands(app, set);
