@@ -167,6 +167,7 @@ TFFIFORecords::TFFIFORecords(AppContext& ctx, QWidget* parent)
     GrdRecList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdRecList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GrdRecList_->verticalHeader()->hide();
+    GrdRecList_->setWordWrap(false);
     GrdRecList_->setItemDelegate(new RowColourDelegate(GrdRecList_));
     body()->addWidget(GrdRecList_, 1);
     addProgressGroup("PrgBarKayit");
@@ -248,6 +249,7 @@ void TFFIFORecords::readRecords() {
                                   [this](const FifoRow& row) { appendRow(row); });
         return true;
     });
+    GrdRecList_->resizeColumnsToContents();
     if (outcome.result == kResultOk && !outcome.stopped && outcome.rowsRead > 0) GrdRecList_->setFocus();
 }
 
