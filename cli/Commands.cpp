@@ -278,6 +278,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addLoadCommands(app, set);
     addItListCommands(app, set);
     addFlashCommands(app, set);
+    addFifoCommands(app, set);
     addMemoryTestCommands(app, set);
     addSerialPortCommands(app, set);
     addSectorAndPasswordCommands(app, set);

@@ -80,6 +80,9 @@ void addItListCommands(CLI::App& app, CommandSet& set);
 // flash write, flash read and eeprom write: a file into a terminal's memory, or its flash into a file.
 void addFlashCommands(CLI::App& app, CommandSet& set);
 
+// fifo read and fifo delete: one terminal's FIFO records read (printed, or into a CSV file) or deleted.
+void addFifoCommands(CLI::App& app, CommandSet& set);
+
 // test flash, test flash-full, test nvram, test fram and test fram-full: the memory tests of one terminal.
 void addMemoryTestCommands(CLI::App& app, CommandSet& set);
 

@@ -1,5 +1,7 @@
 #include "sim/Scenario.h"
 
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -8,6 +10,7 @@
 
 #include "core/command/ZET.h"
 #include "core/shell/CodePage1254.h"
+#include "core/shell/DateTime.h"
 #include "core/shell/SmallFile.h"
 #include "sim/devices/LabelPrinter.h"
 #include "sim/devices/OsdUnit.h"
@@ -23,6 +26,8 @@ using Json = nlohmann::json;
 constexpr std::size_t kMaxTerminals = 255;
 // Far beyond any counter input a terminal has, and small enough that a day of counting stays exact.
 constexpr double kMaxCountsPerSecond = 100000;
+// The most characters a FIFO record's text carries.
+constexpr std::size_t kFifoTextLength = 20;
 
 // A fault in the scenario, with the place it was found; caught at the edge of this file.
 struct ScenarioError {
@@ -150,8 +155,81 @@ void readMemoryBlocks(const Json& v, const std::string& where, LazyMemory& memor
     }
 }
 
+// A record's time stamp: "YYYY-MM-DD HH:MM:SS", in the years a terminal's clock keeps (2000..2099).
+RecordTime recordTime(const Json& v, const std::string& where) {
+    const char* form = "must be a date and time \"YYYY-MM-DD HH:MM:SS\" from 2000 to 2099";
+    if (!v.is_string()) fail(where, form);
+    const std::string text = v.get<std::string>();
+    constexpr const char* kPattern = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != std::char_traits<char>::length(kPattern)) fail(where, form);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kPattern[i] == 'd' ? !digit : text[i] != kPattern[i]) fail(where, form);
+    }
+    const auto number = [&](std::size_t at, std::size_t n) { return std::stoi(text.substr(at, n)); };
+    RecordTime t{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
+    if (t.year < 2000 || t.year > 2099 || t.month < 1 || t.month > 12 || t.day < 1 ||
+        t.day > daysInMonth(t.year, t.month) || t.hour > 23 || t.minute > 59 || t.second > 59)
+        fail(where, "\"" + text + "\" is no valid date and time from 2000 to 2099");
+    return t;
+}
+
+// A record's text: UTF-8 in the file, kept as the terminal keeps it (code page 1254, not padded).
+std::string recordText(const Json& v, const std::string& where) {
+    if (!v.is_string()) fail(where, "must be a text");
+    const std::string utf8 = v.get<std::string>();
+    if (!isValidUtf8(utf8)) fail(where, "is not UTF-8");
+    if (utf8Length(utf8) > kFifoTextLength) fail(where, "is longer than " + std::to_string(kFifoTextLength) + " characters");
+    if (cp1254FromUtf8(utf8).find('\0') != std::string::npos) fail(where, "holds a NUL, which ends a record's text");
+    return cp1254FromUtf8(utf8);
+}
+
+std::int32_t int32In(const Json& v, const std::string& where) {
+    return static_cast<std::int32_t>(integerIn(v, where, INT32_MIN, INT32_MAX));
+}
+
+std::uint8_t byteIn(const Json& v, const std::string& where) { return static_cast<std::uint8_t>(integerIn(v, where, 0, 255)); }
+
+// One FIFO record: {"tag", "index", "time", "ints": [up to 4, null = absent], "text1", "text2",
+// "kind", "value9", "values": [5], "value30", "status", "live", "badCheckByte"}; all optional.
+FifoEntry readFifoEntry(const Json& j, const std::string& where) {
+    onlyKeys(j, where, {"tag", "index", "time", "ints", "text1", "text2", "kind", "value9", "values", "value30", "status",
+                        "live", "badCheckByte"});
+    FifoEntry e;
+    if (j.contains("tag")) e.tag = byteIn(j["tag"], where + ".tag");
+    if (j.contains("index")) e.index = byteIn(j["index"], where + ".index");
+    if (j.contains("time")) e.time = recordTime(j["time"], where + ".time");
+    if (j.contains("ints")) {
+        const Json& ints = j["ints"];
+        if (!ints.is_array() || ints.size() > e.ints.size()) fail(where + ".ints", "must list up to 4 numbers (null: absent)");
+        for (std::size_t i = 0; i < ints.size(); ++i)
+            if (!ints[i].is_null()) e.ints[i] = int32In(ints[i], where + ".ints[" + std::to_string(i) + "]");
+    }
+    if (j.contains("text1")) e.text1 = recordText(j["text1"], where + ".text1");
+    if (j.contains("text2")) e.text2 = recordText(j["text2"], where + ".text2");
+    if (j.contains("kind")) e.kind = byteIn(j["kind"], where + ".kind");
+    if (j.contains("value9")) e.value9 = byteIn(j["value9"], where + ".value9");
+    if (j.contains("values")) {
+        const Json& values = j["values"];
+        if (!values.is_array() || values.size() != e.values.size()) fail(where + ".values", "must list 5 numbers");
+        for (std::size_t i = 0; i < values.size(); ++i) e.values[i] = int32In(values[i], where + ".values[" + std::to_string(i) + "]");
+    }
+    if (j.contains("value30")) e.value30 = byteIn(j["value30"], where + ".value30");
+    if (j.contains("status")) e.status = byteIn(j["status"], where + ".status");
+    if (j.contains("live")) e.live = flag(j["live"], where + ".live");
+    if (j.contains("badCheckByte")) e.badCheckByte = flag(j["badCheckByte"], where + ".badCheckByte");
+    return e;
+}
+
+void readFifo(const Json& v, const std::string& where, MemoryState& memory) {
+    if (!v.is_array()) fail(where, "must be a list of records");
+    if (v.size() > MemoryState::kFifoCapacity)
+        fail(where, "a FIFO holds at most " + std::to_string(MemoryState::kFifoCapacity) + " records");
+    for (std::size_t i = 0; i < v.size(); ++i) memory.addFifoRecord(readFifoEntry(v[i], where + "[" + std::to_string(i) + "]"));
+}
+
 void readMemory(const Json& j, const std::string& where, MemoryState& memory) {
-    onlyKeys(j, where, {"nvram", "flash", "eeprom", "fram"});
+    onlyKeys(j, where, {"nvram", "flash", "eeprom", "fram", "fifo"});
     if (j.contains("nvram")) {
         const auto bytes = byteList(j["nvram"], where + ".nvram");
         if (bytes.size() != memory.nvram.size()) fail(where + ".nvram", "must hold 8 bytes");
@@ -160,6 +238,7 @@ void readMemory(const Json& j, const std::string& where, MemoryState& memory) {
     if (j.contains("flash")) readMemoryBlocks(j["flash"], where + ".flash", memory.flash);
     if (j.contains("eeprom")) readMemoryBlocks(j["eeprom"], where + ".eeprom", memory.eeprom);
     if (j.contains("fram")) readMemoryBlocks(j["fram"], where + ".fram", memory.fram);
+    if (j.contains("fifo")) readFifo(j["fifo"], where + ".fifo", memory);
 }
 
 OperatorScript readOperator(const Json& j, const std::string& where) {
@@ -344,12 +423,25 @@ const std::string& demoScenarioText() {
       "osd": { "version": "OSDZET 1.05" } },
     { "address": 3, "model": "5.0", "softwareIdentity": "BIOS    5.27", "printer": true, "clockLine": 8 },
     { "address": 4, "model": "5.0", "hardwareIdentity": "KEYZET  4.0", "softwareIdentity": "BIOS    5.27" },
-    { "address": 6, "model": "5.0", "softwareIdentity": "BIOS    5.10" },
+    { "address": 6, "model": "5.0", "softwareIdentity": "BIOS    5.10",
+      "memory": { "fifo": [
+        { "kind": 1, "tag": 1, "index": 0, "time": "2026-12-15 07:58:12", "text1": "Operatör Ayşe", "ints": [1520] },
+        { "kind": 2, "tag": 2, "index": 1, "time": "2026-12-15 08:30:05", "text1": "SIP-2026-118", "ints": [1536] },
+        { "kind": 3, "tag": 3, "index": 2, "time": "2026-12-15 10:02:47", "text1": "Duruş: Kalıp", "ints": [1602],
+          "badCheckByte": true },
+        { "kind": 2, "tag": 2, "index": 3, "time": "2026-12-15 12:15:00", "text1": "SIP-2026-119", "ints": [1710] },
+        { "kind": 4, "tag": 4, "index": 4, "time": "2026-12-15 15:59:58", "text1": "Vardiya Sonu", "ints": [1888] } ] } },
     { "address": 5, "model": "5.0", "memory": { "nvram": [1, 2, 3, 4, 5, 6, 7, 8] } },
     { "address": 7, "model": "2.1", "baud": 19200, "itVersion": null },
     { "address": 9, "model": "5.0", "softwareIdentity": "BIOS    5.20" },
     { "address": 10, "model": "5.0", "softwareIdentity": "BIOS    5.67", "testCard": true,
-      "operator": { "followsKeyPrompts": true } },
+      "operator": { "followsKeyPrompts": true },
+      "memory": { "fifo": [
+        { "tag": 10, "index": 1, "time": "2026-12-16 06:00:00", "text1": "Operatör Çağrı", "text2": "VARDIYA-1", "ints": [0] },
+        { "tag": 11, "index": 2, "time": "2026-12-16 07:12:40", "text1": "SIP-2026-120", "text2": "KALIP-07",
+          "ints": [1250, 3, null, 2400000] },
+        { "tag": 12, "index": 3, "time": "2026-12-16 08:45:09", "text1": "Iskarta, \"çizik\"", "ints": [1312, 5] },
+        { "tag": 11, "index": 4, "time": "2026-12-16 09:30:00", "text2": "KALIP-07", "ints": [1500, 5, 77, 2400150] } ] } },
     { "address": 11, "model": "5.0", "softwareIdentity": "BIOS    5.67", "testCard": { "deadRelay": 3 },
       "operator": { "followsKeyPrompts": true } },
     { "address": 12, "model": "5.0", "setupMode": true },

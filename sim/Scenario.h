@@ -17,7 +17,11 @@
 //                   // the terminal's own hardware (not in the line's faults):
 //                   "stuckFlashAddressLine": 12, "nvramByteDoesNotHold": 3, "deadKey": 43 },
 //       "memory": { "nvram": [1,2,3,4,5,6,7,8],
-//                   "flash": [ { "offset": 4096, "hex": "0102AABB" } ], "eeprom": [...], "fram": [...] },
+//                   "flash": [ { "offset": 4096, "hex": "0102AABB" } ], "eeprom": [...], "fram": [...],
+//                   "fifo": [ { "tag": 2, "index": 1, "time": "2026-12-15 08:30:05",   // oldest first
+//                               "ints": [1536, null, 7], "text1": "SIP-2026-118", "text2": "Ayşe",
+//                               "kind": 2, "value9": 0, "values": [0,0,0,0,0], "value30": 0,  // fixed layout
+//                               "status": 0, "live": true, "badCheckByte": false } ] },
 //       "operator": { "countsPerSecond": [2,0,0,0,0], "followsKeyPrompts": false,  // true: presses the key
 //                                                                                 // each key read asks for
 //                     "events": [ { "at": 1000, "key": 13 }, { "at": 2000, "entry": "1234" },
@@ -46,7 +50,8 @@ std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::st
 // and at 41 a terminal that never answers but puts noise on the line. Terminals 1 and 3 show their clock
 // on display line 8, so a remote-access mirror of them has a screen that changes. At 10 and 11 two newly
 // built 5.0 terminals (software 5.67) wait for their production test with a test card and a keypad
-// tester; the card at 11 has a dead relay on input 3.
+// tester; the card at 11 has a dead relay on input 3. The FIFOs of 6 (software 5.10, fixed record layout)
+// and 10 (flexible layout) hold a few production records; the third record of 6 has a wrong check byte.
 const std::string& demoScenarioText();
 std::unique_ptr<SimLine> demoLine();
 

@@ -412,10 +412,20 @@ void ZET::SendKey(std::uint8_t address, std::uint8_t code, std::uint8_t state) {
 }
 
 std::uint8_t ZET::ReadFifoRecord(std::uint8_t address, std::uint16_t number, FifoRecord& record) {
+    // A record not in the answer must not come back as the one read before.
+    priv.fifoRecord = FifoRecord{};
     std::vector<std::uint8_t> r = {cmd::kReadFifoRecord};
     putU16(r, number);
-    const std::uint8_t result = exchange(address, kWaitNormal, r);
+    std::uint8_t result = exchange(address, kWaitNormal, r);
     record = priv.fifoRecord;
+    const bool carriesRecord = std::any_of(lastTags.begin(), lastTags.end(), [](std::uint8_t t) {
+        return t == tag::kFixedFifoRecord || t == tag::kFlexibleFifoRecord;
+    });
+    // An answer that says yes but holds no record is as good as a damaged one.
+    if (result == kResultOk && !carriesRecord) {
+        result = kResultDamagedTag;
+        lastResult_ = result;
+    }
     return result;
 }
 

@@ -672,6 +672,22 @@ inline constexpr TextPair sNvramClear{"Temizle", "Clear"};
 
 
 // FIFO records viewer
+inline constexpr TextPair sFifoRecordsCaption{"FIFO Kayıtları", "FIFO Records"};
+inline constexpr TextPair sFifoRefresh{"Yenile", "Refresh"};
+inline constexpr TextPair sFifoReadRecords{"Kayıt Oku", "Read Records"};
+inline constexpr TextPair sFifoDeleteRecords{"Kayıt Sil", "Delete Records"};
+inline constexpr TextPair sFifoDeleteCount{"Silinecek Kayit Sayısı", "Number of Record"};
+inline constexpr TextPair sFifoFirst{"Başlangıç", "First"};
+inline constexpr TextPair sFifoLast{"Son", "Last"};
+inline constexpr TextPair sFifoTotalRecords{"Toplam Kayıt Sayısı", "Total Records Number"};
+inline constexpr TextPair sFifoDeleteAllQuestion{"FIFO Kayıtlarının Hepsi Silinecek", "All FIFO Records will be deleted"};
+// This system's own: deleting records from the head asks first (the count follows the text), and
+// the grid goes to a CSV file.
+inline constexpr TextPair sFifoDeleteQuestion{"FIFO'nun başından silinecek kayıt sayısı: ",
+                                              "Records to delete from the head of the FIFO: "};
+inline constexpr TextPair sFifoExportCsv{"CSV Kaydet", "Export CSV"};
+inline constexpr TextPair sFifoCsvFilter{"CSV Dosyası(*.csv)|*.csv", "CSV File(*.csv)|*.csv"};
+inline constexpr TextPair sFifoCsvWriteError{"CSV dosyası yazılamadı: ", "The CSV file cannot be written: "};
 
 
 }  // namespace zet::UDil

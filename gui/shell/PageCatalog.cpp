@@ -13,6 +13,7 @@
 #include "gui/pages/loading/ITReset.h"
 #include "gui/pages/memory/FlashDeleteSector.h"
 #include "gui/pages/memory/FlashPassword.h"
+#include "gui/pages/memory/FIFORecords.h"
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashReadKK.h"
 #include "gui/pages/memory/FlashWriteKK.h"
@@ -52,6 +53,7 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::FlashWriteKK, [&ctx](int& state) { TFFlashWriteKK::Show(ctx, state); }},
         {PageId::FlashReadKK, [&ctx](int& state) { TFFlashReadKK::Show(ctx, state); }},
         {PageId::NVRAM2, [&ctx](int& state) { TFNVRAM2::Show(ctx, state); }},
+        {PageId::FIFORecords, [&ctx](int& state) { TFFIFORecords::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},

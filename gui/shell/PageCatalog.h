@@ -27,6 +27,7 @@
 //   TFNVRAM2                    NVRAM editor              core/pages/memory/NvramEditor           nvram read|write
 //   TFFlashDeleteSector         sector erase              core/pages/memory/SectorErase           flash erase
 //   TFFlashPassword             terminal password         core/pages/memory/FlashPassword         password set
+//   TFFIFORecords               FIFO records viewer       core/pages/memory/FifoRecords           fifo read, fifo delete
 //   TFTestFlash                 flash/EEPROM test         core/pages/hwtest/MemoryTests           test flash
 //   TFTestFullFlash             full flash test           core/pages/hwtest/MemoryTests           test flash-full
 //   TFTestNVRAM                 NVRAM test                core/pages/hwtest/MemoryTests           test nvram

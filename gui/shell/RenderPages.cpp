@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -44,6 +45,7 @@
 #include "gui/pages/monitor/DiChart.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
+#include "gui/pages/memory/FIFORecords.h"
 #include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashReadKK.h"
@@ -250,6 +252,17 @@ bool renderQcAndNvramPages(DemoSession& s, Renderer& r) {
     nvram.Timer1Timer();
     nvram.findChild<QPushButton*>("btnNVRAMoku")->click();
     return r.save(nvram, "TFNVRAM2");
+}
+
+// The FIFO viewer on terminal 6 after a status tick, every record read (the third one damaged, red)
+// and the second selected.
+bool renderFifoPage(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 6;
+    TFFIFORecords fifo(s.ctx);
+    fifo.Timer1Timer();
+    fifo.findChild<QPushButton*>("btnKayitOku")->click();
+    fifo.findChild<QTableWidget*>("GrdRecList")->selectRow(1);
+    return r.save(fifo, "TFFIFORecords");
 }
 
 // The sector page on terminal 5 after one poll, a range typed; the password page over a list that
@@ -505,6 +518,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderItPages(s, r)) return false;
     if (!renderFlashPages(s, r)) return false;
     if (!renderQcAndNvramPages(s, r)) return false;
+    if (!renderFifoPage(s, r)) return false;
     if (!renderSectorPages(s, r)) return false;
     if (!renderProductionTestPages(s, r)) return false;
     if (!renderMemoryTestPages(s, r)) return false;

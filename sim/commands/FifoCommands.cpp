@@ -81,7 +81,9 @@ std::vector<std::uint8_t> fixedLayout(const FifoEntry& r) {
     unsigned sum = 0;
     for (std::size_t i = 0; i < kFixedCheckedBytes; ++i) sum += b[i];
     b.resize(kFixedRecordSize - 1, 0);
-    b.push_back(static_cast<std::uint8_t>(sum & kCheckSumMask));
+    // A damaged check byte is off by one from the sum of the bytes it guards.
+    const unsigned check = r.badCheckByte ? sum + 1 : sum;
+    b.push_back(static_cast<std::uint8_t>(check & kCheckSumMask));
 
     std::vector<std::uint8_t> data = {tag::kFixedFifoRecord, r.status};
     data.insert(data.end(), b.begin(), b.end());
@@ -100,8 +102,9 @@ std::int32_t secondsSince2000(const RecordTime& t) {
 std::vector<std::uint8_t> flexibleLayout(const FifoEntry& r) {
     std::uint8_t flags = r.live ? 0 : kFlagNotLive;
     if (r.status != 0) flags |= r.status == kRecordStatusFlagError ? kFlagRecordError : kFlagChecksumError;
+    if (r.badCheckByte) flags |= kFlagChecksumError;
     std::vector<std::uint8_t> data = {tag::kFlexibleFifoRecord, flags};
-    if (r.status != 0) return data;
+    if (r.status != 0 || r.badCheckByte) return data;
 
     std::uint8_t mask = 0;
     std::vector<std::uint8_t> fields;

@@ -32,6 +32,9 @@ struct RecordTime {
 // carries tag, index, time and whichever of ints and texts are present.
 struct FifoEntry {
     std::uint8_t status = 0;  // 0 good; otherwise the record is damaged and goes out as an error
+    // The record's check byte does not match its bytes: the fixed layout goes out with status 0 and a
+    // wrong check sum, the flexible one with its check-sum error flag.
+    bool badCheckByte = false;
     bool live = true;
     std::uint8_t kind = 0;
     std::uint8_t tag = 0;

@@ -1,0 +1,78 @@
+#include "core/formats/FifoCsv.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+namespace zet {
+
+namespace {
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr const char* kHeader = "No,Error,ErrorCode,Tag,Index,Time,DataStr1,DataStr2,DataInt1,DataInt2,DataInt3,DataInt4";
+
+// RFC 4180: a field with a comma, a quote or a line break goes in quotes, its quotes doubled.
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+}  // namespace
+
+std::string fifoErrorText(std::int32_t error) { return error == 0 ? "Ok" : "Error"; }
+
+std::string isoDateTime(DateTimeValue time) {
+    if (time == 0) return "";
+    const DateTimeFields f = decodeDateTime(time);
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
+    return text;
+}
+
+std::string fifoCsvText(std::span<const FifoRow> rows) {
+    std::string out = std::string(kHeader) + kLineEnd;
+    for (const FifoRow& row : rows) {
+        const FifoRecord& r = row.record;
+        const std::string fields[] = {std::to_string(row.number), fifoErrorText(r.error), std::to_string(r.error),
+                                      std::to_string(r.tag),      std::to_string(r.index), isoDateTime(r.time),
+                                      csvField(r.dataStr1),       csvField(r.dataStr2),    std::to_string(r.dataInt1),
+                                      std::to_string(r.dataInt2), std::to_string(r.dataInt3), std::to_string(r.dataInt4)};
+        for (std::size_t i = 0; i < std::size(fields); ++i) out += (i ? "," : "") + fields[i];
+        out += kLineEnd;
+    }
+    return out;
+}
+
+std::string writeFifoCsv(const std::filesystem::path& file, std::span<const FifoRow> rows) {
+    const std::string text = fifoCsvText(rows);
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return file.string() + ": " + std::strerror(errno);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return file.string() + ": the disk refused the data";
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, file, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return file.string() + ": " + ec.message();
+    }
+    return "";
+}
+
+}  // namespace zet
