@@ -18,8 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kOneAddressUsage = "terminal address 1..255 (one terminal)";
-
 struct ReadArgs {
     int first = 0;
     int last = 0;
@@ -30,16 +28,6 @@ struct DeleteArgs {
     int count = 0;
 };
 
-// ADDR is one address 1..255, never a list.
-std::string oneAddressProblem(const std::string& text) {
-    std::vector<std::uint8_t> addresses;
-    std::string error;
-    if (!parseAddressList(text, addresses, error)) return error;
-    if (addresses.size() != 1) return "the FIFO is read and deleted one terminal at a time; give one address, not the list " + text;
-    if (addresses[0] == 0) return "address 0 is no terminal; give one address 1..255";
-    return "";
-}
-
 Command& addOneTerminalCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
                                const std::string& description) {
     auto command = std::make_unique<Command>();
@@ -47,7 +35,7 @@ Command& addOneTerminalCommand(CLI::App& group, CommandSet& set, const std::stri
     command->sub = group.add_subcommand(subName, description);
     command->sub->add_option("ADDR", command->addresses, kOneAddressUsage)->required();
     Command& added = *command;
-    added.validate = [&added] { return oneAddressProblem(added.addresses); };
+    added.validate = [&added] { return singleTerminalProblem(added.addresses); };
     set.commands.push_back(std::move(command));
     return added;
 }

@@ -18,8 +18,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kOneAddressUsage = "terminal address 1..255 (one terminal)";
-
 struct TransferArgs {
     std::uint32_t start = 0;
     std::uint32_t length = kShortestRead;

@@ -34,7 +34,6 @@ using Json = nlohmann::ordered_json;
 constexpr std::uint16_t kHardware50 = 50;
 // The terminal's status for "in setup mode": it answers, waiting for a BIOS.
 constexpr std::uint8_t kStatusSetupMode = 1;
-constexpr const char* kOneAddressUsage = "terminal address 1..255 (one terminal)";
 constexpr const char* kListUsage =
     "terminal addresses 1..255: 5, 1,3,5-9 (over the channel; one address with --via command)";
 constexpr const char* kViaCommand = "command";

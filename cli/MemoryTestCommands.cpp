@@ -19,7 +19,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr const char* kOneAddressUsage = "terminal address 1..255 (one terminal)";
 // The code a failed test ends with when every command went through: the memory did not hold what was
 // programmed into it.
 

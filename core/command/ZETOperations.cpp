@@ -418,9 +418,7 @@ std::uint8_t ZET::ReadFifoRecord(std::uint8_t address, std::uint16_t number, Fif
     putU16(r, number);
     std::uint8_t result = exchange(address, kWaitNormal, r);
     record = priv.fifoRecord;
-    const bool carriesRecord = std::any_of(lastTags.begin(), lastTags.end(), [](std::uint8_t t) {
-        return t == tag::kFixedFifoRecord || t == tag::kFlexibleFifoRecord;
-    });
+    const bool carriesRecord = lastAnswerCarried(tag::kFixedFifoRecord) || lastAnswerCarried(tag::kFlexibleFifoRecord);
     // An answer that says yes but holds no record is as good as a damaged one.
     if (result == kResultOk && !carriesRecord) {
         result = kResultDamagedTag;

@@ -13,15 +13,6 @@ constexpr int kHighestRecordNumber = 0x10000;
 // DeleteFifoRecords takes a 16-bit count.
 constexpr std::int32_t kMostRecordsOneDelete = 0xFFFF;
 
-// The IT version as its label shows it: without the spaces and NULs that pad it.
-std::string trimmedText(const std::string& text) {
-    const auto pad = [](char c) { return c == ' ' || c == '\0'; };
-    std::size_t first = 0, last = text.size();
-    while (first < last && pad(text[first])) ++first;
-    while (last > first && pad(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
-
 }  // namespace
 
 RowColour fifoRowColour(std::int32_t error) { return error == 0 ? RowColour{0, 0, 128} : RowColour{255, 0, 0}; }
@@ -33,7 +24,7 @@ FifoStatus FifoViewer::poll(std::uint8_t address) {
         refreshMarker_ = kRefreshDone;
         port_.ReadIdentity(address);
         s.versions = versionLabels(g);
-        s.itVersion = port_.ReadItVersion(address) == kResultOk ? trimmedText(g.result.itVersion) : kFifoUnknownValue;
+        s.itVersion = port_.ReadItVersion(address) == kResultOk ? trimmedIdentity(g.result.itVersion) : kFifoUnknownValue;
     }
     DateTimeValue time = 0;
     // A clock that is no valid date is as good as no answer.

@@ -4,9 +4,6 @@
 
 namespace zet {
 
-namespace {
-
-// An identity text without the spaces and NULs that pad it to 20 characters.
 std::string trimmedIdentity(const std::string& text) {
     const auto pad = [](char c) { return c == ' ' || c == '\0'; };
     std::size_t first = 0, last = text.size();
@@ -14,8 +11,6 @@ std::string trimmedIdentity(const std::string& text) {
     while (last > first && pad(text[last - 1])) --last;
     return text.substr(first, last - first);
 }
-
-}  // namespace
 
 VersionLabels versionLabels(const ProjectGlobals& g) {
     const std::string hardware = trimmedIdentity(g.result.hardwareIdentity);

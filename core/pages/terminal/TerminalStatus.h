@@ -10,6 +10,9 @@
 
 namespace zet {
 
+// An identity or version text without the spaces and NULs that pad it to its width.
+std::string trimmedIdentity(const std::string& text);
+
 // The page's version labels after an identify: the hardware and software texts of the answer, trimmed,
 // or the captions "Donanım Versiyon" / "Yazılım Versiyon" when the hardware text is empty.
 struct VersionLabels {
