@@ -10,6 +10,7 @@
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedPort.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -77,10 +78,9 @@ TEST(CounterGraphRules, TheValueMarkBoxSaysWhatClickingItWouldDo) {
 
 // --- Against a simulated 5.0 terminal at address 1.
 
-class CounterGraphSimTest : public ::testing::Test {
+class CounterGraphSimTest : public test::SimPortTest {
 protected:
     CounterGraphSimTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
         g.receiveMode = kReceiveFramed;
         terminal = &line.add(sim::defaultTerminal(sim::Model::Zet50, 1, 115200));
         EXPECT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
@@ -96,12 +96,6 @@ protected:
         return graph.periodTick();
     }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
     sim::SimTerminal* terminal = nullptr;
 };
 

@@ -9,6 +9,7 @@
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -20,12 +21,9 @@ constexpr std::uint8_t kFixed = 6;     // firmware 5.10: fixed record layout
 constexpr std::uint8_t kFlexible = 9;  // firmware 5.67: flexible record layout
 constexpr std::uint8_t kNobody = 99;
 
-class FifoRecordsTest : public ::testing::Test {
+class FifoRecordsTest : public test::SimPortTest {
 protected:
     FifoRecordsTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = kBaudIndex115200;
         port.PreparePort();
         add(kFixed, "BIOS    5.10", 5);
         add(kFlexible, "BIOS    5.67", 5);
@@ -64,14 +62,6 @@ protected:
         if (outcome) *outcome = out;
         return rows;
     }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
-    test::ScriptedUi ui;
 };
 
 using namespace cmd;

@@ -14,6 +14,7 @@
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedPort.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -36,12 +37,9 @@ std::size_t countOf(const Bytes& taken, std::uint8_t code) {
     return static_cast<std::size_t>(std::count(taken.begin(), taken.end(), code));
 }
 
-class FlashTransferTest : public ::testing::Test {
+class FlashTransferTest : public test::SimPortTest {
 protected:
     FlashTransferTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = kBaudIndex115200;
         line.add(sim::defaultTerminal(sim::Model::Zet50, k50, 115200));
         line.add(sim::defaultTerminal(sim::Model::Zet21, k21, 115200));
         sim::TerminalState old = sim::defaultTerminal(sim::Model::Zet50, k40, 115200);
@@ -58,14 +56,6 @@ protected:
     }
     std::string logText() const { return utf8FromCp1254(test::readFileBytes(g.home.operationLog())); }
     std::string lastMessage() const { return ui.messages.empty() ? "" : ui.messages.back().text; }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
-    test::ScriptedUi ui;
 };
 
 // Where a write may go, per memory: the range, the file's size, the terminal's hardware.

@@ -14,6 +14,7 @@
 #include "sim/devices/TestCard.h"
 #include "sim/state/BiosImage.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -37,10 +38,9 @@ struct RecordingView final : FullTestView {
     void stepEnded(int step, const std::string& result, bool) override { ended.emplace_back(step, result); }
 };
 
-class FullTestTest : public ::testing::Test {
+class FullTestTest : public test::SimPortTest {
 protected:
     FullTestTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
         EXPECT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
     }
     sim::SimTerminal& add(std::uint8_t address, const std::string& software, sim::Model model = sim::Model::Zet50) {
@@ -59,13 +59,6 @@ protected:
         return {t.commandsTaken().begin() + static_cast<std::ptrdiff_t>(from), t.commandsTaken().end()};
     }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
-    test::ScriptedUi ui;
     RecordingView view;
 };
 

@@ -10,6 +10,7 @@
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -25,12 +26,9 @@ TEST(ItListLabel, BreaksTheLineAfterEvery20Addresses) {
     EXPECT_EQ(label.substr(label.size() - 8), "-20-\r\n21");
 }
 
-class ItListsTest : public ::testing::Test, protected ListSink {
+class ItListsTest : public test::SimPortTest, protected ListSink {
 protected:
     ItListsTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = kBaudIndex115200;
         g.autoRetry = 1;
     }
     sim::SimTerminal& add(std::uint8_t address) { return line.add(sim::defaultTerminal(sim::Model::Zet50, address, 115200)); }
@@ -46,14 +44,7 @@ protected:
     }
     std::string logText() const { return utf8FromCp1254(test::readFileBytes(g.home.operationLog())); }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
     ZET50LowLevel channels{g, opener};
-    test::ScriptedUi ui;
     ItListRun lists{port, channels, g, ui, *this};
 };
 

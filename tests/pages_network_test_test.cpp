@@ -10,6 +10,7 @@
 #include "sim/SimSerialLine.h"
 #include "sim/devices/OsdUnit.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -37,12 +38,9 @@ TEST(NetTestStatistics, ReceivedDamagedAndPercentage) {
     }
 }
 
-class NetworkTestTest : public ::testing::Test {
+class NetworkTestTest : public test::SimPortTest {
 protected:
     NetworkTestTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = kBaudIndex115200;
         sim::TerminalState one = sim::defaultTerminal(sim::Model::Zet50, 1, 115200);
         one.basic.counters = {10, 20, 30, 40, 50};
         one.basic.inputs = 0b00101;
@@ -66,14 +64,7 @@ protected:
         return passes;
     }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
     ZET50LowLevel channels{g, opener};
-    test::ScriptedUi ui;
     sim::SimTerminal* noisy = nullptr;
 };
 

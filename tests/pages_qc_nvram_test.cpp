@@ -14,6 +14,7 @@
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedPort.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -39,12 +40,9 @@ std::string entry(const std::string& cp1254) {
     return e;
 }
 
-class QcNvramTest : public ::testing::Test {
+class QcNvramTest : public test::SimPortTest {
 protected:
     QcNvramTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = kBaudIndex115200;
         line.add(sim::defaultTerminal(sim::Model::Zet50, k50, 115200));
         line.add(sim::defaultTerminal(sim::Model::Zet21, k21, 115200));
         sim::Faults silent;
@@ -69,14 +67,6 @@ protected:
     }
     std::vector<std::string> log() const { return test::logLinesOf(g.home.operationLog()); }
     std::string lastMessage() const { return ui.messages.empty() ? "" : ui.messages.back().text; }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
-    test::ScriptedUi ui;
 };
 
 TEST_F(QcNvramTest, AFileOf99LinesFillsTheTableAndOneOf100IsRefusedUnsent) {

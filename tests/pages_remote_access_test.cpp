@@ -13,6 +13,7 @@
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedPort.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -220,22 +221,15 @@ TEST_F(RemoteScriptedTest, TheAccessCodeNeverReachesThePacketDumps) {
 
 // --- Against a simulated terminal.
 
-class RemoteSimTest : public ::testing::Test {
+class RemoteSimTest : public test::SimPortTest {
 protected:
     RemoteSimTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
         g.receiveMode = kReceiveFramed;
         terminal = &line.add(sim::defaultTerminal(sim::Model::Zet50, kAddress, 115200));
         EXPECT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
     }
     sim::BasicState& basic() { return terminal->state().basic; }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
     sim::SimTerminal* terminal = nullptr;
     RemoteScreen mirror;
 };

@@ -13,6 +13,7 @@
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -21,13 +22,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using namespace std::chrono_literals;
 
-class SectorPasswordTest : public ::testing::Test, protected ListSink {
+class SectorPasswordTest : public test::SimPortTest, protected ListSink {
 protected:
-    SectorPasswordTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = kBaudIndex115200;
-    }
     sim::SimTerminal& add(std::uint8_t address, sim::Model model = sim::Model::Zet50, sim::Faults faults = {}) {
         return line.add(sim::defaultTerminal(model, address, 115200), faults);
     }
@@ -47,14 +43,6 @@ protected:
         const auto at = flash.begin() + sector * kFlashSectorBytes;
         return std::all_of(at, at + kFlashSectorBytes, [](std::uint8_t b) { return b == 0xFF; });
     }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
-    test::ScriptedUi ui;
 };
 
 // --- Sector erase ---

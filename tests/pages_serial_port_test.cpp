@@ -13,6 +13,7 @@
 #include "sim/SimSerialLine.h"
 #include "sim/devices/LabelPrinter.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -22,10 +23,9 @@ using Chunk = sim::LabelPrinter::Chunk;
 
 Chunk bytesOf(const std::string& text) { return Chunk(text.begin(), text.end()); }
 
-class SerialPortTest : public ::testing::Test {
+class SerialPortTest : public test::SimPortTest {
 protected:
     SerialPortTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
         sim::TerminalState state = sim::defaultTerminal(sim::Model::Zet50, kAddress, 115200);
         state.basic.serialDevice = printer;
         terminal = &line.add(std::move(state));
@@ -33,13 +33,6 @@ protected:
     }
 
     static constexpr std::uint8_t kAddress = 3;
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
-    test::ScriptedUi ui;
     std::shared_ptr<sim::LabelPrinter> printer = std::make_shared<sim::LabelPrinter>();
     sim::SimTerminal* terminal = nullptr;
 };

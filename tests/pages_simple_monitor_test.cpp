@@ -13,6 +13,7 @@
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedPort.h"
 #include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
 namespace zet {
@@ -83,10 +84,9 @@ TEST(MonitorRules, PortDataCodesAndCounterFields) {
 
 // --- Against simulated terminals: a 5.0 counting at 1, a 2.1 at 7, a 5.0 with encoder firmware at 9.
 
-class MonitorSimTest : public ::testing::Test {
+class MonitorSimTest : public test::SimPortTest {
 protected:
     MonitorSimTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
         zet50 = &line.add(sim::defaultTerminal(sim::Model::Zet50, 1, 115200));
         zet21 = &line.add(sim::defaultTerminal(sim::Model::Zet21, 7, 115200));
         sim::TerminalState encoder = sim::defaultTerminal(sim::Model::Zet50, 9, 115200);
@@ -100,13 +100,6 @@ protected:
     }
     std::vector<std::string> logLines() const { return test::logLinesOf(g.home.operationLog()); }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    sim::SimLine line;
-    sim::SimOpener opener{line, clock};
-    ZET port{g, opener};
-    test::ScriptedUi ui;
     MonitorMemory memory;
     sim::SimTerminal* zet50 = nullptr;
     sim::SimTerminal* zet21 = nullptr;
