@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/AddressList.h"
 #include "cli/HexBytes.h"
 #include "core/pages/memory/NvramEditor.h"
 #include "core/pages/monitor/RemoteAccess.h"
@@ -265,6 +266,18 @@ CLI::App* commandGroup(CLI::App& app, const std::string& name, const std::string
     CLI::App* group = app.add_subcommand(name, description);
     group->require_subcommand(1);
     return group;
+}
+
+Command& addOneTerminalCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
+                               const std::string& description) {
+    auto command = std::make_unique<Command>();
+    command->name = name;
+    command->sub = group.add_subcommand(subName, description);
+    command->sub->add_option("ADDR", command->addresses, kOneAddressUsage)->required();
+    Command& added = *command;
+    added.validate = [&added] { return singleTerminalProblem(added.addresses); };
+    set.commands.push_back(std::move(command));
+    return added;
 }
 
 void addCommands(CLI::App& app, CommandSet& set) {

@@ -65,6 +65,11 @@ struct CommandSet {
 // subcommand. Groups are shared: fifo count and fifo reset, flash write and flash erase, ...
 CLI::App* commandGroup(CLI::App& app, const std::string& name, const std::string& description);
 
+// A command of `group` on one terminal: its ADDR argument (1..255, never a list) checked before the port
+// is opened. The caller sets what it runs and adds its own arguments.
+Command& addOneTerminalCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
+                               const std::string& description);
+
 // Adds every command to the application; the commands keep pointers into `app`.
 void addCommands(CLI::App& app, CommandSet& set);
 // Gives identify, poll, clock read and nvram read their channel form, and adds linestats.

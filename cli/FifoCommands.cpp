@@ -28,18 +28,6 @@ struct DeleteArgs {
     int count = 0;
 };
 
-Command& addOneTerminalCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
-                               const std::string& description) {
-    auto command = std::make_unique<Command>();
-    command->name = name;
-    command->sub = group.add_subcommand(subName, description);
-    command->sub->add_option("ADDR", command->addresses, kOneAddressUsage)->required();
-    Command& added = *command;
-    added.validate = [&added] { return singleTerminalProblem(added.addresses); };
-    set.commands.push_back(std::move(command));
-    return added;
-}
-
 Json recordJson(const FifoRow& row) {
     const FifoRecord& r = row.record;
     return Json{{"no", row.number},        {"error", r.error},       {"errorText", fifoErrorText(r.error)},

@@ -53,14 +53,7 @@ Outcome outcomeOf(UiHooks& ui, const std::string& command, const MemoryTestOutco
 }
 
 Command& addTest(CLI::App& group, CommandSet& set, const std::string& subName, const std::string& description) {
-    auto command = std::make_unique<Command>();
-    command->name = "test " + subName;
-    command->sub = group.add_subcommand(subName, description);
-    command->sub->add_option("ADDR", command->addresses, kOneAddressUsage)->required();
-    Command& added = *command;
-    added.validate = [&added] { return singleTerminalProblem(added.addresses); };
-    set.commands.push_back(std::move(command));
-    return added;
+    return addOneTerminalCommand(group, set, "test " + subName, subName, description);
 }
 
 }  // namespace

@@ -3,31 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "core/command/ZET.h"
-#include "core/protocol/Frame.h"
-#include "support/ScriptedLine.h"
-#include "support/TestSupport.h"
+#include "support/ScriptedPort.h"
 
 namespace zet {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class FifoRecordRead : public ::testing::Test {
+class FifoRecordRead : public test::ScriptedPortTest {
 protected:
-    void SetUp() override {
-        g.portMap.set(1, "/dev/scripted");
-        ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
-        g.receiveMode = 1;
-    }
-    void answerOk(const Bytes& data) { script.answerNext(stuffFrame(buildAnswerFrame(5, 0, nullptr, data))); }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    test::ScriptedLine script{clock};
-    test::ScriptedOpener opener{script};
-    ZET zet{g, opener};
+    void answerOk(const Bytes& data) { script.answerNext(test::answerFrame(5, 0, data)); }
 };
 
 // Flexible layout: flags 0, mask 0, length 8, tag 12, index 3, 0 seconds.
