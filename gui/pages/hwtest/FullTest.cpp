@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -27,10 +26,6 @@ constexpr int kFullTestTickMs = 50;
 constexpr int kVersionTicks = 10;
 constexpr int kResultWidth = 280;
 constexpr int kFileFieldWidth = 220;
-
-QString chooseOpenFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-}
 
 void setBold(QLabel* label, bool bold) {
     QFont font = label->font();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,10 +29,6 @@ namespace {
 
 const QSize kPageSize{620, 460};
 constexpr int kItem50 = 1;  // "ZET 5.0", selected at creation
-
-QString chooseOpenFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-}
 
 QGroupBox* namedBox(const char* name, const QString& caption, QWidget* parent) {
     auto* box = new QGroupBox(caption, parent);

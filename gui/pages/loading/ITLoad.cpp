@@ -2,7 +2,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -16,14 +15,6 @@
 #include "gui/shell/QtText.h"
 
 namespace zet {
-
-namespace {
-
-QString chooseOpenFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-}
-
-}  // namespace
 
 TFITLoad::TFITLoad(AppContext& ctx, QWidget* parent)
     : ItListPage(ctx, ItListKind::ItLoad, "FITLoad", UDil::sItLoadCaption,

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDate>
 #include <QDateTime>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,12 +74,7 @@ QString recordTimeText(DateTimeValue time) {
 QString groupedNumber(std::int32_t value) { return QLocale().toString(static_cast<qlonglong>(value)); }
 
 QString chooseCsvSaveFile(QWidget* parent, const QString& filter) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front();
+    return chooseSaveFile(parent, filter, QStringLiteral("csv"));
 }
 
 ClampingSpinBox* recordSpin(const char* name, QWidget* parent) {

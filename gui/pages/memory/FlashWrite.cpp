@@ -1,7 +1,6 @@
 #include "gui/pages/memory/FlashWrite.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -21,10 +20,6 @@ namespace {
 
 const QSize kPageSize{580, 340};
 constexpr int kAddressSpinWidth = 110;
-
-QString chooseOpenFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-}
 
 }  // namespace
 

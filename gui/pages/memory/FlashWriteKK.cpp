@@ -1,7 +1,6 @@
 #include "gui/pages/memory/FlashWriteKK.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -19,10 +18,6 @@ namespace zet {
 namespace {
 
 const QSize kPageSize{580, 320};
-
-QString chooseOpenFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-}
 
 }  // namespace
 

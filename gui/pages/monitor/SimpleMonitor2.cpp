@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDate>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,10 +41,6 @@ constexpr int kFirstPortNo = 1;
 
 constexpr std::array<const TextPair*, kMonitorCounters> kCounterCaptions = {
     &UDil::sCounter1, &UDil::sCounter2, &UDil::sCounter3, &UDil::sCounter4, &UDil::sCounter5};
-
-QString chooseOpenFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
-}
 
 QString name(const char* stem, std::size_t n) { return QString::fromLatin1(stem) + QString::number(n); }
 

@@ -125,13 +125,21 @@ QString qtFileFilter(const std::string& pairFilter) {
     return filters.join(QStringLiteral(";;"));
 }
 
-QString chooseTextSaveFile(QWidget* parent, const QString& filter) {
+QString chooseOpenFile(QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(filter);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
+}
+
+QString chooseTextSaveFile(QWidget* parent, const QString& filter) {
+    return chooseSaveFile(parent, filter, QStringLiteral("txt"));
 }
 
 QString savingPacketsText(const ProjectGlobals& g) {

@@ -66,8 +66,13 @@ QString qtFileFilter(const std::string& pairFilter);
 
 // Picks the file the list is saved to; an empty text when cancelled.
 using SaveFileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
-// The save dialog: the given filter, default extension "txt".
+// The save dialog with the given filter, `defaultSuffix` added to a name typed without one; an empty
+// text when cancelled.
+QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix);
+// The same for text files: default extension "txt".
 QString chooseTextSaveFile(QWidget* parent, const QString& filter);
+// The open dialog with the given filter; an empty text when cancelled.
+QString chooseOpenFile(QWidget* parent, const QString& filter);
 
 // The key "s" or "S": packet logging on, and the group box caption says so (again at every press).
 // True when the key was one of them.
