@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
+
+#include "core/shell/ProjectGlobals.h"
 
 namespace zet {
 
@@ -51,27 +51,9 @@ std::string fifoCsvText(std::span<const FifoRow> rows) {
 }
 
 std::string writeFifoCsv(const std::filesystem::path& file, std::span<const FifoRow> rows) {
-    const std::string text = fifoCsvText(rows);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return file.string() + ": " + std::strerror(errno);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return file.string() + ": the disk refused the data";
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return file.string() + ": " + ec.message();
-    }
+    // A file to hand on: created readable by others, as the user's umask allows.
+    constexpr mode_t kSharedFileMode = 0666;
+    if (!replaceFileAtomically(file, fifoCsvText(rows), kSharedFileMode)) return file.string() + ": " + std::strerror(errno);
     return "";
 }
 

@@ -96,28 +96,6 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-// Replaces `file` by `bytes` through a temporary file in the same folder, so that a crash or a full
-// disk leaves the old file or the new one, never a part of one. False when anything failed; the old
-// file is then untouched and the temporary file removed.
-bool replaceFileAtomically(const std::filesystem::path& file, std::string_view bytes) {
-    const std::filesystem::path temp =
-        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode));
-    if (!fd.valid()) return false;
-    // The new file takes the place of the old one: it keeps the mode the user gave the old one.
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    if (!fd.close() || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Makes the rename itself survive a power cut; the file is already complete either way.
-    FileDescriptor folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid()) ::fsync(folder.get());
-    return true;
-}
-
 // Appends bytes to a file, creating it when missing; 0, or the errno of what failed.
 int appendToFile(const std::filesystem::path& file, std::string_view bytes) {
     FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kPrivateFileMode));
@@ -126,6 +104,27 @@ int appendToFile(const std::filesystem::path& file, std::string_view bytes) {
 }
 
 }  // namespace
+
+bool replaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode) {
+    const std::filesystem::path temp =
+        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode));
+    if (!fd.valid()) return false;
+    // The new file takes the place of the old one: it keeps the mode the user gave the old one.
+    struct stat old {};
+    if (::stat(file.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
+    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    if (!fd.close() || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
+        const int failure = errno;
+        ::unlink(temp.c_str());
+        errno = failure;
+        return false;
+    }
+    // Makes the rename itself survive a power cut; the file is already complete either way.
+    FileDescriptor folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.valid()) ::fsync(folder.get());
+    return true;
+}
 
 void LoadSettings(ProjectGlobals& g) {
     std::vector<std::string> lines;
@@ -145,7 +144,7 @@ void SaveSettings(ProjectGlobals& g) {
     std::string bytes;
     for (const auto& line : g.SettingsList) bytes += cp1254FromUtf8(line) + kLineEnd;
     // A failure keeps the change in memory only; the pages go on without a message.
-    replaceFileAtomically(g.home.settingsFile(), bytes);
+    replaceFileAtomically(g.home.settingsFile(), bytes, kPrivateFileMode);
 }
 
 std::string settingsLine(const ProjectGlobals& g, SettingsLine line) {
