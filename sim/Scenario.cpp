@@ -63,20 +63,26 @@ bool flag(const Json& v, const std::string& where) {
     return v.get<bool>();
 }
 
+std::uint8_t byteIn(const Json& v, const std::string& where) { return static_cast<std::uint8_t>(integerIn(v, where, 0, 255)); }
+
 std::vector<std::uint8_t> byteList(const Json& v, const std::string& where) {
     if (!v.is_array()) fail(where, "must be a list of bytes");
     std::vector<std::uint8_t> out;
-    for (std::size_t i = 0; i < v.size(); ++i)
-        out.push_back(static_cast<std::uint8_t>(integerIn(v[i], where + "[" + std::to_string(i) + "]", 0, 255)));
+    for (std::size_t i = 0; i < v.size(); ++i) out.push_back(byteIn(v[i], where + "[" + std::to_string(i) + "]"));
     return out;
 }
 
-// A UTF-8 text as the terminal keeps it: code page 1254 bytes, cut or padded with spaces to `width`.
-std::string terminalText(const Json& v, const std::string& where, std::size_t width) {
+// A UTF-8 text of at most `width` characters as the terminal keeps it: code page 1254 bytes.
+std::string cp1254Text(const Json& v, const std::string& where, std::size_t width) {
     if (!v.is_string()) fail(where, "must be a text");
     const std::string utf8 = v.get<std::string>();
     if (utf8Length(utf8) > width) fail(where, "is longer than " + std::to_string(width) + " characters");
-    std::string bytes = cp1254FromUtf8(utf8);
+    return cp1254FromUtf8(utf8);
+}
+
+// The same padded with spaces to `width`.
+std::string terminalText(const Json& v, const std::string& where, std::size_t width) {
+    std::string bytes = cp1254Text(v, where, width);
     bytes.resize(width, ' ');
     return bytes;
 }
@@ -126,7 +132,7 @@ void readHardwareFaults(const Json& j, const std::string& where, TerminalState& 
     if (j.contains("nvramByteDoesNotHold"))
         t.memory.nvramByteDoesNotHold = static_cast<std::size_t>(integerIn(
             j["nvramByteDoesNotHold"], where + ".nvramByteDoesNotHold", 0, static_cast<long long>(MemoryState::kNvramSize) - 1));
-    if (j.contains("deadKey")) t.basic.deadKey = static_cast<std::uint8_t>(integerIn(j["deadKey"], where + ".deadKey", 0, 255));
+    if (j.contains("deadKey")) t.basic.deadKey = byteIn(j["deadKey"], where + ".deadKey");
 }
 
 Model readModel(const Json& v, const std::string& where) {
@@ -176,19 +182,15 @@ RecordTime recordTime(const Json& v, const std::string& where) {
 
 // A record's text: UTF-8 in the file, kept as the terminal keeps it (code page 1254, not padded).
 std::string recordText(const Json& v, const std::string& where) {
-    if (!v.is_string()) fail(where, "must be a text");
-    const std::string utf8 = v.get<std::string>();
-    if (!isValidUtf8(utf8)) fail(where, "is not UTF-8");
-    if (utf8Length(utf8) > kFifoTextLength) fail(where, "is longer than " + std::to_string(kFifoTextLength) + " characters");
-    if (cp1254FromUtf8(utf8).find('\0') != std::string::npos) fail(where, "holds a NUL, which ends a record's text");
-    return cp1254FromUtf8(utf8);
+    if (v.is_string() && !isValidUtf8(v.get<std::string>())) fail(where, "is not UTF-8");
+    std::string bytes = cp1254Text(v, where, kFifoTextLength);
+    if (bytes.find('\0') != std::string::npos) fail(where, "holds a NUL, which ends a record's text");
+    return bytes;
 }
 
 std::int32_t int32In(const Json& v, const std::string& where) {
     return static_cast<std::int32_t>(integerIn(v, where, INT32_MIN, INT32_MAX));
 }
-
-std::uint8_t byteIn(const Json& v, const std::string& where) { return static_cast<std::uint8_t>(integerIn(v, where, 0, 255)); }
 
 // One FIFO record: {"tag", "index", "time", "ints": [up to 4, null = absent], "text1", "text2",
 // "kind", "value9", "values": [5], "value30", "status", "live", "badCheckByte"}; all optional.

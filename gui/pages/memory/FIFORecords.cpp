@@ -30,8 +30,6 @@ const QSize kPageSize{900, 600};
 constexpr int kSpinWidth = 80;
 // Where a cell keeps the colour of its row.
 constexpr int kRowColourRole = Qt::UserRole + 1;
-// Where a header item keeps its column's name.
-constexpr int kColumnNameRole = Qt::UserRole;
 
 QColor qcolour(const RowColour& c) { return QColor(c.red, c.green, c.blue); }
 
@@ -152,11 +150,8 @@ TFFIFORecords::TFFIFORecords(AppContext& ctx, QWidget* parent)
 
     GrdRecList_ = new QTableWidget(0, static_cast<int>(kFifoColumns.size()), this);
     GrdRecList_->setObjectName("GrdRecList");
-    for (std::size_t c = 0; c < kFifoColumns.size(); ++c) {
-        auto* header = new QTableWidgetItem(QString::fromLatin1(kFifoColumns[c].caption));
-        header->setData(kColumnNameRole, QString::fromLatin1(kFifoColumns[c].name));
-        GrdRecList_->setHorizontalHeaderItem(static_cast<int>(c), header);
-    }
+    for (std::size_t c = 0; c < kFifoColumns.size(); ++c)
+        GrdRecList_->setHorizontalHeaderItem(static_cast<int>(c), new QTableWidgetItem(QString::fromLatin1(kFifoColumns[c].caption)));
     GrdRecList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdRecList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdRecList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
