@@ -690,4 +690,37 @@ inline constexpr TextPair sFifoCsvFilter{"CSV Dosyası(*.csv)|*.csv", "CSV File(
 inline constexpr TextPair sFifoCsvWriteError{"CSV dosyası yazılamadı: ", "The CSV file cannot be written: "};
 
 
+
+// Andon terminal configuration
+inline constexpr TextPair sAndonZetAction{"Andon ZET", "Andon ZET"};
+inline constexpr TextPair sAndonSeriAction{"Andon Seri", "Andon Seri"};
+inline constexpr TextPair sAndonCaption{"Andon", "Andon"};
+inline constexpr TextPair sAndonAddressGroup{"AndonZET Adres Ayarı", "Set AndonZET Address"};
+inline constexpr TextPair sAndonNewAddress{"Yeni AndonZET Adresi", "New AndonZET Address"};
+inline constexpr TextPair sAndonSerialNo{"AndonZET Seri No", "AndonZET Serial No"};
+inline constexpr TextPair sAndonSetAddress{"Verilen Yeni Adrese Ayarla", "Set To New Address"};
+inline constexpr TextPair sAndonSetRandomAddress{"Rastgele Adres Ayarla", "Set To A Random Address"};
+inline constexpr TextPair sAndonSetAddressBySerial{"Seri No ile Yeni Adrese Ayarla", "Set Address With Serial No"};
+// The serial-number search's texts are Turkish in both languages.
+inline constexpr TextPair sAndonSearchCaption{"Verilen Seri No ile Adres Ayarla", "Verilen Seri No ile Adres Ayarla"};
+inline constexpr TextPair sAndonSearchProgress{" - Verilen Seri No ile Adres Ayarla", " - Verilen Seri No ile Adres Ayarla"};
+inline constexpr TextPair sAndonSerialLengthError{"Hatalı ZET Serino girişi...\r\nZET SeriNo 9 hane olmalı.",
+                                                  "Hatalı ZET Serino girişi...\r\nZET SeriNo 9 hane olmalı."};
+inline constexpr TextPair sAndonAddressSet{"Adres Ayarlandı", "Adres Ayarlandı"};
+inline constexpr TextPair sAndonSerialNotFound{"ZET Seri no ile verilen ZET Bulunamadı.", "ZET Seri no ile verilen ZET Bulunamadı."};
+inline constexpr TextPair sAndonParametersGroup{"AndonZET Parametreleri", "AndonZET Parameters"};
+inline constexpr TextPair sAndonSetParameters{"Parametre Ayarla", "Set Parameters"};
+inline constexpr TextPair sAndonReadParameters{"Parametre Oku", "Read Parameters"};
+inline constexpr TextPair sAndonTimeOut{"Time Out(sn)", "Time Out(sn)"};
+inline constexpr TextPair sAndonMelodyTime{"Melodi çalma süresi", "Melody Active duration (mili sec)"};
+inline constexpr TextPair sAndonFlipFlopTime{"Yan/sön bekleme süresi(ms)", "Flip/Flop Delay Duration (mili sec)"};
+inline constexpr TextPair sAndonParametersCaption{"Andon ZET Parametreleri", "Andon ZET Parameters"};
+// This system's own: the melody column's caption, and the question before the first output change
+// (sending the page's image switches off whatever it does not hold).
+inline constexpr TextPair sAndonMelody{"Melodi", "Melody"};
+inline constexpr TextPair sAndonFirstOutputQuestion{
+    "Çıkışlar ilk kez değiştiriliyor: burada işaretli olmayan bütün Andon çıkışları kapanacak.",
+    "First output change: every Andon output not checked here will be switched off."};
+
+
 }  // namespace zet::UDil

@@ -1,0 +1,146 @@
+#include "core/pages/parameters/AndonConfig.h"
+
+#include "core/protocol/ProtocolCatalogue.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+// A result above this is the exchange's own failure: the answer, if any, cannot be trusted.
+constexpr std::uint8_t kHighestTerminalStatus = 15;
+
+void showFailure(ProjectGlobals& g, UiHooks& ui, std::uint8_t result) {
+    if (result != kResultOk) ui.message(DialogKind::Error, "", ResultText(g, result));
+}
+
+// The lamp words of the last status answer; words the answer did not carry are dark.
+AndonLampWords lampWordsOfAnswer(const ZET& port) {
+    const zetResultType& r = port.globals().result;
+    AndonLampWords words{};
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (port.lastAnswerCarried(static_cast<std::uint8_t>(tag::kStatusWord1 + i))) words[i] = r.statusWords[1 + i];
+    return words;
+}
+
+}  // namespace
+
+AndonWatcher::AndonWatcher(ZET& port, AndonVariant variant)
+    : port_(port), variant_(variant), drawn_(static_cast<std::size_t>(andonGroupCount(variant)), 0) {}
+
+VersionLabels AndonWatcher::refreshIdentity(std::uint8_t address) {
+    port_.ReadIdentity(address);
+    return versionLabels(port_.globals());
+}
+
+AndonTick AndonWatcher::tick(std::uint8_t address) {
+    AndonTick out;
+    if (++ticks_ > kAndonTicksBetweenIdentities) {
+        ticks_ = 0;
+        out.versions = refreshIdentity(address);
+    }
+    port_.ReadInputs(address);
+    out.statusResult = port_.PollTerminal(address);
+    out.statusText = ResultText(port_.globals(), out.statusResult);
+    if (out.statusResult <= kHighestTerminalStatus) draw(lampWordsOfAnswer(port_), out);
+    else if (variant_ == AndonVariant::Zet) draw(AndonLampWords{}, out);
+    return out;
+}
+
+void AndonWatcher::draw(const AndonLampWords& words, AndonTick& out) {
+    out.lampsDrawn = true;
+    for (int group = 0; group < static_cast<int>(drawn_.size()); ++group) {
+        const std::uint32_t value = andonGroupValue(variant_, words, group);
+        std::uint32_t& drawn = drawn_[static_cast<std::size_t>(group)];
+        if (value == drawn) continue;
+        drawn = value;
+        out.changes.push_back({group, value});
+    }
+}
+
+bool AndonWatcher::lampLit(int lamp) const {
+    const int bits = variant_ == AndonVariant::Zet ? 32 : 8;
+    const int index = lamp - 1;
+    if (index < 0 || index >= andonLampCount(variant_)) return false;
+    return (drawn_[static_cast<std::size_t>(index / bits)] >> (index % bits) & 1u) != 0;
+}
+
+AndonOutputOutcome AndonOutputs::change(ZET& port, UiHooks& ui, std::uint8_t address, int box, bool on) {
+    ProjectGlobals& g = port.globals();
+    AndonOutputOutcome out;
+    if (box < 1 || box > andonOutputCount(variant_)) {
+        out.result = kResultIncorrectInput;
+        return out;
+    }
+    if (!confirmed_) {
+        if (!ui.confirm("", std::string(g.text(UDil::sAndonFirstOutputQuestion)) + "\r" + g.text(UDil::sConfirmContinue))) {
+            out.cancelled = true;
+            return out;
+        }
+        confirmed_ = true;
+    }
+    setAndonOutput(image_, variant_, box, on);
+    out.result = port.WriteAndonParameters(address, static_cast<std::uint8_t>(image_.size()), image_);
+    out.sent = true;
+    showFailure(g, ui, out.result);
+    return out;
+}
+
+std::uint8_t setAndonAddress(ZET& port, UiHooks& ui, std::uint8_t address, AndonAddressMode mode, std::uint8_t newAddress) {
+    if (newAddress == 0 || mode == AndonAddressMode::BySerial) return kResultIncorrectInput;
+    const std::uint8_t result = port.SetAndonAddress(address, static_cast<std::uint8_t>(mode), newAddress, "");
+    showFailure(port.globals(), ui, result);
+    return result;
+}
+
+AndonSearchOutcome searchAndonBySerial(ZET& port, UiHooks& ui, std::uint8_t newAddress, const std::string& serial,
+                                       std::uint8_t from) {
+    ProjectGlobals& g = port.globals();
+    AndonSearchOutcome out;
+    if (newAddress == 0 || utf8Length(serial) != kAndonSerialLength) {
+        out.refused = true;
+        ui.message(DialogKind::Error, "", g.text(UDil::sAndonSerialLengthError));
+        return out;
+    }
+    for (int address = from; address <= kAndonLastSearchAddress; ++address) {
+        ui.status(std::to_string(address) + g.text(UDil::sAndonSearchProgress));
+        ui.processEvents();
+        if (ui.stopRequested()) {
+            out.stopped = true;
+            break;
+        }
+        const auto at = static_cast<std::uint8_t>(address);
+        const std::uint8_t result = port.SetAndonAddress(at, static_cast<std::uint8_t>(AndonAddressMode::BySerial), newAddress, serial);
+        ++out.requestsSent;
+        if (result == kResultOk) {
+            out.foundAt = at;
+            ui.message(DialogKind::Info, g.text(UDil::sInfoTitle), g.text(UDil::sAndonAddressSet));
+            return out;
+        }
+        if (port.lineLost()) break;
+    }
+    ui.status(g.text(UDil::sAndonSearchCaption));
+    if (!out.stopped) ui.message(DialogKind::Error, "", port.lineLost() ? LineLostText(g, g.comPortNumber) : g.text(UDil::sAndonSerialNotFound));
+    return out;
+}
+
+std::uint8_t writeAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address, const AndonParameters& parameters) {
+    const auto block = andonParameterBlock(parameters);
+    const std::uint8_t result = port.WriteFram(address, kAndonParameterAddress, static_cast<std::uint8_t>(block.size()), block);
+    showFailure(port.globals(), ui, result);
+    return result;
+}
+
+std::optional<AndonParameters> readAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address) {
+    ProjectGlobals& g = port.globals();
+    g.result.framData.fill(0);
+    std::uint8_t result = port.ReadFram(address, kAndonParameterAddress, kAndonParameterReadBytes);
+    // An answer without its bytes would show the zeros left in the record as the terminal's values.
+    if (result == kResultOk && !port.lastAnswerCarried(tag::kFramData)) result = kResultDamagedTag;
+    showFailure(g, ui, result);
+    if (result != kResultOk) return std::nullopt;
+    return andonParametersFromBlock(g.result.framData);
+}
+
+}  // namespace zet

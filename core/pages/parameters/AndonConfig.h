@@ -1,0 +1,130 @@
+#pragma once
+// The Andon page's work on one Andon terminal, for both page variants (see AndonLayout.h): watching its
+// lamps, switching its function outputs by hand, giving it a network address (directly, at random, or
+// by its serial number over the whole line) and writing and reading its parameter block. The two pages,
+// their read-back dialog and zetctl's `andon` commands run these.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/command/ZET.h"
+#include "core/pages/parameters/AndonLayout.h"
+#include "core/pages/terminal/TerminalStatus.h"
+#include "core/shell/UiHooks.h"
+
+namespace zet {
+
+// How often each variant polls its terminal.
+constexpr int kAndonZetTickMs = 200;
+constexpr int kAndonSeriTickMs = 8;
+// The identity is read again on the tick after this many ticks.
+constexpr int kAndonTicksBetweenIdentities = 20;
+// The serial number the address search is given has exactly this many characters.
+constexpr std::size_t kAndonSerialLength = 9;
+// The highest address the search tries (it starts at 0).
+constexpr int kAndonLastSearchAddress = 255;
+
+// A lamp group whose value changed since it was last drawn: the page repaints its lamps.
+struct AndonGroupChange {
+    int group = 0;
+    std::uint32_t value = 0;
+    bool operator==(const AndonGroupChange&) const = default;
+};
+
+// What one tick of the page's timer learned.
+struct AndonTick {
+    std::optional<VersionLabels> versions;  // on the ticks that read the identity again
+    std::uint8_t statusResult = kResultOk;
+    std::string statusText;                 // what `txtStatus` shows
+    bool lampsDrawn = false;                // false: the lamps stay as they are
+    std::vector<AndonGroupChange> changes;  // the groups to repaint, group 0 first
+};
+
+// The lamps of one page: its tick counter and the value each lamp group was last drawn with (all zero,
+// all lamps off, when the page opens).
+class AndonWatcher {
+public:
+    AndonWatcher(ZET& port, AndonVariant variant);
+
+    AndonVariant variant() const { return variant_; }
+    // The address refresh: the identity of `address` and what the version labels show.
+    VersionLabels refreshIdentity(std::uint8_t address);
+    // One tick: the identity again every 21st tick, then the inputs (command 89) and the status (70).
+    // The lamps come from the status words of that answer; a status word the answer did not carry is
+    // dark. A failed status read (a result above 15) puts every lamp of the Zet variant out and draws
+    // nothing in the Seri variant, whose lamps keep what they showed.
+    AndonTick tick(std::uint8_t address);
+    // The value group `group` was last drawn with.
+    std::uint32_t drawnGroup(int group) const { return drawn_.at(static_cast<std::size_t>(group)); }
+    // Whether lamp `lamp` (1-based) was last drawn lit.
+    bool lampLit(int lamp) const;
+
+private:
+    void draw(const AndonLampWords& words, AndonTick& out);
+
+    ZET& port_;
+    AndonVariant variant_;
+    int ticks_ = 0;
+    std::vector<std::uint32_t> drawn_;
+};
+
+struct AndonOutputOutcome {
+    bool cancelled = false;  // the first-change question was answered no: the image and the outputs stay
+    bool sent = false;
+    std::uint8_t result = kResultOk;
+};
+
+// The function output image of one page (all clear when the page opens) and the question before its
+// first change: sending the image switches off every output the image does not hold, including those
+// another page or another PC switched on.
+class AndonOutputs {
+public:
+    explicit AndonOutputs(AndonVariant variant) : variant_(variant) {}
+
+    // Sets or clears the bit of check box `box` and sends the whole image (command 254, 20 bytes). The
+    // first change asks first; after a no nothing changes and the next change asks again. A failed send
+    // shows its result text; the image keeps the change.
+    AndonOutputOutcome change(ZET& port, UiHooks& ui, std::uint8_t address, int box, bool on);
+    const AndonOutputImage& image() const { return image_; }
+    bool confirmed() const { return confirmed_; }
+
+private:
+    AndonVariant variant_;
+    AndonOutputImage image_{};
+    bool confirmed_ = false;
+};
+
+// Command 250's modes as the page uses them.
+enum class AndonAddressMode : std::uint8_t {
+    Direct = 0,    // the addressed terminal takes the new address
+    Random = 2,    // the addressed terminal draws an address of its own, up to the new address
+    BySerial = 3,  // the terminal whose serial number matches takes the new address
+};
+
+// Sets the address of the terminal at `address` (Direct or Random); a failure shows its result text,
+// success shows nothing. A new address of 0 is refused (133, nothing sent).
+std::uint8_t setAndonAddress(ZET& port, UiHooks& ui, std::uint8_t address, AndonAddressMode mode, std::uint8_t newAddress);
+
+struct AndonSearchOutcome {
+    std::optional<std::uint8_t> foundAt;  // the address whose terminal took the new address
+    int requestsSent = 0;
+    bool refused = false;  // the serial number does not have 9 characters (or the new address is 0)
+    bool stopped = false;  // Stop ended the search before it tried every address
+};
+
+// Gives the terminal with serial number `serial` the address `newAddress`: asks address `from`, `from` + 1
+// and so on up to 255, and ends at the first that answers with code 0 ("Adres Ayarlandı"). The address
+// tried goes to `ui` as status text (the page shows it on the button). A second copy of an answer
+// is stale input the next exchange discards; it never counts as another terminal found.
+AndonSearchOutcome searchAndonBySerial(ZET& port, UiHooks& ui, std::uint8_t newAddress, const std::string& serial,
+                                       std::uint8_t from = 0);
+
+// Writes the parameter block (28 bytes at FRAM 100); a failure shows its result text.
+std::uint8_t writeAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address, const AndonParameters& parameters);
+
+// Reads the parameter block back (32 bytes at FRAM 100); a failure shows its result text and gives none.
+std::optional<AndonParameters> readAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address);
+
+}  // namespace zet
