@@ -692,8 +692,6 @@ inline constexpr TextPair sFifoCsvWriteError{"CSV dosyası yazılamadı: ", "The
 
 
 // Andon terminal configuration
-inline constexpr TextPair sAndonZetAction{"Andon ZET", "Andon ZET"};
-inline constexpr TextPair sAndonSeriAction{"Andon Seri", "Andon Seri"};
 inline constexpr TextPair sAndonCaption{"Andon", "Andon"};
 inline constexpr TextPair sAndonAddressGroup{"AndonZET Adres Ayarı", "Set AndonZET Address"};
 inline constexpr TextPair sAndonNewAddress{"Yeni AndonZET Adresi", "New AndonZET Address"};

@@ -8,12 +8,6 @@
 
 namespace zet {
 
-namespace {
-
-constexpr int kLampSize = 18;
-
-}  // namespace
-
 QGridLayout* makeInputLampRow(QWidget* parent, InputLampRow& lamps) {
     auto* row = new QGridLayout;
     for (std::size_t lamp = kInputLamps; lamp >= 1; --lamp) {

@@ -12,6 +12,8 @@ class QWidget;
 namespace zet {
 
 inline constexpr std::size_t kInputLamps = 5;
+// The width and height of a round lamp.
+inline constexpr int kLampSize = 18;
 using InputLampRow = std::array<QLabel*, kInputLamps>;  // lamp 1 first
 
 // A grid of the five lamps, unlit, made in `parent`; `lamps` receives them.

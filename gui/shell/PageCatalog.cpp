@@ -31,6 +31,7 @@
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
 #include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/ZETList.h"
+#include "gui/pages/parameters/Andon.h"
 #include "gui/pages/parameters/SetParametre.h"
 
 namespace zet {
@@ -55,6 +56,8 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::NVRAM2, [&ctx](int& state) { TFNVRAM2::Show(ctx, state); }},
         {PageId::FIFORecords, [&ctx](int& state) { TFFIFORecords::Show(ctx, state); }},
         {PageId::SetParametre, [&ctx](int& state) { TFSetParametre::Show(ctx, state); }},
+        {PageId::Andon, [&ctx](int& state) { TFAndon::Show(ctx, state); }},
+        {PageId::AndonSeri, [&ctx](int& state) { TFAndonSeri::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},
         {PageId::TestMembran, [&ctx](int& state) { TFTestMembran::Show(ctx, state); }},

@@ -34,6 +34,8 @@
 //   TFTestFRAM                  FRAM test, full FRAM test core/pages/hwtest/MemoryTests           test fram,
 //                                                                                                 test fram-full
 //   TFSetParametre              parameter setting         core/pages/parameters/SetParametre      params read|write
+//   TFAndon, TFAndonSeri        Andon configuration       core/pages/parameters/AndonConfig       andon lamps|outputs|
+//     TFAndonParametreOku       (its read-back dialog)                                            address|params
 //   TFTestMembran               keypad test               core/pages/hwtest/KeypadTest            test keypad
 //   TFFullTest                  full production test      core/pages/hwtest/FullTest, TestKart    test full
 //   TFSimpleMonitor2            simple monitor            core/pages/monitor/SimpleMonitor,       monitor, label,

@@ -56,6 +56,9 @@
 #include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
 #include "gui/pages/network/ZETList.h"
+#include "core/shell/UiHooks.h"
+#include "gui/pages/parameters/Andon.h"
+#include "gui/pages/parameters/AndonParametreOku.h"
 #include "gui/pages/parameters/Parametre2.h"
 #include "gui/pages/parameters/Parametre3.h"
 #include "gui/pages/parameters/Parametre4.h"
@@ -349,6 +352,28 @@ bool renderSimpleMonitorPages(DemoSession& s, Renderer& r) {
     return saved;
 }
 
+// The Andon pages: terminal 30 (machine groups) with calls on machines 2, 5 and 12, terminal 31 (a byte
+// a machine) with a call on machine 3, and the parameter block of 30 as read back.
+bool renderAndonPages(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 30;
+    s.line->find(30)->state().basic.andonOutputs = {0, 0b100, 0, 0, 0b1, 0, 0, 0, 0, 0, 0, 0b1000000};
+    {
+        TFAndon zet(s.ctx);
+        zet.Timer1Timer();
+        if (!r.save(zet, "TFAndon")) return false;
+        TFAndonParametreOku parameters(s.ctx);
+        SilentUi quiet;
+        parameters.load(quiet);
+        if (!r.save(parameters, "TFAndonParametreOku")) return false;
+    }
+    s.line->find(30)->state().basic.andonOutputs.clear();
+    s.g.targetAddress = 31;
+    if (sim::SimTerminal* seri = s.line->find(31)) seri->state().basic.andonOutputs = {0, 0, 0, 0b101};
+    TFAndonSeri seri(s.ctx);
+    seri.Timer1Timer();
+    return r.save(seri, "TFAndonSeri");
+}
+
 // The remote-access page on terminal 1 after one tick, its display showing a production screen.
 bool renderRemotePage(DemoSession& s, Renderer& r) {
     s.g.targetAddress = 1;
@@ -524,6 +549,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderMemoryTestPages(s, r)) return false;
     if (!renderSimpleMonitorPages(s, r)) return false;
     if (!renderRemotePage(s, r)) return false;
+    if (!renderAndonPages(s, r)) return false;
     if (!renderRecordingPage(s, r)) return false;
     if (!renderDiGraphic(s, r, scratch.path(), error)) return false;
     if (!renderScanPages(s, r)) return false;

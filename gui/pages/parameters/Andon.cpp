@@ -1,0 +1,307 @@
+#include "gui/pages/parameters/Andon.h"
+
+#include <map>
+#include <utility>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "core/shell/UDil.h"
+#include "gui/pages/parameters/AndonParametreOku.h"
+#include "gui/shell/ClampingSpinBox.h"
+#include "gui/shell/InputLamps.h"
+#include "gui/shell/NamedWidgets.h"
+#include "gui/shell/QtText.h"
+
+namespace zet {
+
+namespace {
+
+const QSize kPageSize{1100, 620};
+constexpr int kSpinWidth = 72;
+constexpr int kTimeoutWidth = 80;
+constexpr int kHighestMelody = 7;
+constexpr int kFirstTimeoutMaximum = 60000;
+constexpr int kTimeoutMaximum = 65000;
+constexpr int kMillisecondsMaximum = 65535;
+// The lamp grid: the column caption row, a row per function (or output bit), the buzzer row.
+constexpr int kHeaderRow = 0;
+constexpr int kSeriBits = 8;
+
+void showModal(QDialog& dialog) { dialog.exec(); }
+
+// Where a lamp or a box sits in the grid: row 1..8 (function or bit), column 1..20 (machine).
+struct Cell {
+    int row;
+    int column;
+};
+
+int buzzerRow(AndonVariant variant) { return variant == AndonVariant::Zet ? kAndonFunctions + 1 : kSeriBits + 1; }
+
+Cell lampCell(AndonVariant variant, int lamp) {
+    const AndonLampRole role = andonLampRole(variant, lamp);
+    if (variant == AndonVariant::Zet) return {role.function == 0 ? buzzerRow(variant) : role.function, role.machine};
+    // Seri: the buzzer byte's bits on the buzzer row, a machine's bits down its column.
+    if (role.machine == 0) return {buzzerRow(variant), role.function};
+    return {role.function, role.machine};
+}
+
+Cell boxCell(AndonVariant variant, int box) {
+    const AndonOutputBit bit = andonOutputBit(variant, box);
+    return {bit.bit + 1, bit.byte + 1};
+}
+
+// The question and messages of the serial-number search, with the address tried on the button.
+class ButtonCaptionUi final : public ForwardingUi {
+public:
+    ButtonCaptionUi(UiHooks& inner, QPushButton* button) : ForwardingUi(inner), button_(button) {}
+    void status(const std::string& text) override { button_->setText(qs(text)); }
+
+private:
+    QPushButton* button_;
+};
+
+}  // namespace
+
+AndonPage::AndonPage(AppContext& ctx, AndonVariant variant, const char* formName, QWidget* parent)
+    : TerminalPage(ctx, formName, UDil::sAndonCaption,
+                   {{"aPrmOku", UDil::sAndonReadParameters}, {"aDur", UDil::sStop}}, parent,
+                   StatusPolling{variant == AndonVariant::Zet ? kAndonZetTickMs : kAndonSeriTickMs, 0}),
+      watcher_(ctx.port, variant),
+      outputs_(variant),
+      showDialog_(showModal) {
+    setStopAction(toolAction("aDur"));
+    connect(toolAction("aPrmOku"), &QAction::triggered, this, &AndonPage::aPrmOkuExecute);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(makeAddressGroup());
+    top->addWidget(makeParameterGroup(), 1);
+    body()->addLayout(top);
+    body()->addWidget(makeLampGrid(), 1);
+    resize(kPageSize);
+    refreshAddress();
+}
+
+QWidget* AndonPage::makeAddressGroup() {
+    const ProjectGlobals& g = ctx_.g;
+    auto* box = new QGroupBox(qtext(g, UDil::sAndonAddressGroup), this);
+    box->setObjectName("GBZETAdresAyari");
+    auto* column = new QVBoxLayout(box);
+    column->addWidget(new QLabel(qtext(g, UDil::sAndonNewAddress), box));
+    AndonAdres_ = new ClampingSpinBox(1, kHighestAddress, 1, box);
+    AndonAdres_->setObjectName("AndonAdres");
+    AndonAdres_->setFixedWidth(kSpinWidth);
+    column->addWidget(AndonAdres_);
+    column->addWidget(new QLabel(qtext(g, UDil::sAndonSerialNo), box));
+    txtSeriNo_ = new QLineEdit(box);
+    txtSeriNo_->setObjectName("txtSeriNo");
+    txtSeriNo_->setMaxLength(static_cast<int>(kAndonSerialLength));
+    column->addWidget(txtSeriNo_);
+    const auto button = [&](const char* name, const TextPair& text) {
+        auto* b = new QPushButton(qtext(g, text), box);
+        b->setObjectName(name);
+        column->addWidget(b);
+        return b;
+    };
+    QPushButton* direct = button("btnSetAdres", UDil::sAndonSetAddress);
+    QPushButton* random = button("btnSetAdresRandom", UDil::sAndonSetRandomAddress);
+    btnsetAdresSeriNo_ = button("btnsetAdresSeriNo", UDil::sAndonSetAddressBySerial);
+    column->addStretch(1);
+
+    lockWhileRunning(AndonAdres_);
+    lockWhileRunning(txtSeriNo_);
+    connect(AndonAdres_, &QSpinBox::valueChanged, this, [this] { refreshAddress(); });
+    connect(direct, &QPushButton::clicked, this, [this] { btnSetAdresClick(AndonAddressMode::Direct); });
+    connect(random, &QPushButton::clicked, this, [this] { btnSetAdresClick(AndonAddressMode::Random); });
+    connect(btnsetAdresSeriNo_, &QPushButton::clicked, this, &AndonPage::btnsetAdresSeriNoClick);
+    return box;
+}
+
+QWidget* AndonPage::makeParameterGroup() {
+    const ProjectGlobals& g = ctx_.g;
+    auto* box = new QGroupBox(qtext(g, UDil::sAndonParametersGroup), this);
+    box->setObjectName("GBAndonParameters");
+    auto* grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(qtext(g, UDil::sAndonMelody), box), 1, 0);
+    grid->addWidget(new QLabel(qtext(g, UDil::sAndonTimeOut), box), 2, 0);
+    QStringList melodyItems;
+    for (int m = 0; m <= kHighestMelody; ++m) melodyItems << QString::number(m);
+    for (int f = 1; f <= kAndonFunctions; ++f) {
+        grid->addWidget(new QLabel(QStringLiteral("Andon Function %1").arg(f), box), 0, f, Qt::AlignHCenter);
+        auto* melody = new QComboBox(box);
+        melody->setObjectName(QStringLiteral("melodi%1").arg(f));
+        melody->setEditable(true);
+        melody->addItems(melodyItems);
+        melody->setCurrentIndex(f);
+        grid->addWidget(melody, 1, f);
+        melodies_.push_back(melody);
+        auto* timeout = new ClampingSpinBox(1, f == 1 ? kFirstTimeoutMaximum : kTimeoutMaximum, 300, box);
+        timeout->setObjectName(QStringLiteral("TimeOut%1").arg(f));
+        timeout->setFixedWidth(kTimeoutWidth);
+        grid->addWidget(timeout, 2, f);
+        timeouts_.push_back(timeout);
+    }
+    const auto millisecondsRow = [&](int row, const TextPair& caption, const char* name) {
+        grid->addWidget(new QLabel(qtext(g, caption), box), row, 0, 1, 3);
+        auto* spin = new ClampingSpinBox(1, kMillisecondsMaximum, 1000, box);
+        spin->setObjectName(name);
+        spin->setFixedWidth(kTimeoutWidth);
+        grid->addWidget(spin, row, 3);
+        return spin;
+    };
+    MelodiSure_ = millisecondsRow(3, UDil::sAndonMelodyTime, "MelodiSure");
+    yansonsure_ = millisecondsRow(4, UDil::sAndonFlipFlopTime, "yansonsure");
+    auto* set = new QPushButton(qtext(g, UDil::sAndonSetParameters), box);
+    set->setObjectName("btnparametreAyarla");
+    grid->addWidget(set, 4, 5, 1, 3);
+    connect(set, &QPushButton::clicked, this, &AndonPage::btnparametreAyarlaClick);
+    return box;
+}
+
+QWidget* AndonPage::makeLampGrid() {
+    const AndonVariant v = variant();
+    auto* box = new QGroupBox(this);
+    box->setObjectName("GBLamps");
+    auto* grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(4);
+    grid->addWidget(new QLabel(QStringLiteral("Makine"), box), kHeaderRow, 0);
+    for (int m = 1; m <= kAndonMachines; ++m)
+        grid->addWidget(new QLabel(QString::number(m), box), kHeaderRow, m, Qt::AlignHCenter);
+    const int rows = v == AndonVariant::Zet ? kAndonFunctions : kSeriBits;
+    for (int row = 1; row <= rows; ++row)
+        grid->addWidget(new QLabel(QStringLiteral("Andon Function %1").arg(row), box), row, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Buzzer Value"), box), buzzerRow(v), 0);
+
+    // Every cell holds its lamp and, on the function rows, the check box of that output.
+    std::map<std::pair<int, int>, QHBoxLayout*> cells;
+    const auto cellAt = [&](Cell c) {
+        QHBoxLayout*& cell = cells[{c.row, c.column}];
+        if (!cell) {
+            cell = new QHBoxLayout;
+            cell->setSpacing(2);
+            grid->addLayout(cell, c.row, c.column, Qt::AlignHCenter);
+        }
+        return cell;
+    };
+    for (int lamp = 1; lamp <= andonLampCount(v); ++lamp) {
+        auto* shape = new QLabel(box);
+        shape->setObjectName(QStringLiteral("Shape%1").arg(lamp));
+        shape->setProperty("Tag", lamp);
+        shape->setFixedSize(kLampSize, kLampSize);
+        paintLamp(shape, false);
+        cellAt(lampCell(v, lamp))->insertWidget(0, shape);
+        lamps_.push_back(shape);
+    }
+    for (int n = 1; n <= andonOutputCount(v); ++n) {
+        auto* check = new QCheckBox(box);
+        check->setObjectName(QStringLiteral("cxCheckBox%1").arg(n));
+        check->setProperty("Tag", n);
+        cellAt(boxCell(v, n))->addWidget(check);
+        boxes_.push_back(check);
+        connect(check, &QCheckBox::toggled, this, [this, n](bool on) { outputChanged(n, on); });
+    }
+    grid->setColumnStretch(kAndonMachines + 1, 1);
+    grid->setRowStretch(buzzerRow(v) + 1, 1);
+    return box;
+}
+
+AndonParameters AndonPage::parameters() const {
+    AndonParameters p;
+    for (std::size_t f = 0; f < kAndonFunctions; ++f) {
+        p.melody[f] = andonMelodyFromText(melodies_[f]->currentText().toStdString(), static_cast<int>(f) + 1);
+        p.timeoutSeconds[f] = static_cast<std::uint16_t>(timeouts_[f]->value());
+    }
+    p.melodyMs = static_cast<std::uint16_t>(MelodiSure_->value());
+    p.flipFlopMs = static_cast<std::uint16_t>(yansonsure_->value());
+    return p;
+}
+
+void AndonPage::refreshAddress() { showVersions(watcher_.refreshIdentity(address())); }
+
+void AndonPage::statusTick() {
+    const AndonTick tick = watcher_.tick(address());
+    if (tick.versions) showVersions(*tick.versions);
+    showStatus(tick.statusText);
+    for (const AndonGroupChange& change : tick.changes) repaintGroup(change.group);
+}
+
+void AndonPage::repaintGroup(int group) {
+    const int lampsPerGroup = andonLampCount(variant()) / andonGroupCount(variant());
+    for (int lamp = group * lampsPerGroup + 1; lamp <= (group + 1) * lampsPerGroup; ++lamp)
+        paintLamp(lamps_[static_cast<std::size_t>(lamp - 1)], watcher_.lampLit(lamp));
+}
+
+void AndonPage::outputChanged(int box, bool on) {
+    runOnTerminal([&](UiHooks& ui) {
+        outputs_.change(ctx_.port, ui, address(), box, on);
+        return true;
+    });
+    // A no to the question (or a click while something else runs) leaves the box as the image has it.
+    const AndonOutputBit bit = andonOutputBit(variant(), box);
+    const bool held = (outputs_.image()[static_cast<std::size_t>(bit.byte)] >> bit.bit & 1u) != 0;
+    QCheckBox* check = boxes_[static_cast<std::size_t>(box - 1)];
+    const QSignalBlocker quiet(check);
+    check->setChecked(held);
+}
+
+void AndonPage::btnSetAdresClick(AndonAddressMode mode) {
+    const auto newAddress = static_cast<std::uint8_t>(AndonAdres_->value());
+    runOnTerminal([&](UiHooks& ui) {
+        setAndonAddress(ctx_.port, ui, address(), mode, newAddress);
+        return true;
+    });
+}
+
+void AndonPage::btnsetAdresSeriNoClick() {
+    const auto newAddress = static_cast<std::uint8_t>(AndonAdres_->value());
+    const std::string serial = txtSeriNo_->text().toStdString();
+    runOnTerminal([&](UiHooks& ui) {
+        ButtonCaptionUi onButton(ui, btnsetAdresSeriNo_);
+        searchAndonBySerial(ctx_.port, onButton, newAddress, serial);
+        return true;
+    });
+}
+
+void AndonPage::btnparametreAyarlaClick() {
+    const AndonParameters p = parameters();
+    runOnTerminal([&](UiHooks& ui) {
+        writeAndonParameters(ctx_.port, ui, address(), p);
+        return true;
+    });
+}
+
+void AndonPage::aPrmOkuExecute() {
+    TFAndonParametreOku dialog(ctx_, this);
+    runOnTerminal([&](UiHooks& ui) {
+        dialog.load(ui);
+        return true;
+    });
+    showDialog_(dialog);
+}
+
+TFAndon::TFAndon(AppContext& ctx, QWidget* parent)
+    : AndonPage(ctx, AndonVariant::Zet, "FAndon", parent) {}
+
+void TFAndon::Show(AppContext& ctx, int& state) {
+    TFAndon page(ctx);
+    state = page.runModal(state);
+}
+
+TFAndonSeri::TFAndonSeri(AppContext& ctx, QWidget* parent)
+    : AndonPage(ctx, AndonVariant::Seri, "FAndonSeri", parent) {}
+
+void TFAndonSeri::Show(AppContext& ctx, int& state) {
+    TFAndonSeri page(ctx);
+    state = page.runModal(state);
+}
+
+}  // namespace zet

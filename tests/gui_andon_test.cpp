@@ -1,0 +1,160 @@
+// The Andon pages driven offscreen on the demo line with an Andon terminal of their own: the controls of
+// both variants, an output box with the question before the first change and the lamps it lights, a
+// failed status read in the Seri variant, the serial-number search on its button, and the parameter
+// block written and shown by the read-back dialog.
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "gui/pages/parameters/Andon.h"
+#include "gui/pages/parameters/AndonParametreOku.h"
+#include "gui/shell/ClampingSpinBox.h"
+#include "gui/shell/QtText.h"
+#include "support/GuiTestSupport.h"
+
+namespace zet {
+namespace {
+
+using test::child;
+using test::trigger;
+
+constexpr int kAndonAddress = 33;  // free on the demo line
+constexpr int kNobody = 99;
+const char* const kSerial = "A00000033";
+
+class AndonPagesTest : public test::DemoLineGuiTest {
+protected:
+    AndonPagesTest() {
+        sim::TerminalState s = sim::defaultTerminal(sim::Model::Andon, kAndonAddress, 115200);
+        s.serialNumber = kSerial;
+        andon_ = &line->add(std::move(s));
+        g.targetAddress = kAndonAddress;
+    }
+    sim::TerminalState& andon() { return andon_->state(); }
+    static bool lit(const QWidget& page, int lamp) {
+        return child<QLabel>(page, qPrintable(QStringLiteral("Shape%1").arg(lamp)))->property("lit").toBool();
+    }
+    static QCheckBox* box(const QWidget& page, int n) {
+        return child<QCheckBox>(page, qPrintable(QStringLiteral("cxCheckBox%1").arg(n)));
+    }
+
+private:
+    sim::SimTerminal* andon_ = nullptr;
+};
+
+TEST_F(AndonPagesTest, TheZetPageSwitchesAnOutputAfterItsQuestionAndShowsItsLamps) {
+    TFAndon page(ctx);
+    page.show();
+    EXPECT_EQ(page.windowTitle(), "Andon");
+    EXPECT_EQ(page.findChildren<QLabel*>(QRegularExpression("^Shape\\d+$")).size(), 160);
+    EXPECT_EQ(page.findChildren<QCheckBox*>(QRegularExpression("^cxCheckBox\\d+$")).size(), 140);
+    EXPECT_EQ(child<QSpinBox>(page, "spnAdres")->minimum(), 0);
+    EXPECT_EQ(page.findChild<QTimer*>("Timer1")->interval(), 200);
+    EXPECT_EQ(child<QLabel>(page, "lblhw")->text(), "ANDONZET1.0") << "the page identifies its terminal when it opens";
+
+    // A no: the box goes back and nothing is sent.
+    recorder.answers = {kAnswerNo};
+    box(page, 10)->setChecked(true);
+    EXPECT_FALSE(box(page, 10)->isChecked());
+    EXPECT_TRUE(andon().basic.andonOutputs.empty());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text,
+              "Çıkışlar ilk kez değiştiriliyor: burada işaretli olmayan bütün Andon çıkışları kapanacak.\r"
+              "Devam Etmek İstediğinizden Emin Misiniz?");
+
+    // Machine 2, Andon Function 3: the terminal lights its lamp and machine 2's buzzer.
+    recorder.answers = {kAnswerYes};
+    box(page, 10)->setChecked(true);
+    EXPECT_TRUE(box(page, 10)->isChecked());
+    std::vector<std::uint8_t> expected(20, 0);
+    expected[1] = 0b100;
+    EXPECT_EQ(andon().basic.andonOutputs, expected);
+    page.Timer1Timer();
+    EXPECT_EQ(child<QLineEdit>(page, "txtStatus")->text(), "Single - Tamam");
+    EXPECT_TRUE(lit(page, 10));
+    EXPECT_TRUE(lit(page, 31));
+    EXPECT_FALSE(lit(page, 11));
+
+    // Lamps go out when the terminal stops answering.
+    child<QSpinBox>(page, "spnAdres")->setValue(kNobody);
+    page.Timer1Timer();
+    EXPECT_FALSE(lit(page, 10));
+    EXPECT_EQ(recorder.messages.size(), 2u) << "the later change asked nothing";
+}
+
+TEST_F(AndonPagesTest, TheSeriPageKeepsItsLampsThroughAFailedStatusRead) {
+    andon().basic.andonLayout = sim::AndonLampLayout::MachineBytes;
+    TFAndonSeri page(ctx);
+    page.show();
+    EXPECT_EQ(page.findChildren<QLabel*>(QRegularExpression("^Shape\\d+$")).size(), 168);
+    EXPECT_EQ(page.findChildren<QCheckBox*>(QRegularExpression("^cxCheckBox\\d+$")).size(), 160);
+    EXPECT_EQ(page.findChild<QTimer*>("Timer1")->interval(), 8);
+
+    recorder.answers = {kAnswerYes};
+    box(page, 9)->setChecked(true);  // bit 0 of byte 1: machine 2
+    EXPECT_EQ(page.outputImage()[1], 0x01);
+    page.Timer1Timer();
+    EXPECT_TRUE(lit(page, 17));
+    EXPECT_TRUE(lit(page, 1)) << "the buzzer byte";
+
+    child<QSpinBox>(page, "spnAdres")->setValue(kNobody);
+    page.Timer1Timer();
+    EXPECT_EQ(child<QLineEdit>(page, "txtStatus")->text(), qs(ResultText(g, kResultNoAnswer)));
+    EXPECT_TRUE(lit(page, 17)) << "a failed status read draws nothing";
+}
+
+TEST_F(AndonPagesTest, TheSerialSearchShowsItsProgressOnTheButton) {
+    TFAndon page(ctx);
+    page.show();
+    child<QSpinBox>(page, "AndonAdres")->setValue(60);
+    auto* search = child<QPushButton>(page, "btnsetAdresSeriNo");
+    EXPECT_EQ(search->text(), "Seri No ile Yeni Adrese Ayarla");
+
+    child<QLineEdit>(page, "txtSeriNo")->setText("A0000003");
+    search->click();
+    EXPECT_EQ(recorder.texts(), (std::vector<QString>{"Hatalı ZET Serino girişi...\r\nZET SeriNo 9 hane olmalı."}));
+
+    child<QLineEdit>(page, "txtSeriNo")->setText(kSerial);
+    search->click();
+    EXPECT_EQ(recorder.texts().back(), "Adres Ayarlandı");
+    EXPECT_EQ(recorder.messages.back().title, "Bilgi");
+    EXPECT_EQ(search->text(), "33 - Verilen Seri No ile Adres Ayarla");
+    EXPECT_EQ(andon().address, 60);
+    EXPECT_TRUE(page.statusTimerActive());
+}
+
+TEST_F(AndonPagesTest, TheParameterBlockIsWrittenAndShownByTheReadBackDialog) {
+    TFAndon page(ctx);
+    page.show();
+    child<QSpinBox>(page, "TimeOut1")->setValue(45);
+    child<QComboBox>(page, "melodi2")->setEditText("x");  // not a melody: the function's own number
+    child<QComboBox>(page, "melodi3")->setCurrentIndex(0);
+    child<QSpinBox>(page, "yansonsure")->setValue(250);
+    child<QPushButton>(page, "btnparametreAyarla")->click();
+    EXPECT_TRUE(recorder.messages.empty());
+
+    std::map<QString, QString> shown;
+    page.setDialogShower([&](QDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Andon ZET Parametreleri");
+        for (const char* name : {"melodi1", "melodi2", "melodi3", "TimeOut1", "TimeOut2", "MelodiCalma", "YanSon"})
+            shown[name] = child<QLabel>(dialog, name)->text();
+    });
+    trigger(page, "aPrmOku");
+    EXPECT_EQ(shown, (std::map<QString, QString>{{"melodi1", "1"}, {"melodi2", "2"}, {"melodi3", "0"}, {"TimeOut1", "45"},
+                                                 {"TimeOut2", "300"}, {"MelodiCalma", "1000"}, {"YanSon", "250"}}));
+
+    // A terminal that does not answer: its result text, and every value stays "-1".
+    child<QSpinBox>(page, "spnAdres")->setValue(kNobody);
+    trigger(page, "aPrmOku");
+    EXPECT_EQ(shown["TimeOut1"], "-1");
+    EXPECT_EQ(shown["YanSon"], "-1");
+    EXPECT_EQ(recorder.messages.size(), 1u);
+}
+
+}  // namespace
+}  // namespace zet
