@@ -2,6 +2,7 @@
 // Widgets made with the object name the tests and the pictures find them by.
 
 #include <QLabel>
+#include <QPushButton>
 #include <QString>
 
 namespace zet {
@@ -10,6 +11,12 @@ inline QLabel* namedLabel(const char* name, const QString& text, QWidget* parent
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
+}
+
+inline QPushButton* namedButton(const char* name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
 }
 
 }  // namespace zet

@@ -44,8 +44,7 @@ TFNVRAM2::TFNVRAM2(AppContext& ctx, QWidget* parent) : TerminalPage(ctx, "FNVRAM
     }
     auto* buttons = new QHBoxLayout;
     const auto button = [&](const char* name, const TextPair& text) {
-        auto* b = new QPushButton(qtext(g, text), box);
-        b->setObjectName(name);
+        QPushButton* b = namedButton(name, qtext(g, text), box);
         buttons->addWidget(b);
         return b;
     };

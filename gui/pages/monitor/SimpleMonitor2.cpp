@@ -51,12 +51,6 @@ QLineEdit* readOnlyField(const QString& objectName, QWidget* parent) {
     return field;
 }
 
-QPushButton* namedButton(const char* objectName, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    return button;
-}
-
 QGroupBox* namedGroup(const char* objectName, const QString& title, QWidget* parent) {
     auto* box = new QGroupBox(title, parent);
     box->setObjectName(objectName);

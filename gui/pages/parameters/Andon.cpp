@@ -107,8 +107,7 @@ QWidget* AndonPage::makeAddressGroup() {
     txtSeriNo_->setMaxLength(static_cast<int>(kAndonSerialLength));
     column->addWidget(txtSeriNo_);
     const auto button = [&](const char* name, const TextPair& text) {
-        auto* b = new QPushButton(qtext(g, text), box);
-        b->setObjectName(name);
+        QPushButton* b = namedButton(name, qtext(g, text), box);
         column->addWidget(b);
         return b;
     };
@@ -160,8 +159,7 @@ QWidget* AndonPage::makeParameterGroup() {
     };
     MelodiSure_ = millisecondsRow(3, UDil::sAndonMelodyTime, "MelodiSure");
     yansonsure_ = millisecondsRow(4, UDil::sAndonFlipFlopTime, "yansonsure");
-    auto* set = new QPushButton(qtext(g, UDil::sAndonSetParameters), box);
-    set->setObjectName("btnparametreAyarla");
+    QPushButton* set = namedButton("btnparametreAyarla", qtext(g, UDil::sAndonSetParameters), box);
     grid->addWidget(set, 4, 5, 1, 3);
     connect(set, &QPushButton::clicked, this, &AndonPage::btnparametreAyarlaClick);
     return box;
