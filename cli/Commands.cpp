@@ -301,6 +301,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addMonitorCommand(app, set);
     addGraphCommand(app, set);
     addRemoteCommand(app, set);
+    addAndonCommands(app, set);
 }
 
 }  // namespace zet::cli

@@ -14,6 +14,7 @@
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/pages/loading/ItLists.h"
+#include "core/pages/parameters/AndonLayout.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet::cli {
@@ -110,6 +111,13 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set);
 // the prompts on `prompt`. Returns why it cannot be used (not 1..8 digits, two entries that differ, no
 // terminal to type on) with `password` emptied, or empty.
 std::string readNewPassword(bool fromStdin, int inFd, std::ostream& prompt, std::string& password);
+
+// andon lamps, outputs, address, params read and params write: the Andon page's work on one Andon terminal.
+void addAndonCommands(CLI::App& app, CommandSet& set);
+// The lit lamps (1-based, ascending) as a technician reads them: a line per machine with its lit functions
+// ("machine 2: function 3, buzzer"); in the Seri layout the buzzer byte's and each machine's bits
+// ("buzzer byte: bit 3", "machine 4: bit 1, bit 8"). "no lamp lit" when none is.
+std::vector<std::string> andonLampLines(AndonVariant variant, const std::vector<int>& litLamps);
 
 // test full and test keypad: the full production test and the keypad test of one terminal.
 void addFullTestCommands(CLI::App& app, CommandSet& set);
