@@ -15,7 +15,6 @@
 namespace zet::test {
 namespace {
 
-constexpr int kUnknownCommand = 4;
 
 ProgramRun zetctl(const ZetsimProcess& sim, const TempDir& home, std::vector<std::string> args) {
     args.insert(args.begin(), {programPath("zetctl").string(), "--port", sim.devicePath(), "--lang", "en"});
@@ -63,8 +62,6 @@ TEST_F(ZetctlAndonTest, LampsShowTheOutputThePcSwitchedOn) {
 
 TEST_F(ZetctlAndonTest, TheParameterBlockWrittenIsReadBack) {
     const ProgramRun write = run({"--json", "andon", "params", "write", "30", "--TimeOut1", "45"});
-    if (jsonOf(write)["result"] == kUnknownCommand)
-        GTEST_SKIP() << "the simulated Andon terminal does not take FRAM commands yet (unknown command)";
     ASSERT_EQ(write.exitCode, 0) << write.out << write.err;
 
     const ProgramRun read = run({"andon", "params", "read", "30"});
