@@ -32,8 +32,8 @@ std::unique_ptr<SimLine> lineOf(const std::string& scenario) {
 
 class AndonTerminal : public test::SimPortTest {
 protected:
-    // Puts the terminals of a scenario's "terminals" list on the line, with the line's faults. The first request to a
-    // terminal switches it on; the tests send it at `switchedOn`.
+    // Puts the terminals of a scenario's "terminals" list on the line, with the line's faults. The first
+    // request to a terminal switches it on; the tests send it at `switchedOn`.
     void load(const std::string& terminals, const std::string& lineFaults = "{}") {
         auto parsed = lineOf(R"({"faults": )" + lineFaults + R"(, "terminals": )" + terminals + "}");
         ASSERT_NE(parsed, nullptr);
@@ -41,8 +41,7 @@ protected:
         ASSERT_EQ(port.PreparePort(), 0);
         switchedOn = clock.now();
     }
-    // One lamp (1..24) a bit of each status word's low 24 bits: lamp k is bit (k - 1) mod 24 of word
-    // 1 + (k - 1) div 24.
+    // The lamps the last poll showed: lamp k is bit (k - 1) mod 24 of status word 1 + (k - 1) div 24.
     std::set<int> litLamps() const {
         std::set<int> lit;
         for (int k = 1; k <= 168; ++k)
