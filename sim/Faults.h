@@ -17,6 +17,10 @@ struct Faults {
     int answerDelayMs = 0;              // extra time before the answer starts
     int unplugAfterRequests = -1;       // stops answering after this many requests (-1: never)
     int restartSilenceMs = 0;           // after a restart (command 9) the terminal is deaf this long
+    // The terminal sends its answer twice, back to back, as terminals answering a serial-number search may.
+    double duplicateAnswerRate = 0;
+    // The status read (command 70) goes out with a damaged check value; other answers are sound.
+    double failingPollRate = 0;
 };
 
 }  // namespace zet::sim

@@ -12,6 +12,7 @@
 #include "core/shell/CodePage1254.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/SmallFile.h"
+#include "sim/AndonCalls.h"
 #include "sim/devices/LabelPrinter.h"
 #include "sim/devices/OsdUnit.h"
 #include "sim/devices/TestCard.h"
@@ -24,6 +25,8 @@ using Json = nlohmann::json;
 
 // A line has addresses 1..255 (and 0); a scenario of more terminals cannot be meant.
 constexpr std::size_t kMaxTerminals = 255;
+// Scripted moments in milliseconds: some 35 years, beyond any run.
+constexpr long long kMaxScriptMs = 1LL << 40;
 // Far beyond any counter input a terminal has, and small enough that a day of counting stays exact.
 constexpr double kMaxCountsPerSecond = 100000;
 // The most characters a FIFO record's text carries.
@@ -106,7 +109,8 @@ Faults readFaults(const Json& given, const std::string& where, bool ofTerminal =
     if (ofTerminal && j.is_object())
         for (const char* key : kHardwareFaults) j.erase(key);
     onlyKeys(j, where, {"requestLossRate", "lossRate", "strayBytesRate", "strayBytes", "damagedCheckValueRate", "wrongAddressComplementRate",
-                        "answerDelayMs", "unplugAfterRequests", "restartSilenceMs"});
+                        "answerDelayMs", "unplugAfterRequests", "restartSilenceMs", "duplicateAnswerRate",
+                        "failingPollRate"});
     Faults f;
     if (j.contains("requestLossRate")) f.requestLossRate = rateIn(j["requestLossRate"], where + ".requestLossRate");
     if (j.contains("lossRate")) f.lossRate = rateIn(j["lossRate"], where + ".lossRate");
@@ -122,6 +126,9 @@ Faults readFaults(const Json& given, const std::string& where, bool ofTerminal =
         f.unplugAfterRequests = static_cast<int>(integerIn(j["unplugAfterRequests"], where + ".unplugAfterRequests", -1, 1 << 30));
     if (j.contains("restartSilenceMs"))
         f.restartSilenceMs = static_cast<int>(integerIn(j["restartSilenceMs"], where + ".restartSilenceMs", 0, 600000));
+    if (j.contains("duplicateAnswerRate"))
+        f.duplicateAnswerRate = rateIn(j["duplicateAnswerRate"], where + ".duplicateAnswerRate");
+    if (j.contains("failingPollRate")) f.failingPollRate = rateIn(j["failingPollRate"], where + ".failingPollRate");
     return f;
 }
 
@@ -265,7 +272,7 @@ OperatorScript readOperator(const Json& j, const std::string& where) {
             onlyKeys(e, at, {"at", "key", "entry", "inputs", "counter", "add"});
             if (!e.contains("at")) fail(at, "needs \"at\" (milliseconds after switching on)");
             OperatorEvent event;
-            event.at = std::chrono::milliseconds(integerIn(e["at"], at + ".at", 0, 1LL << 40));
+            event.at = std::chrono::milliseconds(integerIn(e["at"], at + ".at", 0, kMaxScriptMs));
             if (e.contains("key")) {
                 event.kind = OperatorEvent::Kind::PressKey;
                 event.value = static_cast<int>(integerIn(e["key"], at + ".key", 0, 255));
@@ -322,10 +329,52 @@ std::shared_ptr<TestCard> readTestCard(const Json& j, const std::string& where) 
     return std::make_shared<TestCard>(f);
 }
 
+AndonLampLayout readAndonLayout(const Json& v, const std::string& where) {
+    if (v.is_string()) {
+        const std::string layout = v.get<std::string>();
+        if (layout == "machineGroups") return AndonLampLayout::MachineGroups;
+        if (layout == "machineBytes") return AndonLampLayout::MachineBytes;
+    }
+    fail(where, "must be \"machineGroups\" or \"machineBytes\"");
+}
+
+// One lamp change: {"at": ms, "machine": 1..20, "function": 1..8, "lit": BOOL}, every entry given.
+AndonLampChange readLampChange(const Json& j, const std::string& where, std::chrono::milliseconds repeat) {
+    onlyKeys(j, where, {"at", "machine", "function", "lit"});
+    if (!j.contains("at") || !j.contains("machine") || !j.contains("function") || !j.contains("lit"))
+        fail(where, "needs \"at\", \"machine\", \"function\" and \"lit\"");
+    AndonLampChange change;
+    change.at = std::chrono::milliseconds(integerIn(j["at"], where + ".at", 0, kMaxScriptMs));
+    if (repeat.count() > 0 && change.at >= repeat)
+        fail(where + ".at", std::to_string(change.at.count()) + " is not before the repeat (" +
+                                std::to_string(repeat.count()) + " ms)");
+    change.machine = static_cast<std::uint8_t>(
+        integerIn(j["machine"], where + ".machine", 1, static_cast<long long>(BasicState::kMachines)));
+    change.function = static_cast<std::uint8_t>(integerIn(j["function"], where + ".function", 1, kAndonFunctionBits));
+    change.lit = flag(j["lit"], where + ".lit");
+    return change;
+}
+
+// An Andon terminal's lamps: {"layout", "lamps": [changes], "repeat": ms (0: once)}.
+AndonCallScript readAndon(const Json& j, const std::string& where, BasicState& basic) {
+    onlyKeys(j, where, {"layout", "lamps", "repeat"});
+    if (j.contains("layout")) basic.andonLayout = readAndonLayout(j["layout"], where + ".layout");
+    std::chrono::milliseconds repeat{0};
+    if (j.contains("repeat")) repeat = std::chrono::milliseconds(integerIn(j["repeat"], where + ".repeat", 0, kMaxScriptMs));
+    std::vector<AndonLampChange> changes;
+    if (j.contains("lamps")) {
+        const Json& lamps = j["lamps"];
+        if (!lamps.is_array()) fail(where + ".lamps", "must be a list");
+        for (std::size_t i = 0; i < lamps.size(); ++i)
+            changes.push_back(readLampChange(lamps[i], where + ".lamps[" + std::to_string(i) + "]", repeat));
+    }
+    return AndonCallScript(std::move(changes), repeat);
+}
+
 void readTerminal(const Json& j, const std::string& where, SimLine& line) {
     onlyKeys(j, where, {"address", "baud", "model", "hardwareIdentity", "softwareIdentity", "itVersion", "serialNumber",
                         "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator", "osd", "printer",
-                        "testCard", "clockLine"});
+                        "testCard", "clockLine", "andon"});
     if (!j.contains("address")) fail(where, "needs an \"address\"");
     const auto address = static_cast<std::uint8_t>(integerIn(j["address"], where + ".address", 1, 255));
     std::uint32_t baud = 115200;
@@ -354,6 +403,11 @@ void readTerminal(const Json& j, const std::string& where, SimLine& line) {
         t.basic.clockLine = static_cast<std::uint8_t>(
             integerIn(j["clockLine"], where + ".clockLine", 0, static_cast<long long>(BasicState::kDisplayLines)));
     if (j.contains("memory")) readMemory(j["memory"], where + ".memory", t.memory);
+    AndonCallScript calls;
+    if (j.contains("andon")) {
+        if (model != Model::Andon) fail(where + ".andon", "only a terminal of model \"andon\" has lamps");
+        calls = readAndon(j["andon"], where + ".andon", t.basic);
+    }
     // The serial port takes one device.
     if (j.contains("osd") + j.contains("printer") + j.contains("testCard") > 1)
         fail(where, "has one serial port: \"osd\", \"printer\" or \"testCard\", not two");
@@ -364,6 +418,7 @@ void readTerminal(const Json& j, const std::string& where, SimLine& line) {
     if (j.contains("faults")) readHardwareFaults(j["faults"], where + ".faults", t);
     SimTerminal& terminal = line.add(std::move(t), faults);
     if (j.contains("operator")) terminal.setOperator(readOperator(j["operator"], where + ".operator"));
+    terminal.setAndonCalls(std::move(calls));
 }
 
 std::unique_ptr<SimLine> buildLine(const Json& j, const std::string& name) {
@@ -449,7 +504,25 @@ const std::string& demoScenarioText() {
     { "address": 12, "model": "5.0", "setupMode": true },
     { "address": 20, "model": "5.0", "serialNumber": "K50000201" },
     { "address": 20, "model": "5.0", "serialNumber": "K50000202" },
-    { "address": 30, "model": "andon" },
+    { "address": 30, "model": "andon", "serialNumber": "A00000030",
+      "andon": { "layout": "machineGroups", "repeat": 20000, "lamps": [
+        { "at": 2000, "machine": 2, "function": 3, "lit": true },
+        { "at": 4000, "machine": 5, "function": 1, "lit": true },
+        { "at": 6000, "machine": 11, "function": 7, "lit": true },
+        { "at": 9000, "machine": 2, "function": 3, "lit": false },
+        { "at": 11000, "machine": 2, "function": 1, "lit": true },
+        { "at": 13000, "machine": 5, "function": 1, "lit": false },
+        { "at": 14000, "machine": 17, "function": 4, "lit": true },
+        { "at": 16000, "machine": 11, "function": 7, "lit": false },
+        { "at": 18000, "machine": 2, "function": 1, "lit": false },
+        { "at": 19000, "machine": 17, "function": 4, "lit": false } ] } },
+    { "address": 31, "model": "andon", "serialNumber": "A00000031",
+      "andon": { "layout": "machineBytes", "repeat": 10000, "lamps": [
+        { "at": 1000, "machine": 1, "function": 8, "lit": true },
+        { "at": 3000, "machine": 3, "function": 2, "lit": true },
+        { "at": 6000, "machine": 1, "function": 8, "lit": false },
+        { "at": 8000, "machine": 3, "function": 2, "lit": false } ] },
+      "faults": { "failingPollRate": 0.1 } },
     { "address": 40, "model": "5.0",
       "faults": { "lossRate": 0.15, "damagedCheckValueRate": 0.1, "strayBytesRate": 0.05 } },
     { "address": 41, "model": "5.0",

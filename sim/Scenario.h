@@ -14,6 +14,8 @@
 //       "faults": { "requestLossRate": 0, "lossRate": 0.1, "strayBytesRate": 0, "strayBytes": [0, 85],
 //                   "damagedCheckValueRate": 0, "wrongAddressComplementRate": 0,
 //                   "answerDelayMs": 0, "unplugAfterRequests": -1, "restartSilenceMs": 0,
+//                   "duplicateAnswerRate": 0,                // the answer goes out twice, back to back
+//                   "failingPollRate": 0,                    // a poll (70) answer's check value is damaged
 //                   // the terminal's own hardware (not in the line's faults):
 //                   "stuckFlashAddressLine": 12, "nvramByteDoesNotHold": 3, "deadKey": 43 },
 //       "memory": { "nvram": [1,2,3,4,5,6,7,8],
@@ -26,10 +28,17 @@
 //                                                                                 // each key read asks for
 //                     "events": [ { "at": 1000, "key": 13 }, { "at": 2000, "entry": "1234" },
 //                                 { "at": 500, "inputs": 3 }, { "at": 100, "counter": 1, "add": 5 } ] },
-//       "osd": { "version": "OSDZET 1.05" } } ] }              // an OSD unit on the serial port (or true),
+//       "osd": { "version": "OSDZET 1.05" },                 // an OSD unit on the serial port (or true),
 //                                                            // or "printer": true, a label printer, or
 //                                                            // "testCard": true or { "rxTxShort": false,
 //                                                            //   "deadRelay": 3, "missesPulseOn": 2 }
+//       // model "andon" only: how its status words lay the lamps out, and the calls on its shop floor
+//       // lighting (or putting out) function 1..8 of machine 1..20, "at" on the operator's clock;
+//       // "repeat" > 0 starts the calls over that often (every "at" before it). The status words show
+//       // a lamp lit by the PC's function outputs (254) or by a call.
+//       "andon": { "layout": "machineGroups",                 // or "machineBytes"
+//                  "lamps": [ { "at": 2000, "machine": 2, "function": 3, "lit": true } ],
+//                  "repeat": 20000 } } ] }
 
 #include <filesystem>
 #include <memory>
@@ -46,12 +55,14 @@ std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::st
 
 // The demo line: 5.0 terminals at 1..6 at 115,200 bit/s, one of each parameter family (software 5.41,
 // 5.30 with an OSD unit on its serial port, 5.27, hardware 4.0 with 5.27, 5.41 again, 5.10); a 2.1
-// terminal at 7 at 19,200; a terminal in setup mode at 12; two terminals on address 20; an Andon terminal at 30; a noisy terminal at 40;
-// and at 41 a terminal that never answers but puts noise on the line. Terminals 1 and 3 show their clock
-// on display line 8, so a remote-access mirror of them has a screen that changes. At 10 and 11 two newly
-// built 5.0 terminals (software 5.67) wait for their production test with a test card and a keypad
-// tester; the card at 11 has a dead relay on input 3. The FIFOs of 6 (software 5.10, fixed record layout)
-// and 10 (flexible layout) hold a few production records; the third record of 6 has a wrong check byte.
+// terminal at 7 at 19,200; a terminal in setup mode at 12; two terminals on address 20; Andon terminals
+// at 30 (lamps in machine groups) and 31 (a byte a machine, one poll in ten failing), whose machines
+// call on a 20 s and a 10 s round; a noisy terminal at 40; and at 41 a terminal that never answers but
+// puts noise on the line. Terminals 1 and 3 show their clock on display line 8, so a remote-access
+// mirror of them has a screen that changes. At 10 and 11 two newly built 5.0 terminals (software 5.67)
+// wait for their production test with a test card and a keypad tester; the card at 11 has a dead relay
+// on input 3. The FIFOs of 6 (software 5.10, fixed record layout) and 10 (flexible layout) hold a few
+// production records; the third record of 6 has a wrong check byte.
 const std::string& demoScenarioText();
 std::unique_ptr<SimLine> demoLine();
 

@@ -64,7 +64,7 @@ void SimLine::answerRequest(const RequestFrameReader::Request& request, std::uin
     for (auto& terminal : terminals_) {
         // A terminal at another rate hears noise, not this request.
         if (terminal->baud() != pcBaud || terminal->address() != request.address) continue;
-        auto wire = terminal->respond(request.data, at);
+        auto wire = terminal->respond(request.data, at, settings_.faults);
         if (!wire) continue;
         const Faults& line = settings_.faults;
         if (chance(line.lossRate)) continue;

@@ -76,6 +76,7 @@ void SimTerminal::advanceTo(const SimNow& now) {
             break;
         }
     }
+    b.andonCalls = andonCalls_.lampsAt(sinceOn);
     if (promptedKey_ && promptedKey_->first <= now.mono) {
         pressOnKeypad(promptedKey_->second);
         promptedKey_.reset();
@@ -112,7 +113,8 @@ std::optional<SimAnswer> SimTerminal::answer(std::span<const std::uint8_t> reque
     return a;
 }
 
-std::optional<std::vector<std::uint8_t>> SimTerminal::respond(std::span<const std::uint8_t> request, const SimNow& now) {
+std::optional<std::vector<std::uint8_t>> SimTerminal::respond(std::span<const std::uint8_t> request, const SimNow& now,
+                                                              const Faults& lineFaults) {
     ++requestsHeard_;
     if (faults_.unplugAfterRequests >= 0 && requestsHeard_ > faults_.unplugAfterRequests) return std::nullopt;
     if (deafUntil_ && now.mono < *deafUntil_) return std::nullopt;
@@ -130,14 +132,22 @@ std::optional<std::vector<std::uint8_t>> SimTerminal::respond(std::span<const st
     const std::uint8_t* extra = a->extra ? &*a->extra : nullptr;
     std::vector<std::uint8_t> frame = buildAnswerFrame(askedAt, a->status, extra, a->data);
     if (chance(faults_.wrongAddressComplementRate)) frame[2] ^= 0x01;
-    if (chance(faults_.damagedCheckValueRate)) {
+    // A failing status read goes out damaged as any damaged answer does.
+    const bool failingPoll = request[0] == cmd::kPoll && eitherChance(faults_.failingPollRate, lineFaults.failingPollRate);
+    if (chance(faults_.damagedCheckValueRate) || failingPoll) {
         // Without a data part there is no check value; the status complement takes the damage.
         frame[a->data.empty() ? 4 : frame.size() - 1] ^= 0x01;
     }
     std::vector<std::uint8_t> wire = stuffFrame(frame);
+    if (eitherChance(faults_.duplicateAnswerRate, lineFaults.duplicateAnswerRate)) {
+        const std::vector<std::uint8_t> once = wire;
+        wire.insert(wire.end(), once.begin(), once.end());
+    }
     wire.insert(wire.begin(), noise.begin(), noise.end());
     return wire;
 }
+
+bool SimTerminal::eitherChance(double own, double line) { return chance(1 - (1 - own) * (1 - line)); }
 
 Clock::duration SimTerminal::answerDelay() const { return std::chrono::milliseconds(faults_.answerDelayMs); }
 

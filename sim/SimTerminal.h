@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "sim/AndonCalls.h"
 #include "sim/Faults.h"
 #include "sim/Operator.h"
 #include "sim/SimTypes.h"
@@ -26,12 +27,17 @@ public:
     std::uint32_t baud() const { return state_.baud; }
 
     void setOperator(OperatorScript script) { operator_ = std::move(script); }
-    // Applies what the scripted operator did up to `now`.
+    // The calls on an Andon terminal's shop floor, on the operator's clock.
+    void setAndonCalls(AndonCallScript script) { andonCalls_ = std::move(script); }
+    // Applies what the scripted operator and the floor's calls did up to `now`.
     void advanceTo(const SimNow& now);
 
     // A request for this terminal's address with a good check value. Returns the answer as it goes on
     // the wire (framed, stuffed, with this terminal's faults), or nothing when the terminal is silent.
-    std::optional<std::vector<std::uint8_t>> respond(std::span<const std::uint8_t> request, const SimNow& now);
+    // The line's faults that are a terminal's doing (a doubled answer, a failing poll) strike every
+    // terminal at the line's rate as well; each terminal draws them from its own sequence.
+    std::optional<std::vector<std::uint8_t>> respond(std::span<const std::uint8_t> request, const SimNow& now,
+                                                     const Faults& lineFaults = {});
     // The answer a working terminal gives, before framing and faults.
     std::optional<SimAnswer> answer(std::span<const std::uint8_t> request, const SimNow& now);
     // How long after a request the answer starts.
@@ -45,12 +51,15 @@ public:
 
 private:
     bool chance(double rate);
+    // One draw for a fault of the terminal's own and the line's rate of it together.
+    bool eitherChance(double own, double line);
     // A key pressed on the membrane keypad; a dead key makes no contact.
     void pressOnKeypad(std::uint8_t code);
 
     TerminalState state_;
     Faults faults_;
     OperatorScript operator_;
+    AndonCallScript andonCalls_;
     std::mt19937 random_;
     int requestsHeard_ = 0;
     std::vector<std::uint8_t> commandsTaken_;

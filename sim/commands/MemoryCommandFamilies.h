@@ -34,8 +34,9 @@ inline std::uint32_t u32be(std::span<const std::uint8_t> a, std::size_t at) {
 }  // namespace request
 
 // Terminals with flash, FRAM and NVRAM: the 5.0 series and the 3.0 series. The 2.1 series has only its
-// EEPROM; an Andon terminal keeps none of these memories.
+// EEPROM; an Andon terminal only its FRAM, which holds its parameter block.
 inline bool hasFlashMemories(Model model) { return model == Model::Zet50 || model == Model::Zet30; }
+inline bool hasFram(Model model) { return hasFlashMemories(model) || model == Model::Andon; }
 
 inline std::optional<SimAnswer> answerStatus(std::uint8_t status) { return statusOnly(status); }
 

@@ -145,7 +145,7 @@ Answer nvram(SimTerminal& t, Args args, const SimNow&) {
 // 251: 16-bit address, n (1..64), n bytes.
 Answer writeFram(SimTerminal& t, Args args, const SimNow&) {
     TerminalState& s = t.state();
-    if (!hasFlashMemories(s.model)) return answerStatus(kStatusUnknownCommand);
+    if (!hasFram(s.model)) return answerStatus(kStatusUnknownCommand);
     constexpr std::size_t kHeader = kShortAddressBytes + 1;
     if (args.size() <= kHeader) return answerStatus(kStatusBadParameter);
     const std::size_t address = request::u16le(args, 0);
@@ -160,7 +160,7 @@ Answer writeFram(SimTerminal& t, Args args, const SimNow&) {
 // 253: 16-bit address, count (1..64).
 Answer readFram(SimTerminal& t, Args args, const SimNow&) {
     TerminalState& s = t.state();
-    if (!hasFlashMemories(s.model)) return answerStatus(kStatusUnknownCommand);
+    if (!hasFram(s.model)) return answerStatus(kStatusUnknownCommand);
     if (args.size() != kShortAddressBytes + 1) return answerStatus(kStatusBadParameter);
     const std::size_t address = request::u16le(args, 0);
     const std::size_t count = args[kShortAddressBytes];

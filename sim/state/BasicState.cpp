@@ -227,6 +227,7 @@ std::array<std::int32_t, BasicState::kLampWords> BasicState::lampWords() const {
     std::array<std::uint8_t, kLampWords * kLampBytesPerWord> stream{};
     std::array<std::uint8_t, kMachines> machines{};
     std::copy_n(andonOutputs.begin(), std::min(andonOutputs.size(), kMachines), machines.begin());
+    for (std::size_t m = 0; m < kMachines; ++m) machines[m] |= andonCalls[m];
     if (andonLayout == AndonLampLayout::MachineBytes) layLampsByMachineBytes(machines, stream);
     else layLampsByMachineGroups(machines, stream);
 

@@ -116,8 +116,10 @@ struct BasicState {
     std::string ps2Typed;                   // PS/2 keyboard text being collected
     std::deque<std::string> ps2Texts;       // PS/2 texts ready for the PC
 
-    // Andon: the function outputs the PC set (command 254), one byte per machine.
+    // Andon: the function outputs the PC set (command 254), one byte per machine, and the lamps the
+    // operators' calls on the shop floor lit. A lamp is lit by either.
     std::vector<std::uint8_t> andonOutputs;
+    std::array<std::uint8_t, kMachines> andonCalls{};
     AndonLampLayout andonLayout = AndonLampLayout::MachineGroups;
 
     // The operator presses a key on the terminal (or the PC presses it remotely): it edits a requested
@@ -139,7 +141,7 @@ struct BasicState {
     void setClock(DateTimeValue value, const SimNow& now);
     // Display line `index` (0..7) as the operator sees it at `now`: 20 characters.
     std::string shownLine(std::size_t index, const SimNow& now) const;
-    // The lamp states as status words 101..107: 24 lamps in the low bits of each.
+    // The lamp states (outputs and calls) as status words 101..107: 24 lamps in the low bits of each.
     std::array<std::int32_t, kLampWords> lampWords() const;
 };
 

@@ -6,6 +6,7 @@
 //   flash 0..127 (sector 0)     the terminal password: ASCII digits, then zero bytes
 //   flash 256..2255             the QC error texts, 100 x 20 bytes (written with the EEPROM command)
 //   flash 17664.. (sector 138)  the interpreter table; its first 20 bytes are its version text
+//   FRAM 100..127 (Andon)       the parameter block: melodies, time-outs, melody and flashing times
 //   FRAM 128..8191              the interpreter table's variables
 // Every memory keeps its contents over a restart; only the BIOS loading state starts again.
 
@@ -91,6 +92,7 @@ struct MemoryState {
     static constexpr std::size_t kInterpreterTableAddress = 17664;
     static constexpr std::size_t kInterpreterVersionLength = 20;
     static constexpr std::size_t kInterpreterVariablesAt = 128;  // in FRAM, up to its end
+    static constexpr std::size_t kAndonParametersAt = 100;       // in an Andon terminal's FRAM
 
     // The DI condition table: image addresses 0xF200..0xFFFF of the condition file.
     static constexpr std::size_t kDiConditionFirst = 0xF200;

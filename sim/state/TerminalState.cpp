@@ -1,5 +1,7 @@
 #include "sim/state/TerminalState.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace zet::sim {
@@ -20,6 +22,16 @@ struct ModelFacts {
     const char* softwareName;
     const char* softwareVersion;
     const char* serialPrefix;
+};
+
+// An Andon terminal's parameter block as it leaves the factory: the melodies of functions 1..7 and a
+// spare byte, a time-out of 300 s for each function, two spare bytes, then how long a melody plays and
+// how long a flashing lamp stays on and off (1000 ms each). 16-bit values low byte first.
+constexpr std::array<std::uint8_t, 28> kAndonFactoryParameters = {
+    1, 2, 3, 4, 5, 6, 7, 0,
+    0x2C, 0x01, 0x2C, 0x01, 0x2C, 0x01, 0x2C, 0x01, 0x2C, 0x01, 0x2C, 0x01, 0x2C, 0x01,
+    0, 0,
+    0xE8, 0x03, 0xE8, 0x03,
 };
 
 ModelFacts factsOf(Model model) {
@@ -47,6 +59,9 @@ TerminalState defaultTerminal(Model model, std::uint8_t address, std::uint32_t b
     std::snprintf(serial, sizeof serial, "%s%07u", facts.serialPrefix, static_cast<unsigned>(address));
     t.serialNumber = serial;
     for (std::size_t line = 0; line < t.basic.displayLines.size(); ++line) t.basic.displayLines[line] = std::string(20, ' ');
+    if (model == Model::Andon)
+        std::copy(kAndonFactoryParameters.begin(), kAndonFactoryParameters.end(),
+                  t.memory.fram.begin() + MemoryState::kAndonParametersAt);
     return t;
 }
 
