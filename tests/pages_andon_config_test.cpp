@@ -260,6 +260,20 @@ TEST_F(AndonConfigTest, ATerminalSharingItsAddressIsFoundAtItsNewAddress) {
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST_F(AndonConfigTest, ATerminalThatAnswersTwiceIsFoundOnceAndTheNextExchangeGetsItsOwnAnswer) {
+    sim::Faults twice;
+    twice.duplicateAnswerRate = 1;
+    sim::SimTerminal& wanted = addAndon(17, "A00000017", sim::AndonLampLayout::MachineGroups, twice);
+    const AndonSearchOutcome out = searchAndonBySerial(port, ui, 60, "A00000017");
+    ASSERT_EQ(out.foundAt, std::optional<std::uint8_t>(17));
+    EXPECT_EQ(out.requestsSent, 18);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(wanted.state().address, 60);
+    // The second copy of the answer is stale by the next request and is not taken for its answer.
+    EXPECT_EQ(port.ReadIdentity(60), kResultOk);
+    EXPECT_EQ(trimmedIdentity(g.result.hardwareIdentity), "ANDONZET1.0");
+}
+
 // --- parameter block
 
 TEST_F(AndonConfigTest, TheParameterBlockIsWrittenAtFram100AndReadBack) {
