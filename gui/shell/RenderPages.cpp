@@ -360,11 +360,12 @@ bool renderAndonPages(DemoSession& s, Renderer& r) {
     {
         TFAndon zet(s.ctx);
         zet.Timer1Timer();
-        if (!r.save(zet, "TFAndon")) return false;
+        // The dialog reads through the page's port, which closes when the page's picture is taken.
         TFAndonParametreOku parameters(s.ctx);
         SilentUi quiet;
         parameters.load(quiet);
         if (!r.save(parameters, "TFAndonParametreOku")) return false;
+        if (!r.save(zet, "TFAndon")) return false;
     }
     s.line->find(30)->state().basic.andonOutputs.clear();
     s.g.targetAddress = 31;
