@@ -16,6 +16,7 @@
 #include "cli/Commands.h"
 #include "cli/ListRun.h"
 #include "cli/TerminalUi.h"
+#include "core/pages/network/ZETList.h"
 #include "core/pages/parameters/AndonConfig.h"
 #include "core/shell/CodePage1254.h"
 
@@ -25,17 +26,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kSeriOutputsPerMachine = 8;
-constexpr int kHighestAddress = 255;
-// The ranges the page's fields take.
-constexpr int kHighestMelody = 7;
-constexpr int kLongestFirstTimeout = 60000;
-constexpr int kLongestTimeout = 65000;
-constexpr int kLongestMs = 65535;
-
 AndonVariant variantOf(bool seri) { return seri ? AndonVariant::Seri : AndonVariant::Zet; }
-
-int outputsPerMachine(AndonVariant variant) { return variant == AndonVariant::Zet ? kAndonFunctions : kSeriOutputsPerMachine; }
 
 std::string rangeProblem(const std::string& name, int value, int low, int high) {
     if (value >= low && value <= high) return {};
@@ -90,13 +81,13 @@ struct OutputArgs {
 std::string outputProblem(const OutputArgs& a) {
     const AndonVariant variant = variantOf(a.seri);
     if (std::string p = rangeProblem("MACHINE", a.machine, 1, kAndonMachines); !p.empty()) return p;
-    std::string p = rangeProblem("FUNCTION", a.function, 1, outputsPerMachine(variant));
+    std::string p = rangeProblem("FUNCTION", a.function, 1, andonOutputsPerMachine(variant));
     return p.empty() || a.seri ? p : p + " (1..8 with --seri)";
 }
 
 Outcome switchOutput(ZET& port, std::uint8_t address, UiHooks& ui, const OutputArgs& a) {
     const AndonVariant variant = variantOf(a.seri);
-    const int box = outputsPerMachine(variant) * (a.machine - 1) + a.function;
+    const int box = andonOutputsPerMachine(variant) * (a.machine - 1) + a.function;
     // Each run is a freshly opened page: an empty image, so the question before its first change comes.
     AndonOutputs outputs(variant);
     const AndonOutputOutcome changed = outputs.change(port, ui, address, box, a.state == "on");
@@ -224,11 +215,11 @@ struct ParameterField {
 std::vector<ParameterField> parameterFields(ParameterArgs& a) {
     std::vector<ParameterField> fields;
     for (std::size_t i = 0; i < kAndonFunctions; ++i)
-        fields.push_back({"melodi" + std::to_string(i + 1), &a.melody[i], 0, kHighestMelody});
+        fields.push_back({"melodi" + std::to_string(i + 1), &a.melody[i], 0, kAndonHighestMelody});
     for (std::size_t i = 0; i < kAndonFunctions; ++i)
-        fields.push_back({"TimeOut" + std::to_string(i + 1), &a.timeout[i], 1, i == 0 ? kLongestFirstTimeout : kLongestTimeout});
-    fields.push_back({"MelodiSure", &a.melodyMs, 1, kLongestMs});
-    fields.push_back({"yansonsure", &a.flipFlopMs, 1, kLongestMs});
+        fields.push_back({"TimeOut" + std::to_string(i + 1), &a.timeout[i], 1, i == 0 ? kAndonLongestFirstTimeout : kAndonLongestTimeout});
+    fields.push_back({"MelodiSure", &a.melodyMs, 1, kAndonLongestMs});
+    fields.push_back({"yansonsure", &a.flipFlopMs, 1, kAndonLongestMs});
     return fields;
 }
 

@@ -10,7 +10,6 @@ constexpr int kZetGroupBits = 32;
 constexpr int kZetMachinesPerGroup = 4;
 constexpr int kZetFunctionBits = kZetMachinesPerGroup * kAndonFunctions;  // 28; the buzzers follow
 constexpr int kSeriOutputsPerMachine = 8;
-constexpr int kHighestMelody = 7;
 
 // Bit `index` (0-based) of the lamp stream.
 bool streamBit(const AndonLampWords& words, int index) {
@@ -43,9 +42,10 @@ constexpr std::size_t kFlipFlopMsAt = 26;
 }  // namespace
 
 int andonLampCount(AndonVariant variant) { return variant == AndonVariant::Zet ? 160 : 168; }
-int andonOutputCount(AndonVariant variant) {
-    return kAndonMachines * (variant == AndonVariant::Zet ? kAndonFunctions : kSeriOutputsPerMachine);
+int andonOutputsPerMachine(AndonVariant variant) {
+    return variant == AndonVariant::Zet ? kAndonFunctions : kSeriOutputsPerMachine;
 }
+int andonOutputCount(AndonVariant variant) { return kAndonMachines * andonOutputsPerMachine(variant); }
 
 bool andonLampLit(const AndonLampWords& words, int lamp) { return streamBit(words, lamp - 1); }
 
@@ -69,7 +69,7 @@ AndonLampRole andonLampRole(AndonVariant variant, int lamp) {
 }
 
 AndonOutputBit andonOutputBit(AndonVariant variant, int box) {
-    const int perMachine = variant == AndonVariant::Zet ? kAndonFunctions : kSeriOutputsPerMachine;
+    const int perMachine = andonOutputsPerMachine(variant);
     return {(box - 1) / perMachine, (box - 1) % perMachine};
 }
 
@@ -85,7 +85,7 @@ std::uint8_t andonMelodyFromText(const std::string& text, int function) {
     int value = -1;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < 0 || value > kHighestMelody) return static_cast<std::uint8_t>(function);
+    if (ec != std::errc() || ptr != end || value < 0 || value > kAndonHighestMelody) return static_cast<std::uint8_t>(function);
     return static_cast<std::uint8_t>(value);
 }
 

@@ -26,6 +26,8 @@ constexpr int kAndonLampsPerWord = 24;
 
 using AndonLampWords = std::array<std::int32_t, kAndonLampWords>;
 
+// The function outputs a machine has: 7 (Zet) or 8 (Seri).
+int andonOutputsPerMachine(AndonVariant variant);
 // Lamps and output check boxes of a variant: 160 and 140 (Zet), 168 and 160 (Seri).
 int andonLampCount(AndonVariant variant);
 int andonOutputCount(AndonVariant variant);
@@ -72,6 +74,13 @@ struct AndonParameters {
 
     bool operator==(const AndonParameters&) const = default;
 };
+
+// What the parameter fields take: melodies 0..7, time-outs 1..60000 s for function 1 and 1..65000 s for
+// the others, the two times 1..65535 ms.
+constexpr int kAndonHighestMelody = 7;
+constexpr int kAndonLongestFirstTimeout = 60000;
+constexpr int kAndonLongestTimeout = 65000;
+constexpr int kAndonLongestMs = 65535;
 
 // Melodies 0..7 as the page's lists offer them; a text that is no such number gives the function's own
 // number (1..7).

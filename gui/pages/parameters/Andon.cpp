@@ -29,13 +29,8 @@ namespace {
 const QSize kPageSize{1100, 620};
 constexpr int kSpinWidth = 72;
 constexpr int kTimeoutWidth = 80;
-constexpr int kHighestMelody = 7;
-constexpr int kFirstTimeoutMaximum = 60000;
-constexpr int kTimeoutMaximum = 65000;
-constexpr int kMillisecondsMaximum = 65535;
 // The lamp grid: the column caption row, a row per function (or output bit), the buzzer row.
 constexpr int kHeaderRow = 0;
-constexpr int kSeriBits = 8;
 
 void showModal(QDialog& dialog) { dialog.exec(); }
 
@@ -45,7 +40,7 @@ struct Cell {
     int column;
 };
 
-int buzzerRow(AndonVariant variant) { return variant == AndonVariant::Zet ? kAndonFunctions + 1 : kSeriBits + 1; }
+int buzzerRow(AndonVariant variant) { return andonOutputsPerMachine(variant) + 1; }
 
 Cell lampCell(AndonVariant variant, int lamp) {
     const AndonLampRole role = andonLampRole(variant, lamp);
@@ -133,7 +128,7 @@ QWidget* AndonPage::makeParameterGroup() {
     grid->addWidget(new QLabel(qtext(g, UDil::sAndonMelody), box), 1, 0);
     grid->addWidget(new QLabel(qtext(g, UDil::sAndonTimeOut), box), 2, 0);
     QStringList melodyItems;
-    for (int m = 0; m <= kHighestMelody; ++m) melodyItems << QString::number(m);
+    for (int m = 0; m <= kAndonHighestMelody; ++m) melodyItems << QString::number(m);
     for (int f = 1; f <= kAndonFunctions; ++f) {
         grid->addWidget(new QLabel(QStringLiteral("Andon Function %1").arg(f), box), 0, f, Qt::AlignHCenter);
         auto* melody = new QComboBox(box);
@@ -143,7 +138,7 @@ QWidget* AndonPage::makeParameterGroup() {
         melody->setCurrentIndex(f);
         grid->addWidget(melody, 1, f);
         melodies_.push_back(melody);
-        auto* timeout = new ClampingSpinBox(1, f == 1 ? kFirstTimeoutMaximum : kTimeoutMaximum, 300, box);
+        auto* timeout = new ClampingSpinBox(1, f == 1 ? kAndonLongestFirstTimeout : kAndonLongestTimeout, 300, box);
         timeout->setObjectName(QStringLiteral("TimeOut%1").arg(f));
         timeout->setFixedWidth(kTimeoutWidth);
         grid->addWidget(timeout, 2, f);
@@ -151,7 +146,7 @@ QWidget* AndonPage::makeParameterGroup() {
     }
     const auto millisecondsRow = [&](int row, const TextPair& caption, const char* name) {
         grid->addWidget(new QLabel(qtext(g, caption), box), row, 0, 1, 3);
-        auto* spin = new ClampingSpinBox(1, kMillisecondsMaximum, 1000, box);
+        auto* spin = new ClampingSpinBox(1, kAndonLongestMs, 1000, box);
         spin->setObjectName(name);
         spin->setFixedWidth(kTimeoutWidth);
         grid->addWidget(spin, row, 3);
@@ -174,8 +169,7 @@ QWidget* AndonPage::makeLampGrid() {
     grid->addWidget(new QLabel(QStringLiteral("Makine"), box), kHeaderRow, 0);
     for (int m = 1; m <= kAndonMachines; ++m)
         grid->addWidget(new QLabel(QString::number(m), box), kHeaderRow, m, Qt::AlignHCenter);
-    const int rows = v == AndonVariant::Zet ? kAndonFunctions : kSeriBits;
-    for (int row = 1; row <= rows; ++row)
+    for (int row = 1; row <= andonOutputsPerMachine(v); ++row)
         grid->addWidget(new QLabel(QStringLiteral("Andon Function %1").arg(row), box), row, 0);
     grid->addWidget(new QLabel(QStringLiteral("Buzzer Value"), box), buzzerRow(v), 0);
 
