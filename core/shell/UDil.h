@@ -721,4 +721,10 @@ inline constexpr TextPair sAndonFirstOutputQuestion{
     "First output change: every Andon output not checked here will be switched off."};
 
 
+
+// Modbus test
+inline constexpr TextPair sModbusSendFailed{"ZET Haberleşme Hatası.", "ZET Haberleşme Hatası."};
+inline constexpr TextPair sModbusRecordFailed{"Dosya Oluşturulamadı.", "The file can not create"};
+
+
 }  // namespace zet::UDil

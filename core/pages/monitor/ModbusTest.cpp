@@ -1,0 +1,205 @@
+#include "core/pages/monitor/ModbusTest.h"
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+
+#include "core/protocol/ModbusRtu.h"
+#include "core/shell/CodePage1254.h"
+#include "core/shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+using modbus::kReadHoldingRegisters;
+using modbus::kReadInputRegisters;
+
+constexpr std::array<ModbusMeterModel, kModbusModelCount> kModels = {{
+    {"CIRCITOR", {kReadInputRegisters, 30, 2}, {kReadInputRegisters, 60, 2}, "Cihaz Seri No", {kReadInputRegisters, 10000, 2}},
+    {"DUCATI", {kReadHoldingRegisters, 33, 2}, {kReadHoldingRegisters, 105, 2}, nullptr, {}},
+    {"ENTES EPR 04S Eski model", {kReadHoldingRegisters, 39, 4}, {kReadHoldingRegisters, 3, 1}, "Akım Trafo Oranı",
+     {kReadHoldingRegisters, 56, 1}},
+    {"ENTES EPR 04S", {kReadHoldingRegisters, 44, 2}, {kReadHoldingRegisters, 86, 4}, "Akım Trafo Oranı",
+     {kReadHoldingRegisters, 32769, 1}},
+    {"ENTES MPR 63", {kReadHoldingRegisters, 16440, 1}, {kReadHoldingRegisters, 16504, 1}, "Akım Trafo Oranı",
+     {kReadHoldingRegisters, 16524, 1}},
+    {"SIEMENS PAC 3100", {kReadHoldingRegisters, 49, 2}, {kReadHoldingRegisters, 801, 4}, nullptr, {}},
+}};
+
+// Bytes of an answer around its data: unit, function, byte count before; the CRC after.
+constexpr std::size_t kAnswerHeader = 3;
+constexpr std::size_t kAnswerOverhead = kAnswerHeader + modbus::kCrcBytes;
+
+std::uint64_t bigEndian(std::span<const std::uint8_t> bytes) {
+    std::uint64_t value = 0;
+    for (std::uint8_t b : bytes) value = value << 8 | b;
+    return value;
+}
+
+// The shortest text that reads back as the same value, with the given decimal separator.
+template <class Float>
+std::string floatText(Float value, char decimalSeparator) {
+    std::array<char, 64> text{};
+    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value);
+    std::string out(text.data(), ec == std::errc() ? end : text.data());
+    for (char& c : out)
+        if (c == '.') c = decimalSeparator;
+    return out;
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string twoDigits(int value) {
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "%02d", value);
+    return text.data();
+}
+
+}  // namespace
+
+const std::array<ModbusMeterModel, kModbusModelCount>& modbusMeterModels() { return kModels; }
+
+std::optional<std::vector<std::uint8_t>> modbusReadingFrame(int model, ModbusReading reading, std::uint8_t rtuAddress) {
+    if (model < 0 || model >= static_cast<int>(kModbusModelCount)) return std::nullopt;
+    const ModbusMeterModel& m = kModels[static_cast<std::size_t>(model)];
+    if (reading == ModbusReading::Special && !m.specialCaption) return std::nullopt;
+    const ModbusRegisterRead& r = reading == ModbusReading::Power ? m.power : reading == ModbusReading::Energy ? m.energy : m.special;
+    return modbus::readRequest(rtuAddress, r.function, r.firstRegister, r.registerCount);
+}
+
+ModbusExpertFrame modbusExpertFrame(const std::string& hexDigits) {
+    ModbusExpertFrame out;
+    for (std::size_t i = 0; i + 1 < hexDigits.size(); i += 2) {
+        const int high = hexDigit(hexDigits[i]);
+        const int low = hexDigit(hexDigits[i + 1]);
+        if (high < 0 || low < 0) break;
+        out.bytes.push_back(static_cast<std::uint8_t>(high << 4 | low));
+    }
+    if (out.bytes.empty()) return out;
+    modbus::appendCrc(out.bytes);
+    out.tooLong = out.bytes.size() > kModbusLongestFrame;
+    return out;
+}
+
+ModbusValues modbusValues(int model, std::span<const std::uint8_t> data, char decimalSeparator) {
+    const bool floating = model == kModbusFloatModel;
+    switch (data.size()) {
+    case 2: {
+        const auto u = static_cast<std::uint16_t>(bigEndian(data));
+        return {std::to_string(u), std::to_string(static_cast<std::int16_t>(u))};
+    }
+    case 4: {
+        const auto u = static_cast<std::uint32_t>(bigEndian(data));
+        if (floating) return {floatText(std::bit_cast<float>(u), decimalSeparator), ""};
+        return {std::to_string(u), std::to_string(static_cast<std::int32_t>(u))};
+    }
+    case 8: {
+        const std::uint64_t u = bigEndian(data);
+        if (floating) return {floatText(std::bit_cast<double>(u), decimalSeparator), ""};
+        return {std::to_string(static_cast<std::int64_t>(u)),
+                std::to_string(bigEndian(data.first(4))) + " +  " + std::to_string(bigEndian(data.last(4)))};
+    }
+    default: return {"...", "..."};
+    }
+}
+
+std::string modbusHex(std::span<const std::uint8_t> bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size() * 2);
+    for (std::uint8_t b : bytes) {
+        text.push_back(kDigits[b >> 4]);
+        text.push_back(kDigits[b & 0x0F]);
+    }
+    return text;
+}
+
+std::string modbusAnswerLine(int model, std::span<const std::uint8_t> answer, char decimalSeparator) {
+    std::string line = kModbusAnswerPrefix + modbusHex(answer);
+    // A meter's exception answer: unit, function | 0x80, code, CRC.
+    if (answer.size() == modbus::kExceptionAnswerBytes && (answer[1] & modbus::kExceptionFlag)) {
+        if (!modbus::crcMatches(answer)) return line + "\t\t[CRC Hatası]";
+        return line + "\t\t[Modbus Hata Kodu= " + std::to_string(answer[2]) + "]";
+    }
+    const std::size_t count = answer.size() >= kAnswerHeader ? answer[2] : 0;
+    if (answer.size() < kAnswerHeader || answer.size() < count + kAnswerOverhead) {
+        // Too short for what it says it holds: the bytes as they came.
+        std::string bytes;
+        for (std::uint8_t b : answer) bytes += modbusHex(std::span(&b, 1)) + " ";
+        return "Hata Exception EkranBilgi2 \r\nSize=[" + std::to_string(answer.size()) + "]\r\nData[" + bytes + "]";
+    }
+    if (!modbus::crcMatches(answer.first(count + kAnswerOverhead))) return line + "\t\t[CRC Hatası]";
+    const ModbusValues v = modbusValues(model, answer.subspan(kAnswerHeader, count), decimalSeparator);
+    return line + "\t\t[Değer (u)= " + v.unsignedText + "] [Değer (s)= " + v.signedText + "]";
+}
+
+ModbusSession::Tick ModbusSession::tick(std::uint8_t terminal, const ModbusLineSink& lines) {
+    Tick out;
+    ChannelStatusBlock block;
+    out.code = channels_.ChannelPoll(port_, terminal, block);
+    out.statusText = ResultText(g_, out.code);
+    if (out.code != 0) return out;
+    const std::string& data = block.serialData;
+    std::vector<std::uint8_t>& buffer = memory_.buffer;
+    if (block.serialReceived && !data.empty()) {
+        const std::span bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+        lines(kModbusRawPrefix + modbusHex(bytes));
+        // The buffer never grows past its size: what it holds is decoded first.
+        if (buffer.size() >= ModbusMemory::kDecodeAt || buffer.size() + bytes.size() > ModbusMemory::kBufferSize) {
+            decode(lines);
+            out.decoded = true;
+        }
+        buffer.insert(buffer.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), ModbusMemory::kBufferSize)));
+    } else if (!buffer.empty()) {
+        decode(lines);
+        out.decoded = true;
+    }
+    return out;
+}
+
+void ModbusSession::decode(const ModbusLineSink& lines) {
+    lines(modbusAnswerLine(memory_.model, memory_.buffer, decimalSeparator_));
+    memory_.buffer.clear();
+}
+
+bool ModbusSession::send(UiHooks& ui, std::uint8_t terminal, std::span<const std::uint8_t> frame, const ModbusLineSink& lines) {
+    lines(kModbusRequestPrefix + modbusHex(frame));
+    const bool sent = channels_.ChannelSendSerialData(port_, terminal, frame);
+    if (!sent) ui.message(DialogKind::Error, "", g_.text(UDil::sModbusSendFailed));
+    g_.clock.sleepFor(std::chrono::milliseconds(kModbusAfterSendMs));
+    return sent;
+}
+
+std::string modbusRecordStamp(DateTimeValue now) {
+    const DateTimeFields f = decodeDateTime(now);
+    return twoDigits(f.day) + "/" + twoDigits(f.month) + "/" + std::to_string(f.year) + "/  " + twoDigits(f.hour) + ":" +
+           twoDigits(f.minute) + ":" + twoDigits(f.second);
+}
+
+std::string appendModbusRecord(const ProjectGlobals& g, const std::filesystem::path& file, const std::string& transcript,
+                               DateTimeValue now) {
+    // The transcript's lines end in CR LF in the file, whatever the front end joined them with.
+    std::string lines;
+    for (char c : transcript) {
+        if (c == '\r') continue;
+        if (c == '\n') lines += '\r';
+        lines += c;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    const std::string text = cp1254FromUtf8(modbusRecordStamp(now) + "\r\n" + lines + "\r\n");
+    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (out) out.flush();
+    if (out) return {};
+    return std::string(g.text(UDil::sModbusRecordFailed)) + " File Error :" + std::to_string(errno);
+}
+
+}  // namespace zet

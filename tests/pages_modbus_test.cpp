@@ -1,0 +1,239 @@
+// The Modbus test's rules: the request of each reading and model, expert frames, the value columns by
+// byte count and model, the answer lines (good, CRC error, exception, too short), and the session
+// against a simulated terminal with a scripted device on its serial port: answers over two polls
+// decoded at the first quiet one, a buffer that never overflows, a failed send, and the record file.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "core/channel/ZET50LowLevel.h"
+#include "core/pages/monitor/ModbusTest.h"
+#include "core/protocol/ModbusRtu.h"
+#include "core/shell/CodePage1254.h"
+#include "sim/SerialDevice.h"
+#include "sim/SimSerialLine.h"
+#include "support/SimPortTest.h"
+#include "support/TestSupport.h"
+
+namespace zet {
+namespace {
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes withCrc(Bytes frame) {
+    modbus::appendCrc(frame);
+    return frame;
+}
+
+TEST(ModbusRequests, EachReadingOfEachModelAsTheMeterExpectsIt) {
+    struct Case {
+        int model;
+        ModbusReading reading;
+        Bytes body;  // before the CRC
+    };
+    const Case cases[] = {
+        {0, ModbusReading::Power, {0x01, 0x04, 0x00, 0x1E, 0x00, 0x02}},
+        {0, ModbusReading::Special, {0x01, 0x04, 0x27, 0x10, 0x00, 0x02}},
+        {1, ModbusReading::Energy, {0x01, 0x03, 0x00, 0x69, 0x00, 0x02}},
+        {2, ModbusReading::Power, {0x01, 0x03, 0x00, 0x27, 0x00, 0x04}},
+        {3, ModbusReading::Special, {0x01, 0x03, 0x80, 0x01, 0x00, 0x01}},
+        {4, ModbusReading::Energy, {0x01, 0x03, 0x40, 0x78, 0x00, 0x01}},
+        {5, ModbusReading::Energy, {0x01, 0x03, 0x03, 0x21, 0x00, 0x04}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(modbusReadingFrame(c.model, c.reading, 1), withCrc(c.body)) << c.model;
+    EXPECT_EQ(modbusReadingFrame(0, ModbusReading::Power, 1), (Bytes{0x01, 0x04, 0x00, 0x1E, 0x00, 0x02, 0x11, 0xCD}));
+    EXPECT_EQ(modbusReadingFrame(3, ModbusReading::Power, 200)->front(), 200);
+    // Models 1 and 5 have no reading of their own; there is no model 6.
+    EXPECT_FALSE(modbusReadingFrame(1, ModbusReading::Special, 1));
+    EXPECT_FALSE(modbusReadingFrame(5, ModbusReading::Special, 1));
+    EXPECT_FALSE(modbusReadingFrame(6, ModbusReading::Power, 1));
+    EXPECT_STREQ(modbusMeterModels()[2].specialCaption, "Akım Trafo Oranı");
+}
+
+TEST(ModbusRequests, ExpertFramesTakeTwoDigitsAByteAndGetTheirCrc) {
+    EXPECT_EQ(modbusExpertFrame("0104001E0002").bytes, withCrc({0x01, 0x04, 0x00, 0x1E, 0x00, 0x02}));
+    // Eleven digits: five bytes, the last digit dropped.
+    EXPECT_EQ(modbusExpertFrame("010300000aF").bytes, withCrc({0x01, 0x03, 0x00, 0x00, 0x0A}));
+    EXPECT_TRUE(modbusExpertFrame("0").bytes.empty());
+    EXPECT_TRUE(modbusExpertFrame("").bytes.empty());
+    // 61 bytes and the CRC fit the terminal's 63; one more does not.
+    EXPECT_FALSE(modbusExpertFrame(std::string(122, 'A')).tooLong);
+    EXPECT_TRUE(modbusExpertFrame(std::string(124, 'A')).tooLong);
+}
+
+TEST(ModbusValues, ByByteCountAndModel) {
+    struct Case {
+        int model;
+        Bytes data;
+        ModbusValues values;
+    };
+    const Case cases[] = {
+        {1, {0xFF, 0xFE}, {"65534", "-2"}},
+        {5, {0xFF, 0xFE}, {"65534", "-2"}},
+        {3, {0xFF, 0xFF, 0xFF, 0xFE}, {"4294967294", "-2"}},
+        {5, {0x41, 0x20, 0x00, 0x00}, {"10", ""}},
+        {5, {0x40, 0x0C, 0x00, 0x00}, {"2,1875", ""}},
+        {5, {0x40, 0x24, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00}, {"10,25", ""}},
+        {3, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE}, {"-2", "4294967295 +  4294967294"}},
+        {3, {0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x02}, {"4294967298", "1 +  2"}},
+        {3, {0x01, 0x02, 0x03}, {"...", "..."}},
+        {3, {}, {"...", "..."}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(modbusValues(c.model, c.data, ','), c.values) << c.model << " " << c.data.size();
+}
+
+TEST(ModbusAnswerLines, GoodDamagedExceptionAndShort) {
+    const Bytes good = modbus::readAnswer(1, 3, Bytes{0xFF, 0xFE});
+    EXPECT_EQ(modbusAnswerLine(1, good), "RTU->PC    :010302FFFE7834\t\t[Değer (u)= 65534] [Değer (s)= -2]");
+    Bytes damaged = good;
+    damaged.back() ^= 0x01;
+    EXPECT_EQ(modbusAnswerLine(1, damaged), "RTU->PC    :010302FFFE7835\t\t[CRC Hatası]");
+    EXPECT_EQ(modbusAnswerLine(1, modbus::exceptionAnswer(1, 3, 2)), "RTU->PC    :018302C0F1\t\t[Modbus Hata Kodu= 2]");
+    // Bytes after the CRC (a second answer run together) do not spoil the first.
+    Bytes trailing = good;
+    trailing.push_back(0x00);
+    EXPECT_EQ(modbusAnswerLine(1, trailing), "RTU->PC    :010302FFFE783400\t\t[Değer (u)= 65534] [Değer (s)= -2]");
+    // Says four bytes, brings two and a CRC: nothing is read past what came.
+    EXPECT_EQ(modbusAnswerLine(1, Bytes{0x01, 0x03, 0x04, 0xFF, 0xFE, 0x00, 0x00}),
+              "Hata Exception EkranBilgi2 \r\nSize=[7]\r\nData[01 03 04 FF FE 00 00 ]");
+    EXPECT_EQ(modbusAnswerLine(1, Bytes{0x01}), "Hata Exception EkranBilgi2 \r\nSize=[1]\r\nData[01 ]");
+}
+
+// A device that answers each request with the next scripted parts, each handed out at its delay after
+// the request.
+class ScriptedMeter final : public sim::SerialDevice {
+public:
+    struct Part {
+        Clock::duration after;
+        Bytes bytes;
+    };
+    std::deque<std::vector<Part>> answers;
+    std::vector<Bytes> heard;
+
+    void receive(std::span<const std::uint8_t> bytes, const sim::SimNow& now) override {
+        heard.emplace_back(bytes.begin(), bytes.end());
+        if (answers.empty()) return;
+        for (const Part& p : answers.front()) due_.push_back({now.mono + p.after, p.bytes});
+        answers.pop_front();
+    }
+    std::vector<std::uint8_t> transmit(const sim::SimNow& now) override {
+        Bytes out;
+        while (!due_.empty() && due_.front().first <= now.mono) {
+            out.insert(out.end(), due_.front().second.begin(), due_.front().second.end());
+            due_.pop_front();
+        }
+        return out;
+    }
+
+private:
+    std::deque<std::pair<Clock::time_point, Bytes>> due_;
+};
+
+class ModbusSessionTest : public test::SimPortTest {
+protected:
+    ModbusSessionTest() {
+        sim::TerminalState t = sim::defaultTerminal(sim::Model::Zet50, kTerminal, 115200);
+        auto device = std::make_shared<ScriptedMeter>();
+        meter = device.get();
+        t.basic.serialDevice = device;
+        // A terminal wired to a meter passes its serial bytes on raw.
+        t.basic.parameters.p2 |= sim::kP2SerialRaw;
+        line.add(std::move(t));
+        EXPECT_TRUE(channels.OpenChannel(1, kBaudIndex115200));
+    }
+    ModbusLineSink sink() {
+        return [this](const std::string& l) { lines.push_back(l); };
+    }
+    // Polls as the page's timer does.
+    ModbusSession::Tick poll(ModbusSession& session) {
+        clock.advance(std::chrono::milliseconds(kModbusPollMs));
+        return session.tick(kTerminal, sink());
+    }
+
+    static constexpr std::uint8_t kTerminal = 4;
+    ZET50LowLevel channels{g, opener};
+    ModbusMemory memory;
+    ScriptedMeter* meter = nullptr;
+    std::vector<std::string> lines;
+};
+
+TEST_F(ModbusSessionTest, AnAnswerOverTwoPollsIsDecodedAtTheFirstQuietOne) {
+    ModbusSession session(channels, g, memory, 1, ',');
+    const Bytes request = *modbusReadingFrame(1, ModbusReading::Power, 1);
+    const Bytes answer = modbus::readAnswer(1, 3, Bytes{0x00, 0x00, 0x30, 0x39});
+    meter->answers.push_back({{10ms, Bytes(answer.begin(), answer.begin() + 4)}, {500ms, Bytes(answer.begin() + 4, answer.end())}});
+    memory.model = 1;
+
+    const auto before = clock.now();
+    ASSERT_TRUE(session.send(ui, kTerminal, request, sink()));
+    EXPECT_EQ(clock.now() - before >= 250ms, true) << "the meter gets its 250 ms";
+    EXPECT_EQ(meter->heard, std::vector<Bytes>{request});
+
+    EXPECT_FALSE(poll(session).decoded);  // the first part
+    EXPECT_EQ(session.bufferCount(), 4u);
+    EXPECT_FALSE(poll(session).decoded);  // the rest
+    const ModbusSession::Tick quiet = poll(session);
+    EXPECT_TRUE(quiet.decoded);
+    EXPECT_EQ(quiet.code, 0);
+    EXPECT_EQ(session.bufferCount(), 0u);
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "PC->RTU    :" + modbusHex(request),
+                         "RTU->PC Ham:" + modbusHex(Bytes(answer.begin(), answer.begin() + 4)),
+                         "RTU->PC Ham:" + modbusHex(Bytes(answer.begin() + 4, answer.end())),
+                         "RTU->PC    :" + modbusHex(answer) + "\t\t[Değer (u)= 12345] [Değer (s)= 12345]",
+                     }));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ModbusSessionTest, TheBufferIsDecodedBeforeItWouldOverflow) {
+    ModbusSession session(channels, g, memory, 1);
+    // A device that never stops talking: 44 bytes every poll.
+    meter->answers.push_back({});
+    for (int i = 0; i < 6; ++i) meter->answers.front().push_back({std::chrono::milliseconds(400 * i), Bytes(44, 0x55)});
+    session.send(ui, kTerminal, Bytes{0x01}, sink());
+    std::size_t most = 0;
+    int decoded = 0;
+    for (int i = 0; i < 6; ++i) {
+        decoded += poll(session).decoded;
+        most = std::max(most, session.bufferCount());
+    }
+    EXPECT_LE(most, ModbusMemory::kBufferSize);
+    // 220 bytes are below 224, but 44 more would not fit: decoded first.
+    EXPECT_EQ(decoded, 1);
+    EXPECT_EQ(session.bufferCount(), 44u);
+}
+
+TEST_F(ModbusSessionTest, AFailedPollChangesNothingAndAFailedSendIsShown) {
+    ModbusSession session(channels, g, memory, 1);
+    memory.buffer = {0x01, 0x02};
+    const ModbusSession::Tick t = session.tick(99, sink());
+    EXPECT_NE(t.code, 0);
+    EXPECT_EQ(t.statusText, ResultText(g, t.code));
+    EXPECT_EQ(memory.buffer, (Bytes{0x01, 0x02}));
+    EXPECT_TRUE(lines.empty());
+
+    EXPECT_FALSE(session.send(ui, 99, Bytes{0x01, 0x03}, sink()));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "ZET Haberleşme Hatası.");
+    EXPECT_EQ(lines, std::vector<std::string>{"PC->RTU    :0103"}) << "the request line comes first";
+}
+
+TEST(ModbusRecord, AppendsTheTimeLineAndTheTranscript) {
+    test::TempDir dir;
+    VirtualClock clock;
+    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
+    const auto file = dir.path() / "RTUKayit.txt";
+    const DateTimeValue at = *encodeDateTime(2009, 3, 5, 14, 2, 33);
+    EXPECT_EQ(modbusRecordStamp(at), "05/03/2009/  14:02:33");
+    ASSERT_EQ(appendModbusRecord(g, file, "PC->RTU    :0103\nRTU->PC    :01\t\t[CRC Hatası]", at), "");
+    ASSERT_EQ(appendModbusRecord(g, file, "PC->RTU    :0104", at), "");
+    EXPECT_EQ(test::readFileBytes(file), cp1254FromUtf8("05/03/2009/  14:02:33\r\nPC->RTU    :0103\r\nRTU->PC    :01\t\t[CRC Hatası]\r\n"
+                                                        "05/03/2009/  14:02:33\r\nPC->RTU    :0104\r\n"));
+    const std::string failed = appendModbusRecord(g, dir.path() / "missing" / "x.txt", "", at);
+    EXPECT_EQ(failed.rfind("Dosya Oluşturulamadı. File Error :", 0), 0u) << failed;
+}
+
+}  // namespace
+}  // namespace zet
