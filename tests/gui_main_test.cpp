@@ -211,7 +211,7 @@ TEST_F(MainWindow, DisablesEveryActionWhosePagesAreNotBuilt) {
     QStringList enabled;
     for (const ActionSpec& spec : MainActions())
         if (main->action(spec.name)->isEnabled()) enabled << spec.name;
-    EXPECT_EQ(enabled, (QStringList{"aCikis", "aAgTara", "aAgTest", "aZETTest", "aHakkinda", "aMembranTest", "aFlashEEpromTest", "aFlashFullTest", "aNVRAMTest", "aFRAMTest", "aBiosYukle", "aPMWriteToFlash", "aPMReadFromFlash", "aPMDeleteSector", "aPMKKHataKoduYaz", "aPMKKHataKoduOku", "aPMChangePassword", "aNVRAM", "aSimpleMonitor", "aGrafikCiz", "aRecord", "aDIGraphic", "aFullTest", "aPMITLoad", "daPMITReset", "daPMFifoReset", "aInitialValue", "aFifoRecords", "aSetParametre", "aAndon", "aAndonSeri", "aRemoteZET"}));
+    EXPECT_EQ(enabled, (QStringList{"aCikis", "aAgTara", "aAgTest", "aZETTest", "aHakkinda", "aMembranTest", "aFlashEEpromTest", "aFlashFullTest", "aNVRAMTest", "aFRAMTest", "aBiosYukle", "aPMWriteToFlash", "aPMReadFromFlash", "aPMDeleteSector", "aPMKKHataKoduYaz", "aPMKKHataKoduOku", "aPMChangePassword", "aNVRAM", "aSimpleMonitor", "aGrafikCiz", "aRecord", "aDIGraphic", "aFullTest", "aPMITLoad", "daPMITReset", "daPMFifoReset", "aInitialValue", "aFifoRecords", "aSetParametre", "aAndon", "aAndonSeri", "aRemoteZET", "aModbus"}));
 
     const auto complete = make(pagesWithStandIns());
     for (const ActionSpec& spec : MainActions()) EXPECT_TRUE(complete->action(spec.name)->isEnabled()) << spec.name;

@@ -11,6 +11,7 @@
 #include "core/command/ZET.h"
 #include "core/pages/hwtest/KeypadTest.h"
 #include "core/pages/monitor/CounterGraph.h"
+#include "core/pages/monitor/ModbusTest.h"
 #include "core/pages/monitor/SimpleMonitor.h"
 #include "core/serial/Clock.h"
 #include "core/serial/PosixSerialLine.h"
@@ -62,6 +63,7 @@ public:
     MonitorMemory monitor;    // what the simple monitor keeps while the program runs
     KeypadTestMemory keypadTest;  // the key last announced by the keypad test
     CounterGraphSettings counterGraph;  // the counter graph's period, counters and kind
+    ModbusMemory modbus;      // the Modbus page's answer buffer and meter model
 };
 
 // The COM number of "COM3", "com 3" or "3"; nullopt for anything else (a device path).

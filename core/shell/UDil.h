@@ -725,6 +725,9 @@ inline constexpr TextPair sAndonFirstOutputQuestion{
 // Modbus test
 inline constexpr TextPair sModbusSendFailed{"ZET Haberleşme Hatası.", "ZET Haberleşme Hatası."};
 inline constexpr TextPair sModbusRecordFailed{"Dosya Oluşturulamadı.", "The file can not create"};
+// This system's own: an expert frame the terminal cannot send in one request.
+inline constexpr TextPair sModbusFrameTooLong{"Paket çok uzun: CRC hariç en fazla 61 bayt gönderilebilir.",
+                                              "The frame is too long: at most 61 bytes without the CRC can be sent."};
 
 
 }  // namespace zet::UDil

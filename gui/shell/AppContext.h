@@ -20,6 +20,7 @@ struct AppContext {
     MonitorMemory& monitor;    // the simple monitor's memory across its openings
     KeypadTestMemory& keypadTest;
     CounterGraphSettings& counterGraph;  // the counter graph pages' settings across their openings
+    ModbusMemory& modbus;      // the Modbus page's answer buffer and meter model across its openings
 };
 
 // Opens a channel of `channels`, as the scan communication page does before the commissioning scan.
@@ -30,7 +31,7 @@ inline ChannelOpen channelOpenerOf(ZET50LowLevel& channels) {
 // The pages' view of the program's core, with the channel offered.
 inline AppContext contextOf(AppCore& core, ZETListMemory& listMemory) {
     return {core.g, core.port, listMemory, core.channels, channelOpenerOf(core.channels), core.monitor, core.keypadTest,
-            core.counterGraph};
+            core.counterGraph, core.modbus};
 }
 
 }  // namespace zet

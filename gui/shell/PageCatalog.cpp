@@ -23,6 +23,7 @@
 #include "gui/pages/monitor/Graphic1.h"
 #include "gui/pages/monitor/Graphic2.h"
 #include "gui/pages/monitor/DIGraphic.h"
+#include "gui/pages/monitor/Modbus.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/network/ComPort.h"
@@ -72,6 +73,7 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::Graphic1, [&ctx](int& state) { TFGraphic1::Show(ctx, state); }},
         {PageId::Graphic2, [&ctx](int& state) { TFGraphic2::Show(ctx, state); }},
         {PageId::DIGraphic, [&ctx](int& state) { TFDIGraphic::Show(ctx, state); }},
+        {PageId::Modbus, [&ctx](int& state) { TFModbus::Show(ctx, state); }},
     };
 }
 

@@ -46,6 +46,7 @@
 //   TFGraphic2                  counter graph             core/pages/monitor/CounterGraph         graph
 //   TFDIGraphic                 DI graph                  core/formats/DifReader,                 dif csv, dif plot
 //                                                         core/pages/monitor/DiGraph
+//   TFModbus                    Modbus test               core/pages/monitor/ModbusTest           modbus
 
 #include <map>
 

@@ -43,6 +43,7 @@
 #include "gui/pages/monitor/Graphic2.h"
 #include "gui/pages/monitor/DIGraphic.h"
 #include "gui/pages/monitor/DiChart.h"
+#include "gui/pages/monitor/Modbus.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FIFORecords.h"
@@ -375,6 +376,26 @@ bool renderAndonPages(DemoSession& s, Renderer& r) {
     return r.save(seri, "TFAndonSeri");
 }
 
+// The Modbus page on terminal 4 (a model-3 meter at RTU address 1) after an instant power and an
+// energy reading.
+bool renderModbusPage(DemoSession& s, Renderer& r) {
+    s.g.targetAddress = 4;
+    s.ctx.modbus = ModbusMemory{};
+    s.ctx.modbus.model = 3;
+    TFModbus page(s.ctx);
+    for (const char* reading : {"eAnlikGuc", "eEnerjiSayac"}) {
+        page.findChild<QPushButton*>(reading)->click();
+        for (int poll = 0; poll < 4; ++poll) {
+            s.clock.advance(std::chrono::milliseconds(kModbusPollMs));
+            page.Timer1Timer();
+        }
+    }
+    const bool saved = r.save(page, "TFModbus");
+    // The buffer and the model are kept for the program's run; later pictures start afresh.
+    s.ctx.modbus = ModbusMemory{};
+    return saved;
+}
+
 // The remote-access page on terminal 1 after one tick, its display showing a production screen.
 bool renderRemotePage(DemoSession& s, Renderer& r) {
     s.g.targetAddress = 1;
@@ -551,6 +572,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderSimpleMonitorPages(s, r)) return false;
     if (!renderRemotePage(s, r)) return false;
     if (!renderAndonPages(s, r)) return false;
+    if (!renderModbusPage(s, r)) return false;
     if (!renderRecordingPage(s, r)) return false;
     if (!renderDiGraphic(s, r, scratch.path(), error)) return false;
     if (!renderScanPages(s, r)) return false;

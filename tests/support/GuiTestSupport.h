@@ -82,7 +82,7 @@ protected:
     ZET& port = core.port;
     ZET50LowLevel& channels = core.channels;
     ZETListMemory listMemory;
-    AppContext ctx{g, port, listMemory, channels, {}, core.monitor, core.keypadTest, core.counterGraph};
+    AppContext ctx{g, port, listMemory, channels, {}, core.monitor, core.keypadTest, core.counterGraph, core.modbus};
     MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
 };
