@@ -21,6 +21,16 @@ def crc16(data):
     return crc
 
 
+def modbus_frame(body):
+    """A Modbus RTU frame: the body and its CRC-16/MODBUS, low byte first."""
+    crc = 0xFFFF
+    for b in body:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return bytes(body) + bytes([crc & 0xFF, crc >> 8])
+
+
 def answer_frame(address, status, data=b""):
     """An answer as a terminal puts it on the wire: later 0xAA bytes doubled."""
     s = status & 0x3F
@@ -137,6 +147,16 @@ TEXTS = {
         "lone_hash": b"#",
         "too_large": b"#256",
         "many": b"".join(b"#%d" % i for i in range(101)),
+    },
+    # fuzz_modbus_answer: the meter model, then what came from the meter.
+    "modbus_answer": {
+        "u16": bytes([1]) + modbus_frame(bytes([0x01, 0x03, 0x02, 0xFF, 0xFE])),
+        "float": bytes([5]) + modbus_frame(bytes([0x01, 0x03, 0x04, 0x41, 0x20, 0x00, 0x00])),
+        "s64": bytes([3]) + modbus_frame(bytes([0x01, 0x03, 0x08, 0, 0, 0, 1, 0, 0, 0, 2])),
+        "exception": bytes([3]) + modbus_frame(bytes([0x01, 0x83, 0x02])),
+        "short": bytes([3, 0x01, 0x03, 0x04, 0xFF, 0xFE]),
+        "request": bytes([0]) + modbus_frame(bytes([0x01, 0x04, 0x00, 0x1E, 0x00, 0x02])),
+        "expert_text": bytes([0]) + b"0104001E0002F",
     },
     # fuzz_dif_reader: record files of the fast counter recording, whole and damaged.
     "dif_reader": {
