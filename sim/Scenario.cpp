@@ -434,6 +434,9 @@ void readTerminal(const Json& j, const std::string& where, SimLine& line) {
         // A seed of its own, so the meter's faults do not shift the terminals' draws.
         const std::uint32_t seed = line.settings().seed * 1000u + 500u + address;
         t.basic.serialDevice = readModbusMeter(j["modbusMeter"], where + ".modbusMeter", seed);
+        // A terminal wired to a meter is set up to pass the meter's binary answers on as they come,
+        // not cut into text lines.
+        t.basic.parameters.p2 |= kP2SerialRaw;
     }
     const Faults faults = j.contains("faults") ? readFaults(j["faults"], where + ".faults", true) : Faults{};
     if (j.contains("faults")) readHardwareFaults(j["faults"], where + ".faults", t);
