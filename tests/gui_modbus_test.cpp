@@ -55,8 +55,8 @@ TEST_F(ModbusPageTest, AReadingIsSentThroughTheTerminalAndItsAnswerDecoded) {
     const auto request = modbusReadingFrame(3, ModbusReading::Power, 1);
     EXPECT_EQ(page.transcript(), qs(kModbusRequestPrefix + modbusHex(*request)));
     pollUntilAnswered(page);
-    EXPECT_TRUE(lastLine(page).startsWith("RTU->PC    :010304")) << lastLine(page);
-    EXPECT_TRUE(lastLine(page).contains("[Değer (u)= ")) << lastLine(page);
+    EXPECT_TRUE(lastLine(page).startsWith("RTU->PC    :010304")) << lastLine(page).toStdString();
+    EXPECT_TRUE(lastLine(page).contains("[Değer (u)= ")) << lastLine(page).toStdString();
     EXPECT_EQ(child<QLabel>(page, "StatusBar1")->text(), "Buf Uzunluk=0");
     EXPECT_EQ(child<QLineEdit>(page, "edurum")->text(), qs(ResultText(g, 0)));
 
@@ -77,7 +77,7 @@ TEST_F(ModbusPageTest, ExpertFramesAreSentWithTheirCrcOrRefusedWhenTooLong) {
     child<QLineEdit>(page, "ePaket")->setText("0103FFFF0001");
     child<QPushButton>(page, "bRun")->click();
     pollUntilAnswered(page);
-    EXPECT_TRUE(lastLine(page).endsWith("[Modbus Hata Kodu= 2]")) << lastLine(page);
+    EXPECT_TRUE(lastLine(page).endsWith("[Modbus Hata Kodu= 2]")) << lastLine(page).toStdString();
 
     child<QLineEdit>(page, "ePaket")->setText(QString(124, 'A'));
     const QString before = page.transcript();
@@ -111,7 +111,7 @@ TEST_F(ModbusPageTest, AChannelThatDoesNotOpenIsShownAndNothingPolls) {
     TFModbus page(ctx);
     EXPECT_FALSE(page.pollingActive());
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.messages[0].text.startsWith("COM3")) << recorder.messages[0].text;
+    EXPECT_TRUE(recorder.messages[0].text.startsWith("COM3")) << recorder.messages[0].text.toStdString();
     // A request is still built and shown; its send fails.
     child<QPushButton>(page, "eAnlikGuc")->click();
     EXPECT_TRUE(page.transcript().startsWith("PC->RTU    :"));

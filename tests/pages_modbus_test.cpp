@@ -163,7 +163,8 @@ TEST_F(ModbusSessionTest, AnAnswerOverTwoPollsIsDecodedAtTheFirstQuietOne) {
     ModbusSession session(channels, g, memory, 1, ',');
     const Bytes request = *modbusReadingFrame(1, ModbusReading::Power, 1);
     const Bytes answer = modbus::readAnswer(1, 3, Bytes{0x00, 0x00, 0x30, 0x39});
-    meter->answers.push_back({{10ms, Bytes(answer.begin(), answer.begin() + 4)}, {500ms, Bytes(answer.begin() + 4, answer.end())}});
+    // Polls come 650 ms, 1050 ms, ... after the request (250 ms for the meter, then every 400 ms).
+    meter->answers.push_back({{10ms, Bytes(answer.begin(), answer.begin() + 4)}, {800ms, Bytes(answer.begin() + 4, answer.end())}});
     memory.model = 1;
 
     const auto before = clock.now();
@@ -189,20 +190,29 @@ TEST_F(ModbusSessionTest, AnAnswerOverTwoPollsIsDecodedAtTheFirstQuietOne) {
 
 TEST_F(ModbusSessionTest, TheBufferIsDecodedBeforeItWouldOverflow) {
     ModbusSession session(channels, g, memory, 1);
-    // A device that never stops talking: 44 bytes every poll.
-    meter->answers.push_back({});
-    for (int i = 0; i < 6; ++i) meter->answers.front().push_back({std::chrono::milliseconds(400 * i), Bytes(44, 0x55)});
-    session.send(ui, kTerminal, Bytes{0x01}, sink());
-    std::size_t most = 0;
-    int decoded = 0;
-    for (int i = 0; i < 6; ++i) {
-        decoded += poll(session).decoded;
-        most = std::max(most, session.bufferCount());
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> polls;  // the bytes each poll brought
+        int decodedAt;                   // the poll (from 1) that decoded first
+        std::size_t left;
+    };
+    const Case cases[] = {
+        {"a buffer of 224 is decoded before more is added", {32, 32, 32, 32, 32, 32, 32, 32}, 8, 32},
+        {"220 bytes are below 224, but 40 more would not fit", {44, 44, 44, 44, 44, 40}, 6, 40},
+        {"what fits exactly is added", {68, 68, 68, 52}, 0, 256},
+    };
+    for (const Case& c : cases) {
+        memory.buffer.clear();
+        int decodedAt = 0;
+        std::size_t most = 0;
+        for (std::size_t i = 0; i < c.polls.size(); ++i) {
+            if (session.receive(Bytes(c.polls[i], 0x55), sink()) && decodedAt == 0) decodedAt = static_cast<int>(i) + 1;
+            most = std::max(most, session.bufferCount());
+        }
+        EXPECT_EQ(decodedAt, c.decodedAt) << c.what;
+        EXPECT_EQ(session.bufferCount(), c.left) << c.what;
+        EXPECT_LE(most, ModbusMemory::kBufferSize) << c.what;
     }
-    EXPECT_LE(most, ModbusMemory::kBufferSize);
-    // 220 bytes are below 224, but 44 more would not fit: decoded first.
-    EXPECT_EQ(decoded, 1);
-    EXPECT_EQ(session.bufferCount(), 44u);
 }
 
 TEST_F(ModbusSessionTest, AFailedPollChangesNothingAndAFailedSendIsShown) {

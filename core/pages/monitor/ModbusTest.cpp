@@ -151,19 +151,24 @@ ModbusSession::Tick ModbusSession::tick(std::uint8_t terminal, const ModbusLineS
     const std::string& data = block.serialData;
     std::vector<std::uint8_t>& buffer = memory_.buffer;
     if (block.serialReceived && !data.empty()) {
-        const std::span bytes(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-        lines(kModbusRawPrefix + modbusHex(bytes));
-        // The buffer never grows past its size: what it holds is decoded first.
-        if (buffer.size() >= ModbusMemory::kDecodeAt || buffer.size() + bytes.size() > ModbusMemory::kBufferSize) {
-            decode(lines);
-            out.decoded = true;
-        }
-        buffer.insert(buffer.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), ModbusMemory::kBufferSize)));
+        out.decoded = receive(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), lines);
     } else if (!buffer.empty()) {
         decode(lines);
         out.decoded = true;
     }
     return out;
+}
+
+bool ModbusSession::receive(std::span<const std::uint8_t> bytes, const ModbusLineSink& lines) {
+    lines(kModbusRawPrefix + modbusHex(bytes));
+    std::vector<std::uint8_t>& buffer = memory_.buffer;
+    // The buffer never grows past its size: what it holds is decoded first.
+    const bool decodeFirst =
+        !buffer.empty() && (buffer.size() >= ModbusMemory::kDecodeAt || buffer.size() + bytes.size() > ModbusMemory::kBufferSize);
+    if (decodeFirst) decode(lines);
+    const std::size_t fits = std::min(bytes.size(), ModbusMemory::kBufferSize);
+    buffer.insert(buffer.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fits));
+    return decodeFirst;
 }
 
 void ModbusSession::decode(const ModbusLineSink& lines) {

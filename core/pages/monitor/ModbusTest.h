@@ -112,6 +112,10 @@ public:
 
     std::size_t bufferCount() const { return memory_.buffer.size(); }
 
+    // The bytes one poll brought: their raw line, then into the buffer, which is decoded first when it
+    // holds 224 bytes or more or the bytes would not fit its 256. True when it was decoded.
+    bool receive(std::span<const std::uint8_t> bytes, const ModbusLineSink& lines);
+
 private:
     void decode(const ModbusLineSink& lines);
 

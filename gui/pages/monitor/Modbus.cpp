@@ -31,7 +31,6 @@ const QSize kPageSize{620, 560};
 // Expert mode needs room for the frame field.
 constexpr int kExpertWidth = 760;
 constexpr int kSpinWidth = 64;
-constexpr int kHighestAddress = 255;
 
 char decimalSeparator() {
     const QString point = QLocale().decimalPoint();
