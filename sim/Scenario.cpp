@@ -14,6 +14,7 @@
 #include "core/shell/SmallFile.h"
 #include "sim/AndonCalls.h"
 #include "sim/devices/LabelPrinter.h"
+#include "sim/devices/ModbusMeter.h"
 #include "sim/devices/OsdUnit.h"
 #include "sim/devices/TestCard.h"
 
@@ -329,6 +330,20 @@ std::shared_ptr<TestCard> readTestCard(const Json& j, const std::string& where) 
     return std::make_shared<TestCard>(f);
 }
 
+// A Modbus RTU energy meter on the terminal's serial port: true (model 3 at unit 1, no faults), or
+// {"model": 0..5, "unit": 1..247, "splitRate": 0..1, "damagedCrcRate": 0..1}; false: none.
+std::shared_ptr<ModbusMeter> readModbusMeter(const Json& j, const std::string& where, std::uint32_t seed) {
+    if (j.is_boolean()) return j.get<bool>() ? std::make_shared<ModbusMeter>(ModbusMeterSettings{}, seed) : nullptr;
+    if (!j.is_object()) fail(where, "must be true or an object");
+    onlyKeys(j, where, {"model", "unit", "splitRate", "damagedCrcRate"});
+    ModbusMeterSettings s;
+    if (j.contains("model")) s.model = static_cast<int>(integerIn(j["model"], where + ".model", 0, meter::kModelCount - 1));
+    if (j.contains("unit")) s.unit = static_cast<std::uint8_t>(integerIn(j["unit"], where + ".unit", 1, meter::kHighestUnit));
+    if (j.contains("splitRate")) s.splitRate = rateIn(j["splitRate"], where + ".splitRate");
+    if (j.contains("damagedCrcRate")) s.damagedCrcRate = rateIn(j["damagedCrcRate"], where + ".damagedCrcRate");
+    return std::make_shared<ModbusMeter>(s, seed);
+}
+
 AndonLampLayout readAndonLayout(const Json& v, const std::string& where) {
     if (v.is_string()) {
         const std::string layout = v.get<std::string>();
@@ -374,7 +389,7 @@ AndonCallScript readAndon(const Json& j, const std::string& where, BasicState& b
 void readTerminal(const Json& j, const std::string& where, SimLine& line) {
     onlyKeys(j, where, {"address", "baud", "model", "hardwareIdentity", "softwareIdentity", "itVersion", "serialNumber",
                         "setupMode", "runMode", "counters", "inputs", "faults", "memory", "operator", "osd", "printer",
-                        "testCard", "clockLine", "andon"});
+                        "testCard", "modbusMeter", "clockLine", "andon"});
     if (!j.contains("address")) fail(where, "needs an \"address\"");
     const auto address = static_cast<std::uint8_t>(integerIn(j["address"], where + ".address", 1, 255));
     std::uint32_t baud = 115200;
@@ -409,11 +424,17 @@ void readTerminal(const Json& j, const std::string& where, SimLine& line) {
         calls = readAndon(j["andon"], where + ".andon", t.basic);
     }
     // The serial port takes one device.
-    if (j.contains("osd") + j.contains("printer") + j.contains("testCard") > 1)
-        fail(where, "has one serial port: \"osd\", \"printer\" or \"testCard\", not two");
+    if (j.contains("osd") + j.contains("printer") + j.contains("testCard") + j.contains("modbusMeter") > 1)
+        fail(where, "has one serial port: \"osd\", \"printer\", \"testCard\" or \"modbusMeter\", not two");
     if (j.contains("osd")) t.basic.serialDevice = readOsd(j["osd"], where + ".osd");
     if (j.contains("printer")) t.basic.serialDevice = readPrinter(j["printer"], where + ".printer");
     if (j.contains("testCard")) t.basic.serialDevice = readTestCard(j["testCard"], where + ".testCard");
+    if (j.contains("modbusMeter")) {
+        if (model != Model::Zet50) fail(where + ".modbusMeter", "only a 5.0 terminal passes bytes to a meter");
+        // A seed of its own, so the meter's faults do not shift the terminals' draws.
+        const std::uint32_t seed = line.settings().seed * 1000u + 500u + address;
+        t.basic.serialDevice = readModbusMeter(j["modbusMeter"], where + ".modbusMeter", seed);
+    }
     const Faults faults = j.contains("faults") ? readFaults(j["faults"], where + ".faults", true) : Faults{};
     if (j.contains("faults")) readHardwareFaults(j["faults"], where + ".faults", t);
     SimTerminal& terminal = line.add(std::move(t), faults);
@@ -479,7 +500,8 @@ const std::string& demoScenarioText() {
     { "address": 2, "model": "5.0", "softwareIdentity": "BIOS    5.30", "counters": [120, 0, 0, 0, 0],
       "osd": { "version": "OSDZET 1.05" } },
     { "address": 3, "model": "5.0", "softwareIdentity": "BIOS    5.27", "printer": true, "clockLine": 8 },
-    { "address": 4, "model": "5.0", "hardwareIdentity": "KEYZET  4.0", "softwareIdentity": "BIOS    5.27" },
+    { "address": 4, "model": "5.0", "hardwareIdentity": "KEYZET  4.0", "softwareIdentity": "BIOS    5.27",
+      "modbusMeter": { "model": 3, "unit": 1, "splitRate": 0.2 } },
     { "address": 6, "model": "5.0", "softwareIdentity": "BIOS    5.10",
       "memory": { "fifo": [
         { "kind": 1, "tag": 1, "index": 0, "time": "2026-12-15 07:58:12", "text1": "Operatör Ayşe", "ints": [1520] },

@@ -31,7 +31,10 @@
 //       "osd": { "version": "OSDZET 1.05" },                 // an OSD unit on the serial port (or true),
 //                                                            // or "printer": true, a label printer, or
 //                                                            // "testCard": true or { "rxTxShort": false,
-//                                                            //   "deadRelay": 3, "missesPulseOn": 2 }
+//                                                            //   "deadRelay": 3, "missesPulseOn": 2 }, or
+//                                                            // "modbusMeter" (5.0 only): true (model 3,
+//                                                            //   unit 1) or { "model": 0..5, "unit": 1..247,
+//                                                            //   "splitRate": 0, "damagedCrcRate": 0 }
 //       // model "andon" only: how its status words lay the lamps out, and the calls on its shop floor
 //       // lighting (or putting out) function 1..8 of machine 1..20, "at" on the operator's clock;
 //       // "repeat" > 0 starts the calls over that often (every "at" before it). The status words show
@@ -54,7 +57,8 @@ std::unique_ptr<SimLine> parseScenario(const std::string& text, const std::strin
 std::unique_ptr<SimLine> loadScenario(const std::filesystem::path& file, std::string& error);
 
 // The demo line: 5.0 terminals at 1..6 at 115,200 bit/s, one of each parameter family (software 5.41,
-// 5.30 with an OSD unit on its serial port, 5.27, hardware 4.0 with 5.27, 5.41 again, 5.10); a 2.1
+// 5.30 with an OSD unit on its serial port, 5.27, hardware 4.0 with 5.27 and a Modbus energy meter
+// (ENTES EPR 04S at unit 1, one answer in five split over two polls), 5.41 again, 5.10); a 2.1
 // terminal at 7 at 19,200; a terminal in setup mode at 12; two terminals on address 20; Andon terminals
 // at 30 (lamps in machine groups) and 31 (a byte a machine, one poll in ten failing), whose machines
 // call on a 20 s and a 10 s round; a noisy terminal at 40; and at 41 a terminal that never answers but
