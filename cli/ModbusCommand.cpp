@@ -90,7 +90,7 @@ std::string argumentProblem(ModbusArgs& a, const std::string& addresses) {
 // status and the line agree.
 struct AnswerReading {
     enum class Kind { Values, CrcError, Exception, Damaged } kind = Kind::Damaged;
-    ModbusValues values;
+    ModbusValues values{};
     std::uint8_t exceptionCode = 0;
 };
 
@@ -98,14 +98,14 @@ AnswerReading readAnswer(int model, std::span<const std::uint8_t> answer) {
     using Kind = AnswerReading::Kind;
     constexpr std::size_t kHeader = 3;  // unit, function, byte count
     if (answer.size() == modbus::kExceptionAnswerBytes && (answer[1] & modbus::kExceptionFlag)) {
-        if (!modbus::crcMatches(answer)) return {Kind::CrcError};
+        if (!modbus::crcMatches(answer)) return {Kind::CrcError, {}, 0};
         return {Kind::Exception, {}, answer[2]};
     }
-    if (answer.size() < kHeader) return {Kind::Damaged};
+    if (answer.size() < kHeader) return {Kind::Damaged, {}, 0};
     const std::size_t count = answer[2];
-    if (answer.size() < kHeader + count + modbus::kCrcBytes) return {Kind::Damaged};
-    if (!modbus::crcMatches(answer.first(kHeader + count + modbus::kCrcBytes))) return {Kind::CrcError};
-    return {Kind::Values, modbusValues(model, answer.subspan(kHeader, count), kDecimalPoint)};
+    if (answer.size() < kHeader + count + modbus::kCrcBytes) return {Kind::Damaged, {}, 0};
+    if (!modbus::crcMatches(answer.first(kHeader + count + modbus::kCrcBytes))) return {Kind::CrcError, {}, 0};
+    return {Kind::Values, modbusValues(model, answer.subspan(kHeader, count), kDecimalPoint), 0};
 }
 
 // How the exchange ended, as the JSON object names it.

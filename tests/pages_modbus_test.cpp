@@ -163,7 +163,7 @@ TEST_F(ModbusSessionTest, AnAnswerOverTwoPollsIsDecodedAtTheFirstQuietOne) {
     ModbusSession session(channels, g, memory, 1, ',');
     const Bytes request = *modbusReadingFrame(1, ModbusReading::Power, 1);
     const Bytes answer = modbus::readAnswer(1, 3, Bytes{0x00, 0x00, 0x30, 0x39});
-    meter->answers.push_back({{10ms, Bytes(answer.begin(), answer.begin() + 4)}, {500ms, Bytes(answer.begin() + 4, answer.end())}});
+    meter->answers.push_back({{10ms, Bytes(answer.begin(), answer.begin() + 4)}, {800ms, Bytes(answer.begin() + 4, answer.end())}});
     memory.model = 1;
 
     const auto before = clock.now();
@@ -189,20 +189,21 @@ TEST_F(ModbusSessionTest, AnAnswerOverTwoPollsIsDecodedAtTheFirstQuietOne) {
 
 TEST_F(ModbusSessionTest, TheBufferIsDecodedBeforeItWouldOverflow) {
     ModbusSession session(channels, g, memory, 1);
-    // A device that never stops talking: 44 bytes every poll.
+    // A device that never stops talking: 32 bytes (the most a poll carries) before every poll, the
+    // first poll coming 250 + 400 ms after the send.
     meter->answers.push_back({});
-    for (int i = 0; i < 6; ++i) meter->answers.front().push_back({std::chrono::milliseconds(400 * i), Bytes(44, 0x55)});
+    for (int i = 0; i < 8; ++i) meter->answers.front().push_back({std::chrono::milliseconds(300 + 400 * i), Bytes(32, 0x55)});
     session.send(ui, kTerminal, Bytes{0x01}, sink());
     std::size_t most = 0;
     int decoded = 0;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 8; ++i) {
         decoded += poll(session).decoded;
         most = std::max(most, session.bufferCount());
     }
     EXPECT_LE(most, ModbusMemory::kBufferSize);
-    // 220 bytes are below 224, but 44 more would not fit: decoded first.
+    // Seven polls fill 224 bytes: the eighth's bytes come after those are decoded.
     EXPECT_EQ(decoded, 1);
-    EXPECT_EQ(session.bufferCount(), 44u);
+    EXPECT_EQ(session.bufferCount(), 32u);
 }
 
 TEST_F(ModbusSessionTest, AFailedPollChangesNothingAndAFailedSendIsShown) {
