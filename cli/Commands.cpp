@@ -302,6 +302,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addGraphCommand(app, set);
     addRemoteCommand(app, set);
     addAndonCommands(app, set);
+    addModbusCommand(app, set);
 }
 
 }  // namespace zet::cli

@@ -143,6 +143,9 @@ struct RemoteInput {
 };
 RemoteInput decodeRemoteInput(std::span<const std::uint8_t> bytes);
 
+// modbus: a Modbus RTU request to the energy meter on one terminal's serial port, and its answer.
+void addModbusCommand(CLI::App& app, CommandSet& set);
+
 // linetest: the network test of the given terminals for a while, with its final table.
 void addLineTestCommand(CLI::App& app, CommandSet& set);
 // record: the fast counter recording of the given terminals into a record file.
