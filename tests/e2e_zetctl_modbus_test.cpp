@@ -23,13 +23,7 @@ class ZetctlModbusTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { sim = std::make_unique<ZetsimProcess>(); }
     static void TearDownTestSuite() { sim.reset(); }
-    void SetUp() override {
-        ASSERT_FALSE(sim->devicePath().empty());
-        // The meter's bytes reach the PC only from a port that passes them on raw (parameter 2, bit 0x08);
-        // the demo terminal's parameters are all 0, and its family takes all four at once.
-        const ProgramRun raw = run({"params", "write", "4", "--p1", "0", "--p2", "8", "--p3", "0", "--p4", "0"});
-        ASSERT_EQ(raw.exitCode, 0) << raw.out << raw.err;
-    }
+    void SetUp() override { ASSERT_FALSE(sim->devicePath().empty()); }
 
     ProgramRun run(std::vector<std::string> args) {
         args.insert(args.begin(), {programPath("zetctl").string(), "--port", sim->devicePath(), "--lang", "en"});
