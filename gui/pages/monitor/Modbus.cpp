@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -44,7 +45,11 @@ QString chooseRecordFile(QWidget* parent) {
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().front() : QString();
 }
 
-QLabel* caption(const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); }
+QLabel* caption(const char* text, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setMinimumWidth(label->sizeHint().width());
+    return label;
+}
 
 }  // namespace
 
@@ -70,6 +75,7 @@ TFModbus::TFModbus(AppContext& ctx, QWidget* parent)
     connect(aUzman_, &QAction::triggered, this, &TFModbus::aUzmanExecute);
 
     auto* top = new QGridLayout;
+    top->setHorizontalSpacing(12);
     top->addWidget(caption("ZET Adresi", this), 0, 0);
     sZET_ = new ClampingSpinBox(1, kHighestAddress, std::clamp(g.targetAddress, 1, kHighestAddress), this);
     sZET_->setObjectName("sZET");
@@ -228,6 +234,11 @@ void TFModbus::addLine(const std::string& line) {
     QString text = qs(line);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     memo_->appendPlainText(text);
+    // Lines start with what they are ("PC->RTU", "RTU->PC"): keep the view at their beginning.
+    QTextCursor atLastLine = memo_->textCursor();
+    atLastLine.movePosition(QTextCursor::End);
+    atLastLine.movePosition(QTextCursor::StartOfBlock);
+    memo_->setTextCursor(atLastLine);
 }
 
 void TFModbus::showBufferCount() { StatusBar1_->setText(QStringLiteral("Buf Uzunluk=%1").arg(session_.bufferCount())); }
