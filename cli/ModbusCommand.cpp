@@ -86,37 +86,15 @@ std::string argumentProblem(ModbusArgs& a, const std::string& addresses) {
     return singleTerminalProblem(addresses);
 }
 
-// What a gathered answer came to, tested in the order its transcript line tests it, so that the exit
-// status and the line agree.
-struct AnswerReading {
-    enum class Kind { Values, CrcError, Exception, Damaged } kind = Kind::Damaged;
-    ModbusValues values{};
-    std::uint8_t exceptionCode = 0;
-};
-
-AnswerReading readAnswer(int model, std::span<const std::uint8_t> answer) {
-    using Kind = AnswerReading::Kind;
-    constexpr std::size_t kHeader = 3;  // unit, function, byte count
-    if (answer.size() == modbus::kExceptionAnswerBytes && (answer[1] & modbus::kExceptionFlag)) {
-        if (!modbus::crcMatches(answer)) return {Kind::CrcError, {}, 0};
-        return {Kind::Exception, {}, answer[2]};
-    }
-    if (answer.size() < kHeader) return {Kind::Damaged, {}, 0};
-    const std::size_t count = answer[2];
-    if (answer.size() < kHeader + count + modbus::kCrcBytes) return {Kind::Damaged, {}, 0};
-    if (!modbus::crcMatches(answer.first(kHeader + count + modbus::kCrcBytes))) return {Kind::CrcError, {}, 0};
-    return {Kind::Values, modbusValues(model, answer.subspan(kHeader, count), kDecimalPoint), 0};
-}
-
 // How the exchange ended, as the JSON object names it.
-const char* outcomeName(const std::optional<AnswerReading>& answer, bool sent, bool stopped, bool lost) {
+const char* outcomeName(const std::optional<ModbusAnswer>& answer, bool sent, bool stopped, bool lost) {
     if (!sent) return "sendFailed";
     if (answer) {
         switch (answer->kind) {
-        case AnswerReading::Kind::Values: return "values";
-        case AnswerReading::Kind::CrcError: return "crcError";
-        case AnswerReading::Kind::Exception: return "exception";
-        case AnswerReading::Kind::Damaged: return "damaged";
+        case ModbusAnswer::Kind::Values: return "values";
+        case ModbusAnswer::Kind::CrcError: return "crcError";
+        case ModbusAnswer::Kind::Exception: return "exception";
+        case ModbusAnswer::Kind::Damaged: return "damaged";
         }
     }
     if (lost) return "lineLost";
@@ -148,7 +126,7 @@ int runModbus(ZET50LowLevel& channels, ProjectGlobals& g, int port, std::uint8_t
 
     const bool sent = session.send(ui, terminal, a.frame, lines);
     std::vector<std::uint8_t> answerBytes;
-    std::optional<AnswerReading> answer;
+    std::optional<ModbusAnswer> answer;
     bool stopped = false, lost = false;
     int emptyPolls = 0;
     std::uint8_t lastCode = kChannelStatusOk;
@@ -161,7 +139,8 @@ int runModbus(ZET50LowLevel& channels, ProjectGlobals& g, int port, std::uint8_t
         const ModbusSession::Tick tick = session.tick(terminal, lines);
         if (tick.decoded) {
             answerBytes = held;
-            answer = readAnswer(a.model, held);
+            // Read by the rules of its transcript line, so that the exit status and the line agree.
+            answer = readModbusAnswer(a.model, held, kDecimalPoint);
             break;
         }
         if ((lost = tick.code == kChannelLineLost)) {
@@ -184,7 +163,7 @@ int runModbus(ZET50LowLevel& channels, ProjectGlobals& g, int port, std::uint8_t
         else std::cerr << "zetctl modbus: transcript appended to " << a.record << std::endl;
     }
 
-    const bool good = answer && answer->kind == AnswerReading::Kind::Values;
+    const bool good = answer && answer->kind == ModbusAnswer::Kind::Values;
     if (json) {
         Json out{{"command", "modbus"},
                  {"address", terminal},
@@ -199,7 +178,7 @@ int runModbus(ZET50LowLevel& channels, ProjectGlobals& g, int port, std::uint8_t
             const ModbusValues& v = answer->values;
             out["values"] = Json{{"unsigned", v.unsignedText}, {"signed", v.signedText.empty() ? Json() : Json(v.signedText)}};
         }
-        if (answer && answer->kind == AnswerReading::Kind::Exception) out["exceptionCode"] = answer->exceptionCode;
+        if (answer && answer->kind == ModbusAnswer::Kind::Exception) out["exceptionCode"] = answer->exceptionCode;
         out["transcript"] = transcript;
         if (!a.record.empty()) out["record"] = a.record;
         std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;

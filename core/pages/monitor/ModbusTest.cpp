@@ -123,23 +123,33 @@ std::string modbusHex(std::span<const std::uint8_t> bytes) {
     return text;
 }
 
-std::string modbusAnswerLine(int model, std::span<const std::uint8_t> answer, char decimalSeparator) {
-    std::string line = kModbusAnswerPrefix + modbusHex(answer);
-    // A meter's exception answer: unit, function | 0x80, code, CRC.
+ModbusAnswer readModbusAnswer(int model, std::span<const std::uint8_t> answer, char decimalSeparator) {
+    using Kind = ModbusAnswer::Kind;
     if (answer.size() == modbus::kExceptionAnswerBytes && (answer[1] & modbus::kExceptionFlag)) {
-        if (!modbus::crcMatches(answer)) return line + "\t\t[CRC Hatası]";
-        return line + "\t\t[Modbus Hata Kodu= " + std::to_string(answer[2]) + "]";
+        if (!modbus::crcMatches(answer)) return {Kind::CrcError};
+        return {Kind::Exception, {}, answer[2]};
     }
-    const std::size_t count = answer.size() >= kAnswerHeader ? answer[2] : 0;
-    if (answer.size() < kAnswerHeader || answer.size() < count + kAnswerOverhead) {
-        // Too short for what it says it holds: the bytes as they came.
-        std::string bytes;
-        for (std::uint8_t b : answer) bytes += modbusHex(std::span(&b, 1)) + " ";
-        return "Hata Exception EkranBilgi2 \r\nSize=[" + std::to_string(answer.size()) + "]\r\nData[" + bytes + "]";
+    if (answer.size() < kAnswerHeader) return {Kind::Damaged};
+    const std::size_t count = answer[2];
+    if (answer.size() < count + kAnswerOverhead) return {Kind::Damaged};
+    if (!modbus::crcMatches(answer.first(count + kAnswerOverhead))) return {Kind::CrcError};
+    return {Kind::Values, modbusValues(model, answer.subspan(kAnswerHeader, count), decimalSeparator)};
+}
+
+std::string modbusAnswerLine(int model, std::span<const std::uint8_t> answer, char decimalSeparator) {
+    const ModbusAnswer read = readModbusAnswer(model, answer, decimalSeparator);
+    const std::string line = kModbusAnswerPrefix + modbusHex(answer);
+    switch (read.kind) {
+    case ModbusAnswer::Kind::Values:
+        return line + "\t\t[Değer (u)= " + read.values.unsignedText + "] [Değer (s)= " + read.values.signedText + "]";
+    case ModbusAnswer::Kind::CrcError: return line + "\t\t[CRC Hatası]";
+    case ModbusAnswer::Kind::Exception: return line + "\t\t[Modbus Hata Kodu= " + std::to_string(read.exceptionCode) + "]";
+    case ModbusAnswer::Kind::Damaged: break;
     }
-    if (!modbus::crcMatches(answer.first(count + kAnswerOverhead))) return line + "\t\t[CRC Hatası]";
-    const ModbusValues v = modbusValues(model, answer.subspan(kAnswerHeader, count), decimalSeparator);
-    return line + "\t\t[Değer (u)= " + v.unsignedText + "] [Değer (s)= " + v.signedText + "]";
+    // Too short for what it says it holds: the bytes as they came.
+    std::string bytes;
+    for (std::uint8_t b : answer) bytes += modbusHex(std::span(&b, 1)) + " ";
+    return "Hata Exception EkranBilgi2 \r\nSize=[" + std::to_string(answer.size()) + "]\r\nData[" + bytes + "]";
 }
 
 ModbusSession::Tick ModbusSession::tick(std::uint8_t terminal, const ModbusLineSink& lines) {

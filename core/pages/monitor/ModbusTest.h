@@ -70,6 +70,17 @@ struct ModbusValues {
 };
 ModbusValues modbusValues(int model, std::span<const std::uint8_t> data, char decimalSeparator = '.');
 
+// What a gathered answer came to.
+struct ModbusAnswer {
+    enum class Kind { Values, CrcError, Exception, Damaged } kind = Kind::Damaged;
+    ModbusValues values{};           // for Values
+    std::uint8_t exceptionCode = 0;  // for Exception
+};
+// A meter's exception answer (function | 0x80, 5 bytes) is checked first; then an answer must hold at
+// least its byte count + 5 bytes (else Damaged) and its CRC over those must match; bytes after them
+// do not count.
+ModbusAnswer readModbusAnswer(int model, std::span<const std::uint8_t> answer, char decimalSeparator = '.');
+
 // Transcript line prefixes.
 constexpr const char* kModbusRequestPrefix = "PC->RTU    :";
 constexpr const char* kModbusRawPrefix = "RTU->PC Ham:";
