@@ -173,6 +173,9 @@ public:
     std::uint8_t ReadSerialNumber(std::uint8_t address);
     std::uint8_t WriteSerialNumber(std::uint8_t address, const std::array<std::uint8_t, 13>& data);
     std::uint8_t ClearSerialNumber(std::uint8_t address);
+    // Command 255: 64 bytes of the DI condition table at `tableAddress` (0xF200 and up), low byte first.
+    std::uint8_t WriteDiConditionBlock(std::uint8_t address, std::uint16_t tableAddress,
+                                       std::span<const std::uint8_t, 64> bytes);
     // Parameters 1 and 2 (tag 19); all four are -1 beforehand.
     std::uint8_t ReadParameters(std::uint8_t address);
     // The parameters the terminal's mask names (tag 230); all four are -1 beforehand.

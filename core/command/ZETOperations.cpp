@@ -17,6 +17,7 @@ namespace {
 
 // Wait bases in ms: how long each kind of command may take the terminal.
 constexpr std::uint16_t kWaitShort = 50;      // clearing a serial number
+constexpr std::uint16_t kWaitDiCondition = 70;  // a DI condition block
 constexpr std::uint16_t kWaitNormal = 75;     // most commands
 constexpr std::uint16_t kWaitRead = 100;      // identity, counters, flash reads, serial number
 constexpr std::uint16_t kWaitWrite = 150;     // memory writes, FRAM, screen parts, Andon
@@ -297,6 +298,14 @@ std::uint8_t ZET::WriteSerialNumber(std::uint8_t address, const std::array<std::
 std::uint8_t ZET::ClearSerialNumber(std::uint8_t address) {
     const std::uint8_t r[] = {cmd::kClearSerialNumber, 15};
     return exchange(address, kWaitShort, r);
+}
+
+std::uint8_t ZET::WriteDiConditionBlock(std::uint8_t address, std::uint16_t tableAddress,
+                                        std::span<const std::uint8_t, 64> bytes) {
+    std::vector<std::uint8_t> r = {cmd::kWriteDiConditionBlock, static_cast<std::uint8_t>(tableAddress & 0xFF),
+                                   static_cast<std::uint8_t>(tableAddress >> 8)};
+    r.insert(r.end(), bytes.begin(), bytes.end());
+    return exchange(address, kWaitDiCondition, r);
 }
 
 std::uint8_t ZET::ReadParameters(std::uint8_t address) {

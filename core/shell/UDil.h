@@ -729,5 +729,35 @@ inline constexpr TextPair sModbusRecordFailed{"Dosya Oluşturulamadı.", "The fi
 inline constexpr TextPair sModbusFrameTooLong{"Paket çok uzun: CRC hariç en fazla 61 bayt gönderilebilir.",
                                               "The frame is too long: at most 61 bytes without the CRC can be sent."};
 
+// DI condition loader
+inline constexpr TextPair sDiConditionCaption{"DI Condition Yükle", "DI Condition Yükle"};
+inline constexpr TextPair sDiLoadOne{"Yükle", "Load"};
+inline constexpr TextPair sDiLoadList{"Listeyi Yükle", "Load List"};
+inline constexpr TextPair sDiLoaded{"Yüklendi", "Yüklendi"};
+inline constexpr TextPair sDiLoadFailed{"Hata Oluştu", "Hata Oluştu"};
+inline constexpr TextPair sDiConditionFileFilter{"ZET Bios Dosyası (*.Hex)|*.zet|Tüm Dosyalar|*.*",
+                                                 "Hex File(*.Hex)|*.zet|All Files|*.*"};
+// This system's own: why a HEX file was not taken, with its line.
+inline constexpr TextPair sHexLine{"Hex dosyası, satır", "Hex file, line"};
+inline constexpr TextPair sHexNoEndRecord{"boş satır ya da dosya sonu kaydından (:00000001FF) önce biten dosya",
+                                          "an empty line, or the file ends before its end-of-file record (:00000001FF)"};
+inline constexpr TextPair sHexNoRecordMark{"satır \":\" ile başlamıyor", "the line does not start with \":\""};
+inline constexpr TextPair sHexNotHex{"onaltılık olmayan alan ya da bayt sayısına uymayan satır uzunluğu",
+                                     "a field that is not hexadecimal, or a line that does not match its byte count"};
+inline constexpr TextPair sHexBadChecksum{"sağlama toplamı tutmuyor", "the checksum does not match"};
+inline constexpr TextPair sHexPastImageEnd{"veri 0xFFFF adresini aşıyor", "the data runs past address 0xFFFF"};
+inline constexpr TextPair sHexUnsupportedType{"desteklenmeyen kayıt tipi (yalnız 00 veri ve 01 dosya sonu)",
+                                              "a record type other than 00 (data) and 01 (end of file)"};
+
+// Serial number assignment
+inline constexpr TextPair sSerialNoCaption{"ZET Serial No", "ZET Serial No"};
+inline constexpr TextPair sSerialNoStartLabel{"Verilen ZET Seri No ile Başla :", "Start with ZET Serial No :"};
+inline constexpr TextPair sSerialNoAssignList{"Listedekilere Yükle", "Load To Listed"};
+inline constexpr TextPair sSerialNoClearList{"Listedekileri Sil", "Erase Listed"};
+inline constexpr TextPair sSerialNoInvalid{"Geçersiz ZET Seri No", "Geçersiz ZET Seri No"};
+inline constexpr TextPair sSerialNoBadNumber{"SerialNoHatalı", "SerialNoHatalı"};
+// This system's own: the question before a run whose running numbers pass 999.
+inline constexpr TextPair sSerialNoWraps{"Sıra numaraları 999'dan sonra 000'dan devam edecek.",
+                                         "The running numbers will go on from 000 after 999."};
 
 }  // namespace zet::UDil

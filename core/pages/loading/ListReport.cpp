@@ -30,8 +30,12 @@ std::string listReportTextLine(int address, const std::string& text) {
     return listSummaryHead(address) + utf8Left(text + std::string(kReportResultWidth, ' '), kReportResultWidth) + "\r\n";
 }
 
+std::string listResultText(const ProjectGlobals& g, std::uint8_t code) {
+    return code == 0 ? std::string(g.text(UDil::sTamam)) : ResultText(g, code);
+}
+
 std::string listReportLine(const ProjectGlobals& g, int address, std::uint8_t code) {
-    return listReportTextLine(address, code == 0 ? g.text(UDil::sTamam) : ResultText(g, code));
+    return listReportTextLine(address, listResultText(g, code));
 }
 
 }  // namespace zet

@@ -23,6 +23,8 @@ public:
     virtual void terminalStarted(std::size_t /*index*/, std::size_t /*count*/, int /*address*/) {}
 };
 
+// "Tamam" / "Ok" for 0, otherwise the result text of the code.
+std::string listResultText(const ProjectGlobals& g, std::uint8_t code);
 // A whole report line: the head, "Tamam" / "Ok" or the result text padded or cut to 20 characters,
 // CR LF ("ZET 5-----Tamam               ").
 std::string listReportLine(const ProjectGlobals& g, int address, std::uint8_t code);

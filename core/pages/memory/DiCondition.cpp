@@ -1,0 +1,110 @@
+#include "core/pages/memory/DiCondition.h"
+
+#include <span>
+
+#include "core/pages/terminal/TerminalStatus.h"
+#include "core/shell/UDil.h"
+
+namespace zet {
+
+namespace {
+
+constexpr std::uint16_t kHardware50 = 50;
+// A failed version read is given back with its low four bits clear (129 becomes 128).
+constexpr std::uint8_t kExchangeFailure = 16;
+constexpr std::uint8_t kFailureBits = 0xF0;
+
+}  // namespace
+
+std::vector<std::uint16_t> diConditionBlocks(const HexImage& image) {
+    std::vector<std::uint16_t> blocks;
+    for (std::size_t at = kDiConditionFirst; at < image.end; at += kDiConditionBlockBytes)
+        blocks.push_back(static_cast<std::uint16_t>(at));
+    return blocks;
+}
+
+bool DiConditionLoad::readFile(const std::filesystem::path& file) {
+    file_ = file;
+    read_ = readIntelHexFile(file, image_);
+    if (read_.result == HexResult::CannotOpen) {
+        ui_.message(DialogKind::Error, "", g_.text(UDil::sFileCannotOpen));
+        return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::file_size(file, ec) == 0 || ec) {
+        ui_.message(DialogKind::Error, "", std::string(g_.text(UDil::sFileEmpty)) + ": " + file.string());
+        return false;
+    }
+    return true;
+}
+
+std::uint8_t DiConditionLoad::loadOne(std::uint8_t address) {
+    std::uint16_t hardware = 0, software = 0;
+    const std::uint8_t version = port_.ReadVersionNumbers(address, hardware, software);
+    if (version >= kExchangeFailure) return version & kFailureBits;
+    ui_.progress(100);
+    ui_.processEvents();
+
+    std::uint8_t result = kResultOk;
+    if (hardware != kHardware50) {
+        result = kResultHardwareMismatch;
+    } else if (!read_.ok()) {
+        result = kResultFileCannotOpen;
+    } else {
+        const std::vector<std::uint16_t> blocks = diConditionBlocks(image_);
+        for (std::size_t k = 0; k < blocks.size() && result == kResultOk; ++k) {
+            const std::span<const std::uint8_t, kDiConditionBlockBytes> block(&image_.bytes[blocks[k]],
+                                                                              kDiConditionBlockBytes);
+            result = port_.WriteDiConditionBlock(address, blocks[k], block);
+            ui_.progress(static_cast<int>((k + 1) * 100 / blocks.size()));
+        }
+    }
+    ui_.status(g_.text(result == kResultOk ? UDil::sDiLoaded : UDil::sDiLoadFailed));
+    ui_.progress(0);
+    return result;
+}
+
+std::uint8_t DiConditionLoad::loadTarget(const std::filesystem::path& file) {
+    file_ = file;
+    read_ = readIntelHexFile(file, image_);
+    // A port that cannot be opened has its message shown; no terminal was reached, nothing is logged.
+    if (!portReady(port_, ui_)) return kResultNoAnswer;
+    const auto address = static_cast<std::uint8_t>(g_.targetAddress);
+    const std::uint8_t result = loadOne(address);
+    if (result != kResultOk) {
+        std::string text = ResultText(g_, result);
+        if (result == kResultFileCannotOpen) text += "\r" + fileProblem();
+        ui_.message(DialogKind::Error, "", text);
+    }
+    LogOperation(g_, kDiConditionLogName, address, result, file.string());
+    return result;
+}
+
+bool DiConditionLoad::runList(const std::filesystem::path& file, const std::vector<std::uint8_t>& addresses) {
+    lines_.clear();
+    report_.clear();
+    cancelled_ = false;
+    if (!readFile(file)) return false;
+    if (!portReady(port_, ui_)) return false;
+    for (std::size_t i = 0; i < addresses.size(); ++i) {
+        ui_.processEvents();
+        if (ui_.stopRequested()) {
+            cancelled_ = true;
+            break;
+        }
+        const std::uint8_t a = addresses[i];
+        g_.targetAddress = a;
+        sink_.terminalStarted(i, addresses.size(), a);
+        const std::uint8_t result = loadOne(a);
+        LogOperation(g_, kDiConditionLogName, a, result, file.string());
+        lines_.push_back({a, result});
+        report_ += listSummaryHead(a) + listResultText(g_, result) + "\r\n";
+        // A lost port ends the list: no terminal after this one can be reached.
+        if (port_.lineLost()) break;
+    }
+    if (!read_.ok()) report_ += fileProblem() + "\r\n";
+    if (cancelled_) report_ += g_.text(UDil::sProcessCancelled);
+    return true;
+}
+
+}  // namespace zet
