@@ -21,6 +21,15 @@ def crc16(data):
     return crc
 
 
+def hex_record(address, rtype, data):
+    """One Intel HEX record line with its checksum, upper-case digits."""
+    body = bytes([len(data), address >> 8, address & 0xFF, rtype]) + bytes(data)
+    return b":" + (body + bytes([(-sum(body)) & 0xFF])).hex().upper().encode()
+
+
+HEX_END = b":00000001FF"
+
+
 def modbus_frame(body):
     """A Modbus RTU frame: the body and its CRC-16/MODBUS, low byte first."""
     crc = 0xFFFF
@@ -157,6 +166,15 @@ TEXTS = {
         "short": bytes([3, 0x01, 0x03, 0x04, 0xFF, 0xFE]),
         "request": bytes([0]) + modbus_frame(bytes([0x01, 0x04, 0x00, 0x1E, 0x00, 0x02])),
         "expert_text": bytes([0]) + b"0104001E0002F",
+    },
+    # fuzz_intel_hex: DI condition files, good and bad.
+    "intel_hex": {
+        "two_blocks.hex": b"\n".join([hex_record(0xF200, 0, range(32)), hex_record(0xF240, 0, [7]), HEX_END]) + b"\n",
+        "crlf_lower.hex": b"\r\n".join([hex_record(0xF200, 0, range(16)).lower(), HEX_END]) + b"\r\n",
+        "bad_checksum.hex": hex_record(0xF200, 0, range(16))[:-1] + b"0\n" + HEX_END,
+        "past_ffff.hex": hex_record(0xFFF8, 0, range(16)) + b"\n" + HEX_END,
+        "extended.hex": hex_record(0, 4, [0, 0]) + b"\n" + HEX_END,
+        "no_end.hex": hex_record(0x1000, 0, range(16)) + b"\n",
     },
     # fuzz_dif_reader: record files of the fast counter recording, whole and damaged.
     "dif_reader": {

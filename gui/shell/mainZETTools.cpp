@@ -100,7 +100,13 @@ void TFMain::FormCreate() {
     LoadSettings(g);
 }
 
-void TFMain::showHardwareTests() { tbHwTest_->setVisible(true); }
+void TFMain::showHardwareTests() {
+    tbHwTest_->setVisible(true);
+    // The DI condition loader has no place on the menus of a service PC; a production station gets it
+    // beside the tests and the serial numbers.
+    auto* popup = findChild<QMenu*>(QStringLiteral("PopUpHwTest"));
+    if (!popup->actions().contains(action("aDICondition"))) popup->addAction(action("aDICondition"));
+}
 
 QAction* TFMain::action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 

@@ -26,7 +26,8 @@ public:
     TFMain(AppContext& ctx, PageCatalog pages, QWidget* parent = nullptr);
 
     QAction* action(const char* name) const;
-    // A production station sees the hardware-test button, which the window hides at start.
+    // A production station sees the hardware-test button, which the window hides at start, with the
+    // DI condition loader added to its drop-down.
     void showHardwareTests();
 
 private:

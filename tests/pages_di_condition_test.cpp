@@ -1,0 +1,328 @@
+// The DI condition loader: Intel HEX files read into the 64 KiB image (records, checksums, the
+// end-of-file record, the record types and addresses taken, LF and CR LF, either case), the blocks
+// an image sends from 0xF200, and the loads against simulated terminals on a virtual clock: the bytes
+// a terminal holds afterwards, the version checks, a bad file reported for every terminal with its
+// reason, the report and log lines, and Stop between terminals.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "core/formats/IntelHex.h"
+#include "core/pages/memory/DiCondition.h"
+#include "core/protocol/ProtocolCatalogue.h"
+#include "core/shell/CodePage1254.h"
+#include "sim/SimSerialLine.h"
+#include "support/ScriptedUi.h"
+#include "support/SimPortTest.h"
+#include "support/TestSupport.h"
+
+namespace zet {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// One record with its checksum, in upper-case digits.
+std::string record(std::uint16_t address, std::uint8_t type, const Bytes& data) {
+    static const char* digits = "0123456789ABCDEF";
+    Bytes bytes = {static_cast<std::uint8_t>(data.size()), static_cast<std::uint8_t>(address >> 8),
+                   static_cast<std::uint8_t>(address & 0xFF), type};
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    unsigned sum = 0;
+    for (std::uint8_t b : bytes) sum += b;
+    bytes.push_back(static_cast<std::uint8_t>((256 - sum % 256) % 256));
+    std::string line = ":";
+    for (std::uint8_t b : bytes) {
+        line += digits[b >> 4];
+        line += digits[b & 0x0F];
+    }
+    return line;
+}
+
+Bytes counting(std::size_t n, std::uint8_t from) {
+    Bytes out(n);
+    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(from + i);
+    return out;
+}
+
+const std::string kEnd = ":00000001FF";
+
+HexRead readText(const std::string& text, HexImage& image) {
+    std::istringstream in(text);
+    return readIntelHex(in, image);
+}
+
+// --- Reading the file ---
+
+TEST(IntelHex, TheStandardsExampleRecordIsReadByteForByte) {
+    // The usual textbook record: 16 bytes at 0x0100.
+    HexImage image;
+    const HexRead r = readText(":10010000214601360121470136007EFE09D2190140\n" + kEnd + "\n", image);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.line, 2u);
+    EXPECT_EQ(Bytes(image.bytes.begin() + 0x100, image.bytes.begin() + 0x110),
+              (Bytes{0x21, 0x46, 0x01, 0x36, 0x01, 0x21, 0x47, 0x01, 0x36, 0x00, 0x7E, 0xFE, 0x09, 0xD2, 0x19, 0x01}));
+    EXPECT_EQ(image.end, 0x110u);
+    EXPECT_EQ(image.bytes[0xFF], 0);
+    EXPECT_EQ(image.bytes[0x110], 0);
+}
+
+TEST(IntelHex, LineEndsCaseAndRecordLengthsOfCommonToolsGiveTheSameImage) {
+    const std::string r16a = record(0xF200, 0, counting(16, 1));
+    const std::string r16b = record(0xF210, 0, counting(16, 17));
+    const std::string r32 = record(0xF200, 0, counting(32, 1));
+    std::string lower = r16a + "\n" + r16b + "\n" + kEnd + "\n";
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::vector<std::string> files = {
+        r16a + "\n" + r16b + "\n" + kEnd + "\n",
+        r16a + "\r\n" + r16b + "\r\n" + kEnd + "\r\n",
+        r16a + "\r\n" + r16b + "\r\n" + kEnd,  // no line end after the last record
+        lower,
+        r32 + "\n" + kEnd + "\n",
+        r16a + "  \n" + r16b + "\t\n" + kEnd + "\n",  // trailing blanks
+        r16a + "\n" + r16b + "\n" + kEnd + "\nanything after the end is not read\n\n",
+    };
+    for (const std::string& file : files) {
+        HexImage image;
+        ASSERT_TRUE(readText(file, image).ok()) << file;
+        EXPECT_EQ(Bytes(image.bytes.begin() + 0xF200, image.bytes.begin() + 0xF220), counting(32, 1)) << file;
+        EXPECT_EQ(image.end, 0xF220u) << file;
+    }
+}
+
+TEST(IntelHex, BadFilesAreNamedWithTheirLine) {
+    const std::string good = record(0xF200, 0, counting(16, 1));
+    std::string badChecksum = record(0xF210, 0, counting(16, 1));
+    badChecksum.back() = badChecksum.back() == '0' ? '1' : '0';
+    std::string notHex = good;
+    notHex[12] = 'G';
+    struct Case {
+        const char* what;
+        std::string text;
+        HexResult result;
+        std::size_t line;
+    };
+    const std::vector<Case> cases = {
+        {"no end record", good + "\n", HexResult::NoEndRecord, 2},
+        {"an empty file", "", HexResult::NoEndRecord, 1},
+        {"an empty line", good + "\n\n" + kEnd + "\n", HexResult::NoEndRecord, 2},
+        {"no record mark", good + "\n" + good.substr(1) + "\n" + kEnd, HexResult::NoRecordMark, 2},
+        {"a checksum error among good records", good + "\n" + badChecksum + "\n" + kEnd, HexResult::BadChecksum, 2},
+        {"a character that is not hex", notHex + "\n" + kEnd, HexResult::NotHex, 1},
+        {"fewer bytes than its count", good.substr(0, good.size() - 4) + "\n" + kEnd, HexResult::NotHex, 1},
+        {"more bytes than its count", ":01F2000001020A\n" + kEnd, HexResult::NotHex, 1},
+        {"an odd number of digits", good + "0\n" + kEnd, HexResult::NotHex, 1},
+        {"a bad end record", ":00000001FE\n", HexResult::BadChecksum, 1},
+        {"a record past 0xFFFF", record(0xFFF8, 0, counting(16, 1)) + "\n" + kEnd, HexResult::PastImageEnd, 1},
+        {"an extended linear address", record(0, 4, {0, 0}) + "\n" + good + "\n" + kEnd, HexResult::UnsupportedType, 1},
+        {"an extended segment address", record(0, 2, {0x10, 0}) + "\n" + kEnd, HexResult::UnsupportedType, 1},
+        {"a start segment address", good + "\n" + record(0, 3, {0, 0, 1, 0}) + "\n" + kEnd, HexResult::UnsupportedType, 2},
+        {"a start linear address", good + "\n" + record(0, 5, {0, 0, 1, 0}) + "\n" + kEnd, HexResult::UnsupportedType, 2},
+        {"a line longer than any record", std::string(100000, 'A'), HexResult::NoRecordMark, 1},
+        {"a record mark and no end", ":" + std::string(100000, '0'), HexResult::NotHex, 1},
+    };
+    for (const Case& c : cases) {
+        HexImage image;
+        const HexRead r = readText(c.text, image);
+        EXPECT_EQ(r.result, c.result) << c.what;
+        EXPECT_EQ(r.line, c.line) << c.what;
+    }
+}
+
+TEST(IntelHex, DataEndingExactlyAtTheTopOfTheImageIsTaken) {
+    HexImage image;
+    ASSERT_TRUE(readText(record(0xFFF0, 0, counting(16, 1)) + "\n" + kEnd, image).ok());
+    EXPECT_EQ(image.end, 0x10000u);
+    EXPECT_EQ(image.bytes[0xFFFF], 16);
+}
+
+TEST(IntelHex, RecordsOutOfOrderEndTheImageAtTheirHighestByte) {
+    HexImage image;
+    ASSERT_TRUE(readText(record(0xF240, 0, {7}) + "\n" + record(0xF200, 0, {1}) + "\n" + kEnd, image).ok());
+    EXPECT_EQ(image.end, 0xF241u);
+    EXPECT_EQ(diConditionBlocks(image), (std::vector<std::uint16_t>{0xF200, 0xF240}));
+}
+
+TEST(IntelHex, ARereadStartsFromAnEmptyImage) {
+    HexImage image;
+    ASSERT_TRUE(readText(record(0xF200, 0, {9, 9}) + "\n" + kEnd, image).ok());
+    ASSERT_TRUE(readText(record(0x0000, 0, {1}) + "\n" + kEnd, image).ok());
+    EXPECT_EQ(image.bytes[0xF200], 0);
+    EXPECT_EQ(image.end, 1u);
+}
+
+TEST(IntelHex, MissingFilesAndFoldersCannotBeOpened) {
+    test::TempDir dir;
+    HexImage image;
+    EXPECT_EQ(readIntelHexFile(dir.path() / "none.hex", image).result, HexResult::CannotOpen);
+    EXPECT_EQ(readIntelHexFile(dir.path(), image).result, HexResult::CannotOpen);
+}
+
+// --- The blocks an image sends ---
+
+TEST(DiConditionBlocks, TheImageSendsWholeBlocksFrom0xF200UpToItsLastByte) {
+    struct Case {
+        std::size_t end;
+        std::vector<std::uint16_t> blocks;
+    };
+    const std::vector<Case> cases = {
+        {0, {}},
+        {0xF200, {}},                    // all data below the table
+        {0xF201, {0xF200}},
+        {0xF240, {0xF200}},              // last byte at 0xF23F
+        {0xF241, {0xF200, 0xF240}},      // last byte at 0xF240: a second, padded block
+        {0x10000, {}},                   // filled below
+    };
+    for (const Case& c : cases) {
+        HexImage image;
+        image.end = c.end;
+        std::vector<std::uint16_t> expected = c.blocks;
+        if (c.end == 0x10000)
+            for (std::size_t a = 0xF200; a < 0x10000; a += 64) expected.push_back(static_cast<std::uint16_t>(a));
+        EXPECT_EQ(diConditionBlocks(image), expected) << c.end;
+    }
+}
+
+// --- Loading simulated terminals ---
+
+class DiConditionTest : public test::SimPortTest, protected ListSink {
+protected:
+    DiConditionTest() { EXPECT_EQ(port.PreparePort(), 0); }
+
+    sim::SimTerminal& add(std::uint8_t address, sim::Model model = sim::Model::Zet50) {
+        return line.add(sim::defaultTerminal(model, address, 115200));
+    }
+    std::filesystem::path writeHex(const std::string& text) {
+        const auto file = dir.path() / "conditions.hex";
+        test::writeFileBytes(file, text);
+        return file;
+    }
+    // Data from 0xF1F0 (16 bytes below the table, never sent) up to and including 0xF240.
+    std::filesystem::path twoBlockFile() {
+        return writeHex(record(0xF1F0, 0, counting(16, 0xA0)) + "\n" + record(0xF200, 0, counting(32, 1)) + "\n" +
+                        record(0xF220, 0, counting(32, 33)) + "\n" + record(0xF240, 0, {0x77}) + "\n" + kEnd + "\n");
+    }
+    std::string logText() const { return utf8FromCp1254(test::readFileBytes(g.home.operationLog())); }
+    static std::size_t count(const Bytes& commands, std::uint8_t command) {
+        return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
+    }
+
+    DiConditionLoad load{port, g, ui, *this};
+};
+
+TEST_F(DiConditionTest, TheTerminalHoldsTheTableFrom0xF200WithTheLastBlockPadded) {
+    sim::SimTerminal& t = add(5);
+    auto& table = t.state().memory.diConditions;
+    std::fill(table.begin(), table.end(), std::uint8_t{0xEE});
+    g.targetAddress = 5;
+    EXPECT_EQ(load.loadTarget(twoBlockFile()), kResultOk);
+
+    EXPECT_EQ(Bytes(table.begin(), table.begin() + 64), counting(64, 1));
+    Bytes second(64, 0);
+    second[0] = 0x77;
+    EXPECT_EQ(Bytes(table.begin() + 64, table.begin() + 128), second);
+    EXPECT_EQ(table[128], 0xEE);  // nothing past the last block
+    EXPECT_EQ(count(t.commandsTaken(), cmd::kWriteDiConditionBlock), 2u);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.statuses.back(), "Yüklendi");
+    EXPECT_EQ(ui.progressSeen.back().percent, 0);
+    EXPECT_NE(logText().find(OperationLogLine(g, "BIOS Yüklendi", 5, 0, (dir.path() / "conditions.hex").string())),
+              std::string::npos)
+        << logText();
+}
+
+TEST_F(DiConditionTest, DataOnlyBelowTheTableSendsNothingAndSucceeds) {
+    sim::SimTerminal& t = add(5);
+    g.targetAddress = 5;
+    EXPECT_EQ(load.loadTarget(writeHex(record(0x1000, 0, counting(16, 1)) + "\n" + kEnd)), kResultOk);
+    EXPECT_EQ(count(t.commandsTaken(), cmd::kWriteDiConditionBlock), 0u);
+    EXPECT_EQ(ui.statuses.back(), "Yüklendi");
+}
+
+TEST_F(DiConditionTest, ABadFileIs130AfterTheVersionCheckWithItsReason) {
+    sim::SimTerminal& t = add(5);
+    g.targetAddress = 5;
+    EXPECT_EQ(load.loadTarget(writeHex(record(0xF200, 0, counting(16, 1)) + "\n")), kResultFileCannotOpen);
+    EXPECT_EQ(count(t.commandsTaken(), cmd::kWriteDiConditionBlock), 0u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Dosya Açılamadı\rHex dosyası, satır 2: boş satır ya da dosya sonu kaydından "
+                                   "(:00000001FF) önce biten dosya");
+    EXPECT_EQ(ui.statuses.back(), "Hata Oluştu");
+}
+
+TEST_F(DiConditionTest, VersionChecksComeFirst) {
+    add(5, sim::Model::Zet21);
+    g.targetAddress = 5;
+    EXPECT_EQ(load.loadTarget(twoBlockFile()), kResultHardwareMismatch);
+    EXPECT_EQ(ui.messages.back().text, ResultText(g, kResultHardwareMismatch));
+    // Nobody at 6: the failed read's code with its low four bits clear.
+    g.targetAddress = 6;
+    EXPECT_EQ(load.loadTarget(twoBlockFile()), kResultNoAnswer);
+}
+
+TEST_F(DiConditionTest, TheListReportsEveryTerminalAndLogsEach) {
+    sim::SimTerminal& a = add(5);
+    sim::SimTerminal& b = add(7);
+    add(8, sim::Model::Zet21);
+    const auto file = twoBlockFile();
+    ASSERT_TRUE(load.runList(file, {5, 8, 9, 7}));
+    EXPECT_EQ(load.report(),
+              "ZET 5-----Tamam\r\n"
+              "ZET 8-----" + ResultText(g, kResultHardwareMismatch) + "\r\n"
+              "ZET 9-----" + ResultText(g, kResultNoAnswer) + "\r\n"
+              "ZET 7-----Tamam\r\n");
+    EXPECT_EQ(a.state().memory.diConditions[0], 1);
+    EXPECT_EQ(b.state().memory.diConditions[64], 0x77);
+    const std::vector<std::pair<int, std::uint8_t>> logged = {
+        {5, kResultOk}, {8, kResultHardwareMismatch}, {9, kResultNoAnswer}, {7, kResultOk}};
+    for (const auto& [address, code] : logged)
+        EXPECT_NE(logText().find(OperationLogLine(g, "BIOS Yüklendi", address, code, file.string())), std::string::npos)
+            << address;
+    EXPECT_EQ(g.targetAddress, 7);
+}
+
+TEST_F(DiConditionTest, ABadFileGives130ToEveryTerminalAndItsReasonOnce) {
+    add(5);
+    add(7);
+    std::string text = record(0xF200, 0, counting(16, 1)) + "\n" + record(0xF210, 0, {1}) + "\n" + kEnd;
+    text[text.find('\n') - 1] ^= 1;  // the first record's checksum
+    ASSERT_TRUE(load.runList(writeHex(text), {5, 7}));
+    EXPECT_EQ(load.report(),
+              "ZET 5-----Dosya Açılamadı\r\nZET 7-----Dosya Açılamadı\r\n"
+              "Hex dosyası, satır 1: sağlama toplamı tutmuyor\r\n");
+}
+
+TEST_F(DiConditionTest, AFileThatCannotBeReadOrIsEmptyIsRefusedBeforeAnything) {
+    sim::SimTerminal& t = add(5);
+    EXPECT_FALSE(load.runList(dir.path() / "missing.hex", {5}));
+    EXPECT_FALSE(load.runList(writeHex(""), {5}));
+    EXPECT_TRUE(t.commandsTaken().empty());
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Dosya Açılamadı");
+    EXPECT_EQ(ui.messages[1].text.rfind("Dosya Boş", 0), 0u);
+}
+
+TEST_F(DiConditionTest, StopEndsTheListAfterTheTerminalInHand) {
+    sim::SimTerminal& first = add(5);
+    sim::SimTerminal& second = add(7);
+    // The first terminal's turn sees Stop only after its blocks: its table is never half-written.
+    ui.onProcessEvents = [&] {
+        if (count(first.commandsTaken(), cmd::kReadIdentity) > 0) ui.stop = true;
+    };
+    ASSERT_TRUE(load.runList(twoBlockFile(), {5, 7}));
+    EXPECT_EQ(count(first.commandsTaken(), cmd::kWriteDiConditionBlock), 2u);
+    EXPECT_TRUE(second.commandsTaken().empty());
+    EXPECT_EQ(load.report(), "ZET 5-----Tamam\r\nİşlem İptal Edildi");
+    EXPECT_TRUE(load.cancelled());
+}
+
+TEST_F(DiConditionTest, TheHexProblemTextNamesTheLineInEitherLanguage) {
+    g.languageIndex = 0;
+    EXPECT_EQ(hexReadProblem(g, {HexResult::BadChecksum, 12}), "Hex dosyası, satır 12: sağlama toplamı tutmuyor");
+    g.languageIndex = 1;
+    EXPECT_EQ(hexReadProblem(g, {HexResult::BadChecksum, 12}), "Hex file, line 12: the checksum does not match");
+    EXPECT_EQ(hexReadProblem(g, {HexResult::Ok, 3}), "");
+}
+
+}  // namespace
+}  // namespace zet
