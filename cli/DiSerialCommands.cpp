@@ -3,6 +3,7 @@
 // the page's summary line per terminal at the end. Everything that can be told from the command line
 // (the addresses, the file, the start number) is checked before the port opens: a bad one sends nothing.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
