@@ -294,6 +294,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addFifoCommands(app, set);
     addMemoryTestCommands(app, set);
     addSerialPortCommands(app, set);
+    addDiConditionAndSerialCommands(app, set);
     addSectorAndPasswordCommands(app, set);
     addLineTestCommand(app, set);
     addRecordCommand(app, set);

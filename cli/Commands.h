@@ -81,6 +81,8 @@ void addParameterCommands(CLI::App& app, CommandSet& set);
 void addLoadCommands(CLI::App& app, CommandSet& set);
 // label and serial send: bytes out of the terminal's serial port.
 void addSerialPortCommands(CLI::App& app, CommandSet& set);
+// dicondition load, serial assign and serial clear: lists over the command port, a summary line per terminal.
+void addDiConditionAndSerialCommands(CLI::App& app, CommandSet& set);
 // it reset, fifo reset and it init: the IT lists that wipe terminal data.
 void addItListCommands(CLI::App& app, CommandSet& set);
 // flash write, flash read and eeprom write: a file into a terminal's memory, or its flash into a file.

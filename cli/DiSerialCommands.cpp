@@ -1,0 +1,209 @@
+// zetctl dicondition load, serial assign and serial clear: the DI condition loader's list and the
+// serial number page's two lists, each over the terminals of ADDRS in turn on the command port, with
+// the page's summary line per terminal at the end. Everything that can be told from the command line
+// (the addresses, the file, the start number) is checked before the port opens: a bad one sends nothing.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/AddressList.h"
+#include "cli/Commands.h"
+#include "cli/ListRun.h"
+#include "cli/TerminalUi.h"
+#include "core/pages/memory/DiCondition.h"
+#include "core/pages/memory/SerialNumbers.h"
+#include "core/shell/UDil.h"
+
+namespace zet::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+constexpr int kExitFailed = 1;
+constexpr const char* kListUsage = "terminal addresses 1..255: 5, 1,3,5-9";
+constexpr const char* kStartForm = "50-12-34-001";
+
+struct DiConditionArgs {
+    std::string file;
+};
+
+struct SerialArgs {
+    std::string start;
+};
+
+// ADDRS as the lists take it: terminals 1..255 (0 is the line's broadcast, which nobody answers).
+std::string listProblem(const std::string& text) {
+    std::vector<std::uint8_t> addresses;
+    std::string error;
+    if (!parseAddressList(text, addresses, error)) return error;
+    for (std::uint8_t address : addresses)
+        if (address == 0) return "address 0 is no terminal; give addresses 1..255";
+    return "";
+}
+
+// The DI condition file: there and readable. Whether it is good Intel HEX is the loader's to say, per
+// terminal, with the line that is wrong.
+std::string fileProblem(const std::string& file) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (!fs::exists(status)) return "\"" + file + "\": no such file";
+    if (fs::is_directory(status)) return "\"" + file + "\" is a folder, not an Intel HEX file";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return "\"" + file + "\" cannot be read";
+    if (in.peek() == std::ifstream::traits_type::eof()) return "\"" + file + "\" is empty; there is no table to load";
+    return "";
+}
+
+std::string startProblem(const std::string& text) {
+    SerialStart start;
+    switch (checkSerialStart(text, start)) {
+    case SerialStartCheck::Ok: return "";
+    case SerialStartCheck::BadNumber:
+        return "START \"" + text + "\": the running number (its last three characters) must be three digits " +
+               "000..999, as in " + kStartForm;
+    case SerialStartCheck::Invalid: break;
+    }
+    return "START \"" + text + "\" is not a serial number start: give it as " + kStartForm +
+           " (six digits in pairs, then the first terminal's three-digit running number, 12 characters)";
+}
+
+// A command over ADDRS on the command port, run by the list operation in runChannelList.
+Command& addListCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
+                        const std::string& description) {
+    auto command = std::make_unique<Command>();
+    command->name = name;
+    command->sub = group.add_subcommand(subName, description);
+    command->sub->add_option("ADDRS", command->addresses, kListUsage)->required();
+    set.commands.push_back(std::move(command));
+    return *set.commands.back();
+}
+
+// A serial number list's JSON: a line per terminal, with the number it was sent when assigning.
+void printSerialJson(const ProjectGlobals& g, const std::string& command, const std::vector<SerialNumberLine>& lines,
+                     bool withSerial) {
+    for (const SerialNumberLine& line : lines) {
+        Json out{{"command", command},
+                 {"address", line.address},
+                 {"result", line.result},
+                 {"resultText", line.cancelled ? std::string(g.text(UDil::sProcessCancelled))
+                                               : ResultText(g, line.result)},
+                 {"cancelled", line.cancelled}};
+        if (withSerial) out["serialNumber"] = line.serial;
+        std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+    }
+    std::cout << std::flush;
+}
+
+// The end of a serial number list: the summary, or with --json our own lines (they carry the number
+// sent) and no summary; what stopped the list and the exit status come from the shared end.
+int finishSerialRun(const ProjectGlobals& g, const std::string& command, const SerialNumberRun& run,
+                    std::size_t listed, bool json, bool withSerial, UiHooks& ui) {
+    if (auto* terminal = dynamic_cast<TerminalUi*>(&ui)) terminal->endProgressLine();
+    if (json) printSerialJson(g, command, run.lines(), withSerial);
+    return finishListRun(g,
+                         {command, listRunLines(run.lines()), listed, run.cancelled(), "after the current terminal",
+                          json ? std::string() : run.report()},
+                         false, ui);
+}
+
+void addDiConditionLoad(CLI::App& app, CommandSet& set) {
+    CLI::App* group = commandGroup(app, "dicondition", "the digital-input condition table of a 5.0 terminal");
+    auto args = std::make_shared<DiConditionArgs>();
+    Command& load = addListCommand(
+        *group, set, "dicondition load", "load",
+        "load the DI condition table of an Intel HEX file into the 5.0 terminals of ADDRS, one after the "
+        "other: the part of the file at and above 0xF200 goes in 64-byte blocks (command 255); data below "
+        "0xF200 is not sent. A file that is not good Intel HEX gives every terminal result 130 (the "
+        "terminal is sent nothing but its version read) and the wrong line is named. Each terminal's load "
+        "goes to the operation log as \"BIOS Yüklendi\" with the file. Prints a summary line per terminal; "
+        "Ctrl-C stops after the current terminal. Exit status 0 only when every terminal took the table");
+    load.sub->add_option("FILE", args->file, "the Intel HEX file (records 00 and 01, addresses up to 0xFFFF)")
+        ->required();
+    load.validate = [&load, args] {
+        if (std::string problem = listProblem(load.addresses); !problem.empty()) return problem;
+        return fileProblem(args->file);
+    };
+    load.runChannelList = [args](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
+                                 const std::vector<std::uint8_t>& addresses, bool json, UiHooks& runner) {
+        // The list works over the command port, which takes the line from the channel.
+        channels.CloseChannel(g.comPortNumber);
+        ListRunUi ui(runner, false);
+        ListRunSink sink(runner, "dicondition load");
+        DiConditionLoad run(port, g, ui, sink);
+        // A file that cannot be read or a port that does not open was shown through the runner.
+        if (!run.runList(args->file, addresses)) return kExitFailed;
+        if (const std::string problem = run.fileProblem(); !problem.empty())
+            say(runner, "dicondition load", args->file + ": not loaded: " + problem);
+        std::vector<ListRunLine> lines;
+        for (const DiConditionLine& line : run.lines()) lines.push_back({line.address, line.result, false});
+        return finishListRun(g,
+                             {"dicondition load", lines, addresses.size(), run.cancelled(),
+                              "after the current terminal", run.report()},
+                             json, runner);
+    };
+}
+
+void addSerialNumberCommands(CLI::App& app, CommandSet& set) {
+    CLI::App* group = commandGroup(app, "serial", "the terminal's serial number and serial port");
+    auto args = std::make_shared<SerialArgs>();
+    Command& assign = addListCommand(
+        *group, set, "serial assign", "assign",
+        "give the terminals of ADDRS consecutive serial numbers, one after the other: START is the first "
+        "terminal's, typed as 50-12-34-001 (six fixed digits, then a three-digit running number); the "
+        "running number goes up by one a terminal in the order of ADDRS, a terminal that fails uses its "
+        "number up, and after 999 comes 000 (asked first: on a terminal you answer, in a script --yes does, "
+        "else nothing is sent). Each terminal's number goes to the operation log as \"ZET Seri No Yükleme\". "
+        "Prints a line per terminal with the number sent (with --json its serialNumber); Ctrl-C stops after "
+        "the current terminal. Exit status 0 only when every terminal took its number");
+    assign.sub->add_option("START", args->start, "the first serial number, as 50-12-34-001")->required();
+    assign.validate = [&assign, args] {
+        if (std::string problem = listProblem(assign.addresses); !problem.empty()) return problem;
+        return startProblem(args->start);
+    };
+    assign.runChannelList = [args](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
+                                   const std::vector<std::uint8_t>& addresses, bool json, UiHooks& runner) {
+        channels.CloseChannel(g.comPortNumber);
+        ListRunUi ui(runner, false);
+        ListRunSink sink(runner, "serial assign");
+        SerialNumberRun run(port, g, ui, sink);
+        // The wrap question answered no, or a port that does not open: nothing was sent.
+        if (!run.assign(addresses, args->start)) {
+            say(runner, "serial assign", "no serial number was sent");
+            return kExitFailed;
+        }
+        return finishSerialRun(g, "serial assign", run, addresses.size(), json, true, runner);
+    };
+
+    Command& clear = addListCommand(
+        *group, set, "serial clear", "clear",
+        "erase the serial numbers of the terminals of ADDRS, one after the other (command 240). Each erase "
+        "goes to the operation log as \"ZET Seri No Silme\". Prints a summary line per terminal; Ctrl-C "
+        "stops after the current terminal. Exit status 0 only when every terminal erased its number");
+    clear.validate = [&clear] { return listProblem(clear.addresses); };
+    clear.runChannelList = [](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
+                              const std::vector<std::uint8_t>& addresses, bool json, UiHooks& runner) {
+        channels.CloseChannel(g.comPortNumber);
+        ListRunUi ui(runner, false);
+        ListRunSink sink(runner, "serial clear");
+        SerialNumberRun run(port, g, ui, sink);
+        if (!run.clear(addresses)) return kExitFailed;
+        return finishSerialRun(g, "serial clear", run, addresses.size(), json, false, runner);
+    };
+}
+
+}  // namespace
+
+void addDiConditionAndSerialCommands(CLI::App& app, CommandSet& set) {
+    addDiConditionLoad(app, set);
+    addSerialNumberCommands(app, set);
+}
+
+}  // namespace zet::cli
