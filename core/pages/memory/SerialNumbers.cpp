@@ -69,13 +69,13 @@ void SerialNumberRun::runList(const std::vector<std::uint8_t>& addresses, Send s
         SerialNumberLine line;
         line.address = a;
         send(line);
-        // The terminal in hand keeps its lines even when Stop came during its command.
-        ui_.processEvents();
-        line.cancelled = ui_.stopRequested();
         lines_.push_back(line);
         report_ += line.serial + listSummaryHead(a) + listResultText(g_, line.result) + "\r\n";
         ui_.progress(static_cast<int>((i + 1) * 100 / addresses.size()));
-        if (line.cancelled) {
+        // Stop during the command: the terminal in hand has its result and keeps its lines; the list
+        // ends here.
+        ui_.processEvents();
+        if (ui_.stopRequested()) {
             cancelled_ = true;
             break;
         }

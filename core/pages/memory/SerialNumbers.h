@@ -49,8 +49,8 @@ bool serialNumbersWrap(const SerialStart& start, std::size_t count);
 struct SerialNumberLine {
     int address = 0;
     std::uint8_t result = 0;
-    std::string serial;  // the number sent (empty when erasing)
-    bool cancelled = false;
+    std::string serial;      // the number sent (empty when erasing)
+    bool cancelled = false;  // never set: a terminal's command runs to its end; for the list reports
 };
 
 class SerialNumberRun {
