@@ -112,7 +112,8 @@ TEST_F(DiSerialPagesTest, WithoutAFileNeitherLoadSendsAnything) {
         trigger(page, action);
         ASSERT_EQ(recorder.messages.size(), 1u) << action;
         EXPECT_EQ(recorder.messages[0].kind, MessageKind::Warning) << action;
-        EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8("Bios Dosyası Bölümünden\nZET Bios Dosyasını Seçiniz.")) << action;
+        EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8("Bios Dosyası Bölümünden\nZET Bios Dosyasını Seçiniz."))
+            << action;
     }
     EXPECT_EQ(taken(5, cmd::kWriteDiConditionBlock) + taken(6, cmd::kWriteDiConditionBlock), 0);
     EXPECT_EQ(logText(), "");
@@ -130,7 +131,8 @@ struct LoadCase {
 TEST_F(DiSerialPagesTest, YukleLoadsTheTargetOrShowsWhyNot) {
     const LoadCase cases[] = {
         {"a 5.0", 5, "kosul.hex", "", "Yüklendi", true},
-        {"a damaged file", 6, "bozuk.hex", "Dosya Açılamadı\rHex dosyası, satır 1: sağlama toplamı tutmuyor", "Hata Oluştu", false},
+        {"a damaged file", 6, "bozuk.hex", "Dosya Açılamadı\rHex dosyası, satır 1: sağlama toplamı tutmuyor", "Hata Oluştu",
+         false},
         {"a file that is not there", 6, "yok.hex", "Dosya Açılamadı\r", "Hata Oluştu", false},
         {"a KeyZET 4.0", 4, "kosul.hex", "ZET Versiyonu Uyumlu Değil", "Hata Oluştu", false},
         {"a 2.1 at its 19,200", 7, "kosul.hex", "Bağlantı Kopuk", "", false},
@@ -320,7 +322,8 @@ TEST_F(DiSerialPagesTest, SeriNoYukleNumbersTheListAndReports) {
             EXPECT_FALSE(child<QAction>(page, name)->isEnabled()) << name;
         EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled());
         EXPECT_FALSE(child<QLineEdit>(page, "EditSerialNo")->isEnabled());
-        page.close();
+        page.close();                   // refused while the list is worked
+        trigger(page, "aSeriNoYukle");   // a second click starts nothing
     });
     trigger(page, "aSeriNoYukle");
     EXPECT_TRUE(checked);
@@ -334,6 +337,7 @@ TEST_F(DiSerialPagesTest, SeriNoYukleNumbersTheListAndReports) {
     EXPECT_TRUE(page.isVisible());
     EXPECT_EQ(line->find(5)->state().serialNumber, "501234008");
     EXPECT_EQ(line->find(6)->state().serialNumber, "501234010");
+    EXPECT_EQ(taken(5, cmd::kWriteSerialNumber), 1);
     EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "6");
     EXPECT_FALSE(port.isOpen()) << "open only while the list is worked";
     const std::string log = logText();
@@ -348,7 +352,8 @@ TEST_F(DiSerialPagesTest, NumbersPassing999AreAskedForFirst) {
     trigger(page, "aSeriNoYukle");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].kind, MessageKind::Question);
-    EXPECT_TRUE(recorder.messages[0].text.startsWith(QString::fromUtf8("Sıra numaraları 999'dan sonra 000'dan devam edecek.")));
+    EXPECT_TRUE(
+        recorder.messages[0].text.startsWith(QString::fromUtf8("Sıra numaraları 999'dan sonra 000'dan devam edecek.")));
     EXPECT_EQ(taken(5, cmd::kWriteSerialNumber) + taken(6, cmd::kWriteSerialNumber), 0) << "answered no";
 
     recorder.messages.clear();

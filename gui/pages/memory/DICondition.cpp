@@ -59,8 +59,8 @@ TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
 
     auto* listBox = namedBox("GBList", qtext(g, UDil::sTargetList), this);
     auto* listColumn = new QVBoxLayout(listBox);
-    listColumn->addWidget(namedLabel(
-        "lblListe", qs(addressListLabel(g.targetList.addresses, kDiConditionListPerLine)).replace("\r\n", "\n"), listBox));
+    const QString list = qs(addressListLabel(g.targetList.addresses, kDiConditionListPerLine)).replace("\r\n", "\n");
+    listColumn->addWidget(namedLabel("lblListe", list, listBox));
     zetAdr_ = namedLabel("zetAdr", QString(), listBox);
     listColumn->addWidget(zetAdr_);
     body()->addWidget(listBox);
@@ -133,7 +133,8 @@ void TFDICondition::terminalStarted(std::size_t index, std::size_t count, int ad
         const QSignalBlocker quiet(spnAdres);
         spnAdres->setValue(address);
     }
-    zetAdr_->setText(QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));
+    zetAdr_->setText(
+        QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));
 }
 
 void TFDICondition::aYukleExecute() {

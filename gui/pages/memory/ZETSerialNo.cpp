@@ -66,8 +66,8 @@ TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
     auto* listBox = new QGroupBox(qtext(g, UDil::sTargetList), this);
     listBox->setObjectName("GBList");
     auto* listColumn = new QVBoxLayout(listBox);
-    listColumn->addWidget(
-        namedLabel("lblListe", qs(addressListLabel(g.targetList.addresses, kSerialListPerLine)).replace("\r\n", "\n"), listBox));
+    const QString list = qs(addressListLabel(g.targetList.addresses, kSerialListPerLine)).replace("\r\n", "\n");
+    listColumn->addWidget(namedLabel("lblListe", list, listBox));
     zetAdr_ = namedLabel("zetAdr", QString(), listBox);
     listColumn->addWidget(zetAdr_);
     body()->addWidget(listBox);
@@ -84,7 +84,9 @@ void TFZETSerialNo::Show(AppContext& ctx, int& state) {
     state = page.runModal(state);
 }
 
-void TFZETSerialNo::terminalStarted(std::size_t, std::size_t, int address) { zetAdr_->setText(QString::number(address)); }
+void TFZETSerialNo::terminalStarted(std::size_t, std::size_t, int address) {
+    zetAdr_->setText(QString::number(address));
+}
 
 // The run opens the port for its list; the page lets it go once the list is done.
 void TFZETSerialNo::aSeriNoYukleExecute() {
