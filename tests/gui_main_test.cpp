@@ -211,7 +211,7 @@ TEST_F(MainWindow, DisablesEveryActionWhosePagesAreNotBuilt) {
     QStringList enabled;
     for (const ActionSpec& spec : MainActions())
         if (main->action(spec.name)->isEnabled()) enabled << spec.name;
-    EXPECT_EQ(enabled, (QStringList{"aCikis", "aAgTara", "aAgTest", "aZETTest", "aHakkinda", "aMembranTest", "aFlashEEpromTest", "aFlashFullTest", "aNVRAMTest", "aFRAMTest", "aBiosYukle", "aPMWriteToFlash", "aPMReadFromFlash", "aPMDeleteSector", "aPMKKHataKoduYaz", "aPMKKHataKoduOku", "aPMChangePassword", "aNVRAM", "aSimpleMonitor", "aGrafikCiz", "aRecord", "aDIGraphic", "aFullTest", "aPMITLoad", "daPMITReset", "daPMFifoReset", "aInitialValue", "aFifoRecords", "aSetParametre", "aAndon", "aAndonSeri", "aRemoteZET", "aModbus"}));
+    EXPECT_EQ(enabled, (QStringList{"aCikis", "aAgTara", "aAgTest", "aZETTest", "aHakkinda", "aMembranTest", "aFlashEEpromTest", "aFlashFullTest", "aNVRAMTest", "aFRAMTest", "aBiosYukle", "aPMWriteToFlash", "aPMReadFromFlash", "aPMDeleteSector", "aPMKKHataKoduYaz", "aPMKKHataKoduOku", "aPMChangePassword", "aNVRAM", "aSimpleMonitor", "aGrafikCiz", "aRecord", "aDIGraphic", "aFullTest", "aZETSerialNo", "aPMITLoad", "daPMITReset", "daPMFifoReset", "aInitialValue", "aFifoRecords", "aDICondition", "aSetParametre", "aAndon", "aAndonSeri", "aRemoteZET", "aModbus"}));
 
     const auto complete = make(pagesWithStandIns());
     for (const ActionSpec& spec : MainActions()) EXPECT_TRUE(complete->action(spec.name)->isEnabled()) << spec.name;
@@ -285,17 +285,17 @@ TEST_F(MainWindow, BackFromTheOperationPageShowsTheTargetListAsItWas) {
     ModalScript script({comPortNext(), zetListRange(10, 12), [this](QWidget& w) {
                             EXPECT_EQ(child<QSpinBox>(w, "spnStartAdr")->value(), 10);
                             EXPECT_EQ(child<QSpinBox>(w, "spnEndAdr")->value(), 12);
-                            standIns[PageId::ZETSerialNo].leaveWith = kWizardLeave;
+                            standIns[PageId::OsdZETTest].leaveWith = kWizardLeave;
                             trigger(w, "aGeri");
                         },
                         [](QWidget& w) {
                             EXPECT_NE(qobject_cast<TFComPort*>(&w), nullptr);
                             trigger(w, "acik");
                         }});
-    standIns[PageId::ZETSerialNo].leaveWith = kWizardPage2;
-    trigger(*main, "aZETSerialNo");
+    standIns[PageId::OsdZETTest].leaveWith = kWizardPage2;
+    trigger(*main, "aTestOsdZET");
     EXPECT_EQ(script.stepsRun(), 4);
-    EXPECT_EQ(standIns[PageId::ZETSerialNo].shows, 1);
+    EXPECT_EQ(standIns[PageId::OsdZETTest].shows, 1);
 }
 
 TEST_F(MainWindow, StartsNothingElseWhileAWizardRuns) {

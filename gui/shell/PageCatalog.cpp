@@ -11,6 +11,7 @@
 #include "gui/pages/loading/ITFInitialValue.h"
 #include "gui/pages/loading/ITLoad.h"
 #include "gui/pages/loading/ITReset.h"
+#include "gui/pages/memory/DICondition.h"
 #include "gui/pages/memory/FlashDeleteSector.h"
 #include "gui/pages/memory/FlashPassword.h"
 #include "gui/pages/memory/FIFORecords.h"
@@ -18,6 +19,7 @@
 #include "gui/pages/memory/FlashReadKK.h"
 #include "gui/pages/memory/FlashWriteKK.h"
 #include "gui/pages/memory/NVRAM2.h"
+#include "gui/pages/memory/ZETSerialNo.h"
 #include "gui/pages/memory/FlashWrite.h"
 #include "gui/pages/monitor/CntrRecordHizli.h"
 #include "gui/pages/monitor/Graphic1.h"
@@ -61,6 +63,8 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::AndonSeri, [&ctx](int& state) { TFAndonSeri::Show(ctx, state); }},
         {PageId::FlashDeleteSector, [&ctx](int& state) { TFFlashDeleteSector::Show(ctx, state); }},
         {PageId::FlashPassword, [&ctx](int& state) { TFFlashPassword::Show(ctx, state); }},
+        {PageId::DICondition, [&ctx](int& state) { TFDICondition::Show(ctx, state); }},
+        {PageId::ZETSerialNo, [&ctx](int& state) { TFZETSerialNo::Show(ctx, state); }},
         {PageId::TestMembran, [&ctx](int& state) { TFTestMembran::Show(ctx, state); }},
         {PageId::FullTest, [&ctx](int& state) { TFFullTest::Show(ctx, state); }},
         {PageId::TestFlash, [&ctx](int& state) { TFTestFlash::Show(ctx, state); }},

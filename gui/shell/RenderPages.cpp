@@ -47,7 +47,9 @@
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
 #include "gui/pages/memory/FIFORecords.h"
+#include "gui/pages/memory/DICondition.h"
 #include "gui/pages/memory/FlashPassword.h"
+#include "gui/pages/memory/ZETSerialNo.h"
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/memory/FlashReadKK.h"
 #include "gui/pages/memory/FlashWriteKK.h"
@@ -289,6 +291,20 @@ bool renderSectorPages(DemoSession& s, Renderer& r) {
     password.findChild<QLineEdit*>("txtPassword")->setText("1234");
     password.findChild<QLineEdit*>("txtPasswordAgain")->setText("1234");
     return r.save(password, "TFFlashPassword");
+}
+
+// The DI condition page on terminal 5 after a status tick, a file named, over a list of the demo line's
+// 5.0 terminals; the serial number page over the same list with a whole start typed.
+bool renderDiAndSerialPages(DemoSession& s, Renderer& r) {
+    s.g.targetList.addresses = {1, 2, 3, 4, 5, 6, 9, 10, 11, 12, 20, 30, 40, 41, 50, 51, 52, 53};
+    s.g.targetAddress = 5;
+    TFDICondition di(s.ctx);
+    di.Timer1Timer();
+    di.findChild<QLineEdit*>("editFileName")->setText("/home/teknisyen/hat3/di-kosullari.hex");
+    if (!r.save(di, "TFDICondition")) return false;
+    TFZETSerialNo serial(s.ctx);
+    serial.findChild<QLineEdit*>("EditSerialNo")->setText("50-12-34-001");
+    return r.save(serial, "TFZETSerialNo");
 }
 
 // The full test after a run of the memory and card steps on the new terminal at 11, whose card has a
@@ -567,6 +583,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     if (!renderQcAndNvramPages(s, r)) return false;
     if (!renderFifoPage(s, r)) return false;
     if (!renderSectorPages(s, r)) return false;
+    if (!renderDiAndSerialPages(s, r)) return false;
     if (!renderProductionTestPages(s, r)) return false;
     if (!renderMemoryTestPages(s, r)) return false;
     if (!renderSimpleMonitorPages(s, r)) return false;

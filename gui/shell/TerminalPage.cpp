@@ -29,7 +29,7 @@ constexpr int kStatusWidth = 260;
 
 TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair& caption,
                            std::initializer_list<ToolAction> actions, QWidget* parent, StatusPolling polling)
-    : OperationPage(ctx.g, parent), ctx_(ctx), Timer1_(new QTimer(this)) {
+    : OperationPage(ctx.g, parent), ctx_(ctx), Timer1_(new QTimer(this)), backState_(kWizardPage1) {
     setObjectName(formName);
     ProjectGlobals& g = ctx_.g;
 
@@ -44,7 +44,7 @@ TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair
     for (const ToolAction& a : actions) addToolAction(a.name, qtext(g, a.text));
     addToolSeparator();
     QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
-    connect(aGeri, &QAction::triggered, this, [this] { leaveWith(kWizardPage1); });
+    connect(aGeri, &QAction::triggered, this, [this] { leaveWith(backState_); });
     connect(acik, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
 
     auto* addressBox = new QGroupBox(qtext(g, UDil::sZetAddress), this);

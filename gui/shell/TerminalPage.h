@@ -68,6 +68,9 @@ protected:
 
     void pageClosing() override;
 
+    // Where Geri leaves to: the communication page unless the page came through the target list.
+    void setBackState(int state) { backState_ = state; }
+
     AppContext& ctx_;
 
 private:
@@ -76,6 +79,7 @@ private:
     QLineEdit* txtStatus_;
     QLabel* lblhw_;
     QLabel* lblSw_;
+    int backState_;
 };
 
 }  // namespace zet

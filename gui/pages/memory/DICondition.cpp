@@ -1,0 +1,164 @@
+#include "gui/pages/memory/DICondition.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "core/pages/loading/ListReport.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
+#include "gui/pages/network/ScanGrid.h"
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
+#include "gui/shell/QtText.h"
+
+namespace zet {
+
+namespace {
+
+const QSize kPageSize{600, 400};
+
+QGroupBox* namedBox(const char* name, const QString& caption, QWidget* parent) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+}  // namespace
+
+TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
+    : TerminalPage(ctx, "FDICondition", UDil::sDiConditionCaption,
+                   {{"aYukle", UDil::sDiLoadOne}, {"aYukleAll", UDil::sDiLoadList}, {"aIptal", UDil::sLoaderCancel}},
+                   parent),
+      loader_(ctx.port, ctx.g, ui(), *this),
+      chooseFile_(chooseOpenFile) {
+    const ProjectGlobals& g = ctx_.g;
+    setBackState(kWizardPage2);
+
+    auto* fileBox = namedBox("GBBiosDosyasi", qtext(g, UDil::sBiosFile), this);
+    auto* fileGrid = new QGridLayout(fileBox);
+    fileGrid->addWidget(namedLabel("lblFileName", qtext(g, UDil::sFileName), fileBox), 0, 0);
+    editFileName_ = new QLineEdit(qs(settingsLine(g, kSettingsBiosFile)), fileBox);
+    editFileName_->setObjectName("editFileName");
+    fileGrid->addWidget(editFileName_, 0, 1);
+    auto* btnAc = namedButton("btnAc", qtext(g, UDil::sOpen), fileBox);
+    fileGrid->addWidget(btnAc, 0, 2);
+    lblDosyaBilgi_ = namedLabel("lblDosyaBilgi", QString(), fileBox);
+    fileGrid->addWidget(lblDosyaBilgi_, 1, 1, 1, 2);
+    fileGrid->setColumnStretch(1, 1);
+    body()->addWidget(fileBox);
+
+    auto* listBox = namedBox("GBList", qtext(g, UDil::sTargetList), this);
+    auto* listColumn = new QVBoxLayout(listBox);
+    const QString list = qs(addressListLabel(g.targetList.addresses, kDiConditionListPerLine)).replace("\r\n", "\n");
+    listColumn->addWidget(namedLabel("lblListe", list, listBox));
+    zetAdr_ = namedLabel("zetAdr", QString(), listBox);
+    listColumn->addWidget(zetAdr_);
+    body()->addWidget(listBox);
+
+    auto* workBox = namedBox("GBIslem", qtext(g, UDil::sOperation), this);
+    auto* workColumn = new QVBoxLayout(workBox);
+    lblPrgBar_ = namedLabel("lblPrgBar", QString(), workBox);
+    PrgBarSetupYukle_ = new QProgressBar(workBox);
+    PrgBarSetupYukle_->setObjectName("PrgBarSetupYukle");
+    PrgBarSetupYukle_->setRange(0, 100);
+    PrgBarSetupYukle_->setValue(0);
+    workColumn->addWidget(lblPrgBar_);
+    workColumn->addWidget(PrgBarSetupYukle_);
+    body()->addWidget(workBox);
+    body()->addStretch(1);
+
+    bindProgress(PrgBarSetupYukle_);
+    bindStatus(lblPrgBar_);
+    setStopAction(toolAction("aIptal"));
+    setCloseRefusedText(UDil::sWaitForOperationEnd);
+    lockWhileRunning(editFileName_);
+    lockWhileRunning(btnAc);
+    connect(btnAc, &QPushButton::clicked, this, &TFDICondition::btnAcClick);
+    connect(editFileName_, &QLineEdit::textChanged, this, &TFDICondition::showFile);
+    connect(toolAction("aYukle"), &QAction::triggered, this, &TFDICondition::aYukleExecute);
+    connect(toolAction("aYukleAll"), &QAction::triggered, this, &TFDICondition::aYukleAllExecute);
+    showFile();
+    resize(kPageSize);
+}
+
+void TFDICondition::Show(AppContext& ctx, int& state) {
+    TFDICondition page(ctx);
+    state = page.runModal(state);
+}
+
+// The chosen file serves this page only: the settings keep the BIOS file the loaders use.
+void TFDICondition::btnAcClick() {
+    const QString file = chooseFile_(this, qtFileFilter(ctx_.g.text(UDil::sDiConditionFileFilter)));
+    if (!file.isEmpty()) editFileName_->setText(file);
+}
+
+// The file as it is now: its path, size and date, so the technician sees which table goes out.
+void TFDICondition::showFile() {
+    const QString name = editFileName_->text().trimmed();
+    const QFileInfo info(name);
+    if (name.isEmpty() || !info.isFile()) {
+        lblDosyaBilgi_->clear();
+        return;
+    }
+    lblDosyaBilgi_->setText(info.absoluteFilePath() + QStringLiteral("  ") + QLocale().toString(info.size()) +
+                            QStringLiteral(" ") + qtext(ctx_.g, UDil::sFileBytes) + QStringLiteral("  ") +
+                            info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+}
+
+QString TFDICondition::namedFile() {
+    const QString file = editFileName_->text().trimmed();
+    if (file.isEmpty()) WarningDialog(displayLines(qtext(ctx_.g, UDil::sSelectBiosFile)));
+    return file;
+}
+
+// A new address is asked for its version numbers at once, as the terminal's first word on this page.
+void TFDICondition::addressChanged() {
+    std::uint16_t hardware = 0, software = 0;
+    ctx_.port.ReadVersionNumbers(address(), hardware, software);
+}
+
+// The address edit follows the list; the terminal is not asked anything for it.
+void TFDICondition::terminalStarted(std::size_t index, std::size_t count, int address) {
+    if (auto* spnAdres = findChild<QSpinBox*>(QStringLiteral("spnAdres"))) {
+        const QSignalBlocker quiet(spnAdres);
+        spnAdres->setValue(address);
+    }
+    zetAdr_->setText(
+        QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));
+}
+
+void TFDICondition::aYukleExecute() {
+    if (operationRunning()) return;
+    const QString file = namedFile();
+    if (file.isEmpty()) return;
+    showFile();
+    runOnTerminal([&](UiHooks&) {
+        loader_.loadTarget(file.toStdString());
+        return true;
+    });
+}
+
+void TFDICondition::aYukleAllExecute() {
+    if (operationRunning()) return;
+    const QString file = namedFile();
+    if (file.isEmpty()) return;
+    showFile();
+    bool ran = false;
+    runOnTerminal([&](UiHooks&) {
+        ran = loader_.runList(file.toStdString(), ctx_.g.targetList.addresses);
+        return true;
+    });
+    if (ran) InfoDialog(QString(), qs(loader_.report()).replace("\r\n", "\r"));
+}
+
+}  // namespace zet

@@ -1,0 +1,109 @@
+#include "gui/pages/memory/ZETSerialNo.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "core/pages/loading/ListReport.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
+#include "gui/shell/QtText.h"
+
+namespace zet {
+
+namespace {
+
+const QSize kPageSize{560, 200};
+constexpr int kSerialWidth = 120;
+constexpr int kRowMargin = 6;
+// Digits only, in groups of 2, 2, 2 and 3. A start not typed to its end reads shorter than the full
+// form (the blanks are left out), so the run refuses it as an invalid number.
+constexpr const char* kSerialMask = "00-00-00-000;_";
+// What the field holds when the page opens: the first group of the factory's numbers.
+constexpr const char* kSerialStartText = "50-";
+
+}  // namespace
+
+TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
+    : OperationPage(ctx.g, parent), ctx_(ctx), run_(ctx.port, ctx.g, ui(), *this) {
+    setObjectName("FZETSerialNo");
+    ProjectGlobals& g = ctx_.g;
+    g.receiveMode = kReceiveFramed;
+    // The page keeps the shared flags as the loaders leave them: retry on its own, nothing aborted.
+    g.autoRetry = 1;
+    g.abortFlag = 0;
+    setWindowTitle(qtext(g, UDil::sSerialNoCaption));
+
+    QAction* aGeri = addToolAction("aGeri", qtext(g, UDil::sBack));
+    QAction* aSeriNoYukle = addToolAction("aSeriNoYukle", qtext(g, UDil::sSerialNoAssignList));
+    QAction* aListeyiSil = addToolAction("aListeyiSil", qtext(g, UDil::sSerialNoClearList));
+    QAction* aIptal = addToolAction("aIptal", qtext(g, UDil::sLoaderCancel));
+    addToolSeparator();
+    QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
+    connect(aGeri, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
+    connect(acik, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
+    connect(aSeriNoYukle, &QAction::triggered, this, &TFZETSerialNo::aSeriNoYukleExecute);
+    connect(aListeyiSil, &QAction::triggered, this, &TFZETSerialNo::aListeyiSilExecute);
+
+    auto* serialRow = new QHBoxLayout;
+    serialRow->setContentsMargins(kRowMargin, kRowMargin, kRowMargin, kRowMargin);
+    serialRow->addWidget(namedLabel("lblSeriNo", qtext(g, UDil::sSerialNoStartLabel), this));
+    EditSerialNo_ = new QLineEdit(this);
+    EditSerialNo_->setObjectName("EditSerialNo");
+    EditSerialNo_->setInputMask(QString::fromLatin1(kSerialMask));
+    EditSerialNo_->setText(QString::fromLatin1(kSerialStartText));
+    EditSerialNo_->setFixedWidth(kSerialWidth);
+    serialRow->addWidget(EditSerialNo_);
+    serialRow->addStretch(1);
+    body()->addLayout(serialRow);
+
+    auto* listBox = new QGroupBox(qtext(g, UDil::sTargetList), this);
+    listBox->setObjectName("GBList");
+    auto* listColumn = new QVBoxLayout(listBox);
+    const QString list = qs(addressListLabel(g.targetList.addresses, kSerialListPerLine)).replace("\r\n", "\n");
+    listColumn->addWidget(namedLabel("lblListe", list, listBox));
+    zetAdr_ = namedLabel("zetAdr", QString(), listBox);
+    listColumn->addWidget(zetAdr_);
+    body()->addWidget(listBox);
+    body()->addStretch(1);
+
+    setStopAction(aIptal);
+    lockWhileRunning(EditSerialNo_);
+    setCloseRefusedText(UDil::sWaitForOperationEnd);
+    resize(kPageSize);
+}
+
+void TFZETSerialNo::Show(AppContext& ctx, int& state) {
+    TFZETSerialNo page(ctx);
+    state = page.runModal(state);
+}
+
+void TFZETSerialNo::terminalStarted(std::size_t, std::size_t, int address) {
+    zetAdr_->setText(QString::number(address));
+}
+
+// The run opens the port for its list; the page lets it go once the list is done.
+void TFZETSerialNo::aSeriNoYukleExecute() {
+    if (operationRunning()) return;
+    const std::string start = EditSerialNo_->text().toStdString();
+    bool ran = false;
+    runOperation([&](UiHooks&) { ran = run_.assign(ctx_.g.targetList.addresses, start); });
+    ctx_.port.ClosePort();
+    if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
+}
+
+void TFZETSerialNo::aListeyiSilExecute() {
+    if (operationRunning()) return;
+    bool ran = false;
+    runOperation([&](UiHooks&) { ran = run_.clear(ctx_.g.targetList.addresses); });
+    ctx_.port.ClosePort();
+    if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
+}
+
+}  // namespace zet

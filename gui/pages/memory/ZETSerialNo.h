@@ -1,0 +1,34 @@
+#pragma once
+// TFZETSerialNo: page 3 of "ZET Serial No". Consecutive serial numbers for the terminals of the target
+// list from a start typed as "50-12-34-001", or the numbers erased; the report comes at the end. The
+// command port is open only while the list is worked.
+
+#include "core/pages/memory/SerialNumbers.h"
+#include "gui/shell/AppContext.h"
+#include "gui/shell/OperationPage.h"
+
+class QLabel;
+class QLineEdit;
+
+namespace zet {
+
+class TFZETSerialNo : public OperationPage, private ListSink {
+    Q_OBJECT
+public:
+    explicit TFZETSerialNo(AppContext& ctx, QWidget* parent = nullptr);
+    static void Show(AppContext& ctx, int& state);
+
+    const SerialNumberRun& serialRun() const { return run_; }
+
+private:
+    void aSeriNoYukleExecute();
+    void aListeyiSilExecute();
+    void terminalStarted(std::size_t index, std::size_t count, int address) override;
+
+    AppContext& ctx_;
+    SerialNumberRun run_;
+    QLineEdit* EditSerialNo_;
+    QLabel* zetAdr_;
+};
+
+}  // namespace zet
