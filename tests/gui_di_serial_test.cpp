@@ -133,9 +133,9 @@ TEST_F(DiSerialPagesTest, YukleLoadsTheTargetOrShowsWhyNot) {
         {"a 5.0", 5, "kosul.hex", "", "Yüklendi", true},
         {"a damaged file", 6, "bozuk.hex", "Dosya Açılamadı\rHex dosyası, satır 1: sağlama toplamı tutmuyor", "Hata Oluştu",
          false},
-        {"a file that is not there", 6, "yok.hex", "Dosya Açılamadı\r", "Hata Oluştu", false},
+        {"a file that is not there", 6, "yok.hex", "Dosya Açılamadı", "Hata Oluştu", false},
         {"a KeyZET 4.0", 4, "kosul.hex", "ZET Versiyonu Uyumlu Değil", "Hata Oluştu", false},
-        {"a 2.1 at its 19,200", 7, "kosul.hex", "Bağlantı Kopuk", "", false},
+        {"a 2.1 at its 19,200", 7, "kosul.hex", "Bağlantı Kopuk", "Hata Oluştu", false},
     };
     for (const LoadCase& c : cases) {
         recorder.messages.clear();

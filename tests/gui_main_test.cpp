@@ -2,6 +2,7 @@
 // wizards it runs through the real communication and target list pages.
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -204,6 +205,16 @@ TEST_F(MainWindow, LaysTheToolbarOutWithTheHardwareTestButtonHidden) {
         EXPECT_GE(child<QToolButton>(*main, name)->width(), 74) << name;
         EXPECT_GE(child<QToolButton>(*main, name)->height(), 36) << name;
     }
+}
+
+TEST_F(MainWindow, AProductionStationSeesTheHardwareTestsWithTheDiConditionLoader) {
+    const auto main = make(BuiltPages(ctx));
+    main->resize(1200, 700);  // every button on the bar, none in the overflow menu
+    main->showHardwareTests();
+    main->showHardwareTests();  // twice: the loader is offered once
+    QCoreApplication::processEvents();  // the bar lays its buttons out again
+    EXPECT_TRUE(child<QToolButton>(*main, "tbHwTest")->isVisible());
+    EXPECT_EQ(describe(*child<QMenu>(*main, "PopUpHwTest")), QString("aFullTest,aZETSerialNo,aDICondition"));
 }
 
 TEST_F(MainWindow, DisablesEveryActionWhosePagesAreNotBuilt) {

@@ -255,9 +255,13 @@ TEST_F(DiConditionTest, VersionChecksComeFirst) {
     g.targetAddress = 5;
     EXPECT_EQ(load.loadTarget(twoBlockFile()), kResultHardwareMismatch);
     EXPECT_EQ(ui.messages.back().text, ResultText(g, kResultHardwareMismatch));
-    // Nobody at 6: the failed read's code with its low four bits clear.
+    // Nobody at 6: the failed read's code with its low four bits clear, and no "Yüklendi" left standing.
+    add(7);
+    g.targetAddress = 7;
+    ASSERT_EQ(load.loadTarget(twoBlockFile()), kResultOk);
     g.targetAddress = 6;
     EXPECT_EQ(load.loadTarget(twoBlockFile()), kResultNoAnswer);
+    EXPECT_EQ(ui.statuses.back(), "Hata Oluştu");
 }
 
 TEST_F(DiConditionTest, TheListReportsEveryTerminalAndLogsEach) {

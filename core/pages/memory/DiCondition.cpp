@@ -41,7 +41,11 @@ bool DiConditionLoad::readFile(const std::filesystem::path& file) {
 std::uint8_t DiConditionLoad::loadOne(std::uint8_t address) {
     std::uint16_t hardware = 0, software = 0;
     const std::uint8_t version = port_.ReadVersionNumbers(address, hardware, software);
-    if (version >= kExchangeFailure) return version & kFailureBits;
+    if (version >= kExchangeFailure) {
+        // The label must not keep "Yüklendi" from an earlier terminal.
+        ui_.status(g_.text(UDil::sDiLoadFailed));
+        return version & kFailureBits;
+    }
     ui_.progress(100);
     ui_.processEvents();
 
@@ -73,7 +77,7 @@ std::uint8_t DiConditionLoad::loadTarget(const std::filesystem::path& file) {
     const std::uint8_t result = loadOne(address);
     if (result != kResultOk) {
         std::string text = ResultText(g_, result);
-        if (result == kResultFileCannotOpen) text += "\r" + fileProblem();
+        if (result == kResultFileCannotOpen && read_.result != HexResult::CannotOpen) text += "\r" + fileProblem();
         ui_.message(DialogKind::Error, "", text);
     }
     LogOperation(g_, kDiConditionLogName, address, result, file.string());
