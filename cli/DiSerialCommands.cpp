@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -114,6 +115,26 @@ int finishSerialRun(const ProjectGlobals& g, const std::string& command, const S
                          false, ui);
 }
 
+// One serial number list as zetctl runs it.
+struct SerialList {
+    const char* command;
+    const std::vector<std::uint8_t>& addresses;
+    bool json;
+    bool withSerial;  // the lines carry the number sent
+};
+
+// Runs `work` on a serial number run over the command port, which takes the line from the channel;
+// `work` returns false when nothing was sent.
+int runSerialList(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, const SerialList& list, UiHooks& runner,
+                  const std::function<bool(SerialNumberRun&)>& work) {
+    channels.CloseChannel(g.comPortNumber);
+    ListRunUi ui(runner, false);
+    ListRunSink sink(runner, list.command);
+    SerialNumberRun run(port, g, ui, sink);
+    if (!work(run)) return kExitFailed;
+    return finishSerialRun(g, list.command, run, list.addresses.size(), list.json, list.withSerial, runner);
+}
+
 void addDiConditionLoad(CLI::App& app, CommandSet& set) {
     CLI::App* group = commandGroup(app, "dicondition", "the digital-input condition table of a 5.0 terminal");
     auto args = std::make_shared<DiConditionArgs>();
@@ -170,16 +191,13 @@ void addSerialNumberCommands(CLI::App& app, CommandSet& set) {
     };
     assign.runChannelList = [args](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                    const std::vector<std::uint8_t>& addresses, bool json, UiHooks& runner) {
-        channels.CloseChannel(g.comPortNumber);
-        ListRunUi ui(runner, false);
-        ListRunSink sink(runner, "serial assign");
-        SerialNumberRun run(port, g, ui, sink);
-        // The wrap question answered no, or a port that does not open: nothing was sent.
-        if (!run.assign(addresses, args->start)) {
+        const SerialList list{"serial assign", addresses, json, true};
+        return runSerialList(port, channels, g, list, runner, [&](SerialNumberRun& run) {
+            // The wrap question answered no, or a port that does not open: nothing was sent.
+            if (run.assign(addresses, args->start)) return true;
             say(runner, "serial assign", "no serial number was sent");
-            return kExitFailed;
-        }
-        return finishSerialRun(g, "serial assign", run, addresses.size(), json, true, runner);
+            return false;
+        });
     };
 
     Command& clear = addListCommand(
@@ -190,12 +208,9 @@ void addSerialNumberCommands(CLI::App& app, CommandSet& set) {
     clear.validate = [&clear] { return listProblem(clear.addresses); };
     clear.runChannelList = [](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
                               const std::vector<std::uint8_t>& addresses, bool json, UiHooks& runner) {
-        channels.CloseChannel(g.comPortNumber);
-        ListRunUi ui(runner, false);
-        ListRunSink sink(runner, "serial clear");
-        SerialNumberRun run(port, g, ui, sink);
-        if (!run.clear(addresses)) return kExitFailed;
-        return finishSerialRun(g, "serial clear", run, addresses.size(), json, false, runner);
+        const SerialList list{"serial clear", addresses, json, false};
+        return runSerialList(port, channels, g, list, runner,
+                             [&](SerialNumberRun& run) { return run.clear(addresses); });
     };
 }
 

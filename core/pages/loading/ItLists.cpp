@@ -95,16 +95,7 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
     if (!openLink(kind)) return false;
 
     const std::string detail = kind == ItListKind::ItLoad ? options.file.string() : std::string();
-    bool cancelled = false;
-    for (std::size_t i = 0; i < addresses.size() && !cancelled; ++i) {
-        ui_.processEvents();
-        if (ui_.stopRequested()) {
-            cancelled = true;
-            break;
-        }
-        const std::uint8_t a = addresses[i];
-        g_.targetAddress = a;
-        sink_.terminalStarted(i, addresses.size(), a);
+    const bool cancelled = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t, std::uint8_t a) {
         ItListLine line;
         line.address = a;
         switch (kind) {
@@ -118,14 +109,14 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
             // The terminal took part of the table: its log and summary lines say it was cancelled.
             LogOperationCancelled(g_, itListLogName(kind), a, detail);
             summary_ += listReportTextLine(a, g_.text(UDil::sProcessCancelled));
-            cancelled = true;
-            break;
+            return ListStep::Stop;
         }
         LogOperation(g_, itListLogName(kind), a, line.result, detail);
         summary_ += listReportLine(g_, a, line.result);
         // A lost port ends the list: no terminal after this one can be reached.
-        if (port_.lineLost() || channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost) break;
-    }
+        const bool lost = port_.lineLost() || channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost;
+        return lost ? ListStep::End : ListStep::Next;
+    });
     if (cancelled) summary_ += g_.text(UDil::sProcessCancelled);
     cancelled_ = cancelled;
     closeLink(kind);

@@ -90,22 +90,14 @@ bool DiConditionLoad::runList(const std::filesystem::path& file, const std::vect
     cancelled_ = false;
     if (!readFile(file)) return false;
     if (!portReady(port_, ui_)) return false;
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        ui_.processEvents();
-        if (ui_.stopRequested()) {
-            cancelled_ = true;
-            break;
-        }
-        const std::uint8_t a = addresses[i];
-        g_.targetAddress = a;
-        sink_.terminalStarted(i, addresses.size(), a);
+    cancelled_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t, std::uint8_t a) {
         const std::uint8_t result = loadOne(a);
         LogOperation(g_, kDiConditionLogName, a, result, file.string());
         lines_.push_back({a, result});
         report_ += listSummaryHead(a) + listResultText(g_, result) + "\r\n";
         // A lost port ends the list: no terminal after this one can be reached.
-        if (port_.lineLost()) break;
-    }
+        return port_.lineLost() ? ListStep::End : ListStep::Next;
+    });
     if (!read_.ok()) report_ += fileProblem() + "\r\n";
     if (cancelled_) report_ += g_.text(UDil::sProcessCancelled);
     return true;

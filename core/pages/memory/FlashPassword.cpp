@@ -60,23 +60,15 @@ bool FlashPasswordRun::run(const std::vector<std::uint8_t>& addresses, std::stri
         port_.ClosePort();
         return false;
     }
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        ui_.processEvents();
-        if (ui_.stopRequested()) {
-            cancelled_ = true;
-            break;
-        }
-        const std::uint8_t a = addresses[i];
-        g_.targetAddress = a;
-        sink_.terminalStarted(i, addresses.size(), a);
+    cancelled_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t i, std::uint8_t a) {
         const std::uint8_t result = setPassword(a, password);
         LogOperation(g_, kPasswordLogName, a, result, kPasswordLogDetail);
         lines_.push_back({a, result, false});
         report_ += listReportLine(g_, a, result);
         ui_.progress(static_cast<int>((i + 1) * 100 / addresses.size()));
         // A lost port ends the list: no terminal after this one can be reached.
-        if (port_.lineLost()) break;
-    }
+        return port_.lineLost() ? ListStep::End : ListStep::Next;
+    });
     if (cancelled_) report_ += g_.text(UDil::sProcessCancelled);
     port_.ClosePort();
     return true;

@@ -57,15 +57,7 @@ bool serialNumbersWrap(const SerialStart& start, std::size_t count) {
 
 template <class Send>
 void SerialNumberRun::runList(const std::vector<std::uint8_t>& addresses, Send send) {
-    for (std::size_t i = 0; i < addresses.size(); ++i) {
-        ui_.processEvents();
-        if (ui_.stopRequested()) {
-            cancelled_ = true;
-            break;
-        }
-        const std::uint8_t a = addresses[i];
-        g_.targetAddress = a;
-        sink_.terminalStarted(i, addresses.size(), a);
+    cancelled_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t i, std::uint8_t a) {
         SerialNumberLine line;
         line.address = a;
         send(line);
@@ -75,13 +67,10 @@ void SerialNumberRun::runList(const std::vector<std::uint8_t>& addresses, Send s
         // Stop during the command: the terminal in hand has its result and keeps its lines; the list
         // ends here.
         ui_.processEvents();
-        if (ui_.stopRequested()) {
-            cancelled_ = true;
-            break;
-        }
+        if (ui_.stopRequested()) return ListStep::Stop;
         // A lost port ends the list: no terminal after this one can be reached.
-        if (port_.lineLost()) break;
-    }
+        return port_.lineLost() ? ListStep::End : ListStep::Next;
+    });
     if (cancelled_) report_ += g_.text(UDil::sProcessCancelled);
 }
 

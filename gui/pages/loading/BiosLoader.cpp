@@ -3,13 +3,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -135,16 +133,7 @@ void TFBiosLoader::btnAcClick() {
 }
 
 // The file as it is now: its path, size and date, so the technician sees which build goes out.
-void TFBiosLoader::showFile() {
-    const QFileInfo info(editFileName_->text().trimmed());
-    if (editFileName_->text().trimmed().isEmpty() || !info.isFile()) {
-        lblDosyaBilgi_->clear();
-        return;
-    }
-    lblDosyaBilgi_->setText(info.absoluteFilePath() + QStringLiteral("  ") + QLocale().toString(info.size()) +
-                            QStringLiteral(" ") + qtext(ctx_.g, UDil::sFileBytes) + QStringLiteral("  ") +
-                            info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-}
+void TFBiosLoader::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
 
 void TFBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
     zetAdr_->setText(QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));

@@ -1,12 +1,10 @@
 #include "gui/pages/memory/DICondition.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -103,17 +101,7 @@ void TFDICondition::btnAcClick() {
 }
 
 // The file as it is now: its path, size and date, so the technician sees which table goes out.
-void TFDICondition::showFile() {
-    const QString name = editFileName_->text().trimmed();
-    const QFileInfo info(name);
-    if (name.isEmpty() || !info.isFile()) {
-        lblDosyaBilgi_->clear();
-        return;
-    }
-    lblDosyaBilgi_->setText(info.absoluteFilePath() + QStringLiteral("  ") + QLocale().toString(info.size()) +
-                            QStringLiteral(" ") + qtext(ctx_.g, UDil::sFileBytes) + QStringLiteral("  ") +
-                            info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
-}
+void TFDICondition::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
 
 QString TFDICondition::namedFile() {
     const QString file = editFileName_->text().trimmed();

@@ -1,6 +1,9 @@
 #include "gui/pages/network/ScanGrid.h"
 
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -123,6 +126,15 @@ QString qtFileFilter(const std::string& pairFilter) {
         filters << (name.contains(QLatin1Char('(')) ? name : name + " (" + patterns + ")");
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+QString fileFacts(const ProjectGlobals& g, const QString& path) {
+    const QString name = path.trimmed();
+    const QFileInfo info(name);
+    if (name.isEmpty() || !info.isFile()) return {};
+    return info.absoluteFilePath() + QStringLiteral("  ") + QLocale().toString(info.size()) + QStringLiteral(" ") +
+           qtext(g, UDil::sFileBytes) + QStringLiteral("  ") +
+           info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
 QString chooseOpenFile(QWidget* parent, const QString& filter) {

@@ -73,6 +73,9 @@ QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& de
 QString chooseTextSaveFile(QWidget* parent, const QString& filter);
 // The open dialog with the given filter; an empty text when cancelled.
 QString chooseOpenFile(QWidget* parent, const QString& filter);
+// A file's path, size and date, as the loader pages show the file about to go out ("/x/y.zet  1.234
+// bayt  16.12.2026 10:00:00"); empty when `path` names no file.
+QString fileFacts(const ProjectGlobals& g, const QString& path);
 
 // The key "s" or "S": packet logging on, and the group box caption says so (again at every press).
 // True when the key was one of them.
