@@ -1,7 +1,9 @@
 #pragma once
 // Widgets made with the object name the tests and the pictures find them by.
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QString>
 
@@ -17,6 +19,21 @@ inline QPushButton* namedButton(const char* name, const QString& text, QWidget* 
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
+}
+
+inline QGroupBox* namedBox(const char* name, const QString& caption, QWidget* parent) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+// A progress bar from 0 to 100, empty.
+inline QProgressBar* namedProgressBar(const char* name, QWidget* parent) {
+    auto* bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return bar;
 }
 
 }  // namespace zet

@@ -25,12 +25,6 @@ namespace {
 
 const QSize kPageSize{600, 400};
 
-QGroupBox* namedBox(const char* name, const QString& caption, QWidget* parent) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    return box;
-}
-
 }  // namespace
 
 TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
@@ -66,10 +60,7 @@ TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
     auto* workBox = namedBox("GBIslem", qtext(g, UDil::sOperation), this);
     auto* workColumn = new QVBoxLayout(workBox);
     lblPrgBar_ = namedLabel("lblPrgBar", QString(), workBox);
-    PrgBarSetupYukle_ = new QProgressBar(workBox);
-    PrgBarSetupYukle_->setObjectName("PrgBarSetupYukle");
-    PrgBarSetupYukle_->setRange(0, 100);
-    PrgBarSetupYukle_->setValue(0);
+    PrgBarSetupYukle_ = namedProgressBar("PrgBarSetupYukle", workBox);
     workColumn->addWidget(lblPrgBar_);
     workColumn->addWidget(PrgBarSetupYukle_);
     body()->addWidget(workBox);

@@ -21,12 +21,6 @@ namespace {
 
 constexpr int kPeriodWidth = 90;
 
-QGroupBox* namedGroup(const char* objectName, const QString& title, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(objectName);
-    return box;
-}
-
 QString name(const char* stem, std::size_t n) { return QString::fromLatin1(stem) + QString::number(n); }
 
 }  // namespace
@@ -60,7 +54,7 @@ void TFGraphic1::Show(AppContext& ctx, int& state) {
 
 QWidget* TFGraphic1::periodGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBPeriod", qtext(g, UDil::sGraphPeriodGroup), this);
+    auto* box = namedBox("GBPeriod", qtext(g, UDil::sGraphPeriodGroup), this);
     auto* row = new QHBoxLayout(box);
     spnPeriod_ = new QSpinBox(box);
     spnPeriod_->setObjectName("spnPeriod");
@@ -78,7 +72,7 @@ QWidget* TFGraphic1::periodGroup() {
 
 QWidget* TFGraphic1::countersGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBCounters", qtext(g, UDil::sGraphCountersGroup), this);
+    auto* box = namedBox("GBCounters", qtext(g, UDil::sGraphCountersGroup), this);
     auto* row = new QHBoxLayout(box);
     for (std::size_t counter = 1; counter <= kGraphCounters; ++counter) {
         auto* check = new QCheckBox(qtext(g, UDil::sCounters[counter - 1]), box);
@@ -94,7 +88,7 @@ QWidget* TFGraphic1::countersGroup() {
 
 QWidget* TFGraphic1::kindGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBKind", qtext(g, UDil::sGraphKindGroup), this);
+    auto* box = namedBox("GBKind", qtext(g, UDil::sGraphKindGroup), this);
     auto* column = new QVBoxLayout(box);
     radioMoment_ = new QRadioButton(qtext(g, UDil::sGraphInstant), box);
     radioMoment_->setObjectName("radioMoment");

@@ -51,12 +51,6 @@ QLineEdit* readOnlyField(const QString& objectName, QWidget* parent) {
     return field;
 }
 
-QGroupBox* namedGroup(const char* objectName, const QString& title, QWidget* parent) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(objectName);
-    return box;
-}
-
 // The terminal's port bytes, as characters of its code page.
 QString portText(const std::string& raw) { return qs(utf8FromCp1254(raw)); }
 
@@ -96,7 +90,7 @@ void TFSimpleMonitor2::Show(AppContext& ctx, int& state) {
 
 QWidget* TFSimpleMonitor2::inputsGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBDijitalGirisler", qtext(g, UDil::sDigitalInputs), this);
+    auto* box = namedBox("GBDijitalGirisler", qtext(g, UDil::sDigitalInputs), this);
     auto* grid = new QGridLayout(box);
 
     QGridLayout* lampRow = makeInputLampRow(box, lamps_);
@@ -132,7 +126,7 @@ QWidget* TFSimpleMonitor2::inputsGroup() {
 
 QWidget* TFSimpleMonitor2::outputsGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBDijitalCikislar", qtext(g, UDil::sDigitalOutputs), this);
+    auto* box = namedBox("GBDijitalCikislar", qtext(g, UDil::sDigitalOutputs), this);
     auto* grid = new QGridLayout(box);
     const std::array<const TextPair*, 2> captions = {&UDil::sDigitalOutput1, &UDil::sDigitalOutput2};
     for (std::size_t n = 1; n <= chkDO_.size(); ++n) {
@@ -149,7 +143,7 @@ QWidget* TFSimpleMonitor2::outputsGroup() {
 
 QWidget* TFSimpleMonitor2::screenLineGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBMesaj", qtext(g, UDil::sWriteScreenMessage), this);
+    auto* box = namedBox("GBMesaj", qtext(g, UDil::sWriteScreenMessage), this);
     auto* row = new QHBoxLayout(box);
     txtScreen_ = new QLineEdit(box);
     txtScreen_->setObjectName("txtScreen");
@@ -176,7 +170,7 @@ QWidget* TFSimpleMonitor2::screenLineGroup() {
 
 QWidget* TFSimpleMonitor2::keyReadGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBTusOku", qtext(g, UDil::sReadKeyGroup), this);
+    auto* box = namedBox("GBTusOku", qtext(g, UDil::sReadKeyGroup), this);
     auto* grid = new QGridLayout(box);
     auto* read = namedButton("btnReadKey", qtext(g, UDil::sReadKey), box);
     grid->addWidget(read, 0, 0, 2, 1);
@@ -196,7 +190,7 @@ QWidget* TFSimpleMonitor2::keyReadGroup() {
 
 QWidget* TFSimpleMonitor2::entryGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBGiris", qtext(g, UDil::sInputGroup), this);
+    auto* box = namedBox("GBGiris", qtext(g, UDil::sInputGroup), this);
     auto* grid = new QGridLayout(box);
     struct Entry {
         const char* objectName;
@@ -228,7 +222,7 @@ QWidget* TFSimpleMonitor2::entryGroup() {
 
 QWidget* TFSimpleMonitor2::clockGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBZETTarihSaat", qtext(g, UDil::sClockGroup), this);
+    auto* box = namedBox("GBZETTarihSaat", qtext(g, UDil::sClockGroup), this);
     auto* row = new QHBoxLayout(box);
     lblTarih_ = namedLabel("lblTarih", QStringLiteral(" "), box);
     lblSaat_ = namedLabel("lblSaat", QStringLiteral(" "), box);
@@ -244,7 +238,7 @@ QWidget* TFSimpleMonitor2::clockGroup() {
 
 QWidget* TFSimpleMonitor2::portDataGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBPortVeri", qtext(g, UDil::sPortDataGroup), this);
+    auto* box = namedBox("GBPortVeri", qtext(g, UDil::sPortDataGroup), this);
     auto* grid = new QGridLayout(box);
     grid->addWidget(namedLabel("lblRS232", QStringLiteral("RS232"), box), 0, 0);
     grid->addWidget(namedLabel("lblPS2", QStringLiteral("PS/2"), box), 1, 0);
@@ -264,7 +258,7 @@ QWidget* TFSimpleMonitor2::portDataGroup() {
 
 QWidget* TFSimpleMonitor2::runModeGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBZETmod", qtext(g, UDil::sRunModeGroup), this);
+    auto* box = namedBox("GBZETmod", qtext(g, UDil::sRunModeGroup), this);
     auto* row = new QHBoxLayout(box);
     auto* quantor = new QRadioButton(qtext(g, UDil::sQuantor), box);
     quantor->setObjectName("rbQuantor");
@@ -298,7 +292,7 @@ QWidget* TFSimpleMonitor2::runModeGroup() {
 
 QWidget* TFSimpleMonitor2::scrollingGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBKayanYazi", qtext(g, UDil::sScrollingGroup), this);
+    auto* box = namedBox("GBKayanYazi", qtext(g, UDil::sScrollingGroup), this);
     auto* grid = new QGridLayout(box);
     txtShift_ = new QLineEdit(qtext(g, UDil::sScrollingStartText), box);
     txtShift_->setObjectName("txtShift");
@@ -330,7 +324,7 @@ QWidget* TFSimpleMonitor2::scrollingGroup() {
 
 QWidget* TFSimpleMonitor2::sendDataGroup() {
     const ProjectGlobals& g = ctx_.g;
-    auto* box = namedGroup("GBPortVeriGonder", qtext(g, UDil::sSendDataGroup), this);
+    auto* box = namedBox("GBPortVeriGonder", qtext(g, UDil::sSendDataGroup), this);
     auto* grid = new QGridLayout(box);
     grid->addWidget(namedLabel("lblPortNo", qtext(g, UDil::sPortNo), box), 0, 0);
     spnPortNo_ = new ClampingSpinBox(0, kHighestByte, kFirstPortNo, box);

@@ -44,12 +44,6 @@ constexpr std::array<const char*, kParameterCount> kValueLabels = {"lblprm1Val",
                                                                    "lblprm4Val"};
 constexpr std::array<const char*, kParameterCount> kDialogButtons = {nullptr, "btnPrm2", "btnPrm3", "btnPrm4"};
 
-QGroupBox* namedGroup(const char* name, const QString& title, QWidget* parent) {
-    auto* group = new QGroupBox(title, parent);
-    group->setObjectName(name);
-    return group;
-}
-
 // The list text's CR LF as a label's line breaks.
 QString labelLines(const std::string& text) {
     QString lines = qs(text);
@@ -79,7 +73,7 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     addAction(aSetAll_);
 
     // The address and the poll's status.
-    GBZETAdres_ = namedGroup("GBZETAdres", qtext(g, UDil::sZetAddress), this);
+    GBZETAdres_ = namedBox("GBZETAdres", qtext(g, UDil::sZetAddress), this);
     auto* addressRow = new QHBoxLayout(GBZETAdres_);
     spnAdres_ = new ClampingSpinBox(kFirstAddress, kHighestAddress, g.targetAddress, GBZETAdres_);
     spnAdres_->setObjectName("spnAdres");
@@ -87,7 +81,7 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     addressRow->addWidget(spnAdres_);
     pollAddressFromSpin();
 
-    auto* GBStatus = namedGroup("GBStatus", qtext(g, UDil::sStatus), this);
+    auto* GBStatus = namedBox("GBStatus", qtext(g, UDil::sStatus), this);
     auto* statusGrid = new QGridLayout(GBStatus);
     txtStatus_ = new QLineEdit(GBStatus);
     txtStatus_->setObjectName("txtStatus");
@@ -113,7 +107,7 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     body()->addLayout(top);
 
     // 4. The target list, 20 addresses a line.
-    auto* GBList = namedGroup("GBList", qtext(g, UDil::sTargetList), this);
+    auto* GBList = namedBox("GBList", qtext(g, UDil::sTargetList), this);
     auto* listColumn = new QVBoxLayout(GBList);
     auto* lblListe = namedLabel("lblListe", labelLines(TargetListText(g.targetList, kListTextLine20)), GBList);
     lblListe->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -121,7 +115,7 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     body()->addWidget(GBList);
 
     // The four fields.
-    GBParametreler_ = namedGroup("GBParametreler", qtext(g, UDil::sParameterValues), this);
+    GBParametreler_ = namedBox("GBParametreler", qtext(g, UDil::sParameterValues), this);
     auto* fields = new QGridLayout(GBParametreler_);
     for (int i = 0; i < kParameterCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
