@@ -24,7 +24,6 @@ std::vector<std::uint16_t> diConditionBlocks(const HexImage& image) {
 }
 
 bool DiConditionLoad::readFile(const std::filesystem::path& file) {
-    file_ = file;
     read_ = readIntelHexFile(file, image_);
     if (read_.result == HexResult::CannotOpen) {
         ui_.message(DialogKind::Error, "", g_.text(UDil::sFileCannotOpen));
@@ -69,7 +68,6 @@ std::uint8_t DiConditionLoad::loadOne(std::uint8_t address) {
 }
 
 std::uint8_t DiConditionLoad::loadTarget(const std::filesystem::path& file) {
-    file_ = file;
     read_ = readIntelHexFile(file, image_);
     // A port that cannot be opened has its message shown; no terminal was reached, nothing is logged.
     if (!portReady(port_, ui_)) return kResultNoAnswer;

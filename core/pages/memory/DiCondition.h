@@ -72,7 +72,6 @@ private:
     ProjectGlobals& g_;
     UiHooks& ui_;
     ListSink& sink_;
-    std::filesystem::path file_;
     HexImage image_;
     HexRead read_{HexResult::CannotOpen, 0};
     std::vector<DiConditionLine> lines_;
