@@ -28,11 +28,6 @@ using Json = nlohmann::ordered_json;
 
 AndonVariant variantOf(bool seri) { return seri ? AndonVariant::Seri : AndonVariant::Zet; }
 
-std::string rangeProblem(const std::string& name, int value, int low, int high) {
-    if (value >= low && value <= high) return {};
-    return name + " must be " + std::to_string(low) + ".." + std::to_string(high) + ", not " + std::to_string(value);
-}
-
 // The commands print their own lines unless zetctl was asked for JSON.
 bool jsonChosen(CLI::App& root) {
     const CLI::Option* json = root.get_option_no_throw("--json");

@@ -259,6 +259,11 @@ void addMemoryAndServiceCommands(Builder& b, Args& a) {
 CommandSet::CommandSet() : args(std::make_unique<CommandArgs>()) {}
 CommandSet::~CommandSet() = default;
 
+std::string rangeProblem(const std::string& name, int value, int low, int high) {
+    if (value >= low && value <= high) return {};
+    return name + " must be " + std::to_string(low) + ".." + std::to_string(high) + ", not " + std::to_string(value);
+}
+
 CLI::App* commandGroup(CLI::App& app, const std::string& name, const std::string& description) {
     const std::function<bool(CLI::App*)> named = [&name](CLI::App* sub) { return sub->get_name() == name; };
     const std::vector<CLI::App*> existing = app.get_subcommands(named);

@@ -65,6 +65,8 @@ struct CommandSet {
 // The group of commands NAME (zetctl NAME SUBCOMMAND ...): the one added before, or a new one that needs a
 // subcommand. Groups are shared: fifo count and fifo reset, flash write and flash erase, ...
 CLI::App* commandGroup(CLI::App& app, const std::string& name, const std::string& description);
+// "NAME must be LOW..HIGH, not V" for a number outside its range; empty when it is inside.
+std::string rangeProblem(const std::string& name, int value, int low, int high);
 
 // A command of `group` on one terminal: its ADDR argument (1..255, never a list) checked before the port
 // is opened. The caller sets what it runs and adds its own arguments.

@@ -43,11 +43,6 @@ struct ModbusArgs {
     std::vector<std::uint8_t> frame;  // the request, once the arguments are found good
 };
 
-std::string rangeProblem(const std::string& name, int value, int low, int high) {
-    if (value >= low && value <= high) return {};
-    return name + " must be " + std::to_string(low) + ".." + std::to_string(high) + ", not " + std::to_string(value);
-}
-
 std::string modelName(int model) { return modbusMeterModels()[static_cast<std::size_t>(model)].name; }
 
 ModbusReading readingOf(const std::string& word) {
