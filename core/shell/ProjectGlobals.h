@@ -55,6 +55,7 @@ struct ProjectGlobals {
     std::int32_t answeredCount = 0;
     std::uint8_t autoRetry = 0;
     std::uint8_t abortFlag = 0;
+    std::int64_t osdTestCounter = 0;  // the OSD test screen's counter: it goes on where the last test left it
     std::string TerminalModeText;     // run-mode word of the last valid answer
     std::uint32_t lineErrorFlags = 0; // one bit per kind of line fault the channel saw; never cleared by it
     std::uint8_t lastStatus = 0;      // low 4 bits of the status byte of the channel's last valid answer

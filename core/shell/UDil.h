@@ -760,4 +760,16 @@ inline constexpr TextPair sSerialNoBadNumber{"SerialNoHatalı", "SerialNoHatalı
 inline constexpr TextPair sSerialNoWraps{"Sıra numaraları 999'dan sonra 000'dan devam edecek.",
                                          "The running numbers will go on from 000 after 999."};
 
+// OsdZET firmware loader and test screen
+inline constexpr TextPair sOsdFileFilter{"OSDZET Bios Dosyası (*.eeprom)|*.eeprom|Tüm Dosyalar (*.*)|*.*",
+                                         "OSDZET Bios File (*.eeprom)|*.eeprom|All Files (*.*)|*.*"};
+inline constexpr TextPair sOsdProgramming{"Programlanıyor", "Programlanıyor"};
+inline constexpr TextPair sOsdLoadDone{"İşlem Tamamlandı", "İşlem Tamamlandı"};
+// This system's own: a terminal whose failed block the user chose not to send again.
+inline constexpr TextPair sOsdLoadDeclined{"Yükleme Yarıda Bırakıldı", "Load abandoned"};
+inline constexpr TextPair sOsdTestCaption{"OsdZET Test Ekranı", "OsdZET Test Screen"};
+inline constexpr TextPair sOsdScreensLoading{"Osd ZET Şablonları Yükleniyor", "Osd ZET Şablonları Yükleniyor"};
+inline constexpr TextPair sOsdScreenBuildFailed{"Ekran Oluşturma Hatası [11]... ", "Ekran Oluşturma Hatası [11]... "};
+inline constexpr TextPair sOsdScreenLoadFailed{"Ekran Yükleme Hatası [12]... ", "Ekran Yükleme Hatası [12]... "};
+
 }  // namespace zet::UDil

@@ -1,0 +1,122 @@
+#pragma once
+// The OsdZET firmware loader: one firmware file ("*.eeprom") into the OSD display unit behind every
+// terminal of the target list. The unit hangs on the terminal's second serial port, so every frame
+// goes to the terminal as serial data over the channel and the terminal passes it on.
+//
+// A firmware file: bytes 10 and 11 give the image length n (low byte first); the file must hold n
+// bytes whose sum is 0 modulo 256. What is sent is those n bytes, their CRC-16/ARC (low byte first)
+// and one zero byte, in 32-byte blocks (0x99 frames) from offset 0; the block that reaches the end is
+// the last one, short or even empty. Then the unit is restarted ("RST").
+//
+// The file is checked once, before the first terminal. Each terminal's interpreter is stopped, its
+// display says what is happening, and it must answer two polls before the first block; a failed block
+// is offered for retry (a No ends that terminal with 27 and the list goes on). Cancel is seen between
+// blocks and ends the list after the terminal in hand, which is loaded to its end first: a unit is
+// never left with half an image.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/channel/ZET50LowLevel.h"
+#include "core/pages/loading/ListReport.h"
+#include "core/shell/UiHooks.h"
+
+namespace zet {
+
+namespace osdfw {
+// Where the file keeps its image length.
+constexpr std::size_t kLengthAt = 10;
+// The length field lies inside the image, so no image is shorter; and every block offset, the empty
+// closing one included, must fit the frame's 16 bits.
+constexpr std::size_t kShortestImage = 12;
+constexpr std::size_t kLongestImage = 0xFFFF - 2;
+constexpr std::size_t kBlockBytes = 32;
+// A declined retry: the terminal's result.
+constexpr std::uint8_t kResultDeclined = 27;
+// `lblListe` of the loader page: 15 addresses a line.
+constexpr std::size_t kListPerLine = 15;
+// The operation-log name of a load.
+constexpr const char* kLogName = "OsdZET BIOS Yüklendi";
+}  // namespace osdfw
+
+enum class OsdFileCheck {
+    Ok,
+    TooShort,  // "[10]": fewer than n bytes, or a length that cannot be an image
+    BadSum,    // "[11]": bytes 0 .. n - 1 do not sum to 0 modulo 256
+};
+
+// The image the unit gets: the file's n bytes, their check value (low byte first) and a zero byte.
+struct OsdFirmware {
+    std::vector<std::uint8_t> image;
+    std::size_t length = 0;  // n
+};
+
+// Checks the file's bytes and, when they are good, builds the image to send.
+OsdFileCheck checkOsdFirmware(std::span<const std::uint8_t> file, OsdFirmware& firmware);
+
+// One block of the image: its offset and how many bytes it carries (0..32).
+struct OsdBlock {
+    std::size_t offset = 0;
+    std::size_t size = 0;
+};
+// The blocks of an image of `imageSize` bytes, in sending order: full blocks of 32 and then the one that
+// reaches the end, with fewer than 32 bytes (none when the image ends on a block boundary).
+std::vector<OsdBlock> osdFirmwareBlocks(std::size_t imageSize);
+// The percentage shown after the block at `offset` of an image of length n: (offset + 32) × 100 / (n + 2),
+// never above 100 (the last blocks would otherwise count past it).
+int osdLoadPercent(std::size_t offset, std::size_t length);
+// "    42 / 100": display line 7 of the carrying terminal while it loads.
+std::string osdPercentLine(int percent);
+
+struct OsdLoadLine {
+    int address = 0;
+    std::uint8_t result = 0;
+};
+
+class OsdBiosListLoad {
+public:
+    OsdBiosListLoad(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ListSink& sink)
+        : channels_(channels), g_(g), ui_(ui), sink_(sink) {}
+
+    // Reads and checks the file (a refusal is shown: "Dosya Açılamadı[GetBuf]", "Dosya Boş: ...",
+    // "Bozuk Dosya[10]" or "[11]"); false means nothing may be sent.
+    bool readFile(const std::filesystem::path& file);
+    const OsdFirmware& firmware() const { return firmware_; }
+
+    // The file read, the channel on the COM port opened when it is not open (a failure is shown), then
+    // every address in turn: loaded, logged ("OsdZET BIOS Yüklendi" with the file) and reported. The
+    // abort flag is cleared first. True when the list ran, whatever each terminal's result.
+    bool run(const std::filesystem::path& file, const std::vector<std::uint8_t>& addresses);
+
+    const std::vector<OsdLoadLine>& lines() const { return lines_; }
+    // "ZET 5-----Tamam" a line (CR LF); the cancel text last when Cancel ended the list.
+    const std::string& report() const { return report_; }
+    bool cancelled() const { return cancelled_; }
+
+    // One terminal, the file already read: 0, 16 when it does not answer (the polls before the first
+    // block, or the restart after the last), 27 when a failed block was not retried.
+    std::uint8_t loadOne(std::uint8_t address);
+
+private:
+    // The block went, or was retried until it did; false when the retry was declined.
+    bool sendBlock(int port, std::uint8_t address, const OsdBlock& block);
+
+    ZET50LowLevel& channels_;
+    ProjectGlobals& g_;
+    UiHooks& ui_;
+    ListSink& sink_;
+    OsdFirmware firmware_;
+    std::vector<OsdLoadLine> lines_;
+    std::string report_;
+    bool cancelled_ = false;
+};
+
+// A terminal's result as the loader reports it: "Tamam", the result text, or the text of a declined
+// retry ("Yükleme Yarıda Bırakıldı") in place of the generic one of code 27.
+std::string osdResultText(const ProjectGlobals& g, std::uint8_t code);
+
+}  // namespace zet
