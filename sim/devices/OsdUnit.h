@@ -51,6 +51,16 @@ constexpr std::uint16_t kDefinitionCheckAddress = 0xFFF0;
 constexpr std::size_t kMaxVersionLength = 30;  // with its CR LF the answer fits one serial chunk of a poll
 inline constexpr const char* kDefaultVersion = "OSDZET 1.05";
 
+// A firmware image: bytes 10 and 11 give its length n (low byte first), the version text starts at
+// byte 12 and ends at a zero byte, and bytes 0 .. n - 1 sum to 0 modulo 256. The loader sends the n
+// bytes with their CRC-16/ARC (low byte first) behind them; the unit runs the image after a restart
+// only when both match.
+constexpr std::size_t kFirmwareLengthAt = 10;
+constexpr std::size_t kFirmwareVersionAt = 12;
+// A firmware file for `version` (cut to kMaxVersionLength) of `length` bytes (at least what the
+// version needs, at most 65533): what `zetsim --write-osd-firmware` writes.
+std::vector<std::uint8_t> makeFirmware(const std::string& version, std::size_t length = 4096);
+
 // The frame that carries `command` with `data` (at most 254 bytes): start, length, command, data, checksum.
 std::vector<std::uint8_t> frame(std::uint8_t command, std::span<const std::uint8_t> data = {});
 

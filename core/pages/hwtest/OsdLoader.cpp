@@ -6,6 +6,7 @@
 
 #include "core/command/ZET.h"
 #include "core/formats/Uosd.h"
+#include "core/pages/network/NetTestDevreyeAlma2.h"
 #include "core/protocol/Frame.h"
 #include "core/shell/UDil.h"
 
@@ -66,6 +67,22 @@ std::string osdPercentLine(int percent) { return "    " + std::to_string(percent
 std::string osdResultText(const ProjectGlobals& g, std::uint8_t code) {
     if (code == osdfw::kResultDeclined) return g.text(UDil::sOsdLoadDeclined);
     return listResultText(g, code);
+}
+
+std::optional<std::string> readOsdVersion(ZET50LowLevel& channels, ProjectGlobals& g, std::uint8_t address) {
+    constexpr int kPolls = 3;
+    const int port = g.comPortNumber;
+    if (!channels.ChannelSendSerialData(port, address, osdVersionRequest())) return std::nullopt;
+    std::string received;
+    for (int poll = 0; poll < kPolls; ++poll) {
+        g.clock.sleepFor(kBetweenPolls);
+        ChannelStatusBlock block;
+        if (channels.ChannelPoll(port, address, block) != kChannelStatusOk) continue;
+        received += block.serialData;
+        // The answer is whole once its line end came.
+        if (received.find_first_of("\r\n") != std::string::npos) return osdVersionOf(received);
+    }
+    return osdVersionOf(received);
 }
 
 bool OsdBiosListLoad::readFile(const std::filesystem::path& file) {

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -114,6 +115,11 @@ private:
     std::string report_;
     bool cancelled_ = false;
 };
+
+// The version text of the unit behind `address`: the request sent as serial data, then up to three
+// polls 100 ms apart for the answer the terminal passes back. None when the terminal does not take the
+// request or no version comes.
+std::optional<std::string> readOsdVersion(ZET50LowLevel& channels, ProjectGlobals& g, std::uint8_t address);
 
 // A terminal's result as the loader reports it: "Tamam", the result text, or the text of a declined
 // retry ("Yükleme Yarıda Bırakıldı") in place of the generic one of code 27.
