@@ -1,5 +1,6 @@
 // The OSD unit: any bytes on the terminal's serial port, cut into pieces anywhere, leave every row at
-// 32 characters, count each frame once, and make the unit send nothing but whole version answers.
+// 32 characters, count each frame once, and make the unit send nothing but whole version answers, one
+// per request.
 //
 // Input: a count n (0..7), n piece lengths, then the bytes; the last piece takes what is left.
 
@@ -52,9 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c.badItems + c.unknownCommands > c.goodFrames) std::abort();
     if (c.shows != c.commands[osd::kShow] || c.versionRequests != c.commands[osd::kVersion]) std::abort();
     if (c.restarts > c.commands[osd::kRestart]) std::abort();
-    std::string answers;
-    for (std::size_t i = 0; i < c.versionRequests; ++i) answers += unit.version() + "\r\n";
-    if (sent != answers) std::abort();
+    // One version line per request: a restart onto a new image may change the text between them.
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < sent.size(); ++lines) {
+        const std::size_t end = sent.find("\r\n", at);
+        if (end == std::string::npos || end - at > osd::kMaxVersionLength) std::abort();
+        at = end + 2;
+    }
+    if (lines != c.versionRequests) std::abort();
+    if (c.firmwareLoads + c.firmwareRefusals > c.restarts) std::abort();
     if (unit.firmwareImage().size() > 0x10000 + osd::kMaxBlock) std::abort();
     for (const auto& [address, block] : unit.definitionBlocks())
         if (block.size() > osd::kMaxBlock || address == osd::kDefinitionCheckAddress) std::abort();

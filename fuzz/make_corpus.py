@@ -21,6 +21,16 @@ def crc16(data):
     return crc
 
 
+def osd_firmware(n):
+    """An OSD firmware image of n bytes: its length at 10, a version at 12, bytes summing to 0."""
+    image = bytearray((i * 7 + 3) % 256 for i in range(n))
+    image[10:12] = bytes([n & 0xFF, n >> 8])
+    image[12:24] = b"OSDZET 1.06\0"
+    image[-1] = 0
+    image[-1] = (256 - sum(image) % 256) % 256
+    return bytes(image)
+
+
 def hex_record(address, rtype, data):
     """One Intel HEX record line with its checksum, upper-case digits."""
     body = bytes([len(data), address >> 8, address & 0xFF, rtype]) + bytes(data)
@@ -148,6 +158,17 @@ TEXTS = {
         "bad_then_good": bytes([0, 0xCC, 0x02, 0xCC, 0x01, 0xB1]) + osd_frame(0xE1, b"RST"),
         "definition": bytes([1, 9]) + osd_frame(0x71, bytes([0, 0, 0]) + b"123456789")
                       + osd_frame(0x71, bytes([0, 0xF0, 0xFF, 9, 0, 0x3D, 0xBB])),
+        "firmware_restart": bytes([0]) + osd_frame(0x99, bytes([0, 0, 0]) + osd_firmware(24)
+                                                   + crc16(osd_firmware(24)).to_bytes(2, "little") + bytes(1))
+                            + osd_frame(0xE1, b"RST") + osd_frame(0xC1),
+    },
+    # fuzz_osd_firmware: OSD firmware files, good and bad.
+    "osd_firmware": {
+        "good.eeprom": osd_firmware(96),
+        "longer_file.eeprom": osd_firmware(40) + bytes(20),
+        "sum_one.eeprom": osd_firmware(64)[:-1] + bytes([(osd_firmware(64)[-1] + 1) % 256]),
+        "short.eeprom": osd_firmware(64)[:50],
+        "tiny_length.eeprom": bytes(10) + bytes([5, 0]),
     },
     # fuzz_hash_bytes: what a technician types to send bytes.
     "hash_bytes": {

@@ -12,6 +12,7 @@
 //
 // --write-bios-image MODEL VERSION FILE writes a valid BIOS file for a 5.0 or 2.1 terminal and exits:
 // something to load into the simulated terminals when training or testing the BIOS load.
+// --write-osd-firmware VERSION FILE does the same for the OSD display units.
 
 #include <CLI/CLI.hpp>
 
@@ -34,6 +35,7 @@
 
 #include "core/serial/PosixSerialLine.h"
 #include "sim/Scenario.h"
+#include "sim/devices/OsdUnit.h"
 #include "sim/state/BiosImage.h"
 
 namespace {
@@ -207,15 +209,33 @@ int writeBiosImage(const std::vector<std::string>& args) {
     const bool is50 = model == "5.0";
     const std::vector<std::uint8_t> image = is50 ? makeBiosImage50(version) : makeBiosImage21(version);
     const std::vector<std::uint8_t> bytes = biosFileBytes(image, is50 ? kBiosLayout50 : kBiosLayout21);
+    if (!writeFileOrSay(file, bytes)) return kExitFailed;
+    std::cout << "BIOS " << version << " for " << model << " terminals written to " << file << " (" << bytes.size()
+              << " bytes)\n";
+    return kExitOk;
+}
+
+bool writeFileOrSay(const std::string& file, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (out) out.close();
-    if (!out) {
-        std::cerr << "zetsim: cannot write " << file << ": " << std::strerror(errno) << "\n";
-        return kExitFailed;
+    if (!out) std::cerr << "zetsim: cannot write " << file << ": " << std::strerror(errno) << "\n";
+    return static_cast<bool>(out);
+}
+
+// --write-osd-firmware: VERSION, FILE.
+int writeOsdFirmware(const std::vector<std::string>& args) {
+    const std::string& version = args[0];
+    const std::string& file = args[1];
+    const bool printable = std::all_of(version.begin(), version.end(), [](char c) { return c >= ' ' && c < 127; });
+    if (version.empty() || version.size() > osd::kMaxVersionLength || !printable) {
+        std::cerr << "zetsim: --write-osd-firmware: version \"" << version << "\" must be 1 to "
+                  << osd::kMaxVersionLength << " printable characters, such as \"OSDZET 1.06\"\n";
+        return kExitUsage;
     }
-    std::cout << "BIOS " << version << " for " << model << " terminals written to " << file << " (" << bytes.size()
-              << " bytes)\n";
+    const std::vector<std::uint8_t> bytes = osd::makeFirmware(version);
+    if (!writeFileOrSay(file, bytes)) return kExitFailed;
+    std::cout << "OSD firmware \"" << version << "\" written to " << file << " (" << bytes.size() << " bytes)\n";
     return kExitOk;
 }
 
@@ -225,7 +245,7 @@ int main(int argc, char** argv) {
     CLI::App app{"zetsim: a simulated line of ZET terminals on a pseudo-terminal"};
     std::string scenario, link;
     bool pace = false, printDemo = false;
-    std::vector<std::string> biosImage;
+    std::vector<std::string> biosImage, osdFirmware;
     app.add_option("--scenario", scenario, "JSON scenario file (default: the built-in demo line)");
     app.add_option("--link", link, "also make this symbolic link to the device");
     app.add_flag("--pace", pace, "let every byte take its time on the wire at the line's rate");
@@ -234,6 +254,10 @@ int main(int argc, char** argv) {
                    "MODEL VERSION FILE: write a valid BIOS file for a 5.0 or 2.1 terminal (e.g. 5.0 5.60 "
                    "bios560.zet) and exit")
         ->expected(3);
+    app.add_option("--write-osd-firmware", osdFirmware,
+                   "VERSION FILE: write a valid firmware file for the OSD display units (e.g. \"OSDZET 1.06\" "
+                   "osd106.eeprom) and exit")
+        ->expected(2);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -244,6 +268,7 @@ int main(int argc, char** argv) {
         return kExitOk;
     }
     if (!biosImage.empty()) return writeBiosImage(biosImage);
+    if (!osdFirmware.empty()) return writeOsdFirmware(osdFirmware);
 
     std::string error;
     std::unique_ptr<SimLine> line = scenario.empty() ? demoLine() : loadScenario(scenario, error);

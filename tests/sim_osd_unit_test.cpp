@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <numeric>
 #include <string>
 
+#include "core/protocol/Frame.h"
 #include "sim/devices/OsdUnit.h"
 #include "support/TerminalBench.h"
 
@@ -245,6 +247,92 @@ TEST_F(OsdStores, ABlockAfterTheCheckNeedsANewCheck) {
     EXPECT_EQ(unit.definitionBlocks().size(), 2u);
     feed(osd::frame(osd::kDefinitionBlock, Bytes{0, 0xF0, 0xFF, 9, 0}));
     EXPECT_EQ(counters().badItems, 1u) << "a check without its CRC";
+}
+
+// Firmware as the loader sends it: the image, its CRC-16/ARC (low byte first) and a zero, in blocks.
+void sendFirmware(OsdUnit& u, Bytes image, std::uint16_t crcAdjust = 0) {
+    const std::uint16_t crc = static_cast<std::uint16_t>(Crc16(image) + crcAdjust);
+    image.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    image.push_back(static_cast<std::uint8_t>(crc >> 8));
+    image.push_back(0);
+    for (std::size_t at = 0; at <= image.size(); at += osd::kMaxBlock) {
+        const std::size_t n = std::min(osd::kMaxBlock, image.size() - at);
+        Bytes data = {static_cast<std::uint8_t>(at & 0xFF), static_cast<std::uint8_t>(at >> 8), 0};
+        data.insert(data.end(), image.begin() + static_cast<std::ptrdiff_t>(at),
+                    image.begin() + static_cast<std::ptrdiff_t>(at + n));
+        u.receive(osd::frame(osd::kFirmwareBlock, data), {});
+    }
+}
+
+TEST_F(OsdStores, ARestartRunsAGoodImageAndReportsItsVersion) {
+    const Bytes image = osd::makeFirmware("OSDZET 1.06", 500);
+    ASSERT_EQ(image.size(), 500u);
+    EXPECT_EQ(image[10] | image[11] << 8, 500);
+    EXPECT_EQ(std::accumulate(image.begin(), image.end(), 0u) % 256, 0u);
+
+    struct Case { const char* what; Bytes image; std::uint16_t crcAdjust; bool taken; };
+    Bytes badSum = image;
+    badSum[100] ^= 1;
+    const Case cases[] = {
+        {"a good image", image, 0, true},
+        {"a wrong check value", image, 1, false},
+        {"a wrong sum (with its own check value)", badSum, 0, false},
+        {"a length past the blocks", Bytes(image.begin(), image.begin() + 400), 0, false},
+    };
+    for (const Case& c : cases) {
+        OsdUnit u;
+        sendFirmware(u, c.image, c.crcAdjust);
+        u.receive(kRestart, {});
+        EXPECT_EQ(u.version(), c.taken ? "OSDZET 1.06" : osd::kDefaultVersion) << c.what;
+        EXPECT_EQ(u.counters().firmwareLoads, c.taken ? 1u : 0u) << c.what;
+        EXPECT_EQ(u.counters().firmwareRefusals, c.taken ? 0u : 1u) << c.what;
+    }
+
+    // The image stays to be looked at; the next load starts a new one, and a plain restart changes nothing.
+    sendFirmware(unit, image);
+    feed(kRestart);
+    EXPECT_EQ(unit.firmwareImage().size(), 503u);
+    feed(kRestart);
+    EXPECT_EQ(counters().firmwareLoads + counters().firmwareRefusals, 1u);
+    sendFirmware(unit, osd::makeFirmware("OSDZET 1.07", 100));
+    EXPECT_EQ(unit.firmwareImage().size(), 103u);
+    feed(kRestart);
+    EXPECT_EQ(unit.version(), "OSDZET 1.07");
+    feed(kVersionRequest);
+    EXPECT_EQ(unit.transmit({}), (Bytes{'O', 'S', 'D', 'Z', 'E', 'T', ' ', '1', '.', '0', '7', 0x0D, 0x0A}));
+}
+
+// A definition of a text and two fields (a text and a number), sent in one block with its check.
+TEST_F(OsdStores, AValidDefinitionIsDrawnAndItsFieldsTakeTheValues) {
+    const Bytes text = osd::frame(osd::kText, Bytes{1, 2, 0, 0, 'O', 'K'});
+    const Bytes textField = osd::frame(osd::kItemLayout, Bytes{2, 1, 0, 6, 16, 0x20});
+    const Bytes numberField = osd::frame(osd::kItemLayout, Bytes{2, 2, 0, 8, 16, 0x50});
+    Bytes definition = {0xAA, 0x00};
+    for (const Bytes* f : {&text, &numberField, &textField}) definition.insert(definition.end(), f->begin() + 1, f->end() - 1);
+    feed(osd::frame(osd::kDefinitionBlock, Bytes{0, 0, 0} + definition));
+    EXPECT_EQ(unit.fieldCount(), 0u) << "nothing drawn before the check";
+    const std::uint16_t crc = Crc16(definition);
+    feed(osd::frame(osd::kDefinitionBlock, Bytes{0, 0xF0, 0xFF, static_cast<std::uint8_t>(definition.size()), 0,
+                                                 static_cast<std::uint8_t>(crc), static_cast<std::uint8_t>(crc >> 8)}));
+    ASSERT_TRUE(unit.definitionValid());
+    EXPECT_EQ(unit.shownRowText(1, 2), "OK");
+    EXPECT_EQ(unit.fieldCount(), 2u);
+
+    struct Case { Bytes number; std::string shown; };
+    const Case cases[] = {
+        {{0x00}, "0"}, {{0x01, 0xFF}, "255"}, {{0x02, 0x01, 0x2C}, "300"}, {{0x03, 0xFF, 0xFF, 0xFF}, "16777215"},
+        {{0x04, 0xFF, 0xFF, 0xFF, 0xFF}, "-1"},
+    };
+    for (const Case& c : cases) {
+        feed(osd::frame(osd::kValues, Bytes{0, 0, 3, 'A', 'B', 'C'} + c.number));
+        EXPECT_EQ(unit.fieldText(1), "ABC");
+        EXPECT_EQ(unit.fieldText(2), c.shown);
+    }
+    // A list that ends inside an item leaves that field as it was.
+    feed(osd::frame(osd::kValues, Bytes{0, 0, 2, 'X', 'Y', 0x02, 0x01}));
+    EXPECT_EQ(unit.fieldText(1), "XY");
+    EXPECT_EQ(unit.fieldText(2), "-1");
+    EXPECT_EQ(unit.fieldText(9), "");
 }
 
 // The unit on a terminal's serial port, driven as the PC drives it: command 85 with the frame bytes,

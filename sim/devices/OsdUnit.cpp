@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
+#include <utility>
 
 #include "core/protocol/Frame.h"
 
@@ -33,7 +35,59 @@ std::uint16_t u16At(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
 }
 
+constexpr std::size_t kLongestFirmware = 0xFFFF - 2;
+constexpr std::uint8_t kDefinitionStart[] = {0xAA, 0x00};
+constexpr std::uint8_t kTextField = 0x20;    // field flags: a text value
+constexpr std::uint8_t kNumberField = 0x10;  // field flags: a number value
+
+// The version text of a firmware image whose length, sum and check value all hold; none otherwise.
+std::optional<std::string> versionOfImage(std::span<const std::uint8_t> image) {
+    if (image.size() < kFirmwareVersionAt) return std::nullopt;
+    const std::size_t n = u16At(image, kFirmwareLengthAt);
+    if (n < kFirmwareVersionAt || image.size() < n + 2) return std::nullopt;
+    const auto bytes = image.first(n);
+    if (std::accumulate(bytes.begin(), bytes.end(), 0u) % 256 != 0) return std::nullopt;
+    if (Crc16(bytes) != u16At(image, n)) return std::nullopt;
+    std::string version;
+    // A control byte (the zero that ends it, say) ends the text.
+    for (std::size_t at = kFirmwareVersionAt; at < n && image[at] >= 0x20 && version.size() < kMaxVersionLength; ++at)
+        version.push_back(static_cast<char>(image[at]));
+    return version;
+}
+
+// A number item of a value list at `at`: its size byte (0..4) and that many bytes, most significant
+// first; four bytes are signed. Advances `at`; none when the list ends inside it.
+std::optional<std::int64_t> numberItemAt(std::span<const std::uint8_t> values, std::size_t& at) {
+    if (at >= values.size() || values[at] > 4 || values.size() - at - 1 < values[at]) return std::nullopt;
+    const std::size_t size = values[at++];
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < size; ++i) value = value << 8 | values[at++];
+    if (size == 4) return static_cast<std::int32_t>(value);
+    return value;
+}
+
 }  // namespace
+
+std::vector<std::uint8_t> makeFirmware(const std::string& version, std::size_t length) {
+    const std::string text = version.substr(0, kMaxVersionLength);
+    // Room for the version, its zero byte and the byte that makes the sum come out.
+    const std::size_t n = std::clamp(length, kFirmwareVersionAt + text.size() + 2, kLongestFirmware);
+    std::vector<std::uint8_t> image(n);
+    // Something that looks like code, the same for every run.
+    std::uint32_t seed = 0x2F6B9A13;
+    for (auto& b : image) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<std::uint8_t>(seed >> 24);
+    }
+    image[kFirmwareLengthAt] = static_cast<std::uint8_t>(n & 0xFF);
+    image[kFirmwareLengthAt + 1] = static_cast<std::uint8_t>(n >> 8);
+    std::copy(text.begin(), text.end(), image.begin() + kFirmwareVersionAt);
+    image[kFirmwareVersionAt + text.size()] = 0;
+    image.back() = 0;
+    const unsigned sum = std::accumulate(image.begin(), image.end(), 0u);
+    image.back() = static_cast<std::uint8_t>((256 - sum % 256) % 256);
+    return image;
+}
 
 std::vector<std::uint8_t> frame(std::uint8_t command, std::span<const std::uint8_t> data) {
     std::vector<std::uint8_t> out = {kFrameStart, static_cast<std::uint8_t>(data.size() + 1), command};
@@ -125,18 +179,17 @@ void OsdUnit::carryOut(std::uint8_t command, std::span<const std::uint8_t> data)
             break;
         case kRestart:
             done = std::ranges::equal(data, kRestartWord);
-            if (done) {
-                ++counters_.restarts;
-                screen_.clear();
-                shown_.clear();
-            }
+            if (done) restart();
             break;
         case kItemLayout:
             done = data.size() == kItemLayoutSize;
             break;
         case kValues:
             done = data.size() >= kValuesHeader;
-            if (done) lastValues_.assign(data.begin() + kValuesHeader, data.end());
+            if (done) {
+                lastValues_.assign(data.begin() + kValuesHeader, data.end());
+                fillFields(lastValues_);
+            }
             break;
         case kDefinitionBlock:
             done = storeDefinitionBlock(data);
@@ -192,6 +245,66 @@ void OsdUnit::checkDefinition(std::uint16_t length, std::uint16_t crc) {
         ++expected;
     }
     definitionValid_ = expected == definition_.size() && bytes.size() == length && Crc16(bytes) == crc;
+    if (definitionValid_) drawDefinition(bytes);
+}
+
+// A definition: AA 00, then frames without their start byte and checksum (length, command, data).
+// The screen is drawn anew from its set-up, clear and text frames, and its field definitions replace
+// the unit's fields; what follows a frame that runs past the end is left out.
+void OsdUnit::drawDefinition(std::span<const std::uint8_t> definition) {
+    if (definition.size() < 2 || !std::ranges::equal(definition.first(2), kDefinitionStart)) return;
+    screen_.clear();
+    fields_.clear();
+    for (std::size_t at = 2; at < definition.size();) {
+        const std::size_t length = definition[at];
+        if (length == 0 || definition.size() - at - 1 < length) break;
+        const std::uint8_t command = definition[at + 1];
+        const auto data = definition.subspan(at + 2, length - 1);
+        at += 1 + length;
+        if (command == kItemLayout && data.size() == kItemLayoutSize) fields_[data[1]] = Field{data[5], ""};
+        else if (command == kSetup || command == kText || command == kClear) carryOut(command, data);
+    }
+    shown_ = screen_;
+}
+
+// The value list fills the fields in the order of their item numbers: a text field takes a text after
+// its length byte, a number field a number item. The fields past the list's end keep their text.
+void OsdUnit::fillFields(std::span<const std::uint8_t> values) {
+    std::size_t at = 0;
+    for (auto& [item, field] : fields_) {
+        if (field.flags & kTextField) {
+            if (at >= values.size() || values.size() - at - 1 < values[at]) return;
+            field.text.assign(values.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                              values.begin() + static_cast<std::ptrdiff_t>(at + 1 + values[at]));
+            at += 1 + values[at];
+        } else if (field.flags & kNumberField) {
+            const auto number = numberItemAt(values, at);
+            if (!number) return;
+            field.text = std::to_string(*number);
+        }
+    }
+}
+
+std::string OsdUnit::fieldText(std::uint8_t item) const {
+    const auto it = fields_.find(item);
+    return it == fields_.end() ? "" : it->second.text;
+}
+
+// A restart runs the image the blocks brought since the last one, when it is whole and its check
+// value matches: the unit then reports that image's version. A bad image leaves the old firmware.
+void OsdUnit::restart() {
+    ++counters_.restarts;
+    if (!firmware_.empty() && !firmwareTaken_) {
+        firmwareTaken_ = true;
+        if (const auto version = versionOfImage(firmware_)) {
+            version_ = *version;
+            ++counters_.firmwareLoads;
+        } else {
+            ++counters_.firmwareRefusals;
+        }
+    }
+    screen_.clear();
+    shown_.clear();
 }
 
 bool OsdUnit::storeFirmwareBlock(std::span<const std::uint8_t> data) {
@@ -199,6 +312,7 @@ bool OsdUnit::storeFirmwareBlock(std::span<const std::uint8_t> data) {
     const std::size_t offset = u16At(data, 0);
     const auto block = data.subspan(kFirmwareHeader);
     if (block.size() > kMaxBlock) return false;
+    if (std::exchange(firmwareTaken_, false)) firmware_.clear();
     if (firmware_.size() < offset + block.size()) firmware_.resize(offset + block.size(), 0xFF);
     std::copy(block.begin(), block.end(), firmware_.begin() + static_cast<std::ptrdiff_t>(offset));
     return true;

@@ -89,6 +89,8 @@ struct OsdCounters {
     std::size_t unknownCommands = 0;  // good frames of a command the unit does not know
     std::size_t shows = 0;
     std::size_t restarts = 0;
+    std::size_t firmwareLoads = 0;     // restarts that took a new image (and its version)
+    std::size_t firmwareRefusals = 0;  // restarts after blocks that did not make a good image
     std::size_t versionRequests = 0;
     std::array<std::size_t, 256> commands{};  // good frames by their command byte, unknown ones included
 };
@@ -118,8 +120,14 @@ public:
     // The screen definition's blocks by address, and whether the last length and CRC check matched them.
     const std::map<std::uint16_t, std::vector<std::uint8_t>>& definitionBlocks() const { return definition_; }
     bool definitionValid() const { return definitionValid_; }
-    // The firmware image as the blocks placed it; bytes no block wrote are FF.
+    // The firmware image as the blocks placed it; bytes no block wrote are FF. It stays after the
+    // restart that took it; the next block after a restart starts a new one.
     const std::vector<std::uint8_t>& firmwareImage() const { return firmware_; }
+    // After a definition whose check matched, the unit draws it (set-up, texts, field definitions) and
+    // fills its fields from each values command: the text of field `item` (a number in decimal), ""
+    // for a field it does not have.
+    std::string fieldText(std::uint8_t item) const;
+    std::size_t fieldCount() const { return fields_.size(); }
 
 private:
     void takeFrames();
@@ -128,6 +136,14 @@ private:
     bool storeDefinitionBlock(std::span<const std::uint8_t> data);
     bool storeFirmwareBlock(std::span<const std::uint8_t> data);
     void checkDefinition(std::uint16_t length, std::uint16_t crc);
+    void drawDefinition(std::span<const std::uint8_t> definition);
+    void fillFields(std::span<const std::uint8_t> values);
+    void restart();
+
+    struct Field {
+        std::uint8_t flags = 0;
+        std::string text;
+    };
 
     std::string version_;
     std::vector<std::uint8_t> received_;  // bytes not yet taken into a frame
@@ -140,6 +156,8 @@ private:
     std::map<std::uint16_t, std::vector<std::uint8_t>> definition_;
     bool definitionValid_ = false;
     std::vector<std::uint8_t> firmware_;
+    bool firmwareTaken_ = false;  // the image went to a restart; the next block starts a new one
+    std::map<std::uint8_t, Field> fields_;
 };
 
 }  // namespace zet::sim
