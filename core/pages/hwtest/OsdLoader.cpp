@@ -152,10 +152,10 @@ std::uint8_t OsdBiosListLoad::loadOne(std::uint8_t address) {
     ui_.status(g_.text(UDil::sOsdProgramming));
     for (const OsdBlock& block : osdFirmwareBlocks(firmware_.image.size())) {
         g_.clock.sleepFor(kBeforeBlock);
-        const std::uint8_t sent = sendBlock(port, address, block) ? kResultOk : osdfw::kResultDeclined;
-        if (sent != kResultOk) {
+        if (!sendBlock(port, address, block)) {
             ui_.progress(0);
-            return channels_.ChannelLastStatusCode(port) == kChannelLineLost ? kResultLineLost : sent;
+            if (channels_.ChannelLastStatusCode(port) == kChannelLineLost) return kResultLineLost;
+            return osdfw::kResultDeclined;
         }
         const int percent = osdLoadPercent(block.offset, firmware_.length);
         channels_.ChannelWriteDisplayLine(port, address, kPercentLine, osdPercentLine(percent));
