@@ -171,12 +171,12 @@ TEST_F(OsdCommandsTest, ALostBlockIsRetriedWhenAnsweredYesAndAbandonedWithNoRetr
     for (const Case& c : cases) {
         ui.questions.clear();
         ui.answers = {true};
-        // The terminal stops hearing requests once the unit holds the first block, until a retry was asked.
+        // The terminal stops hearing requests once the unit took this load's first block, until a retry was asked.
         sim::Faults& faults = line->find(2)->faults();
         faults.requestLossRate = 0;
-        bool started = false;
+        const std::size_t blocksBefore = unit().count(sim::osd::kFirmwareBlock);
         ui.onProcessEvents = [&] {
-            started = started || !unit().firmwareImage().empty();
+            const bool started = unit().count(sim::osd::kFirmwareBlock) > blocksBefore;
             faults.requestLossRate = started && ui.questions.empty() ? 1 : 0;
         };
         const Run r = run("osd bios load 2 " + firmware.string() + c.options, {2}, c.json);
