@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <iostream>
-#include <numeric>
 #include <sstream>
 
 #include "cli/Commands.h"
@@ -153,31 +152,39 @@ TEST_F(OsdCommandsTest, TheUnitTakesTheImageAndASilentTerminalFailsTheList) {
     EXPECT_EQ(unit().counters().restarts, 1u);
 }
 
-TEST_F(OsdCommandsTest, ALostBlockIsRetriedWhenAnsweredYesAndAbandonedWithNoRetry) {
+TEST_F(OsdCommandsTest, ALostBlockIsRetriedWhenAnsweredYesAndAbandonedWithNoRetryOrCtrlC) {
     struct Case {
         const char* name;
         std::string options;
         bool json;
+        bool ctrlC;             // pressed once the retry was asked; the block keeps failing
         std::size_t questions;  // asked of the runner
         int status;
-        std::string text;  // the terminal's result text
+        std::string out;        // the summary
     };
+    // The --no-retry cases come last: one App parses every line here, and a flag once given stays set.
     const Case cases[] = {
-        {"answered yes", "", false, 1, 0, "Tamam"},
-        {"--no-retry", " --no-retry", false, 0, 1, "Yükleme Yarıda Bırakıldı"},
-        {"--no-retry with --json", " --no-retry", true, 0, 1, "Yükleme Yarıda Bırakıldı"},
+        {"answered yes", "", false, false, 1, 0, "ZET 2-----Tamam\n"},
+        // The runner would say yes again (--yes does), but after Ctrl-C the retry is not asked again.
+        {"Ctrl-C while the block fails", "", false, true, 1, 1,
+         "ZET 2-----Yükleme Yarıda Bırakıldı\nİşlem İptal Edildi\n"},
+        {"--no-retry", " --no-retry", false, false, 0, 1, "ZET 2-----Yükleme Yarıda Bırakıldı\n"},
+        {"--no-retry with --json", " --no-retry", true, false, 0, 1, ""},
     };
     const fs::path firmware = file("osd.eeprom", firmwareBytes("OSDZET 2.00", 200));
     for (const Case& c : cases) {
         ui.questions.clear();
-        ui.answers = {true};
-        // The terminal stops hearing requests once the unit took this load's first block, until a retry was asked.
+        ui.answers = {true, true, true};
+        ui.stop = false;
+        // The terminal stops hearing requests once the unit took this load's first block, until a retry
+        // was asked.
         sim::Faults& faults = line->find(2)->faults();
         faults.requestLossRate = 0;
         const std::size_t blocksBefore = unit().count(sim::osd::kFirmwareBlock);
         ui.onProcessEvents = [&] {
             const bool started = unit().count(sim::osd::kFirmwareBlock) > blocksBefore;
-            faults.requestLossRate = started && ui.questions.empty() ? 1 : 0;
+            faults.requestLossRate = started && (c.ctrlC || ui.questions.empty()) ? 1 : 0;
+            ui.stop = c.ctrlC && !ui.questions.empty();
         };
         const Run r = run("osd bios load 2 " + firmware.string() + c.options, {2}, c.json);
         faults.requestLossRate = 0;
@@ -187,11 +194,12 @@ TEST_F(OsdCommandsTest, ALostBlockIsRetriedWhenAnsweredYesAndAbandonedWithNoRetr
             const auto printed = objects(r.out);
             ASSERT_EQ(printed.size(), 1u) << c.name << ": " << r.out;
             EXPECT_EQ(printed[0]["result"], 27) << c.name;
-            EXPECT_EQ(printed[0]["resultText"], c.text) << c.name;
+            EXPECT_EQ(printed[0]["resultText"], "Yükleme Yarıda Bırakıldı") << c.name;
         } else {
-            EXPECT_EQ(r.out, "ZET 2-----" + c.text + "\n") << c.name;
+            EXPECT_EQ(r.out, c.out) << c.name;
         }
     }
+    ui.stop = false;
 }
 
 TEST_F(OsdCommandsTest, TheCounterIsRefreshedEveryFiveSecondsUntilTheTimeOrCtrlC) {
