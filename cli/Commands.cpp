@@ -309,6 +309,7 @@ void addCommands(CLI::App& app, CommandSet& set) {
     addRemoteCommand(app, set);
     addAndonCommands(app, set);
     addModbusCommand(app, set);
+    addOsdCommands(app, set);
 }
 
 }  // namespace zet::cli

@@ -116,6 +116,9 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set);
 // terminal to type on) with `password` emptied, or empty.
 std::string readNewPassword(bool fromStdin, int inFd, std::ostream& prompt, std::string& password);
 
+// osd bios load, osd test and osd version: the OSD display units behind the terminals of a list.
+void addOsdCommands(CLI::App& app, CommandSet& set);
+
 // andon lamps, outputs, address, params read and params write: the Andon page's work on one Andon terminal.
 void addAndonCommands(CLI::App& app, CommandSet& set);
 // The lit lamps (1-based, ascending) as a technician reads them: a line per machine with its lit functions

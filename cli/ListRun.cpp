@@ -33,8 +33,9 @@ void printJsonLines(const ProjectGlobals& g, const ListRunEnd& end) {
         const Json out{{"command", end.command},
                        {"address", line.address},
                        {"result", line.result},
-                       {"resultText", line.cancelled ? std::string(g.text(UDil::sProcessCancelled))
-                                                     : ResultText(g, line.result)},
+                       {"resultText", line.cancelled              ? std::string(g.text(UDil::sProcessCancelled))
+                                      : !line.resultText.empty() ? line.resultText
+                                                                 : ResultText(g, line.result)},
                        {"cancelled", line.cancelled}};
         std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
     }

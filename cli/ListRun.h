@@ -46,6 +46,9 @@ struct ListRunLine {
     int address = 0;
     std::uint8_t result = 0;
     bool cancelled = false;
+    // The operation's own text for the result, where it has one (the OSD loader's declined retry);
+    // empty: the result text of the code.
+    std::string resultText{};
 };
 
 template <class Line>
