@@ -217,11 +217,12 @@ TEST_F(OsdStores, ChecksTheScreenDefinitionAgainstItsLengthAndCrc) {
     struct Case { const char* what; std::vector<Block> blocks; Bytes check; bool valid; };
     const Case cases[] = {
         {"one block", {{0, "123456789"}}, {9, 0, 0x3D, 0xBB}, true},
-        {"two blocks, sent in any order", {{1, "56789"}, {0, "1234"}}, {9, 0, 0x3D, 0xBB}, true},
+        {"two blocks at their byte addresses, in any order", {{4, "56789"}, {0, "1234"}}, {9, 0, 0x3D, 0xBB}, true},
         {"a block sent again replaces it", {{0, "x"}, {0, "123456789"}}, {9, 0, 0x3D, 0xBB}, true},
         {"wrong CRC", {{0, "123456789"}}, {9, 0, 0x3E, 0xBB}, false},
         {"wrong length", {{0, "123456789"}}, {8, 0, 0x3D, 0xBB}, false},
-        {"a missing block", {{0, "1234"}, {2, "56789"}}, {9, 0, 0x3D, 0xBB}, false},
+        {"a gap", {{0, "1234"}, {5, "56789"}}, {9, 0, 0x3D, 0xBB}, false},
+        {"an overlap", {{0, "1234"}, {3, "456789"}}, {9, 0, 0x3D, 0xBB}, false},
         {"no block 0", {{1, "123456789"}}, {9, 0, 0x3D, 0xBB}, false},
     };
     for (const Case& c : cases) {

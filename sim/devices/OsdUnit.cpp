@@ -235,16 +235,17 @@ bool OsdUnit::storeDefinitionBlock(std::span<const std::uint8_t> data) {
     return true;
 }
 
-// The definition is its blocks in order, numbered from 0 without a gap.
+// The definition is its blocks in order, each at the byte address where the one before it ended,
+// the first at 0: no gap and no overlap.
 void OsdUnit::checkDefinition(std::uint16_t length, std::uint16_t crc) {
     std::vector<std::uint8_t> bytes;
-    std::uint32_t expected = 0;
+    std::size_t joined = 0;
     for (const auto& [address, block] : definition_) {
-        if (address != expected) break;
+        if (address != bytes.size()) break;
         bytes.insert(bytes.end(), block.begin(), block.end());
-        ++expected;
+        ++joined;
     }
-    definitionValid_ = expected == definition_.size() && bytes.size() == length && Crc16(bytes) == crc;
+    definitionValid_ = joined == definition_.size() && bytes.size() == length && Crc16(bytes) == crc;
     if (definitionValid_) drawDefinition(bytes);
 }
 
