@@ -200,6 +200,7 @@ TEST_F(OsdPageTest, StopDuringTheScreenLoadEndsItAndTheRefreshAndTheLoadHoldsThe
     EXPECT_TRUE(page.isVisible());
     EXPECT_EQ(unit->count(kDefinitionBlock), 0u);
     EXPECT_FALSE(page.refreshActive());
+    EXPECT_EQ(child<QLabel>(page, "lblCntr")->text(), "0");
     EXPECT_TRUE(child<QAction>(page, "aBasla")->isEnabled());
     EXPECT_FALSE(child<QAction>(page, "aDur")->isEnabled());
 }

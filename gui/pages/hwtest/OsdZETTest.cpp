@@ -111,9 +111,11 @@ void TFOsdZETTest::aBaslaExecute() {
         ui.processEvents();
         test_.loadScreens(ctx_.g.targetList.addresses);
     });
-    // The load put the actions back as they were before it; "Dur" during it has ended the refresh.
+    // The load put the actions back as they were before it; "Dur" during it has ended the refresh,
+    // and the label then shows the counter where it stopped rather than a load no longer running.
     showRefreshState();
     if (refreshOn_) Timer1_->start();
+    else lblCntr_->setText(QString::number(test_.counter()));
 }
 
 void TFOsdZETTest::aDurExecute() {
