@@ -168,8 +168,10 @@ TEST_F(OsdPageTest, StartLoadsTheScreenOnceThenEachTickSendsTheCounterUntilStop)
     // A second Start while the screen loads does nothing.
     QTimer::singleShot(0, &page, [&] { trigger(page, "aBasla"); });
     trigger(page, "aBasla");
-    EXPECT_TRUE(unit->definitionValid());
-    EXPECT_EQ(unit->count(kDefinitionBlock), 4u) << "one load";
+    std::vector<std::uint8_t> definition;
+    for (const auto& [address, block] : unit->definitionBlocks()) definition.insert(definition.end(), block.begin(), block.end());
+    EXPECT_EQ(definition, osdTestScreenDefinition());
+    EXPECT_EQ(unit->count(kDefinitionBlock), 4u) << "one load: three blocks and the check";
     EXPECT_EQ(enabled(), "aDur");
     EXPECT_TRUE(page.refreshActive());
 
