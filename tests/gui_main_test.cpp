@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <set>
+
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ZETList.h"
 #include "gui/shell/LVLKHakkinda.h"
@@ -45,9 +47,10 @@ protected:
         main->show();
         return main;
     }
-    // The built pages, counted, and a stand-in for every page not built.
-    PageCatalog pagesWithStandIns() {
+    // The built pages, counted, and a stand-in for every page not built and for each of `replaced`.
+    PageCatalog pagesWithStandIns(const std::set<PageId>& replaced = {}) {
         PageCatalog pages = BuiltPages(ctx);
+        for (const PageId id : replaced) pages.erase(id);
         for (auto& [id, show] : pages)
             show = [this, id = id, real = show](int& state) {
                 ++builtShows[id];
@@ -222,7 +225,7 @@ TEST_F(MainWindow, DisablesEveryActionWhosePagesAreNotBuilt) {
     QStringList enabled;
     for (const ActionSpec& spec : MainActions())
         if (main->action(spec.name)->isEnabled()) enabled << spec.name;
-    EXPECT_EQ(enabled, (QStringList{"aCikis", "aAgTara", "aAgTest", "aZETTest", "aHakkinda", "aMembranTest", "aFlashEEpromTest", "aFlashFullTest", "aNVRAMTest", "aFRAMTest", "aBiosYukle", "aPMWriteToFlash", "aPMReadFromFlash", "aPMDeleteSector", "aPMKKHataKoduYaz", "aPMKKHataKoduOku", "aPMChangePassword", "aNVRAM", "aSimpleMonitor", "aGrafikCiz", "aRecord", "aDIGraphic", "aFullTest", "aZETSerialNo", "aPMITLoad", "daPMITReset", "daPMFifoReset", "aInitialValue", "aFifoRecords", "aDICondition", "aSetParametre", "aAndon", "aAndonSeri", "aRemoteZET", "aModbus"}));
+    EXPECT_EQ(enabled, (QStringList{"aCikis", "aAgTara", "aAgTest", "aZETTest", "aHakkinda", "aMembranTest", "aFlashEEpromTest", "aFlashFullTest", "aNVRAMTest", "aFRAMTest", "aTestOsdZET", "aBiosYukle", "aOsdZETBiosYukle", "aPMWriteToFlash", "aPMReadFromFlash", "aPMDeleteSector", "aPMKKHataKoduYaz", "aPMKKHataKoduOku", "aPMChangePassword", "aNVRAM", "aSimpleMonitor", "aGrafikCiz", "aRecord", "aDIGraphic", "aFullTest", "aZETSerialNo", "aPMITLoad", "daPMITReset", "daPMFifoReset", "aInitialValue", "aFifoRecords", "aDICondition", "aSetParametre", "aAndon", "aAndonSeri", "aRemoteZET", "aModbus"}));
 
     const auto complete = make(pagesWithStandIns());
     for (const ActionSpec& spec : MainActions()) EXPECT_TRUE(complete->action(spec.name)->isEnabled()) << spec.name;
@@ -292,7 +295,8 @@ TEST_F(MainWindow, ShowsTheSamePageAgainAfterItsCloseBoxAndLeavesOnItsCloseButto
 }
 
 TEST_F(MainWindow, BackFromTheOperationPageShowsTheTargetListAsItWas) {
-    const auto main = make(pagesWithStandIns());
+    // A stand-in in place of the operation page, so that its Back is the only thing the page does.
+    const auto main = make(pagesWithStandIns({PageId::OsdZETTest}));
     ModalScript script({comPortNext(), zetListRange(10, 12), [this](QWidget& w) {
                             EXPECT_EQ(child<QSpinBox>(w, "spnStartAdr")->value(), 10);
                             EXPECT_EQ(child<QSpinBox>(w, "spnEndAdr")->value(), 12);

@@ -1,6 +1,8 @@
 #include "gui/shell/PageCatalog.h"
 
 #include "gui/pages/hwtest/FullTest.h"
+#include "gui/pages/hwtest/OsdZETBiosLoader.h"
+#include "gui/pages/hwtest/OsdZETTest.h"
 #include "gui/pages/hwtest/TestMembran.h"
 #include "gui/pages/hwtest/TestFRAM.h"
 #include "gui/pages/hwtest/TestFlash.h"
@@ -71,6 +73,8 @@ PageCatalog BuiltPages(AppContext& ctx) {
         {PageId::TestFullFlash, [&ctx](int& state) { TFTestFullFlash::Show(ctx, state); }},
         {PageId::TestNVRAM, [&ctx](int& state) { TFTestNVRAM::Show(ctx, state); }},
         {PageId::TestFRAM, [&ctx](int& state) { TFTestFRAM::Show(ctx, state); }},
+        {PageId::OsdZETBiosLoader, [&ctx](int& state) { TFOsdZETBiosLoader::Show(ctx, state); }},
+        {PageId::OsdZETTest, [&ctx](int& state) { TFOsdZETTest::Show(ctx, state); }},
         {PageId::SimpleMonitor2, [&ctx](int& state) { TFSimpleMonitor2::Show(ctx, state); }},
         {PageId::RmtZET, [&ctx](int& state) { TFRmtZET::Show(ctx, state); }},
         {PageId::CntrRecordHizli, [&ctx](int& state) { TFCntrRecordHizli::Show(ctx, state); }},

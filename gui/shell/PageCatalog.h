@@ -38,6 +38,8 @@
 //     TFAndonParametreOku       (its read-back dialog)                                            address|params
 //   TFTestMembran               keypad test               core/pages/hwtest/KeypadTest            test keypad
 //   TFFullTest                  full production test      core/pages/hwtest/FullTest, TestKart    test full
+//   TFOsdZETBiosLoader          OSD firmware loader       core/pages/hwtest/OsdLoader             osd bios load
+//   TFOsdZETTest                OSD test screen           core/pages/hwtest/OsdTest               osd test
 //   TFSimpleMonitor2            simple monitor            core/pages/monitor/SimpleMonitor,       monitor, label,
 //                                                         SerialData, LabelPrinting               serial send
 //   TFRmtZET                    remote access             core/pages/monitor/RemoteAccess         remote

@@ -26,6 +26,8 @@
 #include "gui/pages/network/ComPortScan.h"
 #include "core/formats/DifRecord.h"
 #include "core/pages/loading/ListReport.h"
+#include "gui/pages/hwtest/OsdZETBiosLoader.h"
+#include "gui/pages/hwtest/OsdZETTest.h"
 #include "gui/pages/hwtest/TestFRAM.h"
 #include "gui/pages/hwtest/TestFlash.h"
 #include "gui/pages/hwtest/TestFullFlash.h"
@@ -208,6 +210,23 @@ bool renderNetworkTest(DemoSession& s, Renderer& r) {
         s.clock.advance(std::chrono::milliseconds(200));
     }
     return r.save(page, "TFNetTestDevreyeAlma2");
+}
+
+// The OSD pages over terminals 1..3 (the unit hangs on 2): the loader with its file named, the test
+// screen loaded and refreshed once.
+bool renderOsdPages(DemoSession& s, Renderer& r) {
+    s.g.targetList.addresses = {1, 2, 3};
+    s.g.comPortNumber = 1;
+    s.g.baudIndex = kBaudIndex115200;
+    setSettingsLine(s.g, kSettingsOsdBiosFile, "/home/teknisyen/osd/osdzet-1.06.eeprom");
+    {
+        TFOsdZETBiosLoader loader(s.ctx);
+        if (!r.save(loader, "TFOsdZETBiosLoader")) return false;
+    }
+    TFOsdZETTest test(s.ctx);
+    test.findChild<QAction*>("aBasla")->trigger();
+    test.Timer1Timer();
+    return r.save(test, "TFOsdZETTest");
 }
 
 // The IT pages over a list long enough to wrap (20 addresses a line), the IT load with a file chosen.
@@ -578,6 +597,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     s.g.targetList.addresses = {1, 2, 3, 4, 5, 6, 9, 12, 20, 30, 40, 41, 50, 51, 52, 53};
     TFBiosLoader biosLoader(s.ctx);
     if (!r.save(biosLoader, "TFBiosLoader")) return false;
+    if (!renderOsdPages(s, r)) return false;
     if (!renderItPages(s, r)) return false;
     if (!renderFlashPages(s, r)) return false;
     if (!renderQcAndNvramPages(s, r)) return false;

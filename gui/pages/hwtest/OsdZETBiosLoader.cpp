@@ -1,0 +1,137 @@
+#include "gui/pages/hwtest/OsdZETBiosLoader.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/pages/loading/ListReport.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
+#include "gui/pages/network/ScanGrid.h"
+#include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
+#include "gui/shell/QtText.h"
+
+namespace zet {
+
+namespace {
+
+const QSize kPageSize{620, 400};
+// The mark of this page's open in its failure text, so a technician's report says which open failed.
+constexpr const char* kChannelOpenPlace = ":825";
+
+}  // namespace
+
+TFOsdZETBiosLoader::TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent)
+    : OperationPage(ctx.g, parent), ctx_(ctx), loader_(ctx.channels, ctx.g, ui(), *this), chooseFile_(chooseOpenFile) {
+    setObjectName("FOsdZETBiosLoader");
+    ProjectGlobals& g = ctx_.g;
+    g.receiveMode = kReceiveFramed;
+    setWindowTitle(qtext(g, UDil::sOsdZetLoadBios));
+    QAction* aGeri = addToolAction("aGeri", qtext(g, UDil::sBack));
+    QAction* aIptal = addToolAction("aIptal", qtext(g, UDil::sLoaderCancel));
+    addToolSeparator();
+    QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
+
+    auto* fileBox = namedBox("GBBiosDosyasi", qtext(g, UDil::sBiosFile), this);
+    auto* fileGrid = new QGridLayout(fileBox);
+    fileGrid->addWidget(namedLabel("lblFileName", qtext(g, UDil::sFileName), fileBox), 0, 0);
+    editFileName_ = new QLineEdit(qs(settingsLine(g, kSettingsOsdBiosFile)), fileBox);
+    editFileName_->setObjectName("editFileName");
+    fileGrid->addWidget(editFileName_, 0, 1);
+    auto* btnAc = namedButton("btnAc", qtext(g, UDil::sOpen), fileBox);
+    fileGrid->addWidget(btnAc, 0, 2);
+    lblDosyaBilgi_ = namedLabel("lblDosyaBilgi", QString(), fileBox);
+    fileGrid->addWidget(lblDosyaBilgi_, 1, 1, 1, 2);
+    fileGrid->setColumnStretch(1, 1);
+    body()->addWidget(fileBox);
+
+    auto* workBox = namedBox("GBIslem", qtext(g, UDil::sOperation), this);
+    auto* workColumn = new QVBoxLayout(workBox);
+    lblPrgBar_ = namedLabel("lblPrgBar", QString(), workBox);
+    PrgBarSetupYukle_ = namedProgressBar("PrgBarSetupYukle", workBox);
+    workColumn->addWidget(lblPrgBar_);
+    workColumn->addWidget(PrgBarSetupYukle_);
+    body()->addWidget(workBox);
+
+    auto* listBox = namedBox("GBList", qtext(g, UDil::sTargetList), this);
+    auto* listGrid = new QGridLayout(listBox);
+    const QString list = qs(addressListLabel(g.targetList.addresses, osdfw::kListPerLine)).replace("\r\n", "\n");
+    listGrid->addWidget(namedLabel("lblListe", list, listBox), 0, 0, 1, 2);
+    auto* aBiosYukleAll = new QAction(qtext(g, UDil::sOsdZetLoadBios), this);
+    aBiosYukleAll->setObjectName("aBiosYukleAll");
+    auto* loadButton = new QToolButton(listBox);
+    loadButton->setDefaultAction(aBiosYukleAll);
+    listGrid->addWidget(loadButton, 1, 0);
+    zetAdr_ = namedLabel("zetAdr", QString(), listBox);
+    listGrid->addWidget(zetAdr_, 1, 1);
+    listGrid->setColumnStretch(1, 1);
+    body()->addWidget(listBox);
+    body()->addStretch(1);
+
+    g.autoRetry = 1;
+    g.abortFlag = 0;
+    bindProgress(PrgBarSetupYukle_);
+    bindStatus(lblPrgBar_);
+    setStopAction(aIptal);
+    setCloseRefusedText(UDil::sCancelLoadFirst);
+    lockWhileRunning(editFileName_);
+    lockWhileRunning(btnAc);
+    connect(btnAc, &QPushButton::clicked, this, &TFOsdZETBiosLoader::btnAcClick);
+    connect(editFileName_, &QLineEdit::textChanged, this, &TFOsdZETBiosLoader::showFile);
+    connect(aBiosYukleAll, &QAction::triggered, this, &TFOsdZETBiosLoader::aBiosYukleAllExecute);
+    connect(aGeri, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
+    connect(acik, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
+    showFile();
+    resize(kPageSize);
+
+    // The page opens even without its channel: the file can still be chosen, and a load tries the
+    // port again.
+    if (!ctx_.channels.OpenChannel(g.comPortNumber, g.baudIndex))
+        ErrorDialog(qtext(g, UDil::sCanNotOpen) + QString::fromLatin1(kChannelOpenPlace));
+}
+
+TFOsdZETBiosLoader::~TFOsdZETBiosLoader() { ctx_.channels.CloseChannel(ctx_.g.comPortNumber); }
+
+void TFOsdZETBiosLoader::Show(AppContext& ctx, int& state) {
+    TFOsdZETBiosLoader page(ctx);
+    state = page.runModal(state);
+}
+
+void TFOsdZETBiosLoader::pageClosing() { ctx_.channels.CloseChannel(ctx_.g.comPortNumber); }
+
+void TFOsdZETBiosLoader::btnAcClick() {
+    const QString file = chooseFile_(this, qtFileFilter(ctx_.g.text(UDil::sOsdFileFilter)));
+    if (file.isEmpty()) return;
+    editFileName_->setText(file);
+    setSettingsLine(ctx_.g, kSettingsOsdBiosFile, file.toStdString());
+}
+
+// The file as it is now: its path, size and date, so the technician sees which firmware goes out.
+void TFOsdZETBiosLoader::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
+
+void TFOsdZETBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
+    zetAdr_->setText(QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));
+}
+
+void TFOsdZETBiosLoader::aBiosYukleAllExecute() {
+    ProjectGlobals& g = ctx_.g;
+    const QString file = editFileName_->text().trimmed();
+    if (file.isEmpty()) {
+        WarningDialog(displayLines(qtext(g, UDil::sSelectBiosFile)));
+        return;
+    }
+    showFile();
+    bool ran = false;
+    // The label and the bar stay as the load left them ("İşlem Tamamlandı") behind the report.
+    runOperation([&](UiHooks&) { ran = loader_.run(file.toStdString(), g.targetList.addresses); });
+    if (ran) InfoDialog(QString(), qs(loader_.report()).replace("\r\n", "\r"));
+}
+
+}  // namespace zet
