@@ -188,6 +188,14 @@ int serve(SimLine& line, Pty& pty, int signals, const std::string& link) {
     }
 }
 
+bool writeFileOrSay(const std::string& file, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (!out) std::cerr << "zetsim: cannot write " << file << ": " << std::strerror(errno) << "\n";
+    return static_cast<bool>(out);
+}
+
 // The identity keeps five characters for the version ("5.60").
 constexpr std::size_t kBiosVersionLength = 5;
 
@@ -213,14 +221,6 @@ int writeBiosImage(const std::vector<std::string>& args) {
     std::cout << "BIOS " << version << " for " << model << " terminals written to " << file << " (" << bytes.size()
               << " bytes)\n";
     return kExitOk;
-}
-
-bool writeFileOrSay(const std::string& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (!out) std::cerr << "zetsim: cannot write " << file << ": " << std::strerror(errno) << "\n";
-    return static_cast<bool>(out);
 }
 
 // --write-osd-firmware: VERSION, FILE.

@@ -223,7 +223,7 @@ TEST_F(OsdPagesTest, ABadFileIsRefusedBeforeAnythingIsSent) {
     EXPECT_EQ(ui.messages.at(0).text, "Dosya Açılamadı[GetBuf]");
     test::writeFileBytes(dir.path() / "empty.eeprom", "");
     EXPECT_FALSE(loader.run(dir.path() / "empty.eeprom", {2}));
-    EXPECT_EQ(ui.messages.at(1).text.substr(0, 11), "Dosya Boş: ");
+    EXPECT_EQ(ui.messages.at(1).text.rfind("Dosya Boş: ", 0), 0u);
     EXPECT_EQ(carrier->requestsHeard(), 0);
 }
 
