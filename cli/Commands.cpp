@@ -1,5 +1,7 @@
 #include "cli/Commands.h"
 
+#include <filesystem>
+
 #include "cli/AddressList.h"
 #include "cli/HexBytes.h"
 #include "core/pages/memory/NvramEditor.h"
@@ -262,6 +264,23 @@ CommandSet::~CommandSet() = default;
 std::string rangeProblem(const std::string& name, int value, int low, int high) {
     if (value >= low && value <= high) return {};
     return name + " must be " + std::to_string(low) + ".." + std::to_string(high) + ", not " + std::to_string(value);
+}
+
+std::string terminalListProblem(const std::string& addresses) {
+    std::vector<std::uint8_t> list;
+    std::string error;
+    if (!parseAddressList(addresses, list, error)) return error;
+    for (std::uint8_t address : list)
+        if (address == 0) return "address 0 is no terminal; give addresses 1..255";
+    return "";
+}
+
+std::string inputFileProblem(const std::string& file, const std::string& kind) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) return "\"" + file + "\": no such file";
+    if (std::filesystem::is_directory(status)) return "\"" + file + "\" is a folder, not " + kind;
+    return "";
 }
 
 CLI::App* commandGroup(CLI::App& app, const std::string& name, const std::string& description) {

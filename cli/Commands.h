@@ -67,6 +67,12 @@ struct CommandSet {
 CLI::App* commandGroup(CLI::App& app, const std::string& name, const std::string& description);
 // "NAME must be LOW..HIGH, not V" for a number outside its range; empty when it is inside.
 std::string rangeProblem(const std::string& name, int value, int low, int high);
+// ADDRS of a list command: terminals 1..255 (0 is the line's broadcast, which nobody answers). The
+// reason it cannot be used, or empty.
+std::string terminalListProblem(const std::string& addresses);
+// FILE of a load: "no such file", or a folder ("is a folder, not `kind`"); empty for anything else.
+// Whether the file's content is good is the loader's to say.
+std::string inputFileProblem(const std::string& file, const std::string& kind);
 
 // A command of `group` on one terminal: its ADDR argument (1..255, never a list) checked before the port
 // is opened. The caller sets what it runs and adds its own arguments.

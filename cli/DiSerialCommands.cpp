@@ -25,7 +25,6 @@ namespace zet::cli {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr int kExitFailed = 1;
@@ -40,23 +39,10 @@ struct SerialArgs {
     std::string start;
 };
 
-// ADDRS as the lists take it: terminals 1..255 (0 is the line's broadcast, which nobody answers).
-std::string listProblem(const std::string& text) {
-    std::vector<std::uint8_t> addresses;
-    std::string error;
-    if (!parseAddressList(text, addresses, error)) return error;
-    for (std::uint8_t address : addresses)
-        if (address == 0) return "address 0 is no terminal; give addresses 1..255";
-    return "";
-}
-
 // The DI condition file: there and readable. Whether it is good Intel HEX is the loader's to say, per
 // terminal, with the line that is wrong.
 std::string fileProblem(const std::string& file) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) return "\"" + file + "\": no such file";
-    if (fs::is_directory(status)) return "\"" + file + "\" is a folder, not an Intel HEX file";
+    if (std::string problem = inputFileProblem(file, "an Intel HEX file"); !problem.empty()) return problem;
     std::ifstream in(file, std::ios::binary);
     if (!in) return "\"" + file + "\" cannot be read";
     if (in.peek() == std::ifstream::traits_type::eof()) return "\"" + file + "\" is empty; there is no table to load";
@@ -149,7 +135,7 @@ void addDiConditionLoad(CLI::App& app, CommandSet& set) {
     load.sub->add_option("FILE", args->file, "the Intel HEX file (records 00 and 01, addresses up to 0xFFFF)")
         ->required();
     load.validate = [&load, args] {
-        if (std::string problem = listProblem(load.addresses); !problem.empty()) return problem;
+        if (std::string problem = terminalListProblem(load.addresses); !problem.empty()) return problem;
         return fileProblem(args->file);
     };
     load.runChannelList = [args](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
@@ -186,7 +172,7 @@ void addSerialNumberCommands(CLI::App& app, CommandSet& set) {
         "the current terminal. Exit status 0 only when every terminal took its number");
     assign.sub->add_option("START", args->start, "the first serial number, as 50-12-34-001")->required();
     assign.validate = [&assign, args] {
-        if (std::string problem = listProblem(assign.addresses); !problem.empty()) return problem;
+        if (std::string problem = terminalListProblem(assign.addresses); !problem.empty()) return problem;
         return startProblem(args->start);
     };
     assign.runChannelList = [args](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
@@ -205,7 +191,7 @@ void addSerialNumberCommands(CLI::App& app, CommandSet& set) {
         "erase the serial numbers of the terminals of ADDRS, one after the other (command 240). Each erase "
         "goes to the operation log as \"ZET Seri No Silme\". Prints a summary line per terminal; Ctrl-C "
         "stops after the current terminal. Exit status 0 only when every terminal erased its number");
-    clear.validate = [&clear] { return listProblem(clear.addresses); };
+    clear.validate = [&clear] { return terminalListProblem(clear.addresses); };
     clear.runChannelList = [](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
                               const std::vector<std::uint8_t>& addresses, bool json, UiHooks& runner) {
         const SerialList list{"serial clear", addresses, json, false};

@@ -26,7 +26,6 @@ namespace zet::cli {
 
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 
 constexpr int kExitOk = 0;
@@ -49,26 +48,6 @@ struct OsdTestArgs {
 
 std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-// ADDRS over the channel: terminals 1..255 (0 is the line's broadcast, and no unit answers through it).
-std::string listProblem(const std::string& text) {
-    std::vector<std::uint8_t> addresses;
-    std::string error;
-    if (!parseAddressList(text, addresses, error)) return error;
-    for (std::uint8_t address : addresses)
-        if (address == 0) return "address 0 is no terminal; give addresses 1..255";
-    return "";
-}
-
-// The firmware file must be there; whether it is an image (its length field, its sum) is the loader's
-// to say, before the first terminal.
-std::string firmwareFileProblem(const std::string& file) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) return "\"" + file + "\": no such file";
-    if (fs::is_directory(status)) return "\"" + file + "\" is a folder, not a firmware file";
-    return "";
-}
-
 // "2, 3, 5"; "none" for no address.
 std::string joined(const std::vector<int>& addresses) {
     if (addresses.empty()) return "none";
@@ -85,7 +64,7 @@ Command& addListCommand(CLI::App& group, CommandSet& set, const std::string& nam
     command->sub = group.add_subcommand(subName, description);
     command->sub->add_option("ADDRS", command->addresses, kListUsage)->required();
     Command& added = *command;
-    added.validate = [&added] { return listProblem(added.addresses); };
+    added.validate = [&added] { return terminalListProblem(added.addresses); };
     set.commands.push_back(std::move(command));
     return added;
 }
@@ -251,8 +230,9 @@ void addOsdCommands(CLI::App& app, CommandSet& set) {
                        "a block the terminal does not take ends that terminal's load (27, \"Yükleme Yarıda "
                        "Bırakıldı\") without asking");
     load.validate = [&load, loadArgs] {
-        if (std::string problem = listProblem(load.addresses); !problem.empty()) return problem;
-        return firmwareFileProblem(loadArgs->file);
+        if (std::string problem = terminalListProblem(load.addresses); !problem.empty()) return problem;
+        // Whether the file is an image (its length field, its sum) the loader says, before the first terminal.
+        return inputFileProblem(loadArgs->file, "a firmware file");
     };
     load.runChannelList = [loadArgs](ZET&, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                      const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
@@ -271,7 +251,7 @@ void addOsdCommands(CLI::App& app, CommandSet& set) {
         "--seconds", testArgs->seconds,
         "end the test after this many seconds (1..86400); the first refresh comes after 5 s");
     test.validate = [&test, testArgs] {
-        if (std::string problem = listProblem(test.addresses); !problem.empty()) return problem;
+        if (std::string problem = terminalListProblem(test.addresses); !problem.empty()) return problem;
         if (testArgs->secondsOption->count() == 0) return std::string();
         return rangeProblem("--seconds", testArgs->seconds, 1, kLongestTestSeconds);
     };

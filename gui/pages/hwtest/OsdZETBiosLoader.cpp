@@ -14,6 +14,7 @@
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/pages/network/ScanGrid.h"
+#include "gui/shell/FileBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
@@ -39,18 +40,11 @@ TFOsdZETBiosLoader::TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent)
     addToolSeparator();
     QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
 
-    auto* fileBox = namedBox("GBBiosDosyasi", qtext(g, UDil::sBiosFile), this);
-    auto* fileGrid = new QGridLayout(fileBox);
-    fileGrid->addWidget(namedLabel("lblFileName", qtext(g, UDil::sFileName), fileBox), 0, 0);
-    editFileName_ = new QLineEdit(qs(settingsLine(g, kSettingsOsdBiosFile)), fileBox);
-    editFileName_->setObjectName("editFileName");
-    fileGrid->addWidget(editFileName_, 0, 1);
-    auto* btnAc = namedButton("btnAc", qtext(g, UDil::sOpen), fileBox);
-    fileGrid->addWidget(btnAc, 0, 2);
-    lblDosyaBilgi_ = namedLabel("lblDosyaBilgi", QString(), fileBox);
-    fileGrid->addWidget(lblDosyaBilgi_, 1, 1, 1, 2);
-    fileGrid->setColumnStretch(1, 1);
-    body()->addWidget(fileBox);
+    const FileBox file = makeFileBox(g, qs(settingsLine(g, kSettingsOsdBiosFile)), this);
+    editFileName_ = file.editFileName;
+    lblDosyaBilgi_ = file.lblDosyaBilgi;
+    QPushButton* btnAc = file.btnAc;
+    body()->addWidget(file.box);
 
     auto* workBox = namedBox("GBIslem", qtext(g, UDil::sOperation), this);
     auto* workColumn = new QVBoxLayout(workBox);
@@ -117,7 +111,7 @@ void TFOsdZETBiosLoader::btnAcClick() {
 void TFOsdZETBiosLoader::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
 
 void TFOsdZETBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));
+    zetAdr_->setText(listPositionText(ctx_.g, index, count, address));
 }
 
 void TFOsdZETBiosLoader::aBiosYukleAllExecute() {

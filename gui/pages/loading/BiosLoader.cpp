@@ -18,6 +18,7 @@
 #include "core/shell/WizardRunner.h"
 #include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/NamedWidgets.h"
+#include "gui/shell/FileBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
 
@@ -52,18 +53,11 @@ TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
     versionRow->addWidget(namedLabel("lblVesiyonBilgi", qtext(g, UDil::sSetupModeInfo), versionBox), 1);
     body()->addWidget(versionBox);
 
-    auto* fileBox = namedBox("GBBiosDosyasi", qtext(g, UDil::sBiosFile), this);
-    auto* fileGrid = new QGridLayout(fileBox);
-    fileGrid->addWidget(namedLabel("lblFileName", qtext(g, UDil::sFileName), fileBox), 0, 0);
-    editFileName_ = new QLineEdit(qs(settingsLine(g, kSettingsBiosFile)), fileBox);
-    editFileName_->setObjectName("editFileName");
-    fileGrid->addWidget(editFileName_, 0, 1);
-    auto* btnAc = new QPushButton(qtext(g, UDil::sOpen), fileBox);
-    btnAc->setObjectName("btnAc");
-    fileGrid->addWidget(btnAc, 0, 2);
-    lblDosyaBilgi_ = namedLabel("lblDosyaBilgi", QString(), fileBox);
-    fileGrid->addWidget(lblDosyaBilgi_, 1, 1, 1, 2);
-    body()->addWidget(fileBox);
+    const FileBox file = makeFileBox(g, qs(settingsLine(g, kSettingsBiosFile)), this);
+    editFileName_ = file.editFileName;
+    lblDosyaBilgi_ = file.lblDosyaBilgi;
+    QPushButton* btnAc = file.btnAc;
+    body()->addWidget(file.box);
 
     auto* workBox = namedBox("GBIslem", qtext(g, UDil::sOperation), this);
     auto* workColumn = new QVBoxLayout(workBox);
@@ -127,7 +121,7 @@ void TFBiosLoader::btnAcClick() {
 void TFBiosLoader::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
 
 void TFBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));
+    zetAdr_->setText(listPositionText(ctx_.g, index, count, address));
 }
 
 void TFBiosLoader::aBiosYukleAllExecute() {

@@ -10,6 +10,7 @@
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
+#include "gui/shell/FileBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
@@ -76,7 +77,7 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
 void ItListPage::showAddress(int address) { zetAdr_->setText(QString::number(address)); }
 
 void ItListPage::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));
+    zetAdr_->setText(listPositionText(ctx_.g, index, count, address));
 }
 
 void ItListPage::startList() {

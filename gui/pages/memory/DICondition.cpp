@@ -15,6 +15,7 @@
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/pages/network/ScanGrid.h"
+#include "gui/shell/FileBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
@@ -36,18 +37,11 @@ TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
     const ProjectGlobals& g = ctx_.g;
     setBackState(kWizardPage2);
 
-    auto* fileBox = namedBox("GBBiosDosyasi", qtext(g, UDil::sBiosFile), this);
-    auto* fileGrid = new QGridLayout(fileBox);
-    fileGrid->addWidget(namedLabel("lblFileName", qtext(g, UDil::sFileName), fileBox), 0, 0);
-    editFileName_ = new QLineEdit(qs(settingsLine(g, kSettingsBiosFile)), fileBox);
-    editFileName_->setObjectName("editFileName");
-    fileGrid->addWidget(editFileName_, 0, 1);
-    auto* btnAc = namedButton("btnAc", qtext(g, UDil::sOpen), fileBox);
-    fileGrid->addWidget(btnAc, 0, 2);
-    lblDosyaBilgi_ = namedLabel("lblDosyaBilgi", QString(), fileBox);
-    fileGrid->addWidget(lblDosyaBilgi_, 1, 1, 1, 2);
-    fileGrid->setColumnStretch(1, 1);
-    body()->addWidget(fileBox);
+    const FileBox file = makeFileBox(g, qs(settingsLine(g, kSettingsBiosFile)), this);
+    editFileName_ = file.editFileName;
+    lblDosyaBilgi_ = file.lblDosyaBilgi;
+    QPushButton* btnAc = file.btnAc;
+    body()->addWidget(file.box);
 
     auto* listBox = namedBox("GBList", qtext(g, UDil::sTargetList), this);
     auto* listColumn = new QVBoxLayout(listBox);
@@ -113,7 +107,7 @@ void TFDICondition::terminalStarted(std::size_t index, std::size_t count, int ad
         spnAdres->setValue(address);
     }
     zetAdr_->setText(
-        QStringLiteral("%1  (%2 %3 %4)").arg(address).arg(index + 1).arg(qtext(ctx_.g, UDil::sTerminalOf)).arg(count));
+        listPositionText(ctx_.g, index, count, address));
 }
 
 void TFDICondition::aYukleExecute() {
