@@ -23,19 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A firmware file of `length` bytes: its length at bytes 10 and 11 (low byte first), the version text
-// from byte 12 with a zero byte after it, and a last byte that makes the sum 0 modulo 256.
 std::string firmwareBytes(const std::string& version, std::size_t length) {
-    std::string bytes(length, '\0');
-    for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(i * 7 + 3);
-    bytes[10] = static_cast<char>(length & 0xFF);
-    bytes[11] = static_cast<char>(length >> 8);
-    std::copy(version.begin(), version.end(), bytes.begin() + 12);
-    bytes[12 + version.size()] = '\0';
-    unsigned sum = 0;
-    for (std::size_t i = 0; i + 1 < length; ++i) sum += static_cast<std::uint8_t>(bytes[i]);
-    bytes[length - 1] = static_cast<char>((256 - sum % 256) % 256);
-    return bytes;
+    const std::vector<std::uint8_t> bytes = sim::osd::makeFirmware(version, length);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class OsdCommandsTest : public ::testing::Test {

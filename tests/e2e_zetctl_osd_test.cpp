@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "sim/devices/OsdUnit.h"
 #include "support/PtyPeer.h"
 #include "support/TestSupport.h"
 #include "support/ZetsimProcess.h"
@@ -23,20 +24,10 @@ protected:
         args.insert(args.begin(), {programPath("zetctl").string(), "--port", sim.devicePath()});
         return runProgram(args, {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="});
     }
-    // A firmware file for `version`: its length at bytes 10 and 11 (low byte first), the version from
-    // byte 12 ending with a zero byte, the last byte making the sum of all 0 modulo 256.
     fs::path firmwareFile(const std::string& version, std::size_t length) {
-        std::string bytes(length, '\0');
-        for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(i * 13 + 1);
-        bytes[10] = static_cast<char>(length & 0xFF);
-        bytes[11] = static_cast<char>(length >> 8);
-        std::copy(version.begin(), version.end(), bytes.begin() + 12);
-        bytes[12 + version.size()] = '\0';
-        unsigned sum = 0;
-        for (std::size_t i = 0; i + 1 < length; ++i) sum += static_cast<std::uint8_t>(bytes[i]);
-        bytes[length - 1] = static_cast<char>((256 - sum % 256) % 256);
+        const std::vector<std::uint8_t> bytes = sim::osd::makeFirmware(version, length);
         const fs::path file = files.path() / "osd.eeprom";
-        writeFileBytes(file, bytes);
+        writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
         return file;
     }
 

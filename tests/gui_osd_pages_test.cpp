@@ -26,17 +26,11 @@ using test::trigger;
 
 constexpr std::uint8_t kDefinitionBlock = 0x71;
 
-// A firmware file of `n` bytes: its length at bytes 10..11 (low byte first) and a last byte that makes
-// the sum 0 modulo 256, or 1 when `spoilSum`.
+// A firmware file of `n` bytes whose sum is 0 modulo 256, or 1 when `spoilSum`.
 std::string firmwareFile(std::size_t n, bool spoilSum = false) {
-    std::string bytes(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(i * 37 + 11);
-    bytes[10] = static_cast<char>(n & 0xFF);
-    bytes[11] = static_cast<char>(n >> 8);
-    unsigned sum = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) sum += static_cast<std::uint8_t>(bytes[i]);
-    bytes[n - 1] = static_cast<char>((256 - sum % 256) % 256 + (spoilSum ? 1 : 0));
-    return bytes;
+    std::vector<std::uint8_t> bytes = sim::osd::makeFirmware("OSDZET 2.00", n);
+    if (spoilSum) ++bytes.back();
+    return std::string(bytes.begin(), bytes.end());
 }
 
 class OsdPageTest : public test::DemoLineGuiTest {
@@ -200,6 +194,8 @@ TEST_F(OsdPageTest, StopDuringTheScreenLoadEndsItAndTheRefreshAndTheLoadHoldsThe
     });
     trigger(page, "aBasla");
     EXPECT_TRUE(page.isVisible());
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8("İşlem Bitmeden Sayfa Kapatılamaz"));
     EXPECT_EQ(unit->count(kDefinitionBlock), 0u);
     EXPECT_FALSE(page.refreshActive());
     EXPECT_EQ(child<QLabel>(page, "lblCntr")->text(), "0");

@@ -55,6 +55,7 @@ TFOsdZETTest::TFOsdZETTest(AppContext& ctx, QWidget* parent)
 
     // Dur stops a screen load before its next terminal, and the refresh after it.
     setStopAction(aDur_);
+    setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(aDur_, &QAction::triggered, this, &TFOsdZETTest::aDurExecute);
     connect(aBasla_, &QAction::triggered, this, &TFOsdZETTest::aBaslaExecute);
     connect(aGeri_, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
