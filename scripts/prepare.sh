@@ -42,9 +42,15 @@ zet_ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $line >&2
 }
 
+# Configures the tree once (with the options given) and builds ZET_BUILD_TARGETS (an array of target
+# names) when set, else everything.
 zet_build() {
   if [ ! -f "$ZET_BUILD_DIR/build.ninja" ]; then
     cmake -S . -B "$ZET_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$ZET_BUILD_TYPE" "$@" >&2
   fi
-  cmake --build "$ZET_BUILD_DIR" >&2
+  if [ -n "${ZET_BUILD_TARGETS+x}" ] && [ ${#ZET_BUILD_TARGETS[@]} -gt 0 ]; then
+    cmake --build "$ZET_BUILD_DIR" --target "${ZET_BUILD_TARGETS[@]}" >&2
+  else
+    cmake --build "$ZET_BUILD_DIR" >&2
+  fi
 }
