@@ -18,6 +18,7 @@
 #include "cli/AnswerFields.h"
 #include "cli/Commands.h"
 #include "cli/DifCommands.h"
+#include "cli/PortsCommand.h"
 #include "cli/ScanCommands.h"
 #include "cli/TerminalUi.h"
 #include "core/app/AppCore.h"
@@ -256,6 +257,7 @@ int main(int argc, char** argv) {
     cli::addScanCommand(app, scanArgs);
     cli::DifArgs difArgs;
     cli::addDifCommands(app, difArgs);
+    CLI::App* ports = cli::addPortsCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -265,6 +267,10 @@ int main(int argc, char** argv) {
     cli::installInterruptHandler();
     if (scanArgs.sub->parsed()) return runScan(scanArgs, options);
     if (difArgs.chosen()) return cli::runDif(difArgs, options.lang == "en" ? 1 : 0, std::cout, std::cerr);
+    if (ports->parsed()) {
+        Session session(options);
+        return cli::printPortList(portList(session.globals().portMap, listSerialDevices()), options.json, std::cout);
+    }
 
     cli::Command* chosen = nullptr;
     for (auto& c : commands.commands)

@@ -46,6 +46,18 @@ TEST_F(ZetctlTest, IdentifyPrintsTheIdentityTexts) {
     EXPECT_NE(run.out.find("softwareIdentity: \"BIOS    5.41        \""), std::string::npos) << run.out;
 }
 
+TEST_F(ZetctlTest, PortsListsTheMappedDevicesWithoutOpeningThem) {
+    const std::string device = peer.devicePath();
+    ProgramRun run = runProgram({programPath("zetctl").string(), "ports"},
+                                {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS=COM2=" + device});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("COM2  " + device + "\n"), std::string::npos) << run.out;
+    run = runProgram({programPath("zetctl").string(), "--json", "ports"},
+                     {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS=COM2=" + device});
+    EXPECT_NE(run.out.find("{\"com\":2,\"device\":\"" + device + "\",\"present\":true"), std::string::npos) << run.out;
+    EXPECT_EQ(peer.requestsSeen(), 0) << "nothing was sent";
+}
+
 TEST_F(ZetctlTest, SendPrintsOneJsonObjectInEnglish) {
     const ProgramRun run = zetctl({"--port", peer.devicePath(), "--json", "--lang", "en", "send", "5", "46"});
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/serial/PortList.h"
 #include "core/serial/PortMap.h"
+#include "support/TestSupport.h"
 
 namespace zet {
 namespace {
@@ -131,20 +133,16 @@ protected:
 
 TEST_F(BuildPortMap, ConfigEntriesReplaceTheDefaultDevices) {
     std::vector<std::string> errors;
-    PortMap defaults = buildPortMap({}, errors);
-    PortMap map = buildPortMap({{1, "/dev/pts/7"}, {5, "/dev/ttyUSB3"}}, errors);
+    const std::vector<SerialDeviceInfo> devices = {{.path = "/dev/ttyUSB0"}, {.path = "/dev/ttyUSB1"}};
+    PortMap map = buildPortMap(devices, {{1, "/dev/pts/7"}, {5, "/dev/ttyUSB3"}}, errors);
     EXPECT_TRUE(errors.empty());
-
-    Entries expected = defaults.entries();
-    expected[1] = "/dev/pts/7";
-    expected[5] = "/dev/ttyUSB3";
-    EXPECT_EQ(map.entries(), expected);
+    EXPECT_EQ(map.entries(), (Entries{{1, "/dev/pts/7"}, {2, "/dev/ttyUSB1"}, {5, "/dev/ttyUSB3"}}));
 }
 
 TEST_F(BuildPortMap, ZettoolsPortsReplacesTheConfigEntries) {
     PortsVariable ports("COM1=/dev/pts/9");
     std::vector<std::string> errors;
-    PortMap map = buildPortMap({{1, "/dev/pts/7"}, {2, "/dev/ttyUSB3"}}, errors);
+    PortMap map = buildPortMap({}, {{1, "/dev/pts/7"}, {2, "/dev/ttyUSB3"}}, errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(map.device(1), "/dev/pts/9");
     EXPECT_EQ(map.device(2), "/dev/ttyUSB3");
@@ -153,7 +151,7 @@ TEST_F(BuildPortMap, ZettoolsPortsReplacesTheConfigEntries) {
 TEST_F(BuildPortMap, ReportsBadEntriesAndKeepsTheGoodOnes) {
     PortsVariable ports("COM1=/dev/pts/9,COM12=/dev/x");
     std::vector<std::string> errors;
-    PortMap map = buildPortMap({{2, "/dev/ttyUSB3"}, {11, "/dev/ttyUSB4"}}, errors);
+    PortMap map = buildPortMap({}, {{2, "/dev/ttyUSB3"}, {11, "/dev/ttyUSB4"}}, errors);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("COM11=/dev/ttyUSB4"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("ZETTOOLS_PORTS: 'COM12=/dev/x'"), std::string::npos) << errors[1];
@@ -161,6 +159,44 @@ TEST_F(BuildPortMap, ReportsBadEntriesAndKeepsTheGoodOnes) {
     EXPECT_EQ(map.device(11), std::nullopt);
     // The variable is taken whole or not at all.
     EXPECT_NE(map.device(1), "/dev/pts/9");
+}
+
+// The port list: COM numbers in order with udev's facts of their devices (matched by path, by-id name
+// or the file a link resolves to), then the devices none reaches.
+TEST(PortList, EachComNumberWithItsDeviceFactsThenTheDevicesNoneReaches) {
+    test::TempDir dir;
+    const auto link = dir.path() / "ttyZET";
+    std::filesystem::create_symlink("/dev/null", link);
+    const SerialDeviceInfo ftdi{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_A600XYZ-if00-port0", "FTDI",
+                                "FT232R USB UART", "A600XYZ", "ftdi_sio"};
+    const SerialDeviceInfo nullDevice{"/dev/null", "", "", "", "", ""};
+    const SerialDeviceInfo onBoard{"/dev/ttyS0", "", "", "", "", "serial8250"};
+    PortMap map;
+    map.set(1, ftdi.byId);
+    map.set(2, link.string());
+    map.set(3, "/dev/ttyUSB7");
+    const std::vector<PortListEntry> list = portList(map, {ftdi, nullDevice, onBoard});
+
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].com, 1);
+    ASSERT_TRUE(list[0].info);
+    EXPECT_EQ(list[0].info->serial, "A600XYZ") << "mapped by its by-id name";
+    ASSERT_TRUE(list[1].info) << "a link to a listed device";
+    EXPECT_EQ(list[1].info->path, "/dev/null");
+    EXPECT_TRUE(list[1].present);
+    EXPECT_FALSE(list[2].info);
+    EXPECT_FALSE(list[2].present);
+    EXPECT_EQ(list[3].com, 0);
+    EXPECT_EQ(list[3].device, "/dev/ttyS0");
+
+    EXPECT_EQ(portListLine(list[0]),
+              "COM1  /dev/serial/by-id/usb-FTDI_FT232R_A600XYZ-if00-port0  (not present)  FTDI FT232R USB UART, serial "
+              "A600XYZ");
+    EXPECT_EQ(portListLine(list[2]), "COM3  /dev/ttyUSB7  (not present)");
+    EXPECT_EQ(portListLine(list[3]), "-     /dev/ttyS0" + std::string(list[3].present ? "" : "  (not present)"));
+    PortListEntry usb{4, "/dev/ttyUSB0", true, ftdi};
+    EXPECT_EQ(portListLine(usb), "COM4  /dev/ttyUSB0  FTDI FT232R USB UART, serial A600XYZ  " + ftdi.byId);
+    EXPECT_EQ(deviceDescription({.model = "CP2102"}), "CP2102");
 }
 
 }  // namespace

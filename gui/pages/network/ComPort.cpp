@@ -44,7 +44,7 @@ TFComPort::TFComPort(AppContext& ctx, QWidget* parent) : WizardPage(parent), ctx
     connect(acik, &QAction::triggered, this, &TFComPort::acikExecute);
     connect(CmbComPort_, &QComboBox::currentIndexChanged, this, [this, choice](int index) {
         CmbComPortChange(index);
-        ShowPortDevice(choice, ctx_.g, index);
+        ShowPortDevice(choice, index);
     });
     connect(CmbBaudRate_, &QComboBox::currentIndexChanged, this, &TFComPort::CmbBaudRateChange);
 }

@@ -39,7 +39,7 @@ TFComPortScan::TFComPortScan(AppContext& ctx, QWidget* parent) : WizardPage(pare
     connect(acik, &QAction::triggered, this, &TFComPortScan::acikExecute);
     connect(choice.ports, &QComboBox::currentIndexChanged, this, [this, choice](int index) {
         if (index >= 0) ctx_.g.comPortNumber = index + 1;
-        ShowPortDevice(choice, ctx_.g, index);
+        ShowPortDevice(choice, index);
     });
 }
 

@@ -7,13 +7,30 @@
 
 #include "gui/shell/QtText.h"
 #include "core/pages/network/ComPort.h"
+#include "core/serial/PortList.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
 
 namespace {
 constexpr int kDeviceMinimumWidth = 180;
+constexpr int kDeviceTextRole = Qt::UserRole;
+
+// The device of a COM number and, for a USB adapter, what udev calls it ("/dev/ttyUSB0  FTDI FT232R USB
+// UART, serial A600XYZ"), so that a technician with two adapters plugged in picks the right one.
+std::string deviceText(const ProjectGlobals& g, const std::vector<PortListEntry>& list, int com) {
+    for (const PortListEntry& entry : list) {
+        if (entry.com != com) continue;
+        std::string text = entry.device;
+        if (entry.info) {
+            if (const std::string about = deviceDescription(*entry.info); !about.empty()) text += "  " + about;
+            if (!entry.info->byId.empty() && entry.info->byId != entry.device) text += "\n" + entry.info->byId;
+        }
+        return text;
+    }
+    return ComPortDeviceText(g, com);
 }
+}  // namespace
 
 PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, QString (*itemText)(int)) {
     PortChoice c{};
@@ -24,10 +41,13 @@ PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, QString (*it
     c.ports = new QComboBox(c.group);
     c.ports->setObjectName("CmbComPort");
     c.ports->setPlaceholderText(QString::fromUtf8("Com Port Seçiniz"));
+    const std::vector<PortListEntry> list = portList(g.portMap, g.serialDevices);
     for (int com = 1; com <= kComPortCount; ++com) {
         c.ports->addItem(itemText(com));
         // The device in the drop-down too, for choosing among adapters.
-        c.ports->setItemData(com - 1, qs(ComPortDeviceText(g, com)), Qt::ToolTipRole);
+        const QString device = qs(deviceText(g, list, com));
+        c.ports->setItemData(com - 1, device, Qt::ToolTipRole);
+        c.ports->setItemData(com - 1, device, kDeviceTextRole);
     }
     c.grid->addWidget(c.ports, 0, 1);
     c.device = new QLabel(c.group);
@@ -37,12 +57,12 @@ PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, QString (*it
     c.grid->addWidget(c.device, 0, 2);
     const int index = g.comPortNumber - 1;
     c.ports->setCurrentIndex(index >= 0 && index < kComPortCount ? index : -1);
-    ShowPortDevice(c, g, c.ports->currentIndex());
+    ShowPortDevice(c, c.ports->currentIndex());
     return c;
 }
 
-void ShowPortDevice(const PortChoice& choice, const ProjectGlobals& g, int index) {
-    choice.device->setText(index < 0 ? QString() : qs(ComPortDeviceText(g, index + 1)));
+void ShowPortDevice(const PortChoice& choice, int index) {
+    choice.device->setText(index < 0 ? QString() : choice.ports->itemData(index, kDeviceTextRole).toString());
 }
 
 }  // namespace zet

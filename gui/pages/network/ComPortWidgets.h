@@ -23,7 +23,7 @@ struct PortChoice {
 
 // Builds the group with the items `itemText(1..9)`, selects COM port number - 1 and shows its device.
 PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, QString (*itemText)(int));
-// Shows the device of the port at `index` (0-based) beside the drop-down.
-void ShowPortDevice(const PortChoice& choice, const ProjectGlobals& g, int index);
+// Shows the device of the port at `index` (0-based) beside the drop-down, with what udev calls it.
+void ShowPortDevice(const PortChoice& choice, int index);
 
 }  // namespace zet

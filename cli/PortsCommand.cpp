@@ -1,0 +1,42 @@
+#include "cli/PortsCommand.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+
+namespace zet::cli {
+
+CLI::App* addPortsCommand(CLI::App& app) {
+    return app.add_subcommand(
+        "ports",
+        "list the serial ports: each COM number with its device (the port map: COM 1.. follow the USB "
+        "adapters, then the on-board ports; the config file and ZETTOOLS_PORTS change it) and what udev "
+        "knows of it (USB vendor, model, serial number, /dev/serial/by-id name), then the devices no COM "
+        "number reaches. Opens no port. Exit status 1 when no COM number reaches a device that is there");
+}
+
+int printPortList(const std::vector<PortListEntry>& list, bool json, std::ostream& out) {
+    for (const PortListEntry& entry : list) {
+        if (!json) {
+            out << portListLine(entry) << "\n";
+            continue;
+        }
+        nlohmann::ordered_json row;
+        row["com"] = entry.com == 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(entry.com);
+        row["device"] = entry.device;
+        row["present"] = entry.present;
+        const SerialDeviceInfo info = entry.info.value_or(SerialDeviceInfo{});
+        row["vendor"] = info.vendor;
+        row["model"] = info.model;
+        row["serial"] = info.serial;
+        row["byId"] = info.byId;
+        row["driver"] = info.driver;
+        out << row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    }
+    if (!json && list.empty()) out << "no serial ports: no COM number is mapped and udev lists no serial device\n";
+    const bool usable = std::any_of(list.begin(), list.end(), [](const PortListEntry& e) { return e.com != 0 && e.present; });
+    return usable ? 0 : 1;
+}
+
+}  // namespace zet::cli
