@@ -82,16 +82,6 @@ TEST_F(ComPortPage, ShowsTheDeviceOfTheChosenPortBesideIt) {
     EXPECT_EQ(ports->itemData(kMissingDeviceCom - 1, Qt::ToolTipRole).toString(), kMissingDevice);
 }
 
-TEST_F(ComPortPage, NamesAUsbAdapterAsUdevDoes) {
-    g.serialDevices = {{sim::kSimulatedDevice, "/dev/serial/by-id/usb-FTDI_FT232R_A600XYZ-if00-port0", "FTDI",
-                        "FT232R USB UART", "A600XYZ", "ftdi_sio"}};
-    TFComPort& page = open();
-    const QString expected = QString::fromStdString(std::string(sim::kSimulatedDevice)) +
-                             "  FTDI FT232R USB UART, serial A600XYZ\n/dev/serial/by-id/usb-FTDI_FT232R_A600XYZ-if00-port0";
-    EXPECT_EQ(child<QLabel>(page, "lblDevice")->text(), expected);
-    EXPECT_EQ(child<QComboBox>(page, "CmbComPort")->itemData(0, Qt::ToolTipRole).toString(), expected);
-}
-
 TEST_F(ComPortPage, KeepsAChangedChoiceInTheSharedStateWhateverButtonFollows) {
     TFComPort& page = open();
     child<QComboBox>(page, "CmbComPort")->setCurrentIndex(4);

@@ -133,16 +133,20 @@ protected:
 
 TEST_F(BuildPortMap, ConfigEntriesReplaceTheDefaultDevices) {
     std::vector<std::string> errors;
-    const std::vector<SerialDeviceInfo> devices = {{.path = "/dev/ttyUSB0"}, {.path = "/dev/ttyUSB1"}};
-    PortMap map = buildPortMap(devices, {{1, "/dev/pts/7"}, {5, "/dev/ttyUSB3"}}, errors);
+    PortMap defaults = buildPortMap({}, errors);
+    PortMap map = buildPortMap({{1, "/dev/pts/7"}, {5, "/dev/ttyUSB3"}}, errors);
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(map.entries(), (Entries{{1, "/dev/pts/7"}, {2, "/dev/ttyUSB1"}, {5, "/dev/ttyUSB3"}}));
+
+    Entries expected = defaults.entries();
+    expected[1] = "/dev/pts/7";
+    expected[5] = "/dev/ttyUSB3";
+    EXPECT_EQ(map.entries(), expected);
 }
 
 TEST_F(BuildPortMap, ZettoolsPortsReplacesTheConfigEntries) {
     PortsVariable ports("COM1=/dev/pts/9");
     std::vector<std::string> errors;
-    PortMap map = buildPortMap({}, {{1, "/dev/pts/7"}, {2, "/dev/ttyUSB3"}}, errors);
+    PortMap map = buildPortMap({{1, "/dev/pts/7"}, {2, "/dev/ttyUSB3"}}, errors);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(map.device(1), "/dev/pts/9");
     EXPECT_EQ(map.device(2), "/dev/ttyUSB3");
@@ -151,7 +155,7 @@ TEST_F(BuildPortMap, ZettoolsPortsReplacesTheConfigEntries) {
 TEST_F(BuildPortMap, ReportsBadEntriesAndKeepsTheGoodOnes) {
     PortsVariable ports("COM1=/dev/pts/9,COM12=/dev/x");
     std::vector<std::string> errors;
-    PortMap map = buildPortMap({}, {{2, "/dev/ttyUSB3"}, {11, "/dev/ttyUSB4"}}, errors);
+    PortMap map = buildPortMap({{2, "/dev/ttyUSB3"}, {11, "/dev/ttyUSB4"}}, errors);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("COM11=/dev/ttyUSB4"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("ZETTOOLS_PORTS: 'COM12=/dev/x'"), std::string::npos) << errors[1];

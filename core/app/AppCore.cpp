@@ -16,8 +16,7 @@ std::vector<std::string> AppCore::start(const std::string& lang) {
     if (std::string error = g.home.createFolders(); !error.empty()) problems.push_back(std::move(error));
     Config config = loadConfig(g.home.configFile());
     problems.insert(problems.end(), config.errors.begin(), config.errors.end());
-    g.serialDevices = listSerialDevices();
-    g.portMap = buildPortMap(g.serialDevices, config.ports, problems);
+    g.portMap = buildPortMap(config.ports, problems);
     g.languageIndex = config.languageIndex.value_or(0);
     port.setExchangeHeadStart(std::chrono::milliseconds(config.exchangeHeadStartMs.value_or(0)));
     g.remoteAccessCode = config.remoteAccessCode.value_or(kDefaultRemoteAccessCode);

@@ -91,9 +91,8 @@ std::string PortMap::applySpec(const std::string& ports) {
     return {};
 }
 
-PortMap buildPortMap(const std::vector<SerialDeviceInfo>& devices, const std::map<int, std::string>& configEntries,
-                     std::vector<std::string>& errors) {
-    PortMap map = PortMap::fromDevices(devices);
+PortMap buildPortMap(const std::map<int, std::string>& configEntries, std::vector<std::string>& errors) {
+    PortMap map = PortMap::fromDevices(listSerialDevices());
     for (const auto& [number, device] : configEntries) {
         if (isComNumber(number) && isDevicePath(device))
             map.set(number, device);

@@ -32,9 +32,8 @@ private:
     std::map<int, std::string> entries_;
 };
 
-// The default map for the machine's `devices`, then the config file's entries, then ZETTOOLS_PORTS.
+// The default map for this machine, then the config file's entries, then ZETTOOLS_PORTS.
 // Errors in the hand-written entries are appended to `errors`.
-PortMap buildPortMap(const std::vector<SerialDeviceInfo>& devices, const std::map<int, std::string>& configEntries,
-                     std::vector<std::string>& errors);
+PortMap buildPortMap(const std::map<int, std::string>& configEntries, std::vector<std::string>& errors);
 
 }  // namespace zet

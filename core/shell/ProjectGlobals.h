@@ -41,7 +41,6 @@ struct ProjectGlobals {
     DataHome home;
     Clock& clock;
     PortMap portMap;
-    std::vector<SerialDeviceInfo> serialDevices;  // as udev listed them at start: what the port list tells of each
 
     std::uint8_t languageIndex = 0;   // 0 Turkish, 1 English; set once at start-up
     int baudIndex = 4;                // index into the baud table; 115200

@@ -41,7 +41,7 @@ PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, QString (*it
     c.ports = new QComboBox(c.group);
     c.ports->setObjectName("CmbComPort");
     c.ports->setPlaceholderText(QString::fromUtf8("Com Port Seçiniz"));
-    const std::vector<PortListEntry> list = portList(g.portMap, g.serialDevices);
+    const std::vector<PortListEntry> list = portList(g.portMap, listSerialDevices());
     for (int com = 1; com <= kComPortCount; ++com) {
         c.ports->addItem(itemText(com));
         // The device in the drop-down too, for choosing among adapters.
