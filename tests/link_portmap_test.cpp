@@ -200,7 +200,9 @@ TEST(PortList, EachComNumberWithItsDeviceFactsThenTheDevicesNoneReaches) {
     EXPECT_EQ(portListLine(list[3]), "-     /dev/ttyS0" + std::string(list[3].present ? "" : "  (not present)"));
     PortListEntry usb{4, "/dev/ttyUSB0", true, ftdi};
     EXPECT_EQ(portListLine(usb), "COM4  /dev/ttyUSB0  FTDI FT232R USB UART, serial A600XYZ  " + ftdi.byId);
-    EXPECT_EQ(deviceDescription({.model = "CP2102"}), "CP2102");
+    SerialDeviceInfo modelOnly;
+    modelOnly.model = "CP2102";
+    EXPECT_EQ(deviceDescription(modelOnly), "CP2102");
 }
 
 }  // namespace
