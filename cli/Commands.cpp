@@ -275,6 +275,18 @@ std::string terminalListProblem(const std::string& addresses) {
     return "";
 }
 
+Command& addTerminalListCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
+                                const std::string& description) {
+    auto command = std::make_unique<Command>();
+    command->name = name;
+    command->sub = group.add_subcommand(subName, description);
+    command->sub->add_option("ADDRS", command->addresses, "terminal addresses 1..255: 5, 1,3,5-9")->required();
+    Command& added = *command;
+    added.validate = [&added] { return terminalListProblem(added.addresses); };
+    set.commands.push_back(std::move(command));
+    return added;
+}
+
 std::string inputFileProblem(const std::string& file, const std::string& kind) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(file, ec);

@@ -70,6 +70,10 @@ std::string rangeProblem(const std::string& name, int value, int low, int high);
 // ADDRS of a list command: terminals 1..255 (0 is the line's broadcast, which nobody answers). The
 // reason it cannot be used, or empty.
 std::string terminalListProblem(const std::string& addresses);
+// A command of `group` that works on the terminal list ADDRS (1..255, checked before the port is
+// opened by terminalListProblem unless the caller sets its own check). The caller sets what it runs.
+Command& addTerminalListCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
+                                const std::string& description);
 // FILE of a load: "no such file", or a folder ("is a folder, not `kind`"); empty for anything else.
 // Whether the file's content is good is the loader's to say.
 std::string inputFileProblem(const std::string& file, const std::string& kind);

@@ -28,7 +28,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kExitFailed = 1;
-constexpr const char* kListUsage = "terminal addresses 1..255: 5, 1,3,5-9";
 constexpr const char* kStartForm = "50-12-34-001";
 
 struct DiConditionArgs {
@@ -60,17 +59,6 @@ std::string startProblem(const std::string& text) {
     }
     return "START \"" + text + "\" is not a serial number start: give it as " + kStartForm +
            " (six digits in pairs, then the first terminal's three-digit running number, 12 characters)";
-}
-
-// A command over ADDRS on the command port, run by the list operation in runChannelList.
-Command& addListCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
-                        const std::string& description) {
-    auto command = std::make_unique<Command>();
-    command->name = name;
-    command->sub = group.add_subcommand(subName, description);
-    command->sub->add_option("ADDRS", command->addresses, kListUsage)->required();
-    set.commands.push_back(std::move(command));
-    return *set.commands.back();
 }
 
 // A serial number list's JSON: a line per terminal, with the number it was sent when assigning.
@@ -124,7 +112,7 @@ int runSerialList(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, const S
 void addDiConditionLoad(CLI::App& app, CommandSet& set) {
     CLI::App* group = commandGroup(app, "dicondition", "the digital-input condition table of a 5.0 terminal");
     auto args = std::make_shared<DiConditionArgs>();
-    Command& load = addListCommand(
+    Command& load = addTerminalListCommand(
         *group, set, "dicondition load", "load",
         "load the DI condition table of an Intel HEX file into the 5.0 terminals of ADDRS, one after the "
         "other: the part of the file at and above 0xF200 goes in 64-byte blocks (command 255); data below "
@@ -161,7 +149,7 @@ void addDiConditionLoad(CLI::App& app, CommandSet& set) {
 void addSerialNumberCommands(CLI::App& app, CommandSet& set) {
     CLI::App* group = commandGroup(app, "serial", "the terminal's serial number and serial port");
     auto args = std::make_shared<SerialArgs>();
-    Command& assign = addListCommand(
+    Command& assign = addTerminalListCommand(
         *group, set, "serial assign", "assign",
         "give the terminals of ADDRS consecutive serial numbers, one after the other: START is the first "
         "terminal's, typed as 50-12-34-001 (six fixed digits, then a three-digit running number); the "
@@ -186,7 +174,7 @@ void addSerialNumberCommands(CLI::App& app, CommandSet& set) {
         });
     };
 
-    Command& clear = addListCommand(
+    Command& clear = addTerminalListCommand(
         *group, set, "serial clear", "clear",
         "erase the serial numbers of the terminals of ADDRS, one after the other (command 240). Each erase "
         "goes to the operation log as \"ZET Seri No Silme\". Prints a summary line per terminal; Ctrl-C "

@@ -30,7 +30,6 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
-constexpr const char* kListUsage = "terminal addresses 1..255: 5, 1,3,5-9";
 // The longest test a command line may ask for: a day.
 constexpr int kLongestTestSeconds = 86400;
 // The test waits for its next refresh in steps this long, so that Ctrl-C ends it at once.
@@ -54,19 +53,6 @@ std::string joined(const std::vector<int>& addresses) {
     std::string text;
     for (int address : addresses) text += (text.empty() ? "" : ", ") + std::to_string(address);
     return text;
-}
-
-// A command over ADDRS run on the whole list over the channel.
-Command& addListCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
-                        const std::string& description) {
-    auto command = std::make_unique<Command>();
-    command->name = name;
-    command->sub = group.add_subcommand(subName, description);
-    command->sub->add_option("ADDRS", command->addresses, kListUsage)->required();
-    Command& added = *command;
-    added.validate = [&added] { return terminalListProblem(added.addresses); };
-    set.commands.push_back(std::move(command));
-    return added;
 }
 
 // The loader asks whether to retry a block the unit's terminal did not take, again after every failed
@@ -216,7 +202,7 @@ void addOsdCommands(CLI::App& app, CommandSet& set) {
     CLI::App* osd = commandGroup(app, "osd", "the OsdZET display units on the terminals' serial ports");
 
     auto loadArgs = std::make_shared<OsdLoadArgs>();
-    Command& load = addListCommand(
+    Command& load = addTerminalListCommand(
         *commandGroup(*osd, "bios", "the OSD unit's firmware"), set, "osd bios load", "load",
         "load an OsdZET firmware file (*.eeprom) into the OSD unit behind each terminal of ADDRS, one after "
         "the other, over the low-level channel: the file is checked first (nothing is sent when it is "
@@ -240,7 +226,7 @@ void addOsdCommands(CLI::App& app, CommandSet& set) {
     };
 
     auto testArgs = std::make_shared<OsdTestArgs>();
-    Command& test = addListCommand(
+    Command& test = addTerminalListCommand(
         *osd, set, "osd test", "test",
         "the OSD test page: the test screen into the unit behind each terminal of ADDRS (a unit that does not "
         "take it is named on stderr), then every 5 seconds the counter one up on every unit, a line each "
@@ -260,7 +246,7 @@ void addOsdCommands(CLI::App& app, CommandSet& set) {
         return runOsdTest(channels, g, addresses, *testArgs, json, ui);
     };
 
-    Command& version = addListCommand(
+    Command& version = addTerminalListCommand(
         *osd, set, "osd version", "version",
         "read the version text of the OSD unit behind each terminal of ADDRS over the low-level channel: "
         "\"2: OSDZET 1.05\" a line (with --json {\"address\", \"version\"}, null when none came). Exit "
