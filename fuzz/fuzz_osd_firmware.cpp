@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (firmware.length > size || firmware.image.size() != firmware.length + 3) std::abort();
     std::size_t next = 0;
     for (const OsdBlock& block : osdFirmwareBlocks(firmware.image.size())) {
-        if (block.offset != next || block.offset > 0xFFFF || block.size > osdfw::kBlockBytes) std::abort();
+        if (block.offset != next || block.offset > 0xFFFF || block.size > osd::kBlockBytes) std::abort();
         if (osdLoadPercent(block.offset, firmware.length) > 100) std::abort();
         next += block.size;
     }

@@ -5,7 +5,6 @@
 #include <numeric>
 
 #include "core/command/ZET.h"
-#include "core/formats/Uosd.h"
 #include "core/pages/network/NetTestDevreyeAlma2.h"
 #include "core/protocol/Frame.h"
 #include "core/shell/UDil.h"
@@ -51,15 +50,15 @@ OsdFileCheck checkOsdFirmware(std::span<const std::uint8_t> file, OsdFirmware& f
 
 std::vector<OsdBlock> osdFirmwareBlocks(std::size_t imageSize) {
     std::vector<OsdBlock> blocks;
-    for (std::size_t offset = 0;; offset += osdfw::kBlockBytes) {
-        const std::size_t size = std::min(osdfw::kBlockBytes, imageSize - offset);
+    for (std::size_t offset = 0;; offset += osd::kBlockBytes) {
+        const std::size_t size = std::min(osd::kBlockBytes, imageSize - offset);
         blocks.push_back({offset, size});
-        if (size < osdfw::kBlockBytes) return blocks;
+        if (size < osd::kBlockBytes) return blocks;
     }
 }
 
 int osdLoadPercent(std::size_t offset, std::size_t length) {
-    return static_cast<int>(std::min<std::size_t>(100, (offset + osdfw::kBlockBytes) * 100 / (length + 2)));
+    return static_cast<int>(std::min<std::size_t>(100, (offset + osd::kBlockBytes) * 100 / (length + 2)));
 }
 
 std::string osdPercentLine(int percent) { return "    " + std::to_string(percent) + " / 100"; }

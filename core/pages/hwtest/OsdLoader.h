@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/channel/ZET50LowLevel.h"
+#include "core/formats/Uosd.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
@@ -35,7 +36,6 @@ constexpr std::size_t kLengthAt = 10;
 // closing one included, must fit the frame's 16 bits.
 constexpr std::size_t kShortestImage = 12;
 constexpr std::size_t kLongestImage = 0xFFFF - 2;
-constexpr std::size_t kBlockBytes = 32;
 // A declined retry: the terminal's result.
 constexpr std::uint8_t kResultDeclined = 27;
 // `lblListe` of the loader page: 15 addresses a line.
