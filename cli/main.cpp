@@ -17,6 +17,8 @@
 #include "cli/AddressList.h"
 #include "cli/AnswerFields.h"
 #include "cli/Commands.h"
+#include "cli/Completion.h"
+#include "cli/ZetctlApp.h"
 #include "cli/DifCommands.h"
 #include "cli/PortsCommand.h"
 #include "cli/ScanCommands.h"
@@ -36,16 +38,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-struct Options {
-    std::string port = "COM1";
-    std::uint32_t baud = 115200;
-    int receiveMode = 1;
-    bool logPackets = false;
-    std::string lang;
-    bool json = false;
-    bool channel = false;
-    bool yes = false;
-};
+using Options = cli::GlobalOptions;
 
 std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -233,37 +226,24 @@ int runScan(const cli::ScanArgs& args, const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"zetctl: commands for ZET terminals on a serial line"};
-    app.require_subcommand(1);
-    Options options;
-    app.add_option("--port", options.port, "COM1..COM9 (see the port map) or a device path such as /dev/ttyUSB0")
-        ->capture_default_str();
-    app.add_option("--baud", options.baud, "line rate")
-        ->check(CLI::IsMember(std::vector<std::uint32_t>(kBaudRates.begin(), kBaudRates.end())))
-        ->capture_default_str();
-    app.add_option("--receive-mode", options.receiveMode, "1: framed reading that ends with the answer; 0: fixed wait")
-        ->check(CLI::Range(0, 1))
-        ->capture_default_str();
-    app.add_flag("--log-packets", options.logPackets, "write every request and answer to the operation log");
-    app.add_option("--lang", options.lang, "language of the texts: tr or en")->check(CLI::IsMember({"tr", "en"}));
-    app.add_flag("--json", options.json, "print one JSON object per terminal and command");
-    app.add_flag("--yes", options.yes, "answer yes to every question (needed when standard input is not a terminal)");
-    app.add_flag("--channel", options.channel,
-                 "run identify, poll, clock read and nvram read over the low-level channel (retries, channel log)");
-
-    cli::CommandSet commands;
-    cli::addCommands(app, commands);
-    cli::ScanArgs scanArgs;
-    cli::addScanCommand(app, scanArgs);
-    cli::DifArgs difArgs;
-    cli::addDifCommands(app, difArgs);
-    CLI::App* ports = cli::addPortsCommand(app);
+    cli::ZetctlApp zetctl;
+    CLI::App& app = zetctl.app;
+    const Options& options = zetctl.options;
+    cli::ScanArgs& scanArgs = zetctl.scan;
+    cli::DifArgs& difArgs = zetctl.dif;
+    cli::CommandSet& commands = zetctl.commands;
+    CLI::App* ports = zetctl.ports;
+    CLI::App* completion = zetctl.completion;
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
 
+    if (completion->parsed()) {
+        std::cout << cli::bashCompletionScript(app, "zetctl");
+        return kExitOk;
+    }
     cli::installInterruptHandler();
     if (scanArgs.sub->parsed()) return runScan(scanArgs, options);
     if (difArgs.chosen()) return cli::runDif(difArgs, options.lang == "en" ? 1 : 0, std::cout, std::cerr);

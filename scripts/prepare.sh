@@ -11,6 +11,9 @@ ZET_PACKAGES=(
   xvfb xauth fonts-dejavu-core
   # Reading PDFs back as text in the tests (pdftotext).
   poppler-utils
+  # The manual pages (scdoc), and the Debian package: cpack finds its dependencies with dpkg-dev's
+  # dpkg-shlibdeps and the programs among its files with file.
+  scdoc dpkg-dev file
   # The fuzz targets (libFuzzer comes with clang); ccache speeds up their second tree.
   clang ccache
 )
