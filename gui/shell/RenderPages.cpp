@@ -85,29 +85,28 @@ const QSize kMainWindowSize{1024, 640};
 // A COM number that nothing stands behind in the demo session, for the port error picture.
 constexpr int kUnmappedCom = 3;
 
+// Hands each window, shown and laid out, to the visitor.
 class Renderer {
 public:
-    Renderer(const QString& dir, QString& error) : dir_(dir), error_(error) {}
+    Renderer(const WindowVisitor& visit, QString& error) : visit_(visit), error_(error) {}
 
     bool save(QWidget& window, const QString& name) {
         window.show();
         QApplication::processEvents();
-        const bool ok = window.grab().save(dir_.filePath(name + ".png"));
+        const bool ok = visit_(window, name, error_);
         window.close();
-        if (!ok) error_ = "cannot write " + dir_.filePath(name + ".png");
         return ok;
     }
 
+    // A menu is drawn as it would open, without being shown.
     bool saveMenu(QMenu& menu, const QString& name) {
         menu.ensurePolished();
         menu.adjustSize();
-        const bool ok = menu.grab().save(dir_.filePath(name + ".png"));
-        if (!ok) error_ = "cannot write " + dir_.filePath(name + ".png");
-        return ok;
+        return visit_(menu, name, error_);
     }
 
 private:
-    QDir dir_;
+    const WindowVisitor& visit_;
     QString& error_;
 };
 
@@ -545,6 +544,17 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
         error = "cannot make the folder " + dir;
         return false;
     }
+    const QDir folder(dir);
+    const WindowVisitor savePicture = [&folder](QWidget& window, const QString& name, QString& failure) {
+        const QString path = folder.filePath(name + ".png");
+        if (window.grab().save(path)) return true;
+        failure = "cannot write " + path;
+        return false;
+    };
+    return VisitPages(languageIndex, savePicture, error);
+}
+
+bool VisitPages(std::uint8_t languageIndex, const WindowVisitor& visit, QString& error) {
     // Nothing of the user's is read or written: settings and logs of this run go to a folder of their own.
     const QTemporaryDir scratch;
     if (!scratch.isValid()) {
@@ -552,7 +562,7 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
         return false;
     }
     DemoSession s(DataHome::inFolder(scratch.path().toStdString()), languageIndex);
-    Renderer r(dir, error);
+    Renderer r(visit, error);
     const QString summary = identifyDemoTerminals(s);
 
     TFMain main(s.ctx, BuiltPages(s.ctx));
