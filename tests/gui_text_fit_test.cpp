@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -114,6 +115,17 @@ const FitCase kFitCases[] = {
          box->setGeometry(0, 0, 60, 60);
      },
      false},
+    {"NarrowReadOnlyField",
+     [](QWidget& w) {
+         auto* field = new QLineEdit("12345678", &w);
+         field->setObjectName(kCutName);
+         field->setReadOnly(true);
+         field->setGeometry(0, 0, 40, 24);
+     },
+     false},
+    {"NarrowFieldTypedInto",
+     [](QWidget& w) { (new QLineEdit("/home/teknisyen/hat3/hata-kodlari.msj", &w))->setGeometry(0, 0, 40, 24); },
+     true},
     {"HiddenNarrowLabel", [](QWidget& w) { placedLabel(w, kLongText, {0, 0, 60, 30})->hide(); }, true},
 };
 

@@ -5,10 +5,12 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
 #include <QWidget>
@@ -24,7 +26,10 @@ QString sizeText(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).
 QString describe(const QWidget& widget, const QString& text) {
     const QString name = widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className())
                                                        : widget.objectName();
-    return QStringLiteral("%1 \"%2\"").arg(name, text);
+    // One line a problem, however many lines the text has.
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return QStringLiteral("%1 \"%2\"").arg(name, shown);
 }
 
 QString problem(const QWidget& widget, const QString& text, QSize needed, QSize has) {
@@ -56,7 +61,9 @@ QSize unwrappedTextSize(const QLabel& label) {
 // the text is aligned to.
 QSize textRoom(const QLabel& label) {
     int indent = label.indent();
-    if (indent < 0) indent = label.frameWidth() > 0 ? QFontMetrics(label.font()).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    // A label without an indent of its own keeps half an 'x' from its frame, when it has one.
+    if (indent < 0)
+        indent = label.frameWidth() > 0 ? QFontMetrics(label.font()).horizontalAdvance(QLatin1Char('x')) / 2 : 0;
     const Qt::Alignment align = label.alignment();
     const int across = (align & (Qt::AlignLeft | Qt::AlignRight)) ? indent : 0;
     const int down = (align & (Qt::AlignTop | Qt::AlignBottom)) ? indent : 0;
@@ -119,6 +126,23 @@ void checkGroupBoxTitle(const QGroupBox& box, QStringList& problems) {
                             box.size());
 }
 
+// A field the user types into scrolls its text; a read-only one shows a value, and a value with its
+// first digit cut off reads as another.
+void checkReadOnlyField(const QLineEdit& field, QStringList& problems) {
+    // The line edit keeps this much clear of its contents' edges, on each side.
+    constexpr int kFieldMargin = 2;
+    const QStyle& style = *field.style();
+    QStyleOptionFrame option;
+    option.initFrom(&field);
+    option.lineWidth = field.hasFrame() ? style.pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &field) : 0;
+    const QRect contents = style.subElementRect(QStyle::SE_LineEditContents, &option, &field);
+    const QMargins margins = field.textMargins();
+    const int room = contents.width() - margins.left() - margins.right() - 2 * kFieldMargin;
+    const int needed = QFontMetrics(field.font()).horizontalAdvance(field.displayText());
+    if (needed > room)
+        problems << problem(field, field.displayText(), {needed, contents.height()}, {room, contents.height()});
+}
+
 void checkWidget(const QWidget& widget, QStringList& problems) {
     if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
         checkLabel(*label, problems);
@@ -129,6 +153,8 @@ void checkWidget(const QWidget& widget, QStringList& problems) {
         if (!button.text().isEmpty()) checkIndicatorButton(button, problems);
     } else if (const auto* box = qobject_cast<const QGroupBox*>(&widget)) {
         if (!box->title().isEmpty()) checkGroupBoxTitle(*box, problems);
+    } else if (const auto* field = qobject_cast<const QLineEdit*>(&widget)) {
+        if (field->isReadOnly() && !field->text().isEmpty()) checkReadOnlyField(*field, problems);
     }
 }
 

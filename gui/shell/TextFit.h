@@ -9,9 +9,9 @@ class QWidget;
 
 namespace zet {
 
-// One line per visible label, button or group box title under `window` (the window included) whose
-// text does not fit it, naming the widget by its object name (else its class and text) and giving the
-// size the text needs and the size it has. Empty when every text fits.
+// One line per visible label, button, group box title or read-only field under `window` (the window
+// included) whose text does not fit it, naming the widget by its object name (else its class) and
+// text, with the size the text needs and the size it has. Empty when every text fits.
 QStringList TextFitProblems(const QWidget& window);
 
 }  // namespace zet
