@@ -1,6 +1,8 @@
 // Every text of every window the pictures show fits its widget, in both languages, at the scale this
 // run was started with: CTest runs the program at 1, 1.5 and 2 (QT_SCALE_FACTOR), since Qt takes the
-// scale only as the application starts.
+// scale only as the application starts. The offscreen screen is 800x600 pixels, so at 2 a window
+// taller than 300 is held at its least size, as on a small laptop screen: wrapped texts that give way
+// there are found too.
 
 #include <gtest/gtest.h>
 
