@@ -1,7 +1,7 @@
 // zettools: the service and production-test program for ZET terminals, as one main window from
 // which every function starts as a short wizard.
 //
-//   zettools [--lang tr|en] [--simulate [SCENARIO]] [--production] [--render-pages DIR]
+//   zettools [--lang tr|en] [--simulate [SCENARIO]] [--production] [--render-pages DIR] [--scale FACTOR]
 //
 // Exit status: 0 after the main window closed (or the pictures were written), 1 when a scenario or
 // a picture fails, 2 for a command line that cannot be understood.
@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QTimer>
 
 #include <iostream>
@@ -37,7 +38,13 @@ struct Options {
     std::string scenario;   // empty: the demo line
     std::string renderDir;  // non-empty: write the pictures and end
     bool production = false;  // the hardware-test button shown
+    double scale = 1;         // only when given: else Qt's own factor for the screen
 };
+
+// Below half size the texts are no longer readable; above four times the main window no longer fits
+// a screen.
+constexpr double kLowestScale = 0.5;
+constexpr double kHighestScale = 4;
 
 }  // namespace
 
@@ -57,12 +64,20 @@ int main(int argc, char** argv) {
                  "show the hardware-test button (ZET Hw Test: the full production test) for a production station");
     cli.add_option("--render-pages", options.renderDir, "write a PNG of every window into DIR and end")
         ->type_name("DIR");
+    CLI::Option* scale =
+        cli.add_option("--scale", options.scale,
+                       "draw every window this many times larger, as on a high-DPI screen (e.g. 1.5 or 2)")
+            ->check(CLI::Range(kLowestScale, kHighestScale))
+            ->type_name("FACTOR");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e) == 0 ? kExitOk : kExitUsage;
     }
     options.simulate = simulate->count() > 0;
+
+    // Qt reads the factor once, as the application starts.
+    if (scale->count() > 0) qputenv("QT_SCALE_FACTOR", QByteArray::number(options.scale));
 
     // Pictures are made without a screen unless a platform was asked for.
     if (!options.renderDir.empty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -85,29 +85,28 @@ const QSize kMainWindowSize{1024, 640};
 // A COM number that nothing stands behind in the demo session, for the port error picture.
 constexpr int kUnmappedCom = 3;
 
+// Hands each window, shown and laid out, to the visitor.
 class Renderer {
 public:
-    Renderer(const QString& dir, QString& error) : dir_(dir), error_(error) {}
+    Renderer(const WindowVisitor& visit, QString& error) : visit_(visit), error_(error) {}
 
-    bool save(QWidget& window, const QString& name) {
+    bool visit(QWidget& window, const QString& name) {
         window.show();
         QApplication::processEvents();
-        const bool ok = window.grab().save(dir_.filePath(name + ".png"));
+        const bool ok = visit_(window, name, error_);
         window.close();
-        if (!ok) error_ = "cannot write " + dir_.filePath(name + ".png");
         return ok;
     }
 
-    bool saveMenu(QMenu& menu, const QString& name) {
+    // A menu is drawn as it would open, without being shown.
+    bool visitMenu(QMenu& menu, const QString& name) {
         menu.ensurePolished();
         menu.adjustSize();
-        const bool ok = menu.grab().save(dir_.filePath(name + ".png"));
-        if (!ok) error_ = "cannot write " + dir_.filePath(name + ".png");
-        return ok;
+        return visit_(menu, name, error_);
     }
 
 private:
-    QDir dir_;
+    const WindowVisitor& visit_;
     QString& error_;
 };
 
@@ -162,17 +161,17 @@ bool renderParameterPages(DemoSession& s, Renderer& r) {
     wait.exec();
     page.findChild<QLineEdit*>("ePrm1")->setText("500");
     page.findChild<QLineEdit*>("ePrm2")->setText("138");
-    if (!r.save(page, "TFSetParametre")) return false;
+    if (!r.visit(page, "TFSetParametre")) return false;
 
     TFParametre2 p2(s.ctx, ParameterDialogMode::Embedded, 0x8A);
     p2.fillControls();
-    if (!r.save(p2, "TFParametre2")) return false;
+    if (!r.visit(p2, "TFParametre2")) return false;
     TFParametre3 p3(s.ctx, ParameterDialogMode::Embedded, 0x0A1F);
     p3.fillControls();
-    if (!r.save(p3, "TFParametre3")) return false;
+    if (!r.visit(p3, "TFParametre3")) return false;
     TFParametre4 p4(s.ctx, 5);
     p4.fillControls();
-    return r.save(p4, "TFParametre4");
+    return r.visit(p4, "TFParametre4");
 }
 
 // Both scan pages after a scan of the demo line, one row selected to show the selection colours.
@@ -186,14 +185,14 @@ bool renderScanPages(DemoSession& s, Renderer& r) {
     detailed.grid()->selectRow(1);
     // The service menu as it opens over the selected row.
     detailed.preparePopupMenu();
-    if (!r.saveMenu(*detailed.popupMenu(), "PopupMenu1")) return false;
-    if (!r.save(detailed, "TFNetScan2")) return false;
+    if (!r.visitMenu(*detailed.popupMenu(), "PopupMenu1")) return false;
+    if (!r.visit(detailed, "TFNetScan2")) return false;
     TFNetScanDevreyeAlma2 commissioning(s.ctx);
     commissioning.grid()->setLocale(shown);
     commissioning.show();
     commissioning.findChild<QAction*>("aBasla")->trigger();
     commissioning.grid()->selectRow(1);
-    return r.save(commissioning, "TFNetScanDevreyeAlma2");
+    return r.visit(commissioning, "TFNetScanDevreyeAlma2");
 }
 
 // The network test on the demo line after a few passes, with the OSD test on: a counting terminal,
@@ -209,7 +208,7 @@ bool renderNetworkTest(DemoSession& s, Renderer& r) {
         page.runPass();
         s.clock.advance(std::chrono::milliseconds(200));
     }
-    return r.save(page, "TFNetTestDevreyeAlma2");
+    return r.visit(page, "TFNetTestDevreyeAlma2");
 }
 
 // The OSD pages over terminals 1..3 (the unit hangs on 2): the loader with its file named, the test
@@ -221,12 +220,12 @@ bool renderOsdPages(DemoSession& s, Renderer& r) {
     setSettingsLine(s.g, kSettingsOsdBiosFile, "/home/teknisyen/osd/osdzet-1.06.eeprom");
     {
         TFOsdZETBiosLoader loader(s.ctx);
-        if (!r.save(loader, "TFOsdZETBiosLoader")) return false;
+        if (!r.visit(loader, "TFOsdZETBiosLoader")) return false;
     }
     TFOsdZETTest test(s.ctx);
     test.findChild<QAction*>("aBasla")->trigger();
     test.Timer1Timer();
-    return r.save(test, "TFOsdZETTest");
+    return r.visit(test, "TFOsdZETTest");
 }
 
 // The IT pages over a list long enough to wrap (20 addresses a line), the IT load with a file chosen.
@@ -236,13 +235,13 @@ bool renderItPages(DemoSession& s, Renderer& r) {
     s.g.targetAddress = 1;
     setSettingsLine(s.g, kSettingsItFile, "/home/teknisyen/itf/hat3-montaj.itf");
     TFITLoad load(s.ctx);
-    if (!r.save(load, "TFITLoad")) return false;
+    if (!r.visit(load, "TFITLoad")) return false;
     TFITReset reset(s.ctx);
-    if (!r.save(reset, "TFITReset")) return false;
+    if (!r.visit(reset, "TFITReset")) return false;
     TFFIFOReset fifo(s.ctx);
-    if (!r.save(fifo, "TFFIFOReset")) return false;
+    if (!r.visit(fifo, "TFFIFOReset")) return false;
     TFITFInitialValue initialValues(s.ctx);
-    return r.save(initialValues, "TFITFInitialValue");
+    return r.visit(initialValues, "TFITFInitialValue");
 }
 
 // The flash pages on terminal 1 after a status tick, each with a file chosen and a start address.
@@ -252,13 +251,13 @@ bool renderFlashPages(DemoSession& s, Renderer& r) {
     write.Timer1Timer();
     write.findChild<QSpinBox*>("spnFlashAdrWrite")->setValue(4096);
     write.findChild<QLineEdit*>("EditFileName")->setText("/home/teknisyen/hat3/hata-kodlari.msj");
-    if (!r.save(write, "TFFlashWrite")) return false;
+    if (!r.visit(write, "TFFlashWrite")) return false;
     TFFlashRead read(s.ctx);
     read.Timer1Timer();
     read.findChild<QSpinBox*>("spnFlashAdrRead")->setValue(4096);
     read.findChild<QSpinBox*>("spnFlashLength")->setValue(1024);
     read.findChild<QLineEdit*>("EditFileName")->setText("/home/teknisyen/hat3/zet1-flash.txt");
-    return r.save(read, "TFFlashRead");
+    return r.visit(read, "TFFlashRead");
 }
 
 // The QC pages on terminal 1 with their files named; the NVRAM page after reading terminal 5's bytes.
@@ -267,16 +266,16 @@ bool renderQcAndNvramPages(DemoSession& s, Renderer& r) {
     setSettingsLine(s.g, kSettingsQcFile, "/home/teknisyen/hat3/hata-kodlari.msj");
     TFFlashWriteKK write(s.ctx);
     write.Timer1Timer();
-    if (!r.save(write, "TFFlashWriteKK")) return false;
+    if (!r.visit(write, "TFFlashWriteKK")) return false;
     TFFlashReadKK read(s.ctx);
     read.Timer1Timer();
     read.findChild<QLineEdit*>("EditFileName")->setText("/home/teknisyen/hat3/zet1-kk.txt");
-    if (!r.save(read, "TFFlashReadKK")) return false;
+    if (!r.visit(read, "TFFlashReadKK")) return false;
     s.g.targetAddress = 5;
     TFNVRAM2 nvram(s.ctx);
     nvram.Timer1Timer();
     nvram.findChild<QPushButton*>("btnNVRAMoku")->click();
-    return r.save(nvram, "TFNVRAM2");
+    return r.visit(nvram, "TFNVRAM2");
 }
 
 // The FIFO viewer on terminal 6 after a status tick, every record read (the third one damaged, red)
@@ -287,7 +286,7 @@ bool renderFifoPage(DemoSession& s, Renderer& r) {
     fifo.Timer1Timer();
     fifo.findChild<QPushButton*>("btnKayitOku")->click();
     fifo.findChild<QTableWidget*>("GrdRecList")->selectRow(1);
-    return r.save(fifo, "TFFIFORecords");
+    return r.visit(fifo, "TFFIFORecords");
 }
 
 // The sector page on terminal 5 after one poll, a range typed; the password page over a list that
@@ -302,14 +301,14 @@ bool renderSectorPages(DemoSession& s, Renderer& r) {
     wait.exec();
     sector.findChild<QSpinBox*>("spnStartSektorAdr")->setValue(5);
     sector.findChild<QSpinBox*>("spnEndSektorAdr")->setValue(7);
-    if (!r.save(sector, "TFFlashDeleteSector")) return false;
+    if (!r.visit(sector, "TFFlashDeleteSector")) return false;
 
     s.g.targetList.addresses.clear();
     for (std::uint8_t a = 1; a <= 22; ++a) s.g.targetList.addresses.push_back(a);
     TFFlashPassword password(s.ctx);
     password.findChild<QLineEdit*>("txtPassword")->setText("1234");
     password.findChild<QLineEdit*>("txtPasswordAgain")->setText("1234");
-    return r.save(password, "TFFlashPassword");
+    return r.visit(password, "TFFlashPassword");
 }
 
 // The DI condition page on terminal 5 after a status tick, a file named, over a list of the demo line's
@@ -320,10 +319,10 @@ bool renderDiAndSerialPages(DemoSession& s, Renderer& r) {
     TFDICondition di(s.ctx);
     di.Timer1Timer();
     di.findChild<QLineEdit*>("editFileName")->setText("/home/teknisyen/hat3/di-kosullari.hex");
-    if (!r.save(di, "TFDICondition")) return false;
+    if (!r.visit(di, "TFDICondition")) return false;
     TFZETSerialNo serial(s.ctx);
     serial.findChild<QLineEdit*>("EditSerialNo")->setText("50-12-34-001");
-    return r.save(serial, "TFZETSerialNo");
+    return r.visit(serial, "TFZETSerialNo");
 }
 
 // The full test after a run of the memory and card steps on the new terminal at 11, whose card has a
@@ -334,11 +333,11 @@ bool renderProductionTestPages(DemoSession& s, Renderer& r) {
     full.setSeed(1);
     for (int n : {1, 12}) full.findChild<QCheckBox*>(QStringLiteral("chk%1").arg(n))->setChecked(false);
     full.findChild<QAction*>("aBasla")->trigger();
-    if (!r.save(full, "TFFullTest")) return false;
+    if (!r.visit(full, "TFFullTest")) return false;
     s.g.targetAddress = 10;
     TFTestMembran keypad(s.ctx);
     keypad.Timer1Timer();
-    return r.save(keypad, "TFTestMembran");
+    return r.visit(keypad, "TFTestMembran");
 }
 
 // The memory test pages on the 5.0 terminal 5 after a status tick; the full flash test with its backup
@@ -347,18 +346,18 @@ bool renderMemoryTestPages(DemoSession& s, Renderer& r) {
     s.g.targetAddress = 5;
     TFTestFlash flash(s.ctx);
     flash.Timer1Timer();
-    if (!r.save(flash, "TFTestFlash")) return false;
+    if (!r.visit(flash, "TFTestFlash")) return false;
     TFTestFullFlash fullFlash(s.ctx);
     fullFlash.Timer1Timer();
     fullFlash.findChild<QCheckBox*>("chkyedek")->setChecked(true);
     fullFlash.findChild<QLineEdit*>("edtYedekDosya")->setText("/home/teknisyen/hat3/zet5-flash.bin");
-    if (!r.save(fullFlash, "TFTestFullFlash")) return false;
+    if (!r.visit(fullFlash, "TFTestFullFlash")) return false;
     TFTestNVRAM nvram(s.ctx);
     nvram.Timer1Timer();
-    if (!r.save(nvram, "TFTestNVRAM")) return false;
+    if (!r.visit(nvram, "TFTestNVRAM")) return false;
     TFTestFRAM fram(s.ctx);
     fram.Timer1Timer();
-    return r.save(fram, "TFTestFRAM");
+    return r.visit(fram, "TFTestFRAM");
 }
 
 // The simple monitor on terminal 1 while it counts: inputs 1 and 3 on, a keypad entry typed, a line
@@ -377,12 +376,12 @@ bool renderSimpleMonitorPages(DemoSession& s, Renderer& r) {
         terminal.receiveSerial(std::span(reinterpret_cast<const std::uint8_t*>(serial.data()), serial.size()));
         terminal.receivePs2(std::span(reinterpret_cast<const std::uint8_t*>(keyboard.data()), keyboard.size()));
         monitor.Timer1Timer();
-        if (!r.save(monitor, "TFSimpleMonitor2")) return false;
+        if (!r.visit(monitor, "TFSimpleMonitor2")) return false;
     }
     s.g.targetAddress = 9;
     TFSimpleMonitor2 encoder(s.ctx);
     encoder.Timer1Timer();
-    const bool saved = r.save(encoder, "TFSimpleMonitor2-encoder");
+    const bool saved = r.visit(encoder, "TFSimpleMonitor2-encoder");
     // The layout is kept for the program's run; the pages after these start from the plain one again.
     s.ctx.monitor = MonitorMemory{};
     return saved;
@@ -400,15 +399,15 @@ bool renderAndonPages(DemoSession& s, Renderer& r) {
         TFAndonParametreOku parameters(s.ctx);
         SilentUi quiet;
         parameters.load(quiet);
-        if (!r.save(parameters, "TFAndonParametreOku")) return false;
-        if (!r.save(zet, "TFAndon")) return false;
+        if (!r.visit(parameters, "TFAndonParametreOku")) return false;
+        if (!r.visit(zet, "TFAndon")) return false;
     }
     s.line->find(30)->state().basic.andonOutputs.clear();
     s.g.targetAddress = 31;
     if (sim::SimTerminal* seri = s.line->find(31)) seri->state().basic.andonOutputs = {0, 0, 0, 0b101};
     TFAndonSeri seri(s.ctx);
     seri.Timer1Timer();
-    return r.save(seri, "TFAndonSeri");
+    return r.visit(seri, "TFAndonSeri");
 }
 
 // The Modbus page on terminal 4 (a model-3 meter at RTU address 1) after an instant power and an
@@ -425,7 +424,7 @@ bool renderModbusPage(DemoSession& s, Renderer& r) {
             page.Timer1Timer();
         }
     }
-    const bool saved = r.save(page, "TFModbus");
+    const bool saved = r.visit(page, "TFModbus");
     // The buffer and the model are kept for the program's run; later pictures start afresh.
     s.ctx.modbus = ModbusMemory{};
     return saved;
@@ -440,7 +439,7 @@ bool renderRemotePage(DemoSession& s, Renderer& r) {
                             "Durum: ÇALIŞIYOR    ", "F1:Menü  F5:Duruş   "};
     for (std::uint8_t n = 0; n < std::size(screen); ++n) s.port.WriteDisplayLine(1, n + 1, screen[n]);
     remote.Timer1Timer();
-    return r.save(remote, "TFRmtZET");
+    return r.visit(remote, "TFRmtZET");
 }
 
 // The fast recording of terminals 1, 3 and 4 after a short run (terminal 1 counts on the demo
@@ -460,7 +459,7 @@ bool renderRecordingPage(DemoSession& s, Renderer& r) {
     clockRuns.start(5);
     QTimer::singleShot(kRunMs, &page, [&page] { page.findChild<QAction*>("aStop")->trigger(); });
     page.findChild<QAction*>("aSayacli")->trigger();
-    return r.save(page, "TFCntrRecordHizli");
+    return r.visit(page, "TFCntrRecordHizli");
 }
 
 // The counter graph's set-up page with counters 1, 2 and 3, then its chart on terminal 1: counters 1 and 2
@@ -469,7 +468,7 @@ bool renderGraphPages(DemoSession& s, Renderer& r) {
     s.g.targetAddress = 1;
     s.ctx.counterGraph = CounterGraphSettings{kGraphFirstPeriodMs, 0b00111, static_cast<int>(GraphKind::Instant)};
     TFGraphic1 setUp(s.ctx);
-    if (!r.save(setUp, "TFGraphic1")) return false;
+    if (!r.visit(setUp, "TFGraphic1")) return false;
 
     TFGraphic2 chart(s.ctx);
     sim::BasicState& terminal = s.line->find(1)->state().basic;
@@ -482,7 +481,7 @@ bool renderGraphPages(DemoSession& s, Renderer& r) {
         s.clock.advance(std::chrono::milliseconds(s.ctx.counterGraph.periodMs));
     }
     chart.Timer1Timer();
-    return r.save(chart, "TFGraphic2");
+    return r.visit(chart, "TFGraphic2");
 }
 
 // A short recording of three terminals: a press cycling on DI1 with its counter, a guard door on DI2,
@@ -535,7 +534,7 @@ bool renderDiGraphic(DemoSession& s, Renderer& r, const QString& folder, QString
         chart->setCursor(1, graph.times[press.changes[2]]);
         chart->setCursor(2, graph.times[press.changes[3]]);
     }
-    return r.save(page, "TFDIGraphic");
+    return r.visit(page, "TFDIGraphic");
 }
 
 }  // namespace
@@ -545,6 +544,17 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
         error = "cannot make the folder " + dir;
         return false;
     }
+    const QDir folder(dir);
+    const WindowVisitor savePicture = [&folder](QWidget& window, const QString& name, QString& failure) {
+        const QString path = folder.filePath(name + ".png");
+        if (window.grab().save(path)) return true;
+        failure = "cannot write " + path;
+        return false;
+    };
+    return VisitPages(languageIndex, savePicture, error);
+}
+
+bool VisitPages(std::uint8_t languageIndex, const WindowVisitor& visit, QString& error) {
     // Nothing of the user's is read or written: settings and logs of this run go to a folder of their own.
     const QTemporaryDir scratch;
     if (!scratch.isValid()) {
@@ -552,34 +562,34 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
         return false;
     }
     DemoSession s(DataHome::inFolder(scratch.path().toStdString()), languageIndex);
-    Renderer r(dir, error);
+    Renderer r(visit, error);
     const QString summary = identifyDemoTerminals(s);
 
     TFMain main(s.ctx, BuiltPages(s.ctx));
     main.resize(kMainWindowSize);
-    if (!r.save(main, "TFMain")) return false;
-    if (!r.saveMenu(*main.findChild<QMenu*>("TBarOperations"), "TFMain-menu-operations")) return false;
-    if (!r.saveMenu(*main.findChild<QMenu*>("PopupMenuZET"), "TFMain-popup-zet")) return false;
+    if (!r.visit(main, "TFMain")) return false;
+    if (!r.visitMenu(*main.findChild<QMenu*>("TBarOperations"), "TFMain-menu-operations")) return false;
+    if (!r.visitMenu(*main.findChild<QMenu*>("PopupMenuZET"), "TFMain-popup-zet")) return false;
 
     TFuyari question(languageIndex);
     question.prepare(MessageButtons::YesNo, QString(),
                      qtext(s.g, UDil::sDataLossWarning) + "\r" + qtext(s.g, UDil::sConfirmContinue));
-    if (!r.save(question, "TFuyari-question")) return false;
+    if (!r.visit(question, "TFuyari-question")) return false;
     TFuyari info(languageIndex);
     info.prepare(MessageButtons::Ok, QString(), summary);
-    if (!r.save(info, "TFuyari-info")) return false;
+    if (!r.visit(info, "TFuyari-info")) return false;
     TFuyari oneLine(languageIndex);
     oneLine.prepare(MessageButtons::Ok, qtext(languageIndex, LVLKDil::sError),
                     qs(PortOpenFailureText(s.g, kUnmappedCom, static_cast<std::uint8_t>(OpenStep::Open))));
-    if (!r.save(oneLine, "TFuyari-error")) return false;
+    if (!r.visit(oneLine, "TFuyari-error")) return false;
 
     TFAbout about(languageIndex, ProgramFileVersion());
-    if (!r.save(about, "TFAbout")) return false;
+    if (!r.visit(about, "TFAbout")) return false;
 
     TFComPort comPort(s.ctx);
-    if (!r.save(comPort, "TFComPort")) return false;
+    if (!r.visit(comPort, "TFComPort")) return false;
     TFComPortScan comPortScan(s.ctx);
-    if (!r.save(comPortScan, "TFComPortScan")) return false;
+    if (!r.visit(comPortScan, "TFComPortScan")) return false;
 
     // The scan's finds as the hand-built list, shown in the list mode.
     HandBuiltList found;
@@ -591,12 +601,12 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     TFZETList zetList(s.ctx);
     zetList.findChild<QRadioButton*>("RadioList")->setChecked(true);
     zetList.findChild<QListWidget*>("lstZETTest")->setCurrentRow(0);
-    if (!r.save(zetList, "TFZETList")) return false;
+    if (!r.visit(zetList, "TFZETList")) return false;
     if (!renderParameterPages(s, r)) return false;
     if (!renderNetworkTest(s, r)) return false;
     s.g.targetList.addresses = {1, 2, 3, 4, 5, 6, 9, 12, 20, 30, 40, 41, 50, 51, 52, 53};
     TFBiosLoader biosLoader(s.ctx);
-    if (!r.save(biosLoader, "TFBiosLoader")) return false;
+    if (!r.visit(biosLoader, "TFBiosLoader")) return false;
     if (!renderOsdPages(s, r)) return false;
     if (!renderItPages(s, r)) return false;
     if (!renderFlashPages(s, r)) return false;

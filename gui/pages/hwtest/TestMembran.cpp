@@ -8,6 +8,7 @@
 #include "core/shell/UDil.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/WrappedLabel.h"
 
 namespace zet {
 
@@ -15,6 +16,8 @@ namespace {
 
 // The status polling of this page.
 constexpr int kKeypadTickMs = 200;
+// Each help text on two lines.
+constexpr int kHelpWidth = 360;
 
 }  // namespace
 
@@ -45,8 +48,8 @@ TFTestMembran::TFTestMembran(AppContext& ctx, QWidget* parent)
     lblKeyError_ = namedLabel("lblKeyError", QString(), box);
     QLabel* help1 = namedLabel("lblmembran1", qtext(g, UDil::sKeypadHelp1), box);
     QLabel* help2 = namedLabel("lblmembran2", qtext(g, UDil::sKeypadHelp2), box);
-    help1->setWordWrap(true);
-    help2->setWordWrap(true);
+    wrapAtFixedWidth(*help1, kHelpWidth);
+    wrapAtFixedWidth(*help2, kHelpWidth);
     column->addWidget(lblTus_);
     column->addWidget(lblKeyError_);
     column->addWidget(help1);

@@ -215,6 +215,8 @@ QWidget* TFSimpleMonitor2::entryGroup() {
     }
     grid->addWidget(namedLabel("lblValue", qtext(g, UDil::sValue), box), 0, column);
     txtInputResult_ = readOnlyField("txtInputResult", box);
+    // The entry buttons' texts are longer in English: the value keeps room for a number whole.
+    txtInputResult_->setMinimumWidth(kNumberWidth);
     grid->addWidget(txtInputResult_, 1, column);
     grid->setColumnStretch(column, 1);
     return box;

@@ -11,6 +11,7 @@
 
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/WrappedLabel.h"
 #include "core/pages/parameters/ParameterBits.h"
 #include "core/pages/parameters/ParameterDialogs.h"
 #include "core/shell/UDil.h"
@@ -24,8 +25,7 @@ constexpr int kHelpWidth = 420;
 
 QLabel* helpLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    label->setFixedWidth(kHelpWidth);
+    wrapAtFixedWidth(*label, kHelpWidth);
     return label;
 }
 

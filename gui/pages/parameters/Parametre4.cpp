@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "gui/shell/QtText.h"
+#include "gui/shell/WrappedLabel.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -34,8 +35,7 @@ TFParametre4::TFParametre4(AppContext& ctx, std::int32_t value, QWidget* parent)
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         auto* description = new QLabel(text, this);
         description->setObjectName(QStringLiteral("lblMod%1").arg(mode));
-        description->setWordWrap(true);
-        description->setFixedWidth(kDescriptionWidth);
+        wrapAtFixedWidth(*description, kDescriptionWidth);
         description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         const int row = mode % kModesPerColumn;
         const int column = 2 * (mode / kModesPerColumn);
