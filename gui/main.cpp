@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QIcon>
 #include <QTimer>
 
 #include <iostream>
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName("ZETTools");
+    // The desktop entry (zettools.desktop) and the icon the taskbar shows for the window; the picture
+    // is the package's icon drawn at 128 pixels, which Qt reads without an SVG plugin.
+    QGuiApplication::setDesktopFileName("zettools");
+    QApplication::setWindowIcon(QIcon(":/zettools-128.png"));
 
     AppCore core;
     for (const auto& problem : core.start(options.lang)) std::cerr << "zettools: " << problem << "\n";

@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "cli/Completion.h"
+#include "cli/ZetctlApp.h"
+#include "support/ManualPage.h"
 #include "support/PtyPeer.h"
 #include "support/TestSupport.h"
 
@@ -100,6 +102,17 @@ TEST(BashCompletion, LeavesOutChoicesThatBashWouldExpand) {
     EXPECT_EQ(completionsOf(script, "_demo", {"demo", "--mode", ""}), "");
     EXPECT_FALSE(std::filesystem::exists(marker));
     EXPECT_EQ(completionsOf(script, "_demo", {"demo", "--rate", "1"}), "115200\n");
+}
+
+TEST(BashCompletion, ZetctlsScriptOffersWhatItsHelpLists) {
+    cli::ZetctlApp zetctl;
+    const std::string script = zet::cli::bashCompletionScript(zetctl.app, "zetctl");
+    std::string commands;
+    for (const std::string& name : helpSubcommands(zetctl.app.help())) commands += name + "\n";
+    EXPECT_EQ(completionsOf(script, "_zetctl", {"zetctl", ""}), commands);
+    EXPECT_EQ(completionsOf(script, "_zetctl", {"zetctl", "--port", "/dev/ttyUSB0", "osd", "bios", "load", "2", "--"}),
+              "--help\n--no-retry\n");
+    EXPECT_EQ(completionsOf(script, "_zetctl", {"zetctl", "--baud", "1"}), "19200\n115200\n1382400\n");
 }
 
 }  // namespace

@@ -82,6 +82,24 @@ TEST_F(ComPortPage, ShowsTheDeviceOfTheChosenPortBesideIt) {
     EXPECT_EQ(ports->itemData(kMissingDeviceCom - 1, Qt::ToolTipRole).toString(), kMissingDevice);
 }
 
+TEST_F(ComPortPage, NamesTheUsbAdapterOfAPortAsUdevDoes) {
+    const SerialDeviceInfo ftdi{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A600XYZ-if00-port0",
+                                "FTDI", "FT232R USB UART", "A600XYZ", "ftdi_sio"};
+    g.portMap.set(kMissingDeviceCom, "/dev/ttyUSB0");
+    ctx.serialDevices = [ftdi] { return std::vector<SerialDeviceInfo>{ftdi}; };
+    TFComPort& page = open();
+    child<QComboBox>(page, "CmbComPort")->setCurrentIndex(kMissingDeviceCom - 1);
+    const QString expected = "/dev/ttyUSB0  FTDI FT232R USB UART, serial A600XYZ\n"
+                             "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A600XYZ-if00-port0";
+    EXPECT_EQ(child<QLabel>(page, "lblDevice")->text(), expected);
+    EXPECT_EQ(child<QComboBox>(page, "CmbComPort")->itemData(kMissingDeviceCom - 1, Qt::ToolTipRole).toString(),
+              expected);
+    // The scan communication page shows the same.
+    TFComPortScan scanPage(ctx);
+    child<QComboBox>(scanPage, "CmbComPort")->setCurrentIndex(kMissingDeviceCom - 1);
+    EXPECT_EQ(child<QLabel>(scanPage, "lblDevice")->text(), expected);
+}
+
 TEST_F(ComPortPage, KeepsAChangedChoiceInTheSharedStateWhateverButtonFollows) {
     TFComPort& page = open();
     child<QComboBox>(page, "CmbComPort")->setCurrentIndex(4);

@@ -38,7 +38,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for file in usr/bin/zettools usr/bin/zetctl usr/bin/zetsim \
   usr/share/man/man1/zettools.1.gz usr/share/man/man1/zetctl.1.gz usr/share/man/man1/zetsim.1.gz \
   usr/share/bash-completion/completions/zetctl usr/share/applications/zettools.desktop \
-  usr/share/icons/hicolor/scalable/apps/zettools.svg; do
+  usr/share/icons/hicolor/scalable/apps/zettools.svg usr/share/icons/hicolor/128x128/apps/zettools.png; do
   grep -qxF "./$file" <<<"$contents" || fail "the package lacks /$file"
 done
 

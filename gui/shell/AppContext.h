@@ -2,11 +2,15 @@
 // What the main window hands to every page: the shared state, the command port, the target list
 // page's memory and the way to open the low-level channel.
 
+#include <functional>
+#include <vector>
+
 #include "core/app/AppCore.h"
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/pages/network/ComPort.h"
 #include "core/pages/network/ZETList.h"
+#include "core/serial/SerialDevices.h"
 #include "core/shell/ProjectGlobals.h"
 
 namespace zet {
@@ -21,6 +25,9 @@ struct AppContext {
     KeypadTestMemory& keypadTest;
     CounterGraphSettings& counterGraph;  // the counter graph pages' settings across their openings
     ModbusMemory& modbus;      // the Modbus page's answer buffer and meter model across its openings
+    // The machine's serial devices as udev lists them, which the communication pages show beside the
+    // COM numbers; the tests hand the pages adapters of their own.
+    std::function<std::vector<SerialDeviceInfo>()> serialDevices = listSerialDevices;
 };
 
 // Opens a channel of `channels`, as the scan communication page does before the commissioning scan.

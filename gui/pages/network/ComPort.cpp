@@ -27,7 +27,7 @@ TFComPort::TFComPort(AppContext& ctx, QWidget* parent) : WizardPage(parent), ctx
     addToolSeparator();
     QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
 
-    const PortChoice choice = MakePortChoice(this, g, portItem);
+    const PortChoice choice = MakePortChoice(this, g, ctx_.serialDevices(), portItem);
     CmbComPort_ = choice.ports;
     auto* lblBaudRate = new QLabel(qtext(g, UDil::sBitPerSecond), choice.group);
     lblBaudRate->setObjectName("lblBaudRate");

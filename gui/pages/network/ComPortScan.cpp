@@ -31,7 +31,7 @@ TFComPortScan::TFComPortScan(AppContext& ctx, QWidget* parent) : WizardPage(pare
     // Without the channel there is no commissioning scan to offer.
     aDevreyeAlma->setEnabled(static_cast<bool>(ctx_.openChannel));
 
-    const PortChoice choice = MakePortChoice(this, g, portItem);
+    const PortChoice choice = MakePortChoice(this, g, ctx_.serialDevices(), portItem);
     body()->addWidget(choice.group);
 
     connect(aDevreyeAlma, &QAction::triggered, this, &TFComPortScan::aDevreyeAlmaExecute);

@@ -32,7 +32,8 @@ std::string deviceText(const ProjectGlobals& g, const std::vector<PortListEntry>
 }
 }  // namespace
 
-PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, QString (*itemText)(int)) {
+PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, const std::vector<SerialDeviceInfo>& devices,
+                          QString (*itemText)(int)) {
     PortChoice c{};
     c.group = new QGroupBox(qtext(g, UDil::sCommunicationParameters), parent);
     c.group->setObjectName("GBHaberlesmePrm");
@@ -41,7 +42,7 @@ PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, QString (*it
     c.ports = new QComboBox(c.group);
     c.ports->setObjectName("CmbComPort");
     c.ports->setPlaceholderText(QString::fromUtf8("Com Port Seçiniz"));
-    const std::vector<PortListEntry> list = portList(g.portMap, listSerialDevices());
+    const std::vector<PortListEntry> list = portList(g.portMap, devices);
     for (int com = 1; com <= kComPortCount; ++com) {
         c.ports->addItem(itemText(com));
         // The device in the drop-down too, for choosing among adapters.

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <vector>
+
+#include "core/serial/SerialDevices.h"
 #include "core/shell/ProjectGlobals.h"
 
 class QComboBox;
@@ -21,8 +24,10 @@ struct PortChoice {
     QLabel* device;          // lblDevice
 };
 
-// Builds the group with the items `itemText(1..9)`, selects COM port number - 1 and shows its device.
-PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, QString (*itemText)(int));
+// Builds the group with the items `itemText(1..9)`, selects COM port number - 1 and shows its device,
+// described by what `devices` (udev's list) knows of it.
+PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, const std::vector<SerialDeviceInfo>& devices,
+                          QString (*itemText)(int));
 // Shows the device of the port at `index` (0-based) beside the drop-down, with what udev calls it.
 void ShowPortDevice(const PortChoice& choice, int index);
 
