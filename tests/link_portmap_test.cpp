@@ -105,7 +105,7 @@ TEST_P(ApplyBadPorts, NamesTheBadEntryAndLeavesTheMapAsItWas) {
     Entries before = map.entries();
     std::string error = map.applySpec(GetParam().ports);
     EXPECT_EQ(error, std::string("ZETTOOLS_PORTS: '") + GetParam().badEntry +
-                         "' is not COMn=DEVICE (n from 1 to 9, DEVICE a path such as /dev/ttyUSB0)");
+                         "' is not COMn=DEVICE (n from 1 to 9, DEVICE a path such as /dev/ttyUSB0 or tcp://HOST:PORT)");
     EXPECT_EQ(map.entries(), before);
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/serial/NetworkSerialLine.h"
+
 namespace zet {
 
 namespace {
@@ -17,6 +19,8 @@ std::string resolved(const std::string& path) {
 }
 
 bool present(const std::string& path) {
+    // A server on the network is there as far as this machine can tell before connecting.
+    if (isNetworkPortName(path)) return true;
     std::error_code ec;
     return fs::exists(path, ec);
 }

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "core/serial/NetworkSerialLine.h"
+
 namespace zet {
 
 namespace {
@@ -35,9 +37,12 @@ std::optional<int> parseComKey(std::string_view key) {
     return isComNumber(number) ? std::optional<int>(number) : std::nullopt;
 }
 
-// A device must be a full path: a relative one would depend on the folder the program was
-// started from, and "COM3" typed out of habit is not a Linux device.
-bool isDevicePath(std::string_view device) { return device.starts_with('/'); }
+// A device must be a full path (a relative one would depend on the folder the program was started
+// from, and "COM3" typed out of habit is not a Linux device) or a serial device server on the network
+// (tcp://HOST:PORT, rfc2217://HOST:PORT).
+bool isDevicePath(std::string_view device) {
+    return device.starts_with('/') || parseNetworkPort(std::string(device)).has_value();
+}
 
 std::optional<std::pair<int, std::string>> parseEntry(std::string_view entry) {
     auto equals = entry.find('=');
@@ -50,7 +55,7 @@ std::optional<std::pair<int, std::string>> parseEntry(std::string_view entry) {
 
 std::string badEntryText(std::string_view source, std::string_view entry) {
     return std::string(source) + ": '" + std::string(entry) +
-           "' is not COMn=DEVICE (n from 1 to 9, DEVICE a path such as /dev/ttyUSB0)";
+           "' is not COMn=DEVICE (n from 1 to 9, DEVICE a path such as /dev/ttyUSB0 or tcp://HOST:PORT)";
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/serial/NetworkSerialLine.h"
+
 namespace zet {
 
 namespace {
@@ -321,6 +323,7 @@ void PosixSerialLine::flushInput() {
 }
 
 OpenResult PosixSerialOpener::open(const std::string& device, std::uint32_t baud) {
+    if (isNetworkPortName(device)) return openNetworkPort(device, baud);
     OpenResult result;
     int fd = openExclusive(device, result.reason);
     if (fd < 0) {

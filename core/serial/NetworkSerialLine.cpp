@@ -1,0 +1,266 @@
+#include "core/serial/NetworkSerialLine.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstring>
+
+namespace zet {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+constexpr std::string_view kRawScheme = "tcp://";
+constexpr std::string_view kRfc2217Scheme = "rfc2217://";
+// As for a local port: a write that the other end takes nothing of for a second has failed.
+constexpr auto kWriteStallLimit = std::chrono::milliseconds(1000);
+
+int millisecondsUntil(SteadyClock::time_point deadline) {
+    auto left = deadline - SteadyClock::now();
+    if (left <= SteadyClock::duration::zero()) return 0;
+    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    return static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX));
+}
+
+// Sleeps on poll() until the socket reports one of `events` or the deadline passes. Returns the
+// reported events, 0 at the deadline, POLLERR when poll itself fails.
+short pollUntil(int fd, short events, SteadyClock::time_point deadline) {
+    for (;;) {
+        pollfd entry{fd, events, 0};
+        const int ready = ::poll(&entry, 1, millisecondsUntil(deadline));
+        if (ready > 0) return entry.revents;
+        if (ready == 0) return 0;
+        if (errno != EINTR) return POLLERR;
+    }
+}
+
+std::optional<std::uint16_t> portNumber(std::string_view text) {
+    if (text.empty() || text.size() > 5) return std::nullopt;
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value < 1 || value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(value);
+}
+
+// Connects `fd` (non-blocking) to `address` within the deadline; 0, or the error.
+int connectWithin(int fd, const addrinfo& address, SteadyClock::time_point deadline) {
+    if (::connect(fd, address.ai_addr, address.ai_addrlen) == 0) return 0;
+    if (errno != EINPROGRESS) return errno;
+    const short events = pollUntil(fd, POLLOUT, deadline);
+    if (events == 0) return ETIMEDOUT;
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return errno;
+    return error;
+}
+
+std::string connectFailureReason(const std::string& name, int err) {
+    switch (err) {
+        case ECONNREFUSED: return name + ": connection refused (is the server's port right, and is it on?)";
+        case ETIMEDOUT:
+            return name + ": no answer within " + std::to_string(kNetworkConnectTimeoutMs / 1000) +
+                   " s (server switched off or not reachable)";
+        case ENETUNREACH:
+        case EHOSTUNREACH: return name + ": network not reachable from this machine";
+        default: return name + ": " + std::strerror(err);
+    }
+}
+
+}  // namespace
+
+bool isNetworkPortName(const std::string& name) {
+    return name.starts_with(kRawScheme) || name.starts_with(kRfc2217Scheme);
+}
+
+std::optional<NetworkPort> parseNetworkPort(const std::string& name) {
+    NetworkPort port;
+    std::string_view rest;
+    if (name.starts_with(kRawScheme)) {
+        rest = std::string_view(name).substr(kRawScheme.size());
+    } else if (name.starts_with(kRfc2217Scheme)) {
+        port.kind = NetworkPort::Kind::Rfc2217;
+        rest = std::string_view(name).substr(kRfc2217Scheme.size());
+    } else {
+        return std::nullopt;
+    }
+    std::string_view host;
+    std::string_view number;
+    if (rest.starts_with('[')) {
+        const auto close = rest.find("]:");
+        if (close == std::string_view::npos) return std::nullopt;
+        host = rest.substr(1, close - 1);
+        number = rest.substr(close + 2);
+    } else {
+        const auto colon = rest.rfind(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        host = rest.substr(0, colon);
+        number = rest.substr(colon + 1);
+        // An IPv6 address needs its brackets: "::1:4001" cannot say where the port starts.
+        if (host.find(':') != std::string_view::npos) return std::nullopt;
+    }
+    const auto value = portNumber(number);
+    const bool hostOk = !host.empty() && std::none_of(host.begin(), host.end(), [](char c) {
+        return c == '/' || c == '@' || static_cast<unsigned char>(c) <= ' ';
+    });
+    if (!value || !hostOk) return std::nullopt;
+    port.host = std::string(host);
+    port.port = *value;
+    return port;
+}
+
+NetworkSerialLine::NetworkSerialLine(int socket, NetworkPort::Kind kind) : socket_(socket), kind_(kind) {}
+
+NetworkSerialLine::~NetworkSerialLine() { ::close(socket_); }
+
+bool NetworkSerialLine::send(const std::vector<std::uint8_t>& wire) {
+    std::size_t sent = 0;
+    auto stallDeadline = SteadyClock::now() + kWriteStallLimit;
+    while (sent < wire.size()) {
+        // MSG_NOSIGNAL: a server that went away gives EPIPE here, not a signal that ends the program.
+        const ssize_t n = ::send(socket_, wire.data() + sent, wire.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            stallDeadline = SteadyClock::now() + kWriteStallLimit;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const short events = pollUntil(socket_, POLLOUT, stallDeadline);
+            if (events & POLLOUT) continue;
+        }
+        lost_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool NetworkSerialLine::sendGreeting(std::uint32_t baud) { return send(telnet::clientGreeting(baud)); }
+
+std::size_t NetworkSerialLine::write(std::span<const std::uint8_t> bytes) {
+    if (lost_) return 0;
+    const std::vector<std::uint8_t> wire = kind_ == NetworkPort::Kind::Rfc2217
+                                               ? telnet::escapeData(bytes)
+                                               : std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+    return send(wire) ? bytes.size() : 0;
+}
+
+bool NetworkSerialLine::pump() {
+    std::array<std::uint8_t, 4096> buffer{};
+    for (;;) {
+        const ssize_t n = ::recv(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+        if (n > 0) {
+            const std::span<const std::uint8_t> wire(buffer.data(), static_cast<std::size_t>(n));
+            if (kind_ == NetworkPort::Kind::Raw) {
+                data_.insert(data_.end(), wire.begin(), wire.end());
+            } else {
+                decoder_.feed(wire, data_);
+                // The server's confirmations of the line settings need nothing more from this end.
+                decoder_.takeComPortCommands();
+                if (const auto replies = decoder_.takeReplies(); !replies.empty() && !send(replies)) return false;
+            }
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        // 0: the server closed the connection; an error: it was reset or the network failed.
+        lost_ = true;
+        return false;
+    }
+}
+
+std::size_t NetworkSerialLine::queued() {
+    if (!lost_) pump();
+    return data_.size();
+}
+
+bool NetworkSerialLine::waitReadable(Clock::time_point deadline) {
+    if (!data_.empty()) return true;
+    if (lost_) return false;
+    // A piece of Telnet commands alone brings no data: wait on until data comes or the deadline.
+    for (;;) {
+        if (!pump()) return !data_.empty();
+        if (!data_.empty()) return true;
+        if (pollUntil(socket_, POLLIN, deadline) == 0) return false;
+    }
+}
+
+std::optional<std::size_t> NetworkSerialLine::read(std::span<std::uint8_t> into) {
+    if (!lost_) pump();
+    if (data_.empty() && lost_) return std::nullopt;
+    const std::size_t count = std::min(into.size(), data_.size());
+    std::copy_n(data_.begin(), count, into.begin());
+    data_.erase(data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(count));
+    return count;
+}
+
+void NetworkSerialLine::flushInput() {
+    if (!lost_) pump();
+    data_.clear();
+}
+
+OpenResult openNetworkPort(const std::string& name, std::uint32_t baud) {
+    OpenResult result;
+    result.failedStep = OpenStep::Open;
+    const auto port = parseNetworkPort(name);
+    if (!port) {
+        result.reason = name + ": not tcp://HOST:PORT or rfc2217://HOST:PORT (PORT 1..65535)";
+        return result;
+    }
+    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(kNetworkConnectTimeoutMs);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port->port);
+    if (const int err = ::getaddrinfo(port->host.c_str(), service.c_str(), &hints, &found); err != 0) {
+        result.reason = name + ": " + port->host + ": " + ::gai_strerror(err);
+        return result;
+    }
+    int lastError = ETIMEDOUT;
+    int fd = -1;
+    for (const addrinfo* address = found; address && fd < 0; address = address->ai_next) {
+        fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol);
+        if (fd < 0) {
+            lastError = errno;
+            continue;
+        }
+        lastError = connectWithin(fd, *address, deadline);
+        if (lastError != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ::freeaddrinfo(found);
+    if (fd < 0) {
+        result.reason = connectFailureReason(name, lastError);
+        return result;
+    }
+    // A request is a handful of bytes that must leave at once, not wait to be gathered with more.
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    auto line = std::make_unique<NetworkSerialLine>(fd, port->kind);
+    if (port->kind == NetworkPort::Kind::Rfc2217 && !line->sendGreeting(baud)) {
+        result.reason = name + ": the server closed the connection as it was being set up";
+        return result;
+    }
+    result.line = std::move(line);
+    result.failedStep = OpenStep::Done;
+    return result;
+}
+
+}  // namespace zet
