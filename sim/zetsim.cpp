@@ -10,6 +10,9 @@
 // a new pseudo-terminal: the symlink is made again under the same name and the new device path is
 // printed. The terminals keep their state meanwhile.
 //
+// --tcp HOST:PORT also serves the line on TCP, as a serial device server does (raw at --tcp-baud, or
+// with --rfc2217 at the rate the client sets); its name (tcp://HOST:PORT) is printed as the second line.
+//
 // --write-bios-image MODEL VERSION FILE writes a valid BIOS file for a 5.0 or 2.1 terminal and exits:
 // something to load into the simulated terminals when training or testing the BIOS load.
 // --write-osd-firmware VERSION FILE does the same for the OSD display units.
@@ -34,7 +37,9 @@
 #include <iostream>
 
 #include "core/serial/PosixSerialLine.h"
+#include "core/command/ZET.h"
 #include "sim/Scenario.h"
+#include "sim/TcpLinePort.h"
 #include "sim/devices/OsdUnit.h"
 #include "sim/state/BiosImage.h"
 
@@ -151,14 +156,18 @@ void restoreLink(Pty& pty, const std::string& link) {
     std::cout << pty.path << std::endl;
 }
 
-int serve(SimLine& line, Pty& pty, int signals, const std::string& link) {
+int serve(SimLine& line, Pty& pty, int signals, const std::string& link, TcpLinePort* tcp) {
     SystemClock clock;
     std::array<std::uint8_t, 4096> buffer;
     for (;;) {
-        // While the link is dropped the master is -1, which poll() leaves out.
-        pollfd fds[2] = {{pty.master, POLLIN, 0}, {signals, POLLIN, 0}};
+        // While the link is dropped the master is -1, which poll() leaves out; so are the TCP
+        // listener and client when there are none.
+        pollfd fds[4] = {{pty.master, POLLIN, 0},
+                         {signals, POLLIN, 0},
+                         {tcp ? tcp->listenerFd() : -1, POLLIN, 0},
+                         {tcp ? tcp->clientFd() : -1, POLLIN, 0}};
         timespec timeout{};
-        const int ready = ppoll(fds, 2, pollTimeout(line, clock, timeout), nullptr);
+        const int ready = ppoll(fds, 4, pollTimeout(line, clock, timeout), nullptr);
         if (ready < 0 && errno != EINTR) {
             std::cerr << "zetsim: poll: " << std::strerror(errno) << "\n";
             return kExitFailed;
@@ -182,9 +191,15 @@ int serve(SimLine& line, Pty& pty, int signals, const std::string& link) {
                 line.pcWrite({buffer.data(), static_cast<std::size_t>(n)}, baud, nowOf(clock));
             }
         }
+        if (tcp && (fds[2].revents & POLLIN)) tcp->acceptClient();
+        if (tcp && fds[3].fd >= 0 && fds[3].fd == tcp->clientFd() && (fds[3].revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (const auto data = tcp->receive(); data && !data->empty())
+                line.pcWrite(*data, tcp->baud(), nowOf(clock));
+        }
         // Answers due while the link is dropped are lost, as on a line whose adapter is out.
         const std::vector<std::uint8_t> due = line.pcReceive(clock.now());
         if (!due.empty() && pty.master >= 0) writeAll(pty.master, due);
+        if (!due.empty() && tcp) tcp->send(due);
     }
 }
 
@@ -244,12 +259,25 @@ int writeOsdFirmware(const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     CLI::App app{"zetsim: a simulated line of ZET terminals on a pseudo-terminal"};
     std::string scenario, link;
-    bool pace = false, printDemo = false;
+    bool pace = false, printDemo = false, rfc2217 = false;
+    std::string tcpAddress;
+    std::uint32_t tcpBaud = 115200;
     std::vector<std::string> biosImage, osdFirmware;
     app.add_option("--scenario", scenario, "JSON scenario file (default: the built-in demo line)");
     app.add_option("--link", link, "also make this symbolic link to the device");
     app.add_flag("--pace", pace, "let every byte take its time on the wire at the line's rate");
     app.add_flag("--print-demo", printDemo, "print the demo line as a scenario file and exit");
+    CLI::Option* tcpOption =
+        app.add_option("--tcp", tcpAddress,
+                       "also serve the line on TCP at HOST:PORT (PORT 0: a free one) as a serial device server; "
+                       "its name is printed as the second line")
+            ->type_name("HOST:PORT");
+    app.add_flag("--rfc2217", rfc2217, "with --tcp: the client sets the rate (Telnet COM-port option, RFC 2217)")
+        ->needs(tcpOption);
+    app.add_option("--tcp-baud", tcpBaud, "with --tcp: the rate the raw server runs the line at")
+        ->check(CLI::IsMember(std::vector<std::uint32_t>(kBaudRates.begin(), kBaudRates.end())))
+        ->capture_default_str()
+        ->needs(tcpOption);
     app.add_option("--write-bios-image", biosImage,
                    "MODEL VERSION FILE: write a valid BIOS file for a 5.0 or 2.1 terminal (e.g. 5.0 5.60 "
                    "bios560.zet) and exit")
@@ -297,10 +325,19 @@ int main(int argc, char** argv) {
         std::cerr << "zetsim: " << (error.empty() ? std::strerror(errno) : error) << "\n";
         return kExitFailed;
     }
-    // The ready line: clients wait for it instead of sleeping.
+    std::unique_ptr<TcpLinePort> tcp;
+    if (!tcpAddress.empty()) {
+        tcp = std::make_unique<TcpLinePort>();
+        if (!tcp->listen(tcpAddress, rfc2217, tcpBaud, error)) {
+            std::cerr << "zetsim: " << error << "\n";
+            return kExitFailed;
+        }
+    }
+    // The ready lines: clients wait for them instead of sleeping.
     std::cout << pty.path << std::endl;
+    if (tcp) std::cout << tcp->name() << std::endl;
 
-    const int code = serve(*line, pty, signals, link);
+    const int code = serve(*line, pty, signals, link, tcp.get());
     if (!link.empty() && pty.master >= 0) unlink(link.c_str());
     closePty(pty);
     return code;

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "support/TestSupport.h"
@@ -40,6 +41,7 @@ ZetsimProcess::ZetsimProcess(const std::vector<std::string>& args) {
         return;
     }
     path_ = nextLine();
+    if (std::find(args.begin(), args.end(), "--tcp") != args.end()) networkName_ = nextLine();
 }
 
 std::string ZetsimProcess::nextLine() {

@@ -19,6 +19,8 @@ public:
 
     // The device of its pseudo-terminal: the first one, or the new one after restoreLink().
     const std::string& devicePath() const { return path_; }
+    // Started with --tcp: the name its TCP server is opened by (tcp://127.0.0.1:40123), else empty.
+    const std::string& networkName() const { return networkName_; }
     // Sends SIGTERM and returns the exit status.
     int stop();
     // SIGUSR1: zetsim closes its pseudo-terminal (its client sees a hang-up) and removes its --link.
@@ -35,6 +37,7 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     std::string path_;
+    std::string networkName_;
 };
 
 }  // namespace zet::test
