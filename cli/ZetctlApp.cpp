@@ -10,7 +10,9 @@ namespace zet::cli {
 
 ZetctlApp::ZetctlApp() {
     app.require_subcommand(1);
-    app.add_option("--port", options.port, "COM1..COM9 (see the port map) or a device path such as /dev/ttyUSB0")
+    app.add_option("--port", options.port,
+                   "COM1..COM9 (see the port map), a device path such as /dev/ttyUSB0, or a serial device server: "
+                   "tcp://HOST:PORT or rfc2217://HOST:PORT")
         ->capture_default_str();
     app.add_option("--baud", options.baud, "line rate")
         ->check(CLI::IsMember(std::vector<std::uint32_t>(kBaudRates.begin(), kBaudRates.end())))

@@ -170,6 +170,16 @@ TEXTS = {
         "short.eeprom": osd_firmware(64)[:50],
         "tiny_length.eeprom": bytes(10) + bytes([5, 0]),
     },
+    # fuzz_telnet_comport: a piece size, then what a serial device server sends (or a port name).
+    "telnet_comport": {
+        "server_greeting": bytes([15, 255, 251, 0, 255, 253, 0, 255, 251, 3, 255, 253, 3, 255, 253, 44]),
+        "rate_reply_and_data": bytes([2, 255, 250, 44, 101, 0, 1, 194, 0, 255, 240, 0x06, 255, 255, 0x41]),
+        "escaped_value": bytes([0, 255, 250, 44, 101, 0, 0, 255, 255, 0, 255, 240]),
+        "unknown_option": bytes([4, 255, 253, 24, 255, 251, 1, 0x30]),
+        "cut_subnegotiation": bytes([1, 0x30, 255, 250, 44, 1, 0, 255]),
+        "rfc2217_name": bytes([0]) + b"rfc2217://[::1]:4001",
+        "tcp_name": bytes([0]) + b"tcp://192.168.1.50:4001",
+    },
     # fuzz_hash_bytes: what a technician types to send bytes.
     "hash_bytes": {
         "abc": b"#65#66#67",

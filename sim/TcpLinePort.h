@@ -36,6 +36,8 @@ public:
     std::optional<std::vector<std::uint8_t>> receive();
     // Sends answer bytes to the client, if one is connected.
     void send(std::span<const std::uint8_t> data);
+    // Closes the client's connection, as a device server that resets does; the next client is taken.
+    void dropClient() { closeClient(); }
     // The rate the line runs at for this client.
     std::uint32_t baud() const { return baud_; }
 

@@ -6,7 +6,8 @@
 // real line.
 //
 // SIGUSR1 drops the link as a pulled USB adapter would: the pseudo-terminal is closed (its client
-// sees a hang-up), the --link symlink is removed, and "dropped" is printed. SIGUSR2 brings it back on
+// sees a hang-up), the --link symlink is removed, a TCP client's connection is closed, and "dropped"
+// is printed. SIGUSR2 brings it back on
 // a new pseudo-terminal: the symlink is made again under the same name and the new device path is
 // printed. The terminals keep their state meanwhile.
 //
@@ -137,10 +138,12 @@ void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
 
 // SIGUSR1: the client's link goes away as a pulled adapter's does. The symlink goes first, so it
 // never points at a device number the system may hand to someone else.
-void dropLink(Pty& pty, const std::string& link) {
+void dropLink(Pty& pty, const std::string& link, TcpLinePort* tcp) {
     if (pty.master < 0) return;
     if (!link.empty()) unlink(link.c_str());
     closePty(pty);
+    // A network client loses its connection the same moment, as when the device server resets.
+    if (tcp) tcp->dropClient();
     std::cout << "dropped" << std::endl;
 }
 
@@ -176,7 +179,7 @@ int serve(SimLine& line, Pty& pty, int signals, const std::string& link, TcpLine
             signalfd_siginfo info{};
             if (read(signals, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) continue;
             if (info.ssi_signo == SIGUSR1) {
-                dropLink(pty, link);
+                dropLink(pty, link, tcp);
             } else if (info.ssi_signo == SIGUSR2) {
                 restoreLink(pty, link);
             } else {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 
 #include "support/PtyPeer.h"
@@ -59,6 +60,22 @@ TEST(NetworkLine, BiosLoadOverTheChannelThroughAnRfc2217Server) {
     const auto version = nlohmann::json::parse(zetctl(home, sim.networkName(), {"identify", "1"}).out, nullptr, false);
     ASSERT_FALSE(version.is_discarded());
     EXPECT_EQ(version["fields"]["softwareIdentity"], "BIOS    5.80        ");
+}
+
+TEST(NetworkLine, AConnectionDroppedMidListEndsItPromptly) {
+    TempDir home;
+    ZetsimProcess sim({"--tcp", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.networkName().empty());
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun run = runProgramActing(
+        {programPath("zetctl").string(), "--port", sim.networkName(), "--json", "identify", "1-255"},
+        {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="}, "\"address\":1,",
+        [&sim](pid_t) { EXPECT_TRUE(sim.dropLink()); });
+    // The rest of the list would take about 250 silent addresses of 70 ms.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(6));
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(sim.networkName() + ": Port Bağlantısı Koptu"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("\"result\":160"), std::string::npos) << run.out;
 }
 
 TEST(NetworkLine, AServerThatIsNotThereCannotBeOpened) {
