@@ -1,11 +1,9 @@
 #include "core/serial/NetworkSerialLine.h"
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,8 +11,9 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstring>
+
+#include "core/serial/PollWait.h"
 
 namespace zet {
 
@@ -26,25 +25,6 @@ constexpr std::string_view kRawScheme = "tcp://";
 constexpr std::string_view kRfc2217Scheme = "rfc2217://";
 // As for a local port: a write that the other end takes nothing of for a second has failed.
 constexpr auto kWriteStallLimit = std::chrono::milliseconds(1000);
-
-int millisecondsUntil(SteadyClock::time_point deadline) {
-    auto left = deadline - SteadyClock::now();
-    if (left <= SteadyClock::duration::zero()) return 0;
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX));
-}
-
-// Sleeps on poll() until the socket reports one of `events` or the deadline passes. Returns the
-// reported events, 0 at the deadline, POLLERR when poll itself fails.
-short pollUntil(int fd, short events, SteadyClock::time_point deadline) {
-    for (;;) {
-        pollfd entry{fd, events, 0};
-        const int ready = ::poll(&entry, 1, millisecondsUntil(deadline));
-        if (ready > 0) return entry.revents;
-        if (ready == 0) return 0;
-        if (errno != EINTR) return POLLERR;
-    }
-}
 
 std::optional<std::uint16_t> portNumber(std::string_view text) {
     if (text.empty() || text.size() > 5) return std::nullopt;

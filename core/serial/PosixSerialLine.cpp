@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/serial/NetworkSerialLine.h"
+#include "core/serial/PollWait.h"
 
 namespace zet {
 
@@ -45,26 +46,6 @@ constexpr std::array<SupportedRate, 8> kSupportedRates = {{{9600, B9600},
                                                            {230400, B230400},
                                                            {460800, B460800},
                                                            {1382400, 0}}};
-
-// Milliseconds left until the deadline for poll(), rounded up so poll never wakes before it.
-int millisecondsUntil(SteadyClock::time_point deadline) {
-    auto left = deadline - SteadyClock::now();
-    if (left <= SteadyClock::duration::zero()) return 0;
-    auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
-    return static_cast<int>(std::min<decltype(ms)>(ms, INT_MAX));
-}
-
-// Sleeps on poll() until the descriptor reports one of `events` or the deadline passes.
-// Returns the reported events, 0 at the deadline, POLLERR when poll itself fails.
-short pollUntil(int fd, short events, SteadyClock::time_point deadline) {
-    for (;;) {
-        pollfd entry{fd, events, 0};
-        int ready = ::poll(&entry, 1, millisecondsUntil(deadline));
-        if (ready > 0) return entry.revents;
-        if (ready == 0) return 0;
-        if (errno != EINTR) return POLLERR;
-    }
-}
 
 // What poll() reports for a device that went away: the other side hung up (a USB adapter pulled
 // out, a pseudo-terminal whose master was closed) or the descriptor no longer works.
