@@ -7,9 +7,8 @@
 //
 // SIGUSR1 drops the link as a pulled USB adapter would: the pseudo-terminal is closed (its client
 // sees a hang-up), the --link symlink is removed, a TCP client's connection is closed, and "dropped"
-// is printed. SIGUSR2 brings it back on
-// a new pseudo-terminal: the symlink is made again under the same name and the new device path is
-// printed. The terminals keep their state meanwhile.
+// is printed. SIGUSR2 brings it back on a new pseudo-terminal: the symlink is made again under the
+// same name and the new device path is printed. The terminals keep their state meanwhile.
 //
 // --tcp HOST:PORT also serves the line on TCP, as a serial device server does (raw at --tcp-baud, or
 // with --rfc2217 at the rate the client sets); its name (tcp://HOST:PORT) is printed as the second line.
@@ -37,8 +36,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "core/serial/PosixSerialLine.h"
 #include "core/command/ZET.h"
+#include "core/serial/PosixSerialLine.h"
 #include "sim/Scenario.h"
 #include "sim/TcpLinePort.h"
 #include "sim/devices/OsdUnit.h"
