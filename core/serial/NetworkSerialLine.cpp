@@ -175,7 +175,14 @@ bool NetworkSerialLine::waitReadable(Clock::time_point deadline) {
     for (;;) {
         if (!pump()) return !data_.empty();
         if (!data_.empty()) return true;
-        if (pollUntil(socket_, POLLIN, deadline) == 0) return false;
+        const short events = pollUntil(socket_, POLLIN, deadline);
+        if (events == 0) return false;
+        // An error with nothing to read, or poll itself failing, would wake this wait at once, again
+        // and again: the connection is of no more use.
+        if (!(events & POLLIN) && (events & (POLLERR | POLLNVAL))) {
+            lost_ = true;
+            return false;
+        }
     }
 }
 
