@@ -109,7 +109,6 @@ std::optional<std::vector<std::uint8_t>> TcpLinePort::receive() {
 
 void TcpLinePort::answerComPort(const std::vector<std::uint8_t>& command) {
     if (command.empty()) return;
-    std::vector<std::uint8_t> value(command.begin() + 1, command.end());
     if (const auto baud = telnet::baudRateOf(command)) {
         // 0 asks for the rate in force without changing it.
         if (*baud != 0) baud_ = *baud;
@@ -117,12 +116,8 @@ void TcpLinePort::answerComPort(const std::vector<std::uint8_t>& command) {
         return;
     }
     // Data size, parity, stop bits, flow control...: taken as asked (the simulated line is 8N1 anyway).
-    std::vector<std::uint8_t> reply = {telnet::kIac, telnet::kSb, telnet::kComPort,
-                                       static_cast<std::uint8_t>(command[0] + telnet::kServerReplyOffset)};
-    const auto escaped = telnet::escapeData(value);
-    reply.insert(reply.end(), escaped.begin(), escaped.end());
-    reply.insert(reply.end(), {telnet::kIac, telnet::kSe});
-    sendWire(reply);
+    sendWire(telnet::comPortCommand(static_cast<std::uint8_t>(command[0] + telnet::kServerReplyOffset),
+                                    std::span(command).subspan(1)));
 }
 
 void TcpLinePort::send(std::span<const std::uint8_t> data) {

@@ -17,6 +17,12 @@ std::vector<std::uint8_t> escapeData(std::span<const std::uint8_t> data) {
 
 namespace {
 
+void append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& bytes) {
+    to.insert(to.end(), bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> comPortCommand(std::uint8_t command, std::span<const std::uint8_t> value) {
     std::vector<std::uint8_t> wire = {kIac, kSb, kComPort, command};
     const std::vector<std::uint8_t> escaped = escapeData(value);
@@ -24,12 +30,6 @@ std::vector<std::uint8_t> comPortCommand(std::uint8_t command, std::span<const s
     wire.insert(wire.end(), {kIac, kSe});
     return wire;
 }
-
-void append(std::vector<std::uint8_t>& to, const std::vector<std::uint8_t>& bytes) {
-    to.insert(to.end(), bytes.begin(), bytes.end());
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> setBaudRate(std::uint32_t baud, std::uint8_t command) {
     const std::uint8_t value[] = {static_cast<std::uint8_t>(baud >> 24), static_cast<std::uint8_t>(baud >> 16),

@@ -45,6 +45,8 @@ std::vector<std::uint8_t> escapeData(std::span<const std::uint8_t> data);
 // option and asks the server to do binary and suppress go-ahead, then sets the line to `baud`, 8 data
 // bits, no parity, one stop bit, no flow control.
 std::vector<std::uint8_t> clientGreeting(std::uint32_t baud);
+// A COM-port subnegotiation: IAC SB 44 `command` `value` IAC SE, the value's 0xFF doubled.
+std::vector<std::uint8_t> comPortCommand(std::uint8_t command, std::span<const std::uint8_t> value);
 // The subnegotiation that sets the rate (IAC SB 44 1 b3 b2 b1 b0 IAC SE, the rate's bytes escaped).
 std::vector<std::uint8_t> setBaudRate(std::uint32_t baud, std::uint8_t command = kSetBaudRate);
 
