@@ -12,6 +12,7 @@
 //
 // --tcp HOST:PORT also serves the line on TCP, as a serial device server does (raw at --tcp-baud, or
 // with --rfc2217 at the rate the client sets); its name (tcp://HOST:PORT) is printed as the second line.
+// Answers go back the way their request came, to the TCP client or to the pseudo-terminal.
 //
 // --write-bios-image MODEL VERSION FILE writes a valid BIOS file for a 5.0 or 2.1 terminal and exits:
 // something to load into the simulated terminals when training or testing the BIOS load.
@@ -120,6 +121,9 @@ const timespec* pollTimeout(const SimLine& line, const SystemClock& clock, times
     return &storage;
 }
 
+// How long an answer waits for room in a client's buffer before the rest of it is dropped.
+constexpr int kWriteRoomWaitMs = 1000;
+
 void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -127,8 +131,10 @@ void writeAll(int fd, const std::vector<std::uint8_t>& bytes) {
         if (n > 0) {
             done += static_cast<std::size_t>(n);
         } else if (n < 0 && errno == EAGAIN) {
+            // A client that reads nothing for a second loses the rest of the answer, as a receiver
+            // does on a real line; waiting longer would stop the whole line for everyone.
             pollfd out{fd, POLLOUT, 0};
-            poll(&out, 1, 1000);
+            if (poll(&out, 1, kWriteRoomWaitMs) <= 0) return;
         } else if (!(n < 0 && errno == EINTR)) {
             return;  // the client went away; its answer is lost as on a real line
         }
@@ -161,6 +167,10 @@ void restoreLink(Pty& pty, const std::string& link) {
 int serve(SimLine& line, Pty& pty, int signals, const std::string& link, TcpLinePort* tcp) {
     SystemClock clock;
     std::array<std::uint8_t, 4096> buffer;
+    // Answers go back the way the last request came: the line has one PC at a time. Sent to both, the
+    // answers to a TCP client would pile up unread in the pseudo-terminal (whose slave zetsim holds)
+    // until it is full and every later answer waits on it.
+    bool tcpAsked = false;
     for (;;) {
         // While the link is dropped the master is -1, which poll() leaves out; so are the TCP
         // listener and client when there are none.
@@ -191,17 +201,21 @@ int serve(SimLine& line, Pty& pty, int signals, const std::string& link, TcpLine
             if (n > 0) {
                 const std::uint32_t baud = readCustomRate(pty.master);
                 line.pcWrite({buffer.data(), static_cast<std::size_t>(n)}, baud, nowOf(clock));
+                tcpAsked = false;
             }
         }
         if (tcp && (fds[2].revents & POLLIN)) tcp->acceptClient();
         if (tcp && fds[3].fd >= 0 && fds[3].fd == tcp->clientFd() && (fds[3].revents & (POLLIN | POLLHUP | POLLERR))) {
-            if (const auto data = tcp->receive(); data && !data->empty())
+            if (const auto data = tcp->receive(); data && !data->empty()) {
                 line.pcWrite(*data, tcp->baud(), nowOf(clock));
+                tcpAsked = true;
+            }
         }
         // Answers due while the link is dropped are lost, as on a line whose adapter is out.
         const std::vector<std::uint8_t> due = line.pcReceive(clock.now());
-        if (!due.empty() && pty.master >= 0) writeAll(pty.master, due);
-        if (!due.empty() && tcp) tcp->send(due);
+        if (due.empty()) continue;
+        if (tcpAsked) tcp->send(due);
+        else if (pty.master >= 0) writeAll(pty.master, due);
     }
 }
 

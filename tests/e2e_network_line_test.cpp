@@ -62,6 +62,22 @@ TEST(NetworkLine, BiosLoadOverTheChannelThroughAnRfc2217Server) {
     EXPECT_EQ(version["fields"]["softwareIdentity"], "BIOS    5.80        ");
 }
 
+// 64 KiB of flash answers is far more than a pseudo-terminal holds: the server's answers must reach
+// its client alone, and the pseudo-terminal beside it stays clean for a client of its own.
+TEST(NetworkLine, ALongTransferReachesTheClientAndLeavesThePseudoTerminalClean) {
+    TempDir home;
+    ZetsimProcess sim({"--tcp", "127.0.0.1:0"});
+    ASSERT_FALSE(sim.networkName().empty());
+    const fs::path dump = home.path() / "flash.bin";
+    const ProgramRun read = zetctl(home, sim.networkName(), {"flash", "read", "1", "128", "65536", dump.string()});
+    EXPECT_EQ(resultOf(read), 0) << read.out << read.err;
+    const auto out = nlohmann::json::parse(read.out, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << read.out;
+    EXPECT_EQ(out["fields"]["bytes"], 65536);
+    EXPECT_EQ(resultOf(zetctl(home, sim.devicePath(), {"identify", "1"})), 0);
+    EXPECT_EQ(resultOf(zetctl(home, sim.networkName(), {"identify", "1"})), 0);
+}
+
 TEST(NetworkLine, AConnectionDroppedMidListEndsItPromptly) {
     TempDir home;
     ZetsimProcess sim({"--tcp", "127.0.0.1:0"});

@@ -1,11 +1,14 @@
-// zetctl scan --commission against zetsim's demo line on a pseudo-terminal: every kind of row is
-// printed as it is found, and the saved list is the commissioning page's format.
+// zetctl scan --commission against zetsim's demo line, on its pseudo-terminal and through its TCP
+// server (raw and RFC 2217): every kind of row is printed as it is found, and the saved list is the
+// commissioning page's format.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/shell/CodePage1254.h"
 #include "support/PtyPeer.h"
@@ -15,14 +18,12 @@
 namespace zet::test {
 namespace {
 
-TEST(ZetctlScan, CommissioningScanOfTheDemoLineListsAndSavesEachKindOfRow) {
+// The scan and its saved list, whichever way the line is reached.
+void expectCommissioningScanOfTheDemoLine(const std::string& port) {
     TempDir home;
-    ZetsimProcess sim;
-    ASSERT_FALSE(sim.devicePath().empty()) << "zetsim printed no ready line";
     const std::string file = (home.path() / "scan.txt").string();
     const ProgramRun run =
-        runProgram({programPath("zetctl").string(), "--port", sim.devicePath(), "--json", "scan", "--commission",
-                    "--save", file},
+        runProgram({programPath("zetctl").string(), "--port", port, "--json", "scan", "--commission", "--save", file},
                    {"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
 
@@ -58,6 +59,30 @@ TEST(ZetctlScan, CommissioningScanOfTheDemoLineListsAndSavesEachKindOfRow) {
     for (std::size_t at = 0; (at = saved.find("\r\n", at)) != std::string::npos; at += 2) ++lineCount;
     EXPECT_EQ(lineCount, rows.size() + 2);
 }
+
+// The ways to the demo line: its pseudo-terminal, and its TCP server as a serial device server, which
+// passes the same bytes with the same waits.
+struct LineWay {
+    const char* name;
+    std::vector<std::string> zetsimArgs;
+    bool network;
+};
+void PrintTo(const LineWay& way, std::ostream* os) { *os << way.name; }
+
+class ZetctlScan : public ::testing::TestWithParam<LineWay> {};
+
+TEST_P(ZetctlScan, CommissioningScanOfTheDemoLineListsAndSavesEachKindOfRow) {
+    ZetsimProcess sim(GetParam().zetsimArgs);
+    const std::string port = GetParam().network ? sim.networkName() : sim.devicePath();
+    ASSERT_FALSE(port.empty()) << "zetsim printed no ready line";
+    expectCommissioningScanOfTheDemoLine(port);
+}
+
+INSTANTIATE_TEST_SUITE_P(Line, ZetctlScan,
+                         ::testing::Values(LineWay{"PseudoTerminal", {}, false},
+                                           LineWay{"RawServer", {"--tcp", "127.0.0.1:0"}, true},
+                                           LineWay{"Rfc2217Server", {"--tcp", "127.0.0.1:0", "--rfc2217"}, true}),
+                         [](const ::testing::TestParamInfo<LineWay>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zet::test

@@ -7,8 +7,10 @@
 
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
+#include "core/serial/PosixSerialLine.h"
 #include "core/shell/WizardRunner.h"
 #include "support/GuiTestSupport.h"
+#include "support/LoopbackServer.h"
 
 namespace zet {
 namespace {
@@ -98,6 +100,41 @@ TEST_F(ComPortPage, NamesTheUsbAdapterOfAPortAsUdevDoes) {
     TFComPortScan scanPage(ctx);
     child<QComboBox>(scanPage, "CmbComPort")->setCurrentIndex(kMissingDeviceCom - 1);
     EXPECT_EQ(child<QLabel>(scanPage, "lblDevice")->text(), expected);
+}
+
+// A COM number mapped to a serial device server, opened through the system's opener as zettools does.
+class ComPortNetworkPage : public ComPortPage {
+protected:
+    ComPortNetworkPage() {
+        g.portMap.set(kUnmappedCom, server.name("tcp://"));
+        g.comPortNumber = kUnmappedCom;
+        core.useOpener(systemOpener);
+    }
+    ~ComPortNetworkPage() override { core.useOpener(opener); }
+    test::LoopbackServer server;
+    PosixSerialOpener systemOpener;
+};
+
+TEST_F(ComPortNetworkPage, NamesTheServerAndReachesIt) {
+    TFComPort& page = open();
+    const QString name = QString::fromStdString(server.name("tcp://"));
+    EXPECT_EQ(child<QLabel>(page, "lblDevice")->text(), name);
+    EXPECT_EQ(child<QComboBox>(page, "CmbComPort")->itemData(kUnmappedCom - 1, Qt::ToolTipRole).toString(), name);
+    trigger(page, "aileri");
+    EXPECT_EQ(page.state(), kWizardPage2);
+    EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(ComPortNetworkPage, SaysWhyAServerThatIsNotListeningCannotBeOpened) {
+    server.stopListening();
+    TFComPort& page = open();
+    trigger(page, "aileri");
+    EXPECT_EQ(page.state(), kWizardPage1);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(firstLine(recorder.messages[0].text), QString::fromUtf8("COM 3[1]Açılamadı"));
+    const QString reason = recorder.messages[0].text.section('\r', 1);
+    EXPECT_TRUE(reason.contains(QString::fromStdString(server.name("tcp://")) + ": connection refused")) << reason.toStdString();
 }
 
 TEST_F(ComPortPage, KeepsAChangedChoiceInTheSharedStateWhateverButtonFollows) {

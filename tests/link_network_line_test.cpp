@@ -3,11 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -16,6 +11,7 @@
 #include "core/serial/NetworkSerialLine.h"
 #include "core/serial/PosixSerialLine.h"
 #include "core/serial/TelnetComPort.h"
+#include "support/LoopbackServer.h"
 
 namespace zet {
 namespace {
@@ -132,57 +128,7 @@ TEST(NetworkPortName, ReadsHostAndPortOrRefusesTheName) {
     EXPECT_FALSE(isNetworkPortName("/dev/ttyS0"));
 }
 
-// A serial device server on loopback, played by the test: it listens, and after the line under test
-// connected, it takes the connection and sends or receives bytes with a short wait.
-class LoopbackServer {
-public:
-    LoopbackServer() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof address;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-            ADD_FAILURE() << "no loopback listener";
-        port_ = ntohs(address.sin_port);
-    }
-    ~LoopbackServer() {
-        if (client_ >= 0) ::close(client_);
-        if (listener_ >= 0) ::close(listener_);
-    }
-    std::string name(const char* scheme) const { return std::string(scheme) + "127.0.0.1:" + std::to_string(port_); }
-    void accept() { client_ = ::accept(listener_, nullptr, nullptr); }
-    void send(const Bytes& bytes) { ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size())); }
-    // The bytes that arrive within `wait`, up to `count` of them.
-    Bytes receive(std::size_t count, std::chrono::milliseconds wait = 2000ms) {
-        Bytes got;
-        const auto deadline = SteadyClock::now() + wait;
-        while (got.size() < count && SteadyClock::now() < deadline) {
-            pollfd entry{client_, POLLIN, 0};
-            if (::poll(&entry, 1, 50) <= 0) continue;
-            std::uint8_t buffer[256];
-            const ssize_t n = ::recv(client_, buffer, std::min(sizeof buffer, count - got.size()), 0);
-            if (n <= 0) break;
-            got.insert(got.end(), buffer, buffer + n);
-        }
-        return got;
-    }
-    // Closes the listener so that a connect is refused.
-    void stopListening() {
-        ::close(listener_);
-        listener_ = -1;
-    }
-    void closeConnection() {
-        ::close(client_);
-        client_ = -1;
-    }
-
-private:
-    int listener_ = -1;
-    int client_ = -1;
-    std::uint16_t port_ = 0;
-};
+using test::LoopbackServer;
 
 Bytes readAll(SerialLine& line, std::chrono::milliseconds wait = 2000ms) {
     Bytes got;
