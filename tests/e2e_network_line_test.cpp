@@ -1,5 +1,6 @@
 // Lines behind serial device servers: zetctl against zetsim's TCP server on loopback, raw (the rate
-// fixed on the server) and RFC 2217 (the rate set by zetctl), and a server that is not there.
+// fixed on the server) and RFC 2217 (the rate set by zetctl), and a server that is not there. The
+// commissioning scan through both servers is with the other scans (e2e_scan_test).
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -48,18 +49,22 @@ TEST(NetworkLine, RawAndRfc2217ServersReachTheTerminalsAtTheirRate) {
     }
 }
 
-TEST(NetworkLine, BiosLoadOverTheChannelThroughAnRfc2217Server) {
+TEST(NetworkLine, BiosLoadOverTheChannelThroughRawAndRfc2217Servers) {
     TempDir home;
-    ZetsimProcess sim({"--tcp", "127.0.0.1:0", "--rfc2217"});
-    ASSERT_FALSE(sim.networkName().empty());
     const fs::path file = home.path() / "bios580.zet";
     ASSERT_EQ(runProgram({programPath("zetsim").string(), "--write-bios-image", "5.0", "5.80", file.string()}).exitCode,
               0);
-    const ProgramRun load = zetctl(home, sim.networkName(), {"bios", "load", "1", file.string()});
-    EXPECT_EQ(load.exitCode, 0) << load.out << load.err;
-    const auto version = nlohmann::json::parse(zetctl(home, sim.networkName(), {"identify", "1"}).out, nullptr, false);
-    ASSERT_FALSE(version.is_discarded());
-    EXPECT_EQ(version["fields"]["softwareIdentity"], "BIOS    5.80        ");
+    for (const std::vector<std::string>& server :
+         {std::vector<std::string>{"--tcp", "127.0.0.1:0"}, {"--tcp", "127.0.0.1:0", "--rfc2217"}}) {
+        SCOPED_TRACE(server.back());
+        ZetsimProcess sim(server);
+        ASSERT_FALSE(sim.networkName().empty());
+        const ProgramRun load = zetctl(home, sim.networkName(), {"bios", "load", "1", file.string()});
+        EXPECT_EQ(load.exitCode, 0) << load.out << load.err;
+        const auto version = nlohmann::json::parse(zetctl(home, sim.networkName(), {"identify", "1"}).out, nullptr, false);
+        ASSERT_FALSE(version.is_discarded());
+        EXPECT_EQ(version["fields"]["softwareIdentity"], "BIOS    5.80        ");
+    }
 }
 
 // 64 KiB of flash answers is far more than a pseudo-terminal holds: the server's answers must reach
