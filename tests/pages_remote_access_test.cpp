@@ -24,11 +24,7 @@ using Display = RemoteScreen::Tick::Display;
 
 constexpr std::uint8_t kAddress = 5;
 
-// The request a written frame carries (command code first); no byte of these requests is a start byte.
-Bytes requestOf(const Bytes& frame) {
-    constexpr std::size_t kHeader = 5;
-    return Bytes(frame.begin() + kHeader, frame.begin() + kHeader + frame[3]);
-}
+using test::requestOf;
 
 TEST(RemoteKeys, EachButtonSendsItsKeyCodeUnderItsCaption) {
     struct Row {

@@ -23,11 +23,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr CounterLayout kPlain = CounterLayout::Plain;
 constexpr CounterLayout kEncoder = CounterLayout::Encoder;
 
-// The request a written frame carries (command code first); no byte of these requests is a start byte.
-Bytes requestOf(const Bytes& frame) {
-    constexpr std::size_t kHeader = 5;
-    return Bytes(frame.begin() + kHeader, frame.begin() + kHeader + frame[3]);
-}
+using test::requestOf;
 
 TEST(MonitorRules, TheCounterLayoutFollowsHardwareAndSoftware) {
     struct Row {

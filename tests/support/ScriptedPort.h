@@ -17,6 +17,13 @@ inline std::vector<std::uint8_t> answerFrame(std::uint8_t address, std::uint8_t 
     return stuffFrame(buildAnswerFrame(address, status, nullptr, data));
 }
 
+// The request a written frame carries (command code first), for frames none of whose request bytes is
+// a start byte (nothing stuffed).
+inline std::vector<std::uint8_t> requestOf(const std::vector<std::uint8_t>& frame) {
+    constexpr std::size_t kHeader = 5;  // start byte, address, complement, length, complement
+    return std::vector<std::uint8_t>(frame.begin() + kHeader, frame.begin() + kHeader + frame[3]);
+}
+
 class ScriptedPortTest : public ::testing::Test {
 protected:
     void SetUp() override {
