@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <netdb.h>
+
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,44 @@ TEST(NetworkSerialLine, ARefusedOrMisspelledServerFailsToOpenWithItsReason) {
     const OpenResult misspelled = PosixSerialOpener().open("tcp://127.0.0.1", 115200);
     EXPECT_EQ(misspelled.failedStep, OpenStep::Open);
     EXPECT_NE(misspelled.reason.find("tcp://HOST:PORT"), std::string::npos) << misspelled.reason;
+}
+
+// The name lookup keeps to the open's deadline too: a name server that does not answer fails the
+// open in time with its own reason, and a name it does not know is said as getaddrinfo says it.
+TEST(NetworkSerialLine, ANameThatIsNotLookedUpInTimeFailsToOpenAtTheDeadline) {
+    LoopbackServer server;
+    // The host part is taken by the lookups below and never sent to a name server.
+    const std::string name = "tcp://plant-gw.example:" + std::to_string(server.port());
+    // A resolver whose server does not answer: the lookup returns only once the test lets it go.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    const auto stuck = [released](const std::string&, const std::string&, addrinfo**) {
+        released.wait();
+        return EAI_AGAIN;
+    };
+    const auto start = SteadyClock::now();
+    const OpenResult late = openNetworkPort(name, 115200, 50ms, stuck);
+    const auto took = SteadyClock::now() - start;
+    release.set_value();
+    EXPECT_EQ(late.failedStep, OpenStep::Open);
+    EXPECT_FALSE(late.line);
+    EXPECT_GE(took, 50ms);
+    EXPECT_LT(took, 1s);
+    EXPECT_EQ(late.reason, name + ": plant-gw.example: no answer from the name server within 50 ms (an address such "
+                                  "as 192.168.1.50 needs none)");
+
+    const auto unknown = [](const std::string&, const std::string&, addrinfo**) { return EAI_NONAME; };
+    const OpenResult notFound = openNetworkPort(name, 115200, 50ms, unknown);
+    EXPECT_EQ(notFound.failedStep, OpenStep::Open);
+    EXPECT_EQ(notFound.reason, name + ": plant-gw.example: " + ::gai_strerror(EAI_NONAME));
+
+    // A lookup that answers in time opens the line, with the address it gave.
+    const auto loopback = [](const std::string&, const std::string& service, addrinfo** found) {
+        return systemNameLookup("127.0.0.1", service, found);
+    };
+    const OpenResult opened = openNetworkPort(name, 115200, 2000ms, loopback);
+    EXPECT_EQ(opened.failedStep, OpenStep::Done) << opened.reason;
+    EXPECT_TRUE(opened.line);
 }
 
 }  // namespace

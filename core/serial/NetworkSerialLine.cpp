@@ -11,7 +11,12 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "core/serial/PollWait.h"
 
@@ -49,19 +54,77 @@ int connectWithin(int fd, const addrinfo& address, SteadyClock::time_point deadl
     return error;
 }
 
-std::string connectFailureReason(const std::string& name, int err) {
+// "2 s", or "50 ms" for a wait below a second.
+std::string waitText(std::chrono::milliseconds wait) {
+    return wait.count() % 1000 == 0 ? std::to_string(wait.count() / 1000) + " s" : std::to_string(wait.count()) + " ms";
+}
+
+std::string connectFailureReason(const std::string& name, int err, std::chrono::milliseconds timeout) {
     switch (err) {
         case ECONNREFUSED: return name + ": connection refused (is the server's port right, and is it on?)";
         case ETIMEDOUT:
-            return name + ": no answer within " + std::to_string(kNetworkConnectTimeoutMs / 1000) +
-                   " s (server switched off or not reachable)";
+            return name + ": no answer within " + waitText(timeout) + " (server switched off or not reachable)";
         case ENETUNREACH:
         case EHOSTUNREACH: return name + ": network not reachable from this machine";
         default: return name + ": " + std::strerror(err);
     }
 }
 
+// A name lookup that the open waits for until its deadline and no longer. getaddrinfo() itself cannot
+// be stopped, so it runs on a thread of its own; a lookup that ends after the open gave up on it frees
+// its own result.
+struct PendingLookup {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    bool abandoned = false;
+    int error = 0;
+    addrinfo* found = nullptr;
+};
+
+enum class LookupEnd { Found, Failed, TimedOut };
+
+// Found: `found` holds the addresses, for the caller to free. Failed: `error` is getaddrinfo()'s code.
+LookupEnd lookUpUntil(const NameLookup& lookup, const std::string& host, const std::string& service,
+                      SteadyClock::time_point deadline, addrinfo*& found, int& error) {
+    auto pending = std::make_shared<PendingLookup>();
+    try {
+        std::thread([pending, lookup, host, service] {
+            addrinfo* list = nullptr;
+            const int err = lookup(host, service, &list);
+            const std::lock_guard lock(pending->mutex);
+            if (pending->abandoned) {
+                if (list) ::freeaddrinfo(list);
+                return;
+            }
+            pending->done = true;
+            pending->error = err;
+            pending->found = list;
+            pending->finished.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: look up here, without the deadline, rather than not at all.
+        error = lookup(host, service, &found);
+        return error == 0 ? LookupEnd::Found : LookupEnd::Failed;
+    }
+    std::unique_lock lock(pending->mutex);
+    if (!pending->finished.wait_until(lock, deadline, [&] { return pending->done; })) {
+        pending->abandoned = true;
+        return LookupEnd::TimedOut;
+    }
+    error = pending->error;
+    found = pending->found;
+    return error == 0 ? LookupEnd::Found : LookupEnd::Failed;
+}
+
 }  // namespace
+
+int systemNameLookup(const std::string& host, const std::string& service, addrinfo** found) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    return ::getaddrinfo(host.c_str(), service.c_str(), &hints, found);
+}
 
 bool isNetworkPortName(const std::string& name) {
     return name.starts_with(kRawScheme) || name.starts_with(kRfc2217Scheme);
@@ -200,7 +263,8 @@ void NetworkSerialLine::flushInput() {
     data_.clear();
 }
 
-OpenResult openNetworkPort(const std::string& name, std::uint32_t baud) {
+OpenResult openNetworkPort(const std::string& name, std::uint32_t baud, std::chrono::milliseconds timeout,
+                           const NameLookup& lookup) {
     OpenResult result;
     result.failedStep = OpenStep::Open;
     const auto port = parseNetworkPort(name);
@@ -208,15 +272,18 @@ OpenResult openNetworkPort(const std::string& name, std::uint32_t baud) {
         result.reason = name + ": not tcp://HOST:PORT or rfc2217://HOST:PORT (PORT 1..65535)";
         return result;
     }
-    const auto deadline = SteadyClock::now() + std::chrono::milliseconds(kNetworkConnectTimeoutMs);
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
+    const auto deadline = SteadyClock::now() + timeout;
     addrinfo* found = nullptr;
-    const std::string service = std::to_string(port->port);
-    if (const int err = ::getaddrinfo(port->host.c_str(), service.c_str(), &hints, &found); err != 0) {
-        result.reason = name + ": " + port->host + ": " + ::gai_strerror(err);
-        return result;
+    int lookupError = 0;
+    switch (lookUpUntil(lookup, port->host, std::to_string(port->port), deadline, found, lookupError)) {
+        case LookupEnd::Found: break;
+        case LookupEnd::Failed:
+            result.reason = name + ": " + port->host + ": " + ::gai_strerror(lookupError);
+            return result;
+        case LookupEnd::TimedOut:
+            result.reason = name + ": " + port->host + ": no answer from the name server within " + waitText(timeout) +
+                            " (an address such as 192.168.1.50 needs none)";
+            return result;
     }
     int lastError = ETIMEDOUT;
     int fd = -1;
@@ -234,7 +301,7 @@ OpenResult openNetworkPort(const std::string& name, std::uint32_t baud) {
     }
     ::freeaddrinfo(found);
     if (fd < 0) {
-        result.reason = connectFailureReason(name, lastError);
+        result.reason = connectFailureReason(name, lastError, timeout);
         return result;
     }
     // A request is a handful of bytes that must leave at once, not wait to be gathered with more.

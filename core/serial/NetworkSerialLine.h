@@ -3,13 +3,17 @@
 // passes bytes as they are (its rate set on the server), "rfc2217://HOST:PORT" for one that takes the
 // rate from this end through Telnet's COM-port option. Either works wherever a local port does.
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/serial/SerialLine.h"
 #include "core/serial/TelnetComPort.h"
+
+struct addrinfo;  // <netdb.h>
 
 namespace zet {
 
@@ -26,10 +30,16 @@ std::optional<NetworkPort> parseNetworkPort(const std::string& name);
 // Whether `name` is meant as a network port (starts with tcp:// or rfc2217://), good or not.
 bool isNetworkPortName(const std::string& name);
 
-// How long opening waits for the server to accept the connection. A server on the plant network
-// answers in milliseconds; one that is switched off or unreachable must not hold the technician
+// How long opening waits for the server's name to be looked up and the server to accept the
+// connection, both together. A server on the plant network answers in milliseconds; one that is
+// switched off or unreachable, or a name server that does not answer, must not hold the technician
 // longer than a missing USB adapter would.
 constexpr int kNetworkConnectTimeoutMs = 2000;
+
+// Looks `host` up for a TCP connection to `service`, as getaddrinfo() does: 0 and the addresses (to be
+// freed with freeaddrinfo()), or getaddrinfo()'s error code.
+using NameLookup = std::function<int(const std::string& host, const std::string& service, addrinfo** found)>;
+int systemNameLookup(const std::string& host, const std::string& service, addrinfo** found);
 
 class NetworkSerialLine final : public SerialLine {
 public:
@@ -66,8 +76,12 @@ private:
     bool lost_ = false;
 };
 
-// Connects to the server (within kNetworkConnectTimeoutMs) and, on an RFC 2217 line, sets it to
-// `baud`, 8N1. A refused, unreachable or timed-out connection fails step 1 (Open) with the reason.
-OpenResult openNetworkPort(const std::string& name, std::uint32_t baud);
+// Looks the server up, connects to it and, on an RFC 2217 line, sets it to `baud`, 8N1; the lookup and
+// the connect together take at most `timeout`. A lookup still running then is left to finish on its
+// own thread. A name that cannot be looked up in time, and a refused, unreachable or timed-out
+// connection, fail step 1 (Open) with the reason.
+OpenResult openNetworkPort(const std::string& name, std::uint32_t baud,
+                           std::chrono::milliseconds timeout = std::chrono::milliseconds(kNetworkConnectTimeoutMs),
+                           const NameLookup& lookup = systemNameLookup);
 
 }  // namespace zet

@@ -41,6 +41,7 @@ public:
 
     // The port's name with this scheme: name("tcp://") is "tcp://127.0.0.1:PORT".
     std::string name(const char* scheme) const { return std::string(scheme) + "127.0.0.1:" + std::to_string(port_); }
+    std::uint16_t port() const { return port_; }
     void accept() { client_ = ::accept(listener_, nullptr, nullptr); }
     void send(const Bytes& bytes) { ASSERT_EQ(::send(client_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size())); }
     // The bytes that arrive within `wait`, up to `count` of them.
