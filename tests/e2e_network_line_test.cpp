@@ -61,7 +61,8 @@ TEST(NetworkLine, BiosLoadOverTheChannelThroughRawAndRfc2217Servers) {
         ASSERT_FALSE(sim.networkName().empty());
         const ProgramRun load = zetctl(home, sim.networkName(), {"bios", "load", "1", file.string()});
         EXPECT_EQ(load.exitCode, 0) << load.out << load.err;
-        const auto version = nlohmann::json::parse(zetctl(home, sim.networkName(), {"identify", "1"}).out, nullptr, false);
+        const ProgramRun identify = zetctl(home, sim.networkName(), {"identify", "1"});
+        const auto version = nlohmann::json::parse(identify.out, nullptr, false);
         ASSERT_FALSE(version.is_discarded());
         EXPECT_EQ(version["fields"]["softwareIdentity"], "BIOS    5.80        ");
     }
