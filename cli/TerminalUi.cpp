@@ -29,7 +29,8 @@ const char* kindWord(DialogKind kind) {
     switch (kind) {
     case DialogKind::Warning: return "warning";
     case DialogKind::Error: return "error";
-    case DialogKind::Info: break;
+    case DialogKind::Info:
+    case DialogKind::Plain: break;
     }
     return "note";
 }

@@ -13,7 +13,10 @@
 
 namespace zet {
 
-enum class DialogKind { Info, Warning, Error };
+// Info, Warning and Error go through the program's message dialog; Plain is the toolkit's own
+// standard message box (one OK button, the program's name as its caption, the title unused), which a
+// few pages use for their notices instead.
+enum class DialogKind { Info, Warning, Error, Plain };
 
 // The answers of a yes/no question, as the message dialog returns them.
 constexpr int kAnswerYes = 6;

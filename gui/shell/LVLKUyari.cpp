@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -19,6 +20,11 @@ namespace {
 class DialogSink final : public MessageSink {
 public:
     int show(MessageKind kind, const QString& title, const QString& text) override {
+        if (kind == MessageKind::Plain) {
+            QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+            box.setObjectName("PlainMessageBox");
+            return box.exec();
+        }
         TFuyari dialog(MessageLanguage());
         dialog.prepare(kind == MessageKind::Question ? MessageButtons::YesNo : MessageButtons::Ok, title, text);
         return dialog.exec();
@@ -45,6 +51,7 @@ int ConfirmYesNo(const QString& title, const QString& text) {
 void InfoDialog(const QString& title, const QString& text) { currentSink->show(MessageKind::Info, title, text); }
 void WarningDialog(const QString& text) { currentSink->show(MessageKind::Warning, title(LVLKDil::sWarning), text); }
 void ErrorDialog(const QString& text) { currentSink->show(MessageKind::Error, title(LVLKDil::sError), text); }
+void PlainMessageBox(const QString& text) { currentSink->show(MessageKind::Plain, QString(), text); }
 
 using namespace message_layout;
 

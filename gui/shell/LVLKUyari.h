@@ -19,7 +19,9 @@ namespace zet {
 // The dialog's third answer, for a dialog that shows "Vazgeç" (or is closed by its close box).
 constexpr int kAnswerCancel = 2;
 
-enum class MessageKind { Question, Info, Warning, Error };
+// Plain is the toolkit's standard message box rather than the dialog form, for the notices that the
+// pages show that way.
+enum class MessageKind { Question, Info, Warning, Error, Plain };
 
 class MessageSink {
 public:
@@ -54,6 +56,8 @@ void InfoDialog(const QString& title, const QString& text);
 void WarningDialog(const QString& text);
 // InfoDialog titled "Hata" / "Error".
 void ErrorDialog(const QString& text);
+// The toolkit's standard message box: one OK button, captioned with the program's name.
+void PlainMessageBox(const QString& text);
 
 // The dialog form: sized to its text, one centred button or a yes/no pair.
 class TFuyari : public QDialog {

@@ -34,6 +34,7 @@ public:
         case DialogKind::Info: InfoDialog(qs(title), qs(text)); break;
         case DialogKind::Warning: WarningDialog(qs(text)); break;
         case DialogKind::Error: ErrorDialog(qs(text)); break;
+        case DialogKind::Plain: PlainMessageBox(qs(text)); break;
         }
     }
     void progress(const Progress& p) override {

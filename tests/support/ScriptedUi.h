@@ -16,6 +16,7 @@ public:
     struct Shown {
         std::string title;
         std::string text;
+        DialogKind kind = DialogKind::Info;  // for messages; questions leave it Info
     };
 
     std::deque<bool> answers;                // for confirm, in order; no once they run out
@@ -34,7 +35,9 @@ public:
         answers.pop_front();
         return a;
     }
-    void message(DialogKind, const std::string& title, const std::string& text) override { messages.push_back({title, text}); }
+    void message(DialogKind kind, const std::string& title, const std::string& text) override {
+        messages.push_back({title, text, kind});
+    }
     void progress(const Progress& p) override { progressSeen.push_back(p); }
     void status(const std::string& text) override { statuses.push_back(text); }
     bool stopRequested() override { return stop; }
