@@ -286,6 +286,40 @@ TEST(Config, ReadsLanguageAndPortsAndReportsEachBadLineByNumber) {
     }
 }
 
+TEST(Config, TakesACommentAfterAValueAndKeepsAHashInsideAWord) {
+    const Config config = parseConfig(
+        "lang = en   # tr (default) or en\n"
+        "COM1 = /dev/ttyUSB0\t# the left adapter\n"
+        "COM2 = /dev/serial/by-id/usb-ACME#2-if00   \n"
+        "   # an indented comment line\n"
+        "exchange-head-start-ms = 10#not a comment\n",
+        "zettools.conf");
+    EXPECT_EQ(config.languageIndex, std::optional<std::uint8_t>(1));
+    EXPECT_EQ(config.ports,
+              (std::map<int, std::string>{{1, "/dev/ttyUSB0"}, {2, "/dev/serial/by-id/usb-ACME#2-if00"}}));
+    ASSERT_EQ(config.errors.size(), 1u);
+    EXPECT_EQ(config.errors[0].rfind("zettools.conf line 5: exchange-head-start-ms", 0), 0u) << config.errors[0];
+}
+
+// The example a technician copies from the README must load as it stands.
+TEST(Config, TheReadmeExampleLoadsWithoutErrors) {
+    const std::string readme = test::readFileBytes(test::sourceTreePath("README.md"));
+    const std::string opening = "```\n# zettools.conf\n";
+    const auto begin = readme.find(opening);
+    ASSERT_NE(begin, std::string::npos) << "README.md has no zettools.conf example";
+    const auto end = readme.find("```", begin + opening.size());
+    ASSERT_NE(end, std::string::npos);
+    const std::string example = readme.substr(begin + 4, end - begin - 4);
+
+    const Config config = parseConfig(example, "zettools.conf");
+    EXPECT_TRUE(config.errors.empty()) << config.errors.front();
+    EXPECT_EQ(config.languageIndex, std::optional<std::uint8_t>(1));
+    EXPECT_EQ(config.ports.at(1), "/dev/ttyUSB0");
+    EXPECT_EQ(config.exchangeHeadStartMs, std::optional<int>(10));
+    EXPECT_EQ(config.remoteAccessCode, std::optional<std::string>(kDefaultRemoteAccessCode));
+    EXPECT_EQ(config.defaultTerminalPassword, std::optional<std::string>(kDefaultTerminalPassword));
+}
+
 TEST(Config, TakesTheExchangeHeadStartInMilliseconds) {
     struct Case { const char* value; std::optional<int> ms; };
     for (const Case c : {Case{"10", 10}, Case{"0", 0}, Case{"50", 50}, Case{"51", std::nullopt}, Case{"-1", std::nullopt},

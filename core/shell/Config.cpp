@@ -29,6 +29,15 @@ std::string lowerCase(std::string s) {
     return s;
 }
 
+// The line without its comment: a "#" that starts the line or follows a blank begins a comment that
+// runs to the end of the line ("lang = en   # tr or en"). A "#" inside a word stays part of it.
+std::string withoutComment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    }
+    return line;
+}
+
 // COM number of a key "com1".."com9" (already lower case); 0 for any other key.
 int comPortOfKey(const std::string& key) {
     if (key.size() != 4 || key.compare(0, 3, "com") != 0) return 0;
@@ -102,8 +111,8 @@ Config parseConfig(const std::string& text, const std::string& fileName) {
     std::istringstream lines(text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
-        const std::string content = trimmed(line);
-        if (content.empty() || content.front() == '#') continue;
+        const std::string content = trimmed(withoutComment(line));
+        if (content.empty()) continue;
         const std::string problem = applyLine(content, config);
         if (!problem.empty()) config.errors.push_back(fileName + " line " + std::to_string(number) + ": " + problem);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The config file (zettools.conf in the config folder): start-up choices that are not in the settings list.
 //
-//   # lines starting with # are comments
+//   # a "#" at the start of a line or after a blank begins a comment, to the end of the line
 //   lang = en              (tr or en: the language the program starts in)
 //   COM1 = /dev/ttyUSB0    (which device a COM number is; COM1..COM9)
 //   exchange-head-start-ms = 10   (wait this long after a request before reading the answer; 0 default)

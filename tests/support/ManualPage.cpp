@@ -96,7 +96,7 @@ std::vector<std::string> entryCommands(const std::string& entry) {
 }
 
 std::string manualPageSource(const std::string& program) {
-    return readFileBytes(std::filesystem::path(ZET_SOURCE_DIR) / "man" / (program + ".1.scd"));
+    return readFileBytes(sourceTreePath(std::filesystem::path("man") / (program + ".1.scd")));
 }
 
 }  // namespace zet::test

@@ -47,4 +47,8 @@ void writeFileBytes(const std::filesystem::path& file, const std::string& bytes)
 
 std::filesystem::path programPath(const std::string& name) { return std::filesystem::path(ZET_BIN_DIR) / name; }
 
+std::filesystem::path sourceTreePath(const std::filesystem::path& relative) {
+    return std::filesystem::path(ZET_SOURCE_DIR) / relative;
+}
+
 }  // namespace zet::test

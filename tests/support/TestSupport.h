@@ -28,5 +28,7 @@ std::vector<std::string> logLinesOf(const std::filesystem::path& log);
 
 // Path of a program built by this project (zetctl, zetsim, ...).
 std::filesystem::path programPath(const std::string& name);
+// Path of a file of the project's source tree (README.md, man/zetctl.1.scd, ...).
+std::filesystem::path sourceTreePath(const std::filesystem::path& relative);
 
 }  // namespace zet::test
