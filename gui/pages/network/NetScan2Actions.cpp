@@ -279,12 +279,11 @@ void TFNetScan2::loadItFile(int row, const ScanRow& value, const std::string& fi
 }
 
 void TFNetScan2::loadQcFile(const ScanRow& value, const std::string& file) {
-    LoadOutcome outcome;
     showProcessBar(true);
-    runOperation([&](UiHooks& ui) {
-        outcome = loadQcErrorCodes(ctx_.port, ui, static_cast<std::uint8_t>(value.address), file);
-    });
+    // The load shows and logs its own outcome; the row stays as it is.
+    runOperation([&](UiHooks& ui) { loadQcErrorCodes(ctx_.port, ui, static_cast<std::uint8_t>(value.address), file); });
     showProcessBar(false);
+    // The file loaded is the last QC file, whatever became of the load.
     showLastFile(PSMEnSon_, file);
 }
 
