@@ -1,7 +1,9 @@
 // zetctl bios load, it load, qc write and qc read.
 //
-// Over the command interface (qc write, bios load and it load --via command) they are the loads of the
-// network scan's list, on one terminal: the terminal is read first as the scan reads it, and the list's
+// qc write and qc read are the QC pages' transfers on one terminal.
+//
+// Over the command interface (bios load and it load --via command) they are the loads of the network
+// scan's list, on one terminal: the terminal is read first as the scan reads it, and the list's
 // rules decide whether it takes the load; a terminal that does not is sent nothing. After a BIOS or IT
 // load the terminal gets the list's wait for its restart and is read again, so the fields show what it
 // runs now.
@@ -194,16 +196,16 @@ Outcome loadItCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArg
     return o;
 }
 
+// qc write is the QC write page's load: the file goes to the terminal at ADDR without a look at its
+// hardware, as the page sends it, and is logged as the page logs it ("Flash KK Yaz").
 Outcome writeQcCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
-    const std::string command = "qc write";
-    const Identified id = identify(zet, address);
-    if (!id.answered()) return refused(ui, command, id, id.result, "terminal " + std::to_string(address) + ": " + id.row.state);
-    if (!popupEnablingOf(zet.globals(), id.row).qcErrorCodes)
-        return refused(ui, command, id, kResultHardwareMismatch,
-                       described(id) + " takes no QC error codes: only a running 5.0 or 2.1 does");
-
-    Outcome o = loaded(ui, command, loadQcErrorCodes(zet, ui, address, args.file));
-    addIdentity(o.read, id);
+    const QcTransferOutcome written = writeQcTable(zet, ui, address, args.file, kQcWriteLogName);
+    if (written.cancelled)
+        say(ui, "qc write", "cancelled by Ctrl-C after " + std::to_string(written.entriesDone) + " entries");
+    Outcome o{written.result, Json::object()};
+    o.cancelled = written.cancelled;
+    o.read["entries"] = written.entriesDone;
+    o.read["file"] = args.file;
     return o;
 }
 
@@ -314,7 +316,8 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
 
     auto qcArgs = std::make_shared<LoadArgs>();
     Command& qc = addLoad(*commandGroup(app, "qc", "the terminal's QC error codes"), set.commands, "qc write", "write",
-                          "write a QC error-code file into one running 5.0 or 2.1 terminal (command interface)",
+                          "write a QC error-code file into one terminal's table, as the QC write page does: the "
+                          "terminal's hardware is not checked (command interface)",
                           *qcArgs, "the QC error-code file: text, at most 99 lines");
     qc.validate = [&qc] { return oneAddressProblem(qc.addresses); };
     qc.run = [qcArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {

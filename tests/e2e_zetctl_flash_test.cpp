@@ -1,6 +1,6 @@
 // zetctl flash write, flash read and eeprom write against the demo line of zetsim: a file written and
 // read back through the dump file, a write over data that was not erased, the memory each command
-// goes to, and a command line refused before anything is sent.
+// goes to, a command line refused before anything is sent, and the QC table's write and read.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -42,6 +42,13 @@ protected:
             lines.emplace_back(std::stoi(line.substr(1, 6)), std::stoi(line.substr(11, 3)));
         }
         return lines;
+    }
+    // The operation log zetctl wrote (code page 1254 as it stands).
+    std::string operationLog() {
+        std::string all;
+        for (const auto& entry : fs::recursive_directory_iterator(home.path()))
+            if (entry.is_regular_file() && entry.path().filename() == "ZETTools.log") all += readFileBytes(entry.path());
+        return all;
     }
 
     TempDir home;
@@ -112,6 +119,24 @@ TEST_F(ZetctlFlashTest, AQcTableWrittenIsReadBackALineOf20CharactersPerEntry) {
     run = zetctl({"qc", "read", "7", back.string()});
     EXPECT_EQ(run.exitCode, 1) << "a 2.1 keeps no table to read: " << run.out << run.err;
     EXPECT_EQ(readFileBytes(back).size(), 100u * 22u) << "the file stays as it was";
+}
+
+// qc write is the QC write page's load: the terminal's hardware is not looked at first, so a terminal
+// in setup mode is sent the first entry and refuses it with its status; the load is logged under the
+// page's name.
+TEST_F(ZetctlFlashTest, QcWriteSendsWithoutAHardwareCheckAndLogsAsTheQcPage) {
+    ASSERT_FALSE(sim.devicePath().empty());
+    const fs::path source = file("hatalar.msj", "Motor arizasi\n");
+    const ProgramRun run = zetctl({"qc", "write", "12", source.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_EQ(printed(run)["result"], 1) << "the terminal's own status: setup mode; " << run.out;
+    EXPECT_EQ(printed(run)["fields"]["entries"], 0) << run.out;
+    EXPECT_EQ(run.err.find("nothing was sent"), std::string::npos) << run.err;
+    const std::string log = operationLog();
+    const std::size_t line = log.find("Flash KK Yaz ");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.find("Adres: 12", line), std::string::npos) << log;
+    EXPECT_EQ(log.find("KK Hata Y"), std::string::npos) << "not the scan list's load: " << log;
 }
 
 }  // namespace

@@ -151,7 +151,6 @@ TEST_F(ZetctlLoadTest, OneTerminalThatDoesNotTakeTheBiosFailsTheListButNotTheOth
 TEST_F(ZetctlLoadTest, TerminalsThatDoNotTakeTheLoadAreSentNothing) {
     const fs::path bios = biosFile("5.0", "5.60");
     const fs::path it = textFile("it.bin", "IT 2.00 2026.12.01  and the table");
-    const fs::path qc = textFile("qc.txt", "Motor arizasi\nMalzeme yok\n");
     const auto running1 = printed(zetctl({"identify", "1"}))["fields"]["softwareIdentity"];
     ASSERT_TRUE(running1.is_string());
     struct Case {
@@ -172,8 +171,6 @@ TEST_F(ZetctlLoadTest, TerminalsThatDoNotTakeTheLoadAreSentNothing) {
         {"IT into a 2.1", {"--baud", "19200", "it", "load", "7", it.string(), "--via", "command"}, 132, "The ZET version is Invalid"},
         {"IT into a terminal in setup mode", {"it", "load", "12", it.string(), "--via", "command"}, 132,
          "only a running 5.0"},
-        {"QC codes into a terminal in setup mode", {"qc", "write", "12", qc.string()}, 132,
-         "only a running 5.0 or 2.1"},
     };
     for (const Case& c : cases) {
         const ProgramRun run = zetctl(c.args);

@@ -155,7 +155,7 @@ TEST_F(FlashPagesTest, ReadPageWritesWholeBlocksOfLinesIntoTheCreatedFile) {
     child<QSpinBox>(page, "spnAdres")->setValue(kSilentAddress);
     trigger(page, "aFlashOku");
     ASSERT_EQ(recorder.messages.size(), 4u);
-    EXPECT_EQ(recorder.messages[3].kind, MessageKind::Info) << "a plain box";
+    EXPECT_EQ(recorder.messages[3].kind, MessageKind::Plain) << "the plain message box";
     EXPECT_EQ(recorder.messages[3].title, "");
     EXPECT_EQ(recorder.messages[3].text, QString::fromUtf8("Bağlantı Kopuk"));
     EXPECT_FALSE(page.statusTimerActive());

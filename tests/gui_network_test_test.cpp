@@ -1,6 +1,6 @@
 // The network test page driven offscreen on the demo line (virtual clock, passes run by the test):
-// the grid after a pass, the OSD column, Reset, recording from the toolbar and a close asked for in
-// the middle of a pass.
+// the grid after a pass, the counters' display, the OSD column, Reset, recording from the toolbar, the
+// channel after Back and Close, and a close asked for in the middle of a pass.
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,6 +63,35 @@ TEST_F(NetworkTestPageTest, APassFillsTheGridAndASilentAddressShowsItsLosses) {
     trigger(page, "aTemizle");
     passes(page, 1);
     EXPECT_EQ(cell(page, 2, Page::v1Error), "3");
+}
+
+TEST_F(NetworkTestPageTest, CountersShowAsPlainNumbers) {
+    line->find(2)->state().basic.counters[0] = 1234567;
+    Page page(ctx, nullptr, false);
+    passes(page, 1);
+    EXPECT_EQ(cell(page, 1, Page::v1Cntr1), "1234567") << "no thousands separators, whatever the locale";
+}
+
+TEST_F(NetworkTestPageTest, BackLeavesTheChannelOpenAndCloseClosesIt) {
+    ChannelStatisticsSummary summary;
+    ChannelAddressStatistics perAddress;
+    const auto channelOpen = [&] { return core.channels.ChannelStatistics(g.comPortNumber, summary, perAddress); };
+    {
+        Page page(ctx, nullptr, false);
+        page.show();
+        passes(page, 1);
+        trigger(page, "aGeri");
+        EXPECT_EQ(page.state(), kWizardPage2);
+    }
+    EXPECT_TRUE(channelOpen()) << "Back leaves the channel open";
+    {
+        Page page(ctx, nullptr, false);
+        page.show();
+        passes(page, 1);
+        trigger(page, "acik");
+        EXPECT_EQ(page.state(), kWizardLeave);
+    }
+    EXPECT_FALSE(channelOpen()) << "Close closes it";
 }
 
 TEST_F(NetworkTestPageTest, OsdTestShowsItsColumnAndDrivesTheScreens) {

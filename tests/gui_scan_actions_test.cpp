@@ -159,6 +159,56 @@ TEST_F(ScanActionsPageTest, ActionsAreRefusedWhileTheScanRuns) {
     EXPECT_EQ(page.rows()[0].dateTime.find("..."), std::string::npos) << "the row is as the scan made it";
 }
 
+TEST_F(ScanActionsPageTest, FailedWritesAndClockSetsAreToldInThePlainMessageBox) {
+    listTerminals({1});
+    select(1);
+    const ScanRow listed = page.rows()[0];
+    line->find(1)->faults().lossRate = 1;  // terminal 1 stops answering
+    typed = {QStringLiteral("1234"), QStringLiteral("7")};
+    trigger(page, "PMPrm1");
+    trigger(page, "PMPrm4");
+    trigger(page, "SetRealTimeClock");
+    ASSERT_EQ(recorder.messages.size(), 3u);
+    for (const test::RecordedMessage& m : recorder.messages) {
+        EXPECT_EQ(m.kind, MessageKind::Plain) << m.text.toStdString();
+        EXPECT_EQ(m.text, QString::fromUtf8("Bağlantı Kopuk"));
+    }
+    EXPECT_EQ(page.rows()[0].parameters, listed.parameters) << "the row keeps what it showed";
+    EXPECT_EQ(page.rows()[0].dateTime, listed.dateTime);
+}
+
+// A load whose file is refused sends nothing; the row goes all the same, the terminal gets its wait
+// and is listed again.
+TEST_F(ScanActionsPageTest, TheRowIsScannedAgainAfterALoadThatSentNothing) {
+    chosenFile = qs((dir.path() / "missing.bin").string());
+    for (const char* item : {"PSMBiosDosyaSec", "PSMITDosyaSec"}) {
+        while (!page.rows().empty()) page.removeRow(0);
+        listTerminals({1, 9});
+        select(1);
+        recorder.messages.clear();
+        const Clock::time_point before = clock.now();
+        trigger(page, item);
+        EXPECT_EQ(recorder.messages.size(), 1u) << item << ": the refusal";
+        ASSERT_EQ(page.rows().size(), 2u) << item;
+        EXPECT_EQ(page.rows()[0].address, 9) << item << ": the old row went";
+        EXPECT_EQ(page.rows()[1].address, 1) << item << ": the rescan added it again at the end";
+        EXPECT_GE(clock.now() - before, std::chrono::seconds(4)) << item << ": the restart's wait";
+        EXPECT_FALSE(page.running()) << item;
+    }
+}
+
+TEST_F(ScanActionsPageTest, ANewQcFileIsTheLastQcItemAtOnce) {
+    listTerminals({1});
+    select(1);
+    const auto file = dir.path() / "missing & gone.msj";
+    chosenFile = qs(file.string());
+    trigger(page, "PSMDosyaSec");
+    EXPECT_EQ(recorder.texts(), (std::vector<QString>{QString::fromUtf8("Dosya Açılamadı")}));
+    EXPECT_EQ(g.SettingsList.at(kSettingsQcFile), file.string());
+    EXPECT_TRUE(enabled("PSMEnSon"));
+    EXPECT_EQ(child<QAction>(page, "PSMEnSon")->text(), qs(file.string()).replace("&", "&&"));
+}
+
 TEST_F(ScanActionsPageTest, ClockFromTheMenuUpdatesTheDateCell) {
     listTerminals({1});
     clock.setWall(std::chrono::sys_days{std::chrono::year{2027} / 1 / 2} + std::chrono::hours(8));

@@ -53,10 +53,26 @@ TEST_F(ComPortTest, ShowsTheMappedDeviceOrSaysThereIsNone) {
 TEST_F(ComPortTest, NextMovesToPageTwoAndLeavesThePortClosedWhenItOpens) {
     g.comPortNumber = kSimulatedCom;
     g.baudIndex = 2;
-    const PortStep step = TestOpenCommandPort(port, g);
+    const PortStep step = TestOpenCommandPort(port, g, channels);
     EXPECT_EQ(step.nextState, kWizardPage2);
     EXPECT_EQ(step.error, "");
     EXPECT_FALSE(port.isOpen()) << "the following pages open the port themselves";
+}
+
+// The network test keeps its channel open when the user goes Back; the communication page closes it
+// before the command port takes the device.
+TEST_F(ComPortTest, AChannelLeftOpenOnThePortIsClosedBeforeThePortIsOpened) {
+    g.comPortNumber = kSimulatedCom;
+    g.baudIndex = kBaudIndex115200;
+    ChannelStatisticsSummary summary;
+    ChannelAddressStatistics perAddress;
+    const std::function<PortStep()> steps[] = {[&] { return TestOpenCommandPort(port, g, channels); },
+                                              [&] { return OpenForDetailedScan(port, g, channels); }};
+    for (const auto& step : steps) {
+        ASSERT_TRUE(channels.OpenChannel(kSimulatedCom, kBaudIndex115200));
+        EXPECT_EQ(step().nextState, kWizardPage2);
+        EXPECT_FALSE(channels.ChannelStatistics(kSimulatedCom, summary, perAddress)) << "the channel is closed";
+    }
 }
 
 TEST_F(ComPortTest, NextStaysWithThePortErrorWhenThePortDoesNotOpen) {
@@ -73,7 +89,7 @@ TEST_F(ComPortTest, NextStaysWithThePortErrorWhenThePortDoesNotOpen) {
     for (const Case& c : cases) {
         g.comPortNumber = c.com;
         g.languageIndex = c.language;
-        const PortStep step = TestOpenCommandPort(port, g);
+        const PortStep step = TestOpenCommandPort(port, g, channels);
         EXPECT_EQ(step.nextState, kWizardPage1) << c.expected;
         EXPECT_EQ(firstLine(step.error), c.expected);
         EXPECT_NE(step.error.find('\r'), std::string::npos) << c.expected << ": the reason follows";
@@ -84,14 +100,14 @@ TEST_F(ComPortTest, NextStaysWithThePortErrorWhenThePortDoesNotOpen) {
 TEST_F(ComPortTest, DetailedScanKeepsThePortOpenAt115200ForTheScanPage) {
     g.comPortNumber = kSimulatedCom;
     g.baudIndex = 0;
-    const PortStep step = OpenForDetailedScan(port, g);
+    const PortStep step = OpenForDetailedScan(port, g, channels);
     EXPECT_EQ(step.nextState, kWizardPage2);
     EXPECT_TRUE(port.isOpen());
 }
 
 TEST_F(ComPortTest, ScanPagesShowTheirOwnPortErrorFormat) {
     g.comPortNumber = kMissingDeviceCom;
-    PortStep step = OpenForDetailedScan(port, g);
+    PortStep step = OpenForDetailedScan(port, g, channels);
     EXPECT_EQ(step.nextState, kWizardPage1);
     EXPECT_EQ(firstLine(step.error), "Com 2Açılamadı");
 

@@ -232,26 +232,45 @@ TEST_F(FlashTransferTest, ReadRangesEndAtTheFlashsEnd) {
     struct Case {
         std::uint32_t start, length;
         std::uint8_t result;
-        std::size_t byteLines;
+        std::size_t byteLines;  // after the two header lines; none: the file is left as it was
+        const char* message;
+        DialogKind kind;
     };
-    const Case cases[] = {{524224, 64, kResultOk, 64},
-                          {524225, 64, kResultFileTooLarge, 0},
-                          {0, 64, kResultOk, 64},
-                          // Whole blocks end at the flash's last byte.
-                          {524200, 88, kResultOk, 88}};
+    const Case cases[] = {{524224, 64, kResultOk, 64, "", DialogKind::Info},
+                          {524225, 64, kResultFileTooLarge, 0, "Dosya yüklenemeyecek kadar büyük", DialogKind::Error},
+                          {0, 64, kResultOk, 64, "", DialogKind::Info},
+                          // The range ends at the flash's last byte, inside its second block: that block is
+                          // asked for 64 bytes as well, which this terminal refuses past its end.
+                          {524200, 88, 2, 64, "Parametre Hatası", DialogKind::Plain}};
     for (const Case& c : cases) {
+        ui.messages.clear();
         const auto dump = dir.path() / "range.txt";
         test::writeFileBytes(dump, "kept");
         const auto outcome = readFlashToFile(port, ui, k50, {c.start, c.length, dump});
         EXPECT_EQ(outcome.result, c.result) << c.start;
         const std::string text = test::readFileBytes(dump);
-        if (c.result != kResultOk) {
+        if (c.byteLines == 0) {
             EXPECT_EQ(text, "kept") << "a refused read leaves the file as it was";
-            EXPECT_EQ(lastMessage(), "Dosya yüklenemeyecek kadar büyük");
         } else {
             EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), c.byteLines + 2) << c.start;
         }
+        if (*c.message == '\0') {
+            EXPECT_TRUE(ui.messages.empty()) << c.start;
+        } else {
+            ASSERT_EQ(ui.messages.size(), 1u) << c.start;
+            EXPECT_EQ(ui.messages[0].text, c.message) << c.start;
+            EXPECT_EQ(ui.messages[0].kind, c.kind) << c.start;
+        }
     }
+}
+
+TEST_F(FlashTransferTest, AFailedVersionReadIsShownInThePlainMessageBox) {
+    const auto outcome = readFlashToFile(port, ui, kNobody, {0, 64, dir.path() / "dump.txt"});
+    EXPECT_EQ(outcome.result, kResultNoAnswer);
+    EXPECT_TRUE(outcome.versionReadFailed);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Bağlantı Kopuk");
+    EXPECT_EQ(ui.messages[0].kind, DialogKind::Plain);
 }
 
 TEST_F(FlashTransferTest, OnlyA50TerminalIsRead) {
@@ -290,9 +309,33 @@ TEST_F(FlashReadAnswerTest, AnAnswerWithoutItsDataEndsTheReadInsteadOfSavingWhat
         EXPECT_EQ(outcome.result, kResultDamagedTag) << c.what;
         ASSERT_FALSE(ui.messages.empty()) << c.what;
         EXPECT_EQ(ui.messages.back().text, "Hatalı Paket Alınıyor") << c.what;
+        EXPECT_EQ(ui.messages.back().kind, DialogKind::Plain) << c.what;
         EXPECT_EQ(test::readFileBytes(dump), flashDumpHeader(0) + flashDumpLines(0, stored)) << c.what << ": the lines so far stay";
         EXPECT_EQ(script.written().size() - before, 3u) << c.what << ": nothing is asked after the failing block";
     }
+}
+
+// A range that ends inside its last block: every block is asked for 64 bytes, and the dump holds the
+// whole blocks the terminal answered.
+TEST_F(FlashReadAnswerTest, ARangeEndingInsideABlockAsksAndWritesWholeBlocks) {
+    Bytes identity = {tag::kIdentity};
+    for (const std::string& text : {std::string("KEYZET  5.0         "), std::string("BIOS    5.41        ")})
+        identity.insert(identity.end(), text.begin(), text.end());
+    const Bytes first = pattern(64, 3), second = pattern(64, 9);
+    Bytes firstBlock = {tag::kFlashData, 64}, secondBlock = {tag::kFlashData, 64};
+    firstBlock.insert(firstBlock.end(), first.begin(), first.end());
+    secondBlock.insert(secondBlock.end(), second.begin(), second.end());
+    script.answerWrites({test::answerFrame(5, 0, identity), test::answerFrame(5, 0, firstBlock),
+                         test::answerFrame(5, 0, secondBlock)});
+    test::ScriptedUi ui;
+    const auto dump = dir.path() / "dump.txt";
+    const auto outcome = readFlashToFile(zet, ui, 5, {524200, 88, dump});
+    ASSERT_EQ(outcome.result, kResultOk);
+    EXPECT_EQ(outcome.bytesDone, 128u);
+    ASSERT_EQ(script.written().size(), 3u);
+    EXPECT_EQ(test::requestOf(script.written()[1]), (Bytes{cmd::kReadFlash, 0xA8, 0xFF, 0x07, 0x00, 64}));
+    EXPECT_EQ(test::requestOf(script.written()[2]), (Bytes{cmd::kReadFlash, 0xE8, 0xFF, 0x07, 0x00, 64}));
+    EXPECT_EQ(test::readFileBytes(dump), flashDumpHeader(0) + flashDumpLines(524200, first) + flashDumpLines(524264, second));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The sector erase and the password list against simulated terminals on a virtual clock: the range
-// check before any request, the erase and its wait of one step a sector, the version checks, the
+// check after the version reads, the erase and its wait of one step a sector, the version checks, the
 // password's block in flash after its sector was erased, the report and log lines, and a password
 // that never reaches the operation log, packet dumps included.
 
@@ -92,22 +92,41 @@ struct RefusedRange {
     const char* why;
 };
 
-TEST_F(SectorPasswordTest, ARangeThePageCannotMeanIsRefusedBeforeAnythingIsSent) {
+TEST_F(SectorPasswordTest, ARangeThePageCannotMeanIsRefusedAfterTheVersionReadsBeforeTheErase) {
     sim::SimTerminal& t = add(5);
     const RefusedRange cases[] = {
         {7, 5, "last below first"},
         {0, 3, "sector 0 holds the password"},
         {4000, 4096, "past the last sector"},
     };
+    using namespace cmd;
     for (const RefusedRange& c : cases) {
         ui.messages.clear();
+        const std::size_t before = t.commandsTaken().size();
         const SectorEraseOutcome out = eraseFlashSectors(port, ui, 5, c.first, c.last);
         EXPECT_EQ(out.result, kResultIncorrectInput) << c.why;
         EXPECT_FALSE(out.versionReadFailed) << c.why << ": the page keeps polling";
         EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Hatalı sektör no girişi"})) << c.why;
+        EXPECT_EQ(Bytes(t.commandsTaken().begin() + static_cast<std::ptrdiff_t>(before), t.commandsTaken().end()),
+                  (Bytes{kReadIdentity, kReadIdentity}))
+            << c.why << ": both version reads, no erase";
     }
-    EXPECT_EQ(t.requestsHeard(), 0);
     EXPECT_EQ(logText(), "") << "nothing was erased, nothing logged";
+}
+
+TEST_F(SectorPasswordTest, TheVersionChecksComeBeforeTheRangeCheck) {
+    add(7, sim::Model::Zet21);
+    const struct {
+        const char* name;
+        std::uint8_t address;
+        std::string message;
+    } cases[] = {{"nobody at 9", 9, "Bağlantı Kopuk"}, {"a 2.1", 7, "Tanımsız Komut"}};
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const SectorEraseOutcome out = eraseFlashSectors(port, ui, c.address, 7, 5);
+        EXPECT_NE(out.result, kResultIncorrectInput) << c.name;
+        EXPECT_EQ(messageTexts(), (std::vector<std::string>{c.message})) << c.name;
+    }
 }
 
 struct EraseFailure {

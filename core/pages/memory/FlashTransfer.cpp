@@ -180,8 +180,8 @@ FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t add
 FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashReadRequest& request) {
     ProjectGlobals& g = zet.globals();
     std::uint16_t hardware = 0;
-    // The read page shows a failed version read in a plain box, without a caption.
-    if (auto failed = readHardware(zet, ui, address, DialogKind::Info, hardware)) return *failed;
+    // The read page shows a failed version read in the toolkit's plain message box.
+    if (auto failed = readHardware(zet, ui, address, DialogKind::Plain, hardware)) return *failed;
     if (hardware != kHardwareFlash50) {
         ui.message(DialogKind::Error, "", g.text(UDil::sUndefinedCommand));
         return refusal(kResultHardwareMismatch);
@@ -206,12 +206,12 @@ FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address
     }
 
     const std::uint32_t blocks = blocksFor(request.length);
-    const std::uint32_t total = std::min(blocks * kTransferBlock, kFlashSize - request.start);
+    const std::uint32_t total = blocks * kTransferBlock;
     out << flashDumpHeader(g.languageIndex);
     FlashTransferOutcome outcome;
     ui.progress(Progress{0, 0, total});
-    const auto fail = [&](std::uint8_t code, const std::string& text) {
-        ui.message(DialogKind::Info, "", text);
+    const auto fail = [&](DialogKind kind, std::uint8_t code, const std::string& text) {
+        ui.message(kind, "", text);
         ui.progress(0);
         outcome.result = code;
         return outcome;
@@ -221,17 +221,17 @@ FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address
         // Cleared first: an answer without data must never leave the previous block's bytes to be saved.
         g.result.flashData.fill(0);
         g.result.flashCount = 0;
-        // Whole blocks, but never past the flash's last byte: a range that ends there inside a block
-        // (start 524,200, length 88) asks the last block for what the flash holds.
-        const std::uint32_t count = std::min(kTransferBlock, kFlashSize - blockAddress);
-        std::uint8_t r = zet.ReadFlash(address, blockAddress, static_cast<std::uint8_t>(count));
+        // Every block asks for 64 bytes, the last one of a range that ends inside a block too (start
+        // 524,200, length 88 asks 524,264 for 64): the dump holds whole blocks, as the terminal answers them.
+        std::uint8_t r = zet.ReadFlash(address, blockAddress, static_cast<std::uint8_t>(kTransferBlock));
         // Without its data, or with fewer bytes than asked, the answer must not fill the dump with zeros.
-        if (r == kResultOk && (!zet.lastAnswerCarried(tag::kFlashData) || g.result.flashCount < count)) r = kResultDamagedTag;
-        if (r != kResultOk) return fail(r, ResultText(g, r));
-        out << flashDumpLines(blockAddress, std::span<const std::uint8_t>(g.result.flashData).first(count));
+        if (r == kResultOk && (!zet.lastAnswerCarried(tag::kFlashData) || g.result.flashCount < kTransferBlock))
+            r = kResultDamagedTag;
+        if (r != kResultOk) return fail(DialogKind::Plain, r, ResultText(g, r));
+        out << flashDumpLines(blockAddress, std::span<const std::uint8_t>(g.result.flashData).first(kTransferBlock));
         out.flush();
-        if (!out) return fail(kResultFileCannotOpen, g.text(UDil::sFileWriteFailed));
-        outcome.bytesDone += count;
+        if (!out) return fail(DialogKind::Error, kResultFileCannotOpen, g.text(UDil::sFileWriteFailed));
+        outcome.bytesDone += kTransferBlock;
         ui.progress(blockProgress(b + 1, blocks, outcome.bytesDone, total));
         ui.processEvents();
         if (ui.stopRequested() && b + 1 < blocks) {

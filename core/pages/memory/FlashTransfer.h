@@ -74,10 +74,11 @@ struct FlashTransferOutcome {
 FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashWriteRequest& request);
 
 // Reads the terminal's hardware number (5.0 only), then `request.length` bytes of flash from
-// `request.start`, rounded up to whole blocks (but not past the flash's end), into the dump file, which
-// is created or emptied. The range must end at 524,288 at the latest; a refused range leaves the file
-// as it was. A block that fails, or whose answer carries no flash data, ends the read; the lines
-// written so far stay.
+// `request.start`, rounded up to whole blocks of 64 (each asked for with count 64, the last one of a
+// range that ends inside a block included), into the dump file, which is created or emptied. The range
+// must end at 524,288 at the latest; a refused range leaves the file as it was. A failed version read
+// and a block that fails, or whose answer carries no flash data, are shown in the plain message box; the
+// read ends there and the lines written so far stay.
 FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashReadRequest& request);
 
 }  // namespace zet

@@ -16,12 +16,6 @@ constexpr std::uint16_t kHardware50 = 50;
 SectorEraseOutcome eraseFlashSectors(ZET& port, UiHooks& ui, std::uint8_t address, int first, int last) {
     ProjectGlobals& g = port.globals();
     SectorEraseOutcome out;
-    // A range the page cannot mean costs the terminal nothing: it is refused before any request.
-    if (last < first || first < kFirstErasableSector || last > kLastFlashSector) {
-        ui.message(DialogKind::Error, "", g.text(UDil::sInvalidSectorNo));
-        out.result = kResultIncorrectInput;
-        return out;
-    }
     // A port that cannot be opened is no reason to stop here: every request then fails with the
     // exchange's own result, which is what the page shows.
     port.PreparePort();
@@ -49,6 +43,13 @@ SectorEraseOutcome eraseFlashSectors(ZET& port, UiHooks& ui, std::uint8_t addres
     if (hardware != kHardware50) {
         ui.message(DialogKind::Error, "", g.text(UDil::sZetNotCompatible));
         out.result = kResultHardwareMismatch;
+        return out;
+    }
+    // The range is checked once the terminal is known to be a 5.0, before the erase is sent. Sector 0
+    // (the password's) and sectors past the flash's end are refused the same way.
+    if (last < first || first < kFirstErasableSector || last > kLastFlashSector) {
+        ui.message(DialogKind::Error, "", g.text(UDil::sInvalidSectorNo));
+        out.result = kResultIncorrectInput;
         return out;
     }
 

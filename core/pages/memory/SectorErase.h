@@ -30,7 +30,7 @@ struct SectorEraseOutcome {
 };
 
 // The page's "Sektor Sil" on `address`, sectors first..last: the terminal must be a 5.0 (its version
-// read twice, as the page always did), the range is checked before anything more is sent (last below
+// read twice, as the page always did), then the range is checked before the erase is sent (last below
 // first: "Hatalı sektör no girişi"), the erase is logged ("Sektor Silindi") whatever its result, then
 // the wait of one step a sector with the progress, and "Sektörler silindi" at the end. Every failure
 // is shown through `ui` and ends the erase.

@@ -33,7 +33,16 @@ std::string ScanPortOpenFailureText(const ProjectGlobals& g, int comNumber) {
     return "Com " + std::to_string(comNumber) + g.text(UDil::sCanNotOpen);
 }
 
-PortStep TestOpenCommandPort(ZET& port, const ProjectGlobals& g) {
+namespace {
+
+// A channel left open on the port (the network test keeps its channel when the user goes Back) holds
+// the device: it goes first, or the command port would find the port in use by this very program.
+void releaseChannel(ZET50LowLevel& channels, const ProjectGlobals& g) { channels.CloseChannel(g.comPortNumber); }
+
+}  // namespace
+
+PortStep TestOpenCommandPort(ZET& port, const ProjectGlobals& g, ZET50LowLevel& channels) {
+    releaseChannel(channels, g);
     port.ClosePort();
     const std::uint8_t result =
         port.OpenPort(static_cast<std::uint8_t>(g.comPortNumber), static_cast<std::uint8_t>(g.baudIndex));
@@ -47,7 +56,8 @@ PortStep TestOpenCommandPort(ZET& port, const ProjectGlobals& g) {
     return {kWizardPage2, {}};
 }
 
-PortStep OpenForDetailedScan(ZET& port, const ProjectGlobals& g) {
+PortStep OpenForDetailedScan(ZET& port, const ProjectGlobals& g, ZET50LowLevel& channels) {
+    releaseChannel(channels, g);
     port.ClosePort();
     const std::uint8_t result = port.OpenPort(static_cast<std::uint8_t>(g.comPortNumber), kBaudIndex115200);
     if (result != 0) {

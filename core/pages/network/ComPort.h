@@ -40,11 +40,13 @@ struct PortStep {
 };
 
 // Next on the communication page: test-opens the command port on the chosen port and rate and
-// closes it again; page 2 when it opened, else this page again with "COM 3[1]Açılamadı".
-PortStep TestOpenCommandPort(ZET& port, const ProjectGlobals& g);
+// closes it again; page 2 when it opened, else this page again with "COM 3[1]Açılamadı". A channel of
+// `channels` still open on the port is closed first.
+PortStep TestOpenCommandPort(ZET& port, const ProjectGlobals& g, ZET50LowLevel& channels);
 // "Detaylı Tara": opens the command port at 115,200 bit/s and leaves it open for the detailed scan
-// (page 2); this page again with "Com 3Açılamadı" when it does not open.
-PortStep OpenForDetailedScan(ZET& port, const ProjectGlobals& g);
+// (page 2); this page again with "Com 3Açılamadı" when it does not open. A channel still open on the
+// port is closed first.
+PortStep OpenForDetailedScan(ZET& port, const ProjectGlobals& g, ZET50LowLevel& channels);
 // "Tara": closes the command port and opens the channel at 115,200 bit/s for the commissioning scan
 // (page 3); this page again with "Com 3Açılamadı" when it does not open, and under it why, as the
 // channel table `channels` (the one openChannel opens on) tells.

@@ -64,7 +64,7 @@ void TFComPort::CmbBaudRateChange(int index) {
 
 void TFComPort::aileriExecute() {
     lockActions();
-    const PortStep step = TestOpenCommandPort(ctx_.port, ctx_.g);
+    const PortStep step = TestOpenCommandPort(ctx_.port, ctx_.g, ctx_.channels);
     if (!step.error.empty()) ErrorDialog(qs(step.error));
     leaveWith(step.nextState);
 }

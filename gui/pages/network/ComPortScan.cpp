@@ -60,7 +60,7 @@ void TFComPortScan::aDevreyeAlmaExecute() {
 
 void TFComPortScan::aileriExecute() {
     lockActions();
-    leaveOrStay(OpenForDetailedScan(ctx_.port, ctx_.g));
+    leaveOrStay(OpenForDetailedScan(ctx_.port, ctx_.g, ctx_.channels));
 }
 
 void TFComPortScan::acikExecute() { leaveWith(kWizardLeave); }

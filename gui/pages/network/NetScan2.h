@@ -96,8 +96,9 @@ private:
     void loadBiosFile(int row, const ScanRow& value, const std::string& file);
     void loadItFile(int row, const ScanRow& value, const std::string& file);
     void loadQcFile(const ScanRow& value, const std::string& file);
-    // After a load: the row goes, the terminal gets its time to restart, and its address is scanned again.
-    void rescanAfterLoad(int row, int address, const LoadOutcome& outcome, const TextPair& doneText);
+    // After a load, its row gone: the terminal gets its time to restart and its address is scanned
+    // again; the label says how the load ended.
+    void rescanAfterLoad(int address, const LoadOutcome& outcome, const TextPair& doneText);
     void showProcessBar(bool shown);
 
     NetworkScan scan_;

@@ -139,6 +139,7 @@ void TFNetScan2::chooseFileAndRun(RowAction action) {
     case RowAction::QcErrorCodes:
         lastQcFile_ = path;
         setSettingsLine(g, kSettingsQcFile, path);
+        showLastFile(PSMEnSon_, path);
         break;
     default: return;
     }
@@ -197,8 +198,9 @@ void TFNetScan2::setParameterByInput(int row, const ScanRow& value, int paramete
         r = first ? setRowParameter1(ctx_.port, address, static_cast<std::uint16_t>(*number))
                   : setRowParameter4(ctx_.port, address, static_cast<std::uint8_t>(*number));
     });
+    // A write the terminal did not take is told in the toolkit's plain message box.
     if (r != 0) {
-        ErrorDialog(qs(ResultText(g, r)));
+        PlainMessageBox(qs(ResultText(g, r)));
         return;
     }
     ScanRow updated = value;
@@ -221,7 +223,7 @@ void TFNetScan2::setClock(int row, const ScanRow& value) {
     ClockOutcome outcome;
     runOperation([&](UiHooks&) { outcome = setRowClock(ctx_.port, static_cast<std::uint8_t>(value.address)); });
     if (outcome.result != 0) {
-        ErrorDialog(qs(ResultText(ctx_.g, outcome.result)));
+        PlainMessageBox(qs(ResultText(ctx_.g, outcome.result)));
         return;
     }
     ScanRow updated = value;
@@ -256,7 +258,8 @@ void TFNetScan2::loadBiosFile(int row, const ScanRow& value, const std::string& 
     LoadOutcome outcome;
     showProcessBar(true);
     runOperation([&](UiHooks& ui) { outcome = loadBios(ctx_.port, ui, address, *generation.generation, file); });
-    rescanAfterLoad(row, address, outcome, UDil::sBiosLoaded);
+    removeRow(row);
+    rescanAfterLoad(address, outcome, UDil::sBiosLoaded);
 }
 
 void TFNetScan2::loadItFile(int row, const ScanRow& value, const std::string& file) {
@@ -266,32 +269,28 @@ void TFNetScan2::loadItFile(int row, const ScanRow& value, const std::string& fi
         return;
     }
     const auto address = static_cast<std::uint8_t>(value.address);
+    // The row goes before the load: the terminal restarts with its new table.
+    removeRow(row);
     lblIslem_->setText(qtext(g, UDil::sLoadingItFile));
     LoadOutcome outcome;
     showProcessBar(true);
     runOperation([&](UiHooks& ui) { outcome = loadInterpreterTable(ctx_.port, ui, address, file); });
-    rescanAfterLoad(row, address, outcome, UDil::sTamam);
+    rescanAfterLoad(address, outcome, UDil::sTamam);
 }
 
 void TFNetScan2::loadQcFile(const ScanRow& value, const std::string& file) {
-    LoadOutcome outcome;
     showProcessBar(true);
-    runOperation([&](UiHooks& ui) {
-        outcome = loadQcErrorCodes(ctx_.port, ui, static_cast<std::uint8_t>(value.address), file);
-    });
+    // The load shows and logs its own outcome; the row stays as it is.
+    runOperation([&](UiHooks& ui) { loadQcErrorCodes(ctx_.port, ui, static_cast<std::uint8_t>(value.address), file); });
     showProcessBar(false);
-    // The file opened: it is the last QC file now.
-    if (outcome.result != kResultFileCannotOpen) showLastFile(PSMEnSon_, file);
+    // The file loaded is the last QC file, whatever became of the load.
+    showLastFile(PSMEnSon_, file);
 }
 
-void TFNetScan2::rescanAfterLoad(int row, int address, const LoadOutcome& outcome, const TextPair& doneText) {
+void TFNetScan2::rescanAfterLoad(int address, const LoadOutcome& outcome, const TextPair& doneText) {
     ProjectGlobals& g = ctx_.g;
-    if (!outcome.reachedTerminal) {
-        showProcessBar(false);
-        return;
-    }
-    // The terminal restarts: its row goes, and it is listed again as it answers now.
-    removeRow(row);
+    // Whatever the load came to (a file refused before anything was sent included), the terminal gets
+    // its time to restart and is listed again as it answers now.
     lblIslem_->setText(qtext(g, UDil::sZetResetting));
     runOperation([&](UiHooks& ui) { waitForReset(g, ui, kRescanResetStep); });
     showProcessBar(false);

@@ -202,9 +202,10 @@ void TFNetTestDevreyeAlma2::showRow(std::size_t index) {
     set(v1Percentage, qs(row.percentage));
     set(v1Time, qs(row.dateTime));
     set(v1osdVer, qs(row.osdVersion));
+    // Counters show as plain numbers: only the two packet counts carry thousands separators.
     for (int c = 0; c < 5; ++c) {
         const auto& value = row.counters[static_cast<std::size_t>(c)];
-        if (value) set(v1Cntr1 + c, static_cast<qlonglong>(*value));
+        if (value) set(v1Cntr1 + c, QString::number(*value));
     }
     for (int d = 0; d < kInputCount; ++d) {
         const auto& on = row.inputs[static_cast<std::size_t>(d)];
@@ -260,7 +261,8 @@ void TFNetTestDevreyeAlma2::pageClosing() {
     sn10_->stop();
     sn1_->stop();
     recording_.stop();
-    test_.close();
+    // Back leaves the channel open for the page that follows; Close (and the close box) closes it.
+    if (state() != kWizardPage2) test_.close();
 }
 
 }  // namespace zet
