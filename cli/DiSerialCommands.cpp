@@ -116,11 +116,13 @@ void addDiConditionLoad(CLI::App& app, CommandSet& set) {
         *group, set, "dicondition load", "load",
         "load the DI condition table of an Intel HEX file into the 5.0 terminals of ADDRS, one after the "
         "other: the part of the file at and above 0xF200 goes in 64-byte blocks (command 255); data below "
-        "0xF200 is not sent. A file that is not good Intel HEX gives every terminal result 130 (the "
-        "terminal is sent nothing but its version read) and the wrong line is named. Each terminal's load "
+        "0xF200 is not sent. A file that is not good Intel HEX has its wrong line named before the first "
+        "terminal and gives every terminal result 130 (the terminal is sent nothing but its version "
+        "read). Each terminal's load "
         "goes to the operation log as \"BIOS Yüklendi\" with the file. Prints a summary line per terminal; "
         "Ctrl-C stops after the current terminal. Exit status 0 only when every terminal took the table");
-    load.sub->add_option("FILE", args->file, "the Intel HEX file (records 00 and 01, addresses up to 0xFFFF)")
+    load.sub->add_option("FILE", args->file, "the Intel HEX file (data up to 0xFFFF; an extended address of 0, as objcopy and srec_cat "
+                      "write, and start addresses are taken)")
         ->required();
     load.validate = [&load, args] {
         if (std::string problem = terminalListProblem(load.addresses); !problem.empty()) return problem;
@@ -133,10 +135,9 @@ void addDiConditionLoad(CLI::App& app, CommandSet& set) {
         ListRunUi ui(runner, false);
         ListRunSink sink(runner, "dicondition load");
         DiConditionLoad run(port, g, ui, sink);
-        // A file that cannot be read or a port that does not open was shown through the runner.
+        // A file that cannot be read was shown through the runner, as were a bad file's reason and a
+        // port that does not open (the terminals then fail in turn).
         if (!run.runList(args->file, addresses)) return kExitFailed;
-        if (const std::string problem = run.fileProblem(); !problem.empty())
-            say(runner, "dicondition load", args->file + ": not loaded: " + problem);
         std::vector<ListRunLine> lines;
         for (const DiConditionLine& line : run.lines()) lines.push_back({line.address, line.result, false});
         return finishListRun(g,

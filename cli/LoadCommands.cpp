@@ -213,8 +213,8 @@ Outcome writeQcCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadAr
 // per terminal). Exit status 0 only when every terminal took the BIOS.
 int loadBiosList(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
                  const LoadArgs& args, bool json, UiHooks& runner) {
-    // A failed block: retried every 250 ms until it goes through (or Ctrl-C), or with --no-retry the
-    // end of that terminal's load.
+    // A failed block, or a ping after the last block that the terminal does not answer: retried every
+    // 250 ms until it goes through (or Ctrl-C), or with --no-retry the end of that terminal's load.
     g.autoRetry = args.noRetry ? 0 : 1;
     ListRunUi ui(runner, args.noRetry);
     ListRunSink sink(runner, "bios load");
@@ -282,8 +282,9 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
                          "generation is refused")
         ->check(CLI::IsMember({50, 21}));
     bios.sub->add_flag("--no-retry", biosArgs->noRetry,
-                       "over the channel: a block the terminal does not take ends that terminal's load (result "
-                       "16); without it the block is retried every 250 ms until it goes through or Ctrl-C");
+                       "over the channel: a block the terminal does not take, or a ping after the last block that "
+                       "it does not answer, ends that terminal's load (result 16); without it the block or ping "
+                       "is retried every 250 ms until it goes through or Ctrl-C");
     bios.run = [biosArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
         return loadBiosCommand(zet, ui, address, *biosArgs);
     };

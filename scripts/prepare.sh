@@ -16,6 +16,8 @@ ZET_PACKAGES=(
   scdoc dpkg-dev file
   # The fuzz targets (libFuzzer comes with clang); ccache speeds up their second tree.
   clang ccache
+  # srec_cat writes the Intel HEX files the DI condition tests load, as technicians' tools make them.
+  srecord
 )
 
 zet_missing_packages() {

@@ -164,8 +164,10 @@ TEST_F(DiSerialCommandsTest, ABadHexFileFailsEveryTerminalAndNamesItsLine) {
         EXPECT_EQ(object["result"], 130) << object;
         EXPECT_EQ(object["resultText"], "Dosya Açılamadı") << object;
     }
-    EXPECT_NE(r.err.find("bad.hex: not loaded: Hex dosyası, satır 2: sağlama toplamı tutmuyor"), std::string::npos)
-        << r.err;
+    // The reason is said once, before the first terminal, through the runner.
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, DialogKind::Error);
+    EXPECT_EQ(ui.messages[0].text, "Hex dosyası, satır 2: sağlama toplamı tutmuyor");
     EXPECT_EQ(table(1, 0, 16), std::vector<std::uint8_t>(16, 0)) << "not even the good first record is sent";
 }
 

@@ -42,7 +42,8 @@ TEST_F(BiosLoaderPageTest, LoadsTheListAndShowsTheSummary) {
     EXPECT_EQ(child<QComboBox>(page, "CmbZetVer")->currentText(), "ZET 5.0");
     EXPECT_EQ(child<QLabel>(page, "lblListe")->text(), "12-7-3");
     EXPECT_TRUE(child<QCheckBox>(page, "chkRetry")->isChecked());
-    EXPECT_FALSE(child<QAction>(page, "aIptal")->isEnabled());
+    EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled()) << "there from the start";
+    trigger(page, "aIptal");  // nothing to stop: the load below runs to its end
 
     child<QPushButton>(page, "btnAc")->click();
     EXPECT_EQ(child<QLineEdit>(page, "editFileName")->text(), qs(file.string()));
@@ -56,7 +57,9 @@ TEST_F(BiosLoaderPageTest, LoadsTheListAndShowsTheSummary) {
         << "7 talks at 19,200 bit/s only";
     EXPECT_EQ(line->find(3)->state().softwareIdentity.substr(0, 12), "BIOS    5.70");
     EXPECT_FALSE(line->find(12)->state().setupMode);
-    EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "3  (3 / 3)");
+    EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "3");
+    EXPECT_EQ(child<QLabel>(page, "lblSira")->text(), "3 / 3");
+    EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled()) << "not cancelled: as it was";
 }
 
 TEST_F(BiosLoaderPageTest, CancelEndsTheListAndCloseIsRefusedMeanwhile) {
@@ -77,6 +80,7 @@ TEST_F(BiosLoaderPageTest, CancelEndsTheListAndCloseIsRefusedMeanwhile) {
     EXPECT_EQ(recorder.messages[1].text, QString::fromUtf8("ZET 1-----İşlem İptal Edildi\rİşlem İptal Edildi"));
     EXPECT_TRUE(page.isVisible());
     EXPECT_EQ(page.loader().lines().size(), 1u);
+    EXPECT_FALSE(child<QAction>(page, "aIptal")->isEnabled()) << "until the next load";
 }
 
 }  // namespace

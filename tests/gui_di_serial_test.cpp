@@ -4,6 +4,8 @@
 // question before they pass 999, the numbers erased, and the close refused while a list is worked.
 
 #include <QAction>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -16,9 +18,11 @@
 
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/CodePage1254.h"
+#include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/pages/memory/DICondition.h"
 #include "gui/pages/memory/ZETSerialNo.h"
+#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/QtText.h"
 #include "support/GuiTestSupport.h"
 
@@ -87,7 +91,8 @@ TEST_F(DiSerialPagesTest, TheConditionPageShowsItsControlsAndTheList) {
 TEST_F(DiSerialPagesTest, AChosenFileServesThePageOnlyAndShowsItsSizeAndDate) {
     TFDICondition page(ctx);
     page.setFileChooser([&](QWidget*, const QString& filter) {
-        EXPECT_EQ(filter, QString::fromUtf8("ZET Bios Dosyası (*.Hex);;Tüm Dosyalar (*.*)"));
+        // The description as it is, then the pattern the dialog lists: *.zet.
+        EXPECT_EQ(filter, QString::fromUtf8("ZET Bios Dosyası (*.Hex) (*.zet);;Tüm Dosyalar (*.*)"));
         return qs(conditionFile.string());
     });
     child<QPushButton>(page, "btnAc")->click();
@@ -100,6 +105,29 @@ TEST_F(DiSerialPagesTest, AChosenFileServesThePageOnlyAndShowsItsSizeAndDate) {
     page.setFileChooser([](QWidget*, const QString&) { return QString(); });
     child<QPushButton>(page, "btnAc")->click();
     EXPECT_EQ(child<QLineEdit>(page, "editFileName")->text(), qs(conditionFile.string())) << "cancelled: kept";
+}
+
+TEST_F(DiSerialPagesTest, TheOpenDialogListsThePatternsAfterTheBar) {
+    struct Case {
+        const TextPair& filter;
+        std::uint8_t language;
+        QStringList listed;
+    };
+    const Case cases[] = {
+        {UDil::sDiConditionFileFilter, 0, {"*.zet"}},
+        {UDil::sDiConditionFileFilter, 1, {"*.zet"}},
+        {UDil::sItFileFilter, 1, {"*.itf"}},  // "Interpreter Table File(*.ITF)|*.itf"
+        {UDil::sBiosFileFilter, 0, {"*.zet"}},
+    };
+    for (const Case& c : cases) {
+        g.languageIndex = c.language;
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setNameFilter(qtFileFilter(g.text(c.filter)));
+        const auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(model->nameFilters(), c.listed) << g.text(c.filter);
+    }
 }
 
 TEST_F(DiSerialPagesTest, WithoutAFileNeitherLoadSendsAnything) {
@@ -131,8 +159,7 @@ struct LoadCase {
 TEST_F(DiSerialPagesTest, YukleLoadsTheTargetOrShowsWhyNot) {
     const LoadCase cases[] = {
         {"a 5.0", 5, "kosul.hex", "", "Yüklendi", true},
-        {"a damaged file", 6, "bozuk.hex", "Dosya Açılamadı\rHex dosyası, satır 1: sağlama toplamı tutmuyor", "Hata Oluştu",
-         false},
+        {"a damaged file", 6, "bozuk.hex", "Dosya Açılamadı", "Hata Oluştu", false},
         {"a file that is not there", 6, "yok.hex", "Dosya Açılamadı", "Hata Oluştu", false},
         {"a KeyZET 4.0", 4, "kosul.hex", "ZET Versiyonu Uyumlu Değil", "Hata Oluştu", false},
         {"a 2.1 at its 19,200", 7, "kosul.hex", "Bağlantı Kopuk", "Hata Oluştu", false},
@@ -146,10 +173,18 @@ TEST_F(DiSerialPagesTest, YukleLoadsTheTargetOrShowsWhyNot) {
         if (*c.message == '\0') {
             EXPECT_TRUE(recorder.messages.empty()) << c.name;
         } else {
-            ASSERT_EQ(recorder.messages.size(), 1u) << c.name;
-            EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error) << c.name;
-            EXPECT_TRUE(recorder.messages[0].text.startsWith(QString::fromUtf8(c.message)))
-                << c.name << ": " << recorder.messages[0].text.toStdString();
+            // A damaged file has its reason shown first; the failure is the result text alone, in the
+            // message dialog without caption.
+            const bool damaged = std::string(c.file) == "bozuk.hex";
+            ASSERT_EQ(recorder.messages.size(), damaged ? 2u : 1u) << c.name;
+            if (damaged) {
+                EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error) << c.name;
+                EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8("Hex dosyası, satır 1: sağlama toplamı tutmuyor"));
+            }
+            const test::RecordedMessage& failure = recorder.messages.back();
+            EXPECT_EQ(failure.kind, MessageKind::Info) << c.name;
+            EXPECT_EQ(failure.title, "") << c.name;
+            EXPECT_EQ(failure.text, QString::fromUtf8(c.message)) << c.name << ": " << failure.text.toStdString();
         }
         EXPECT_EQ(child<QLabel>(page, "lblPrgBar")->text(), QString::fromUtf8(c.status)) << c.name;
         EXPECT_EQ(child<QProgressBar>(page, "PrgBarSetupYukle")->value(), 0) << c.name;
@@ -204,8 +239,7 @@ TEST_F(DiSerialPagesTest, YukleAllLoadsEveryTerminalOfTheListAndReports) {
     const ListCase cases[] = {
         {"a good file", "kosul.hex", "ZET 5-----Tamam\rZET 7-----Bağlantı Kopuk\rZET 6-----Tamam\r"},
         {"a damaged file", "bozuk.hex",
-         "ZET 5-----Dosya Açılamadı\rZET 7-----Bağlantı Kopuk\rZET 6-----Dosya Açılamadı\r"
-         "Hex dosyası, satır 1: sağlama toplamı tutmuyor\r"},
+         "ZET 5-----Dosya Açılamadı\rZET 7-----Bağlantı Kopuk\rZET 6-----Dosya Açılamadı\r"},
     };
     g.targetList.addresses = {5, 7, 6};
     for (const ListCase& c : cases) {
@@ -216,14 +250,20 @@ TEST_F(DiSerialPagesTest, YukleAllLoadsEveryTerminalOfTheListAndReports) {
         TFDICondition page(ctx);
         child<QLineEdit>(page, "editFileName")->setText(qs((dir.path() / c.file).string()));
         trigger(page, "aYukleAll");
-        ASSERT_EQ(recorder.messages.size(), 1u) << c.name;
-        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Info) << c.name;
-        EXPECT_EQ(recorder.messages[0].title, "") << c.name;
-        EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8(c.report)) << c.name;
         const bool good = std::string(c.file) == "kosul.hex";
+        // A damaged file's reason comes once, before the first terminal.
+        ASSERT_EQ(recorder.messages.size(), good ? 1u : 2u) << c.name;
+        if (!good) {
+            EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8("Hex dosyası, satır 1: sağlama toplamı tutmuyor"));
+        }
+        const test::RecordedMessage& report = recorder.messages.back();
+        EXPECT_EQ(report.kind, MessageKind::Info) << c.name;
+        EXPECT_EQ(report.title, "") << c.name;
+        EXPECT_EQ(report.text, QString::fromUtf8(c.report)) << c.name;
         EXPECT_EQ(holdsConditionBytes(tableOf(5)), good) << c.name;
         EXPECT_EQ(holdsConditionBytes(tableOf(6)), good) << c.name;
-        EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "6  (3 / 3)") << c.name;
+        EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "6") << c.name;
+        EXPECT_EQ(child<QLabel>(page, "lblSira")->text(), "3 / 3") << c.name;
         EXPECT_EQ(child<QSpinBox>(page, "spnAdres")->value(), 6) << "follows the list: " << c.name;
         EXPECT_TRUE(page.statusTimerActive()) << c.name;
         page.close();
@@ -272,7 +312,9 @@ TEST_F(DiSerialPagesTest, TheSerialPageStartsWithTheFactoryGroupAndTakesDigitsOn
     EXPECT_EQ(child<QLabel>(page, "lblSeriNo")->text(), QString::fromUtf8("Verilen ZET Seri No ile Başla :"));
     for (auto [name, text] : {std::pair{"aSeriNoYukle", "Listedekilere Yükle"}, {"aListeyiSil", "Listedekileri Sil"}})
         EXPECT_EQ(child<QAction>(page, name)->text(), QString::fromUtf8(text)) << name;
-    EXPECT_FALSE(child<QAction>(page, "aIptal")->isEnabled());
+    EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled()) << "there from the start";
+    trigger(page, "aIptal");  // nothing to stop
+    EXPECT_EQ(g.abortFlag, 0);
     auto* field = child<QLineEdit>(page, "EditSerialNo");
     EXPECT_EQ(field->displayText(), "50-__-__-___");
     field->clear();
@@ -297,6 +339,7 @@ TEST_F(DiSerialPagesTest, AStartNotTypedToItsEndIsInvalidAndSendsNothing) {
         QTest::keyClicks(field, typed);
         trigger(page, "aSeriNoYukle");
         ASSERT_EQ(recorder.messages.size(), 1u) << typed;
+        EXPECT_EQ(recorder.messages[0].kind, MessageKind::Plain) << typed;
         EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8("Geçersiz ZET Seri No")) << typed;
     }
     recorder.messages.clear();
@@ -339,10 +382,30 @@ TEST_F(DiSerialPagesTest, SeriNoYukleNumbersTheListAndReports) {
     EXPECT_EQ(line->find(6)->state().serialNumber, "501234010");
     EXPECT_EQ(taken(5, cmd::kWriteSerialNumber), 1);
     EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "6");
+    EXPECT_EQ(child<QLabel>(page, "lblSira")->text(), "3 / 3");
+    EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled()) << "not cancelled: as it was";
     EXPECT_FALSE(port.isOpen()) << "open only while the list is worked";
     const std::string log = logText();
     EXPECT_NE(log.find("ZET Seri No Yükleme"), std::string::npos) << log;
     EXPECT_NE(log.find("501234010"), std::string::npos) << log;
+}
+
+TEST_F(DiSerialPagesTest, CancelEndsTheListAndStaysDisabledUntilTheNextList) {
+    g.targetList.addresses = {5, 6};
+    TFZETSerialNo page(ctx);
+    child<QLineEdit>(page, "EditSerialNo")->setText("50-12-34-008");
+    QTimer::singleShot(0, &page, [&] { trigger(page, "aIptal"); });
+    trigger(page, "aSeriNoYukle");
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8("İşlem İptal Edildi")) << "seen before the first terminal";
+    EXPECT_EQ(taken(5, cmd::kWriteSerialNumber), 0);
+    EXPECT_FALSE(child<QAction>(page, "aIptal")->isEnabled());
+
+    bool seen = false;
+    QTimer::singleShot(0, &page, [&] { seen = child<QAction>(page, "aIptal")->isEnabled(); });
+    trigger(page, "aListeyiSil");
+    EXPECT_TRUE(seen) << "the next list enables it";
+    EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled());
 }
 
 TEST_F(DiSerialPagesTest, NumbersPassing999AreAskedForFirst) {

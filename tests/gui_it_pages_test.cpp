@@ -54,7 +54,8 @@ TEST_F(ItPagesTest, LoadsTheChosenFileIntoTheListAndShowsTheSummary) {
     EXPECT_TRUE(child<QLabel>(page, "lblListe")->text().startsWith("1-2-3-4-5-6-7-8-9-10-11-12-13-14-15-16-17-18-19-20-\n21"));
     EXPECT_TRUE(child<QRadioButton>(page, "radioFirstValueAlma")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(page, "chkRetry")->isChecked());
-    EXPECT_FALSE(child<QAction>(page, "aIptal")->isEnabled());
+    EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled()) << "there from the start";
+    trigger(page, "aIptal");  // nothing to stop: the load below runs to its end
 
     trigger(page, "aITYukleAll");
     ASSERT_EQ(recorder.messages.size(), 1u);
@@ -80,7 +81,9 @@ TEST_F(ItPagesTest, LoadsTheChosenFileIntoTheListAndShowsTheSummary) {
     const auto& flash = line->find(5)->state().memory.flash;
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), flash.begin() + kTable));
     EXPECT_EQ(std::count(takenBy(5).begin(), takenBy(5).end(), cmd::kInitInterpreterValues), 1);
-    EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "5  (3 / 3)");
+    EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "5");
+    EXPECT_EQ(child<QLabel>(page, "lblSira")->text(), "3 / 3");
+    EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled()) << "not cancelled: as it was";
     EXPECT_EQ(child<QLabel>(page, "lblITIslem")->text(), "Tamam");
     EXPECT_TRUE(child<QAction>(page, "aITYukleAll")->isEnabled());
 }
@@ -107,6 +110,7 @@ TEST_F(ItPagesTest, CancelStopsTheLoadAndCloseIsRefusedMeanwhile) {
     EXPECT_TRUE(page.isVisible());
     EXPECT_EQ(std::count(takenBy(1).begin(), takenBy(1).end(), cmd::kRestart), 0) << "no restart on a table with holes";
     EXPECT_TRUE(takenBy(2).empty());
+    EXPECT_FALSE(child<QAction>(page, "aIptal")->isEnabled()) << "until the next load";
 }
 
 // The three pages that wipe data, each from its list action: No sends nothing, Yes works the list.
@@ -145,7 +149,8 @@ TEST_P(ResetPagesTest, AskFirstThenWorkTheListAndSummarise) {
     EXPECT_TRUE(recorder.messages[2].text.section('\r', 1, 1).startsWith("ZET 41----")) << "41 never answers";
     EXPECT_NE(recorder.messages[2].text.section('\r', 1, 1), QString::fromUtf8("ZET 41----Tamam               "));
     EXPECT_EQ(std::count(takenBy(3).begin(), takenBy(3).end(), c.ownCommand), 1);
-    EXPECT_EQ(child<QLabel>(*page, "zetAdr")->text(), "41  (2 / 2)");
+    EXPECT_EQ(child<QLabel>(*page, "zetAdr")->text(), "41");
+    EXPECT_EQ(child<QLabel>(*page, "lblSira")->text(), "2 / 2");
     if (c.singleAction) {
         EXPECT_FALSE(child<QAction>(*page, c.singleAction)->isEnabled()) << "still disabled";
     }

@@ -7,6 +7,7 @@
 #include "core/command/ZET.h"
 #include "core/pages/loading/BiosListLoad.h"
 #include "core/pages/loading/ListReport.h"
+#include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
 #include "sim/state/BiosImage.h"
@@ -179,8 +180,52 @@ TEST_F(BiosListTest, FilesThatCannotBeLoadedAreRefusedBeforeAnythingIsSent) {
 TEST_F(BiosListTest, ATerminalThatDoesNotComeBackAfterItsLoadIsNotASuccess) {
     sim::SimTerminal& t = add(sim::Model::Zet21, 7);
     t.faults().unplugAfterRequests = 1 + 1 + 1 + 80;  // identity, restart, one reset restart, the blocks
+    // Asked after the failed ping, the technician gives up once.
+    g.autoRetry = 0;
+    ui.answers = {true, false};
     ASSERT_TRUE(loader.run(file21(), LoaderGeneration::Zet21, {7}));
     EXPECT_EQ(loader.lines()[0].result, kResultNoAnswer);
+    ASSERT_EQ(ui.questions.size(), 2u) << "each failed ping asks";
+    EXPECT_EQ(ui.questions[0].text, "Bağlantı Kopuk\r\nHata oluştu... Kaldığı yerden devam?");
+    const auto& taken = t.commandsTaken();
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), cmd::kPing), 0) << "the terminal heard none of the pings";
+}
+
+TEST_F(BiosListTest, ATerminalThatTakesASecondToComeBackAfterItsLastBlockIsLoaded) {
+    struct Case { const char* what; sim::Model model; bool autoRetry; };
+    const Case cases[] = {
+        {"5.0, retried every 250 ms", sim::Model::Zet50, true},
+        {"2.1, retried every 250 ms", sim::Model::Zet21, true},
+        {"5.0, asked", sim::Model::Zet50, false},
+    };
+    std::uint8_t address = 20;
+    for (const Case& c : cases) {
+        sim::SimTerminal& t = add(c.model, address);
+        const bool is50 = c.model == sim::Model::Zet50;
+        // Once it holds the whole image the terminal checks it and restarts: it hears nothing for a second.
+        std::optional<Clock::time_point> checkingSince;
+        ui.onProcessEvents = [&, is50] {
+            if (!checkingSince && holds(t, is50 ? image50 : image21, is50 ? sim::kBiosLayout50 : sim::kBiosLayout21))
+                checkingSince = clock.now();
+            t.faults().requestLossRate = checkingSince && clock.now() - *checkingSince < 1s ? 1 : 0;
+        };
+        ui.questions.clear();
+        ui.answers = {true, true, true, true};
+        g.autoRetry = c.autoRetry ? 1 : 0;
+        ASSERT_TRUE(loader.run(is50 ? file50() : file21(), is50 ? LoaderGeneration::Zet50 : LoaderGeneration::Zet21,
+                               {address}))
+            << c.what;
+        EXPECT_EQ(loader.lines()[0].result, kResultOk) << c.what;
+        EXPECT_EQ(loader.summary(), "ZET " + std::to_string(address) + "----Tamam\r\n") << c.what;
+        const auto& taken = t.commandsTaken();
+        EXPECT_EQ(taken.back(), cmd::kPing) << c.what;
+        if (c.autoRetry) {
+            EXPECT_TRUE(ui.questions.empty()) << c.what;
+        } else {
+            EXPECT_FALSE(ui.questions.empty()) << c.what;
+        }
+        ++address;
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // The DI condition loader: Intel HEX files read into the 64 KiB image (records, checksums, the
 // end-of-file record, the record types and addresses taken, LF and CR LF, either case), the blocks
 // an image sends from 0xF200, and the loads against simulated terminals on a virtual clock: the bytes
-// a terminal holds afterwards, the version checks, a bad file reported for every terminal with its
-// reason, the report and log lines, and Stop between terminals.
+// a terminal holds afterwards, the version checks, a bad file reported for every terminal and its
+// reason shown once, files made by srec_cat and objcopy, a port that does not open, the report and log
+// lines, and Stop between terminals.
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "core/formats/IntelHex.h"
@@ -14,6 +19,7 @@
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedUi.h"
+#include "support/PtyPeer.h"
 #include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
@@ -114,10 +120,11 @@ TEST(IntelHex, BadFilesAreNamedWithTheirLine) {
         {"an odd number of digits", good + "0\n" + kEnd, HexResult::NotHex, 1},
         {"a bad end record", ":00000001FE\n", HexResult::BadChecksum, 1},
         {"a record past 0xFFFF", record(0xFFF8, 0, counting(16, 1)) + "\n" + kEnd, HexResult::PastImageEnd, 1},
-        {"an extended linear address", record(0, 4, {0, 0}) + "\n" + good + "\n" + kEnd, HexResult::UnsupportedType, 1},
-        {"an extended segment address", record(0, 2, {0x10, 0}) + "\n" + kEnd, HexResult::UnsupportedType, 1},
-        {"a start segment address", good + "\n" + record(0, 3, {0, 0, 1, 0}) + "\n" + kEnd, HexResult::UnsupportedType, 2},
-        {"a start linear address", good + "\n" + record(0, 5, {0, 0, 1, 0}) + "\n" + kEnd, HexResult::UnsupportedType, 2},
+        {"a linear base of 1", record(0, 4, {0, 1}) + "\n" + good + "\n" + kEnd, HexResult::NonZeroBase, 1},
+        {"a segment base of 0x1000", good + "\n" + record(0, 2, {0x01, 0}) + "\n" + kEnd, HexResult::NonZeroBase, 2},
+        {"a base record of one byte", record(0, 4, {0}) + "\n" + kEnd, HexResult::NonZeroBase, 1},
+        {"a record type 06", good + "\n" + record(0, 6, {}) + "\n" + kEnd, HexResult::UnsupportedType, 2},
+        {"a record type FF", record(0, 0xFF, {}) + "\n" + kEnd, HexResult::UnsupportedType, 1},
         {"a line longer than any record", std::string(100000, 'A'), HexResult::NoRecordMark, 1},
         {"a record mark and no end", ":" + std::string(100000, '0'), HexResult::NotHex, 1},
     };
@@ -126,6 +133,83 @@ TEST(IntelHex, BadFilesAreNamedWithTheirLine) {
         const HexRead r = readText(c.text, image);
         EXPECT_EQ(r.result, c.result) << c.what;
         EXPECT_EQ(r.line, c.line) << c.what;
+    }
+}
+
+TEST(IntelHex, ABaseOfZeroAndStartAddressesChangeNothing) {
+    const std::string data = record(0xF200, 0, counting(16, 1));
+    const std::vector<std::string> files = {
+        record(0, 4, {0, 0}) + "\n" + data + "\n" + kEnd,                                   // :020000040000FA
+        record(0, 2, {0, 0}) + "\n" + data + "\n" + kEnd,
+        data + "\n" + record(0, 3, {0, 0, 0xF2, 0}) + "\n" + kEnd,
+        data + "\n" + record(0, 5, {0, 0, 0xF2, 0}) + "\n" + kEnd,
+        record(0, 4, {0, 0}) + "\n" + data + "\n" + record(0, 5, {0, 0, 0, 0}) + "\n" + kEnd,
+    };
+    EXPECT_EQ(record(0, 4, {0, 0}), ":020000040000FA");
+    for (const std::string& file : files) {
+        HexImage image;
+        const HexRead r = readText(file, image);
+        ASSERT_TRUE(r.ok()) << file << ": " << static_cast<int>(r.result) << " at " << r.line;
+        EXPECT_EQ(Bytes(image.bytes.begin() + 0xF200, image.bytes.begin() + 0xF210), counting(16, 1)) << file;
+        EXPECT_EQ(image.end, 0xF210u) << file;
+        EXPECT_EQ(image.bytes[0], 0) << file << ": no record's bytes land at its load address";
+    }
+}
+
+// Where a program of the PATH is, or empty.
+std::filesystem::path toolOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const auto candidate = std::filesystem::path(dir) / name;
+        if (!dir.empty() && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return {};
+}
+
+TEST(IntelHex, FilesMadeBySrecCatAndObjcopyAreRead) {
+    const auto srecCat = toolOnPath("srec_cat");
+    if (srecCat.empty()) GTEST_SKIP() << "srec_cat is not installed (Debian package srecord; scripts/prepare.sh installs it)";
+    test::TempDir dir;
+    const Bytes table = counting(100, 0x30);  // 0xF1F0 .. 0xF253
+    const auto bin = dir.path() / "table.bin";
+    test::writeFileBytes(bin, std::string(table.begin(), table.end()));
+    struct Case {
+        std::string what;
+        std::vector<std::string> argv;
+        HexResult result;
+    };
+    std::vector<Case> cases = {
+        {"srec_cat", {srecCat, bin, "-binary", "-offset", "0xF1F0", "-o", "srec.hex", "-intel"}, HexResult::Ok},
+        {"srec_cat with a start address",
+         {srecCat, bin, "-binary", "-offset", "0xF1F0", "-o", "start.hex", "-intel", "-execution-start-address=0xF200"},
+         HexResult::Ok},
+        {"srec_cat, 16 bytes a record, CR LF",
+         {srecCat, bin, "-binary", "-offset", "0xF1F0", "-o", "crlf.hex", "-intel", "-obs=16", "-line-termination=crlf"},
+         HexResult::Ok},
+        {"srec_cat above 0xFFFF", {srecCat, bin, "-binary", "-offset", "0x1F1F0", "-o", "high.hex", "-intel"},
+         HexResult::NonZeroBase},
+    };
+    if (const auto objcopy = toolOnPath("objcopy"); !objcopy.empty())
+        cases.push_back({"objcopy",
+                         {objcopy, "-I", "binary", "-O", "ihex", "--change-addresses", "0xF1F0", bin, "objcopy.hex"},
+                         HexResult::Ok});
+    for (Case& c : cases) {
+        // The output file sits beside the input.
+        for (std::string& arg : c.argv)
+            if (arg.ends_with(".hex")) arg = (dir.path() / arg).string();
+        const auto hex = std::filesystem::path(*std::find_if(c.argv.begin(), c.argv.end(),
+                                                             [](const std::string& a) { return a.ends_with(".hex"); }));
+        const test::ProgramRun made = test::runProgram(c.argv);
+        ASSERT_EQ(made.exitCode, 0) << c.what << ": " << made.err;
+        const std::string text = test::readFileBytes(hex);
+        HexImage image;
+        const HexRead r = readIntelHexFile(hex, image);
+        EXPECT_EQ(r.result, c.result) << c.what << " at line " << r.line << ":\n" << text;
+        if (c.result != HexResult::Ok) continue;
+        EXPECT_EQ(Bytes(image.bytes.begin() + 0xF1F0, image.bytes.begin() + 0xF254), table) << c.what;
+        EXPECT_EQ(image.end, 0xF254u) << c.what;
+        EXPECT_EQ(diConditionBlocks(image), (std::vector<std::uint16_t>{0xF200, 0xF240})) << c.what;
     }
 }
 
@@ -207,7 +291,11 @@ protected:
         return static_cast<std::size_t>(std::count(commands.begin(), commands.end(), command));
     }
 
+    // How many messages had been shown as each terminal started.
+    void terminalStarted(std::size_t, std::size_t, int) override { messagesAtStart.push_back(ui.messages.size()); }
+
     DiConditionLoad load{port, g, ui, *this};
+    std::vector<std::size_t> messagesAtStart;
 };
 
 TEST_F(DiConditionTest, TheTerminalHoldsTheTableFrom0xF200WithTheLastBlockPadded) {
@@ -239,14 +327,18 @@ TEST_F(DiConditionTest, DataOnlyBelowTheTableSendsNothingAndSucceeds) {
     EXPECT_EQ(ui.statuses.back(), "Yüklendi");
 }
 
-TEST_F(DiConditionTest, ABadFileIs130AfterTheVersionCheckWithItsReason) {
+TEST_F(DiConditionTest, ABadFileHasItsReasonShownFirstAndIs130AfterTheVersionCheck) {
     sim::SimTerminal& t = add(5);
     g.targetAddress = 5;
     EXPECT_EQ(load.loadTarget(writeHex(record(0xF200, 0, counting(16, 1)) + "\n")), kResultFileCannotOpen);
     EXPECT_EQ(count(t.commandsTaken(), cmd::kWriteDiConditionBlock), 0u);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Dosya Açılamadı\rHex dosyası, satır 2: boş satır ya da dosya sonu kaydından "
-                                   "(:00000001FF) önce biten dosya");
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[0].text, "Hex dosyası, satır 2: boş satır ya da dosya sonu kaydından (:00000001FF) önce "
+                                   "biten dosya");
+    // The failure itself: the result text alone, in the message dialog without caption.
+    EXPECT_EQ(ui.messages[1].kind, DialogKind::Info);
+    EXPECT_EQ(ui.messages[1].title, "");
+    EXPECT_EQ(ui.messages[1].text, "Dosya Açılamadı");
     EXPECT_EQ(ui.statuses.back(), "Hata Oluştu");
 }
 
@@ -254,7 +346,10 @@ TEST_F(DiConditionTest, VersionChecksComeFirst) {
     add(5, sim::Model::Zet21);
     g.targetAddress = 5;
     EXPECT_EQ(load.loadTarget(twoBlockFile()), kResultHardwareMismatch);
-    EXPECT_EQ(ui.messages.back().text, ResultText(g, kResultHardwareMismatch));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].kind, DialogKind::Info);
+    EXPECT_EQ(ui.messages[0].title, "");
+    EXPECT_EQ(ui.messages[0].text, ResultText(g, kResultHardwareMismatch));
     // Nobody at 6: the failed read's code with its low four bits clear, and no "Yüklendi" left standing.
     add(7);
     g.targetAddress = 7;
@@ -285,15 +380,65 @@ TEST_F(DiConditionTest, TheListReportsEveryTerminalAndLogsEach) {
     EXPECT_EQ(g.targetAddress, 7);
 }
 
-TEST_F(DiConditionTest, ABadFileGives130ToEveryTerminalAndItsReasonOnce) {
+TEST_F(DiConditionTest, ABadFileGives130ToEveryTerminalAndItsReasonOnceBeforeTheFirst) {
     add(5);
     add(7);
     std::string text = record(0xF200, 0, counting(16, 1)) + "\n" + record(0xF210, 0, {1}) + "\n" + kEnd;
     text[text.find('\n') - 1] ^= 1;  // the first record's checksum
     ASSERT_TRUE(load.runList(writeHex(text), {5, 7}));
-    EXPECT_EQ(load.report(),
-              "ZET 5-----Dosya Açılamadı\r\nZET 7-----Dosya Açılamadı\r\n"
-              "Hex dosyası, satır 1: sağlama toplamı tutmuyor\r\n");
+    EXPECT_EQ(load.report(), "ZET 5-----Dosya Açılamadı\r\nZET 7-----Dosya Açılamadı\r\n");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Hex dosyası, satır 1: sağlama toplamı tutmuyor");
+    EXPECT_EQ(messagesAtStart, (std::vector<std::size_t>{1, 1})) << "shown before the first terminal";
+}
+
+TEST_F(DiConditionTest, EveryTerminalIsLoggedAndReportedWhenThePortCannotBeOpened) {
+    sim::SimTerminal& t = add(5);
+    port.ClosePort();
+    g.portMap.set(2, "/dev/zet-test-missing");
+    g.comPortNumber = 2;
+    const auto file = twoBlockFile();
+    ASSERT_TRUE(load.runList(file, {5, 7}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text.rfind("COM 2[", 0), 0u) << ui.messages[0].text;
+    ASSERT_EQ(load.lines().size(), 2u);
+    for (const DiConditionLine& l : load.lines()) {
+        EXPECT_EQ(l.result, kResultNoAnswer) << l.address;
+        EXPECT_NE(logText().find(OperationLogLine(g, "BIOS Yüklendi", l.address, kResultNoAnswer, file.string())),
+                  std::string::npos)
+            << l.address;
+    }
+    EXPECT_EQ(load.report(), "ZET 5-----Bağlantı Kopuk\r\nZET 7-----Bağlantı Kopuk\r\n");
+
+    // The single load too.
+    ui.messages.clear();
+    g.targetAddress = 9;
+    EXPECT_EQ(load.loadTarget(file), kResultNoAnswer);
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_EQ(ui.messages[1].text, "Bağlantı Kopuk");
+    EXPECT_NE(logText().find(OperationLogLine(g, "BIOS Yüklendi", 9, kResultNoAnswer, file.string())), std::string::npos);
+    EXPECT_TRUE(t.commandsTaken().empty());
+}
+
+TEST_F(DiConditionTest, AFileMadeBySrecCatGoesIntoTheTerminal) {
+    const auto srecCat = toolOnPath("srec_cat");
+    if (srecCat.empty()) GTEST_SKIP() << "srec_cat is not installed (Debian package srecord; scripts/prepare.sh installs it)";
+    sim::SimTerminal& t = add(5);
+    const Bytes table = counting(70, 0x40);  // 0xF200 .. 0xF245
+    const auto bin = dir.path() / "table.bin";
+    const auto hex = dir.path() / "table.hex";
+    test::writeFileBytes(bin, std::string(table.begin(), table.end()));
+    const test::ProgramRun made =
+        test::runProgram({srecCat, bin, "-binary", "-offset", "0xF200", "-o", hex, "-intel"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    ASSERT_EQ(test::readFileBytes(hex).rfind(":020000040000FA", 0), 0u) << "the file starts with a base of 0";
+    g.targetAddress = 5;
+    EXPECT_EQ(load.loadTarget(hex), kResultOk);
+    EXPECT_TRUE(ui.messages.empty());
+    const auto& conditions = t.state().memory.diConditions;
+    EXPECT_EQ(Bytes(conditions.begin(), conditions.begin() + 70), table);
+    EXPECT_EQ(conditions[70], 0) << "the second block padded";
+    EXPECT_EQ(count(t.commandsTaken(), cmd::kWriteDiConditionBlock), 2u);
 }
 
 TEST_F(DiConditionTest, AFileThatCannotBeReadOrIsEmptyIsRefusedBeforeAnything) {

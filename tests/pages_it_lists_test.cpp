@@ -62,6 +62,8 @@ TEST_F(ItListsTest, AHundredByteTableGoesAsTwoBlocksAfterItsSectorIsErased) {
     const auto& taken = t.commandsTaken();
     EXPECT_EQ(std::count(taken.begin(), taken.end(), cmd::kWriteFlash), 2);
     EXPECT_EQ(std::count(taken.begin(), taken.end(), cmd::kInitInterpreterValues), 0);
+    // Restarted once, then again after 20 ms: the second answer ends the wait.
+    EXPECT_EQ(std::count(taken.begin(), taken.end(), cmd::kRestart), 2);
     EXPECT_EQ(taken.back(), cmd::kPing);
     EXPECT_EQ(lists.summary(), "ZET 5-----Tamam               \r\n");
     EXPECT_NE(logText().find("IT Yüklendi         Adres:  5 Sonuç:"), std::string::npos);
@@ -118,7 +120,7 @@ TEST_F(ItListsTest, EachResetSendsItsCommandsInOrderAfterTheDataLossQuestion) {
     const Case cases[] = {
         {ItListKind::ItReset, {kStopInterpreter, kEraseFlashSectors, kRestart, kRestart, kPing, kReadInputs}, "IT Resetlendi"},
         {ItListKind::FifoReset, {kStopInterpreter, kDeleteFifoRecords}, "FIFO Resetlendi"},
-        {ItListKind::InitialValues, {kWriteNumberedParameter, kInitInterpreterValues}, "IT İlkdeğer Yüklendi"},
+        {ItListKind::InitialValues, {kWriteNumberedParameter, kInitInterpreterValues}, "FIFO Resetlendi"},
     };
     std::uint8_t address = 10;
     for (const Case& c : cases) {
@@ -136,7 +138,7 @@ TEST_F(ItListsTest, EachResetSendsItsCommandsInOrderAfterTheDataLossQuestion) {
         // The channel's identity probe before the first request is none of the reset's business.
         std::erase(taken, kReadIdentity);
         EXPECT_EQ(taken, c.expected) << c.log;
-        EXPECT_NE(logText().find(std::string(c.log)), std::string::npos) << c.log;
+        EXPECT_NE(logText().find(OperationLogLine(g, c.log, address, kResultOk, "")), std::string::npos) << c.log;
         ++address;
     }
 }

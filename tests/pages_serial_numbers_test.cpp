@@ -136,7 +136,9 @@ TEST_F(SerialNumbersTest, ABadStartIsRefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(t.commandsTaken().empty());
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "Geçersiz ZET Seri No");
+    EXPECT_EQ(ui.messages[0].kind, DialogKind::Plain) << "the toolkit's own message box";
     EXPECT_EQ(ui.messages[1].text, "SerialNoHatalı");
+    EXPECT_EQ(ui.messages[1].kind, DialogKind::Error);
 }
 
 TEST_F(SerialNumbersTest, StopDuringATerminalKeepsItsLinesAndEndsTheList) {

@@ -12,6 +12,14 @@ namespace {
 constexpr char kRecordMark = ':';
 constexpr std::uint8_t kDataRecord = 0x00;
 constexpr std::uint8_t kEndRecord = 0x01;
+// The base of the addresses that follow: segment (02, base = value × 16) and linear (04, base = value
+// × 65,536). Tools such as objcopy and srec_cat begin every file with a linear base of 0.
+constexpr std::uint8_t kExtendedSegmentAddress = 0x02;
+constexpr std::uint8_t kExtendedLinearAddress = 0x04;
+constexpr std::size_t kBaseBytes = 2;
+// Where a processor starts running (03 segment:offset, 05 linear): nothing a table holds.
+constexpr std::uint8_t kStartSegmentAddress = 0x03;
+constexpr std::uint8_t kStartLinearAddress = 0x05;
 // ":" count address type checksum: 1 + 2 + 4 + 2 + 2 characters around the data.
 constexpr std::size_t kRecordFrame = 11;
 constexpr std::size_t kMaxDataBytes = 255;
@@ -83,6 +91,12 @@ HexResult takeRecord(const std::string& line, HexImage& image, bool& end) {
         end = true;
         return HexResult::Ok;
     }
+    if (type == kExtendedSegmentAddress || type == kExtendedLinearAddress) {
+        // Only a base of 0 keeps the data within the image; the image has no place for any other.
+        if (count != kBaseBytes || record[4] != 0 || record[5] != 0) return HexResult::NonZeroBase;
+        return HexResult::Ok;
+    }
+    if (type == kStartSegmentAddress || type == kStartLinearAddress) return HexResult::Ok;
     if (type != kDataRecord) return HexResult::UnsupportedType;
     const std::size_t address = static_cast<std::size_t>(record[1]) << 8 | record[2];
     if (address + count > HexImage::kSize) return HexResult::PastImageEnd;
@@ -129,6 +143,7 @@ std::string hexReadProblem(const ProjectGlobals& g, const HexRead& read) {
     case HexResult::BadChecksum: why = &UDil::sHexBadChecksum; break;
     case HexResult::PastImageEnd: why = &UDil::sHexPastImageEnd; break;
     case HexResult::UnsupportedType: why = &UDil::sHexUnsupportedType; break;
+    case HexResult::NonZeroBase: why = &UDil::sHexNonZeroBase; break;
     }
     if (why == nullptr) return "";
     return std::string(g.text(UDil::sHexLine)) + " " + std::to_string(read.line) + ": " + g.text(*why);

@@ -2,11 +2,13 @@
 // Intel HEX files, the reading side, for the 16-bit address space of a terminal's tables (the DI
 // condition loader). Each line is one record:
 //   ":" count(2) address(4) type(2) data(2 × count) checksum(2)
-// in hexadecimal digits of either case; lines end in LF or CR LF. Only two record types are taken:
-// data (00) and end of file (01). A file is good when every record up to the end-of-file record is
-// well formed, its checksum matches and its data lies within 0x0000..0xFFFF; whatever follows the
-// end-of-file record is not read. Extended address records (02, 04) and start address records (03,
-// 05) make the file bad: this reader has no place for data past 0xFFFF.
+// in hexadecimal digits of either case; lines end in LF or CR LF. Data (00) is stored and end of file
+// (01) ends the reading. An extended address record (02 segment, 04 linear) with a base of 0 changes
+// nothing and is taken, as objcopy and srec_cat write one at the head of every file; any other base
+// makes the file bad, as does data past 0xFFFF: the image has no place for it. Start address records
+// (03, 05) are skipped; any other type makes the file bad. A file is good when every record up to the
+// end-of-file record is well formed and its checksum matches; whatever follows the end-of-file record
+// is not read.
 //
 // Nothing in the file is trusted: any bytes give a result, never a crash, and a line is never held
 // longer than the longest record can be.
@@ -40,7 +42,8 @@ enum class HexResult : std::uint8_t {
     NotHex = 4,           // a field that is not hexadecimal, or a line longer or shorter than its count
     BadChecksum = 6,      // the record's checksum does not match
     PastImageEnd = 7,     // a data record that would write past 0xFFFF
-    UnsupportedType = 8,  // a record type other than data (00) and end of file (01)
+    UnsupportedType = 8,  // a record type other than 00 to 05
+    NonZeroBase = 9,      // an extended address record (02, 04) whose base is not 0
 };
 
 struct HexRead {

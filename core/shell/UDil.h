@@ -746,8 +746,10 @@ inline constexpr TextPair sHexNotHex{"onaltılık olmayan alan ya da bayt sayıs
                                      "a field that is not hexadecimal, or a line that does not match its byte count"};
 inline constexpr TextPair sHexBadChecksum{"sağlama toplamı tutmuyor", "the checksum does not match"};
 inline constexpr TextPair sHexPastImageEnd{"veri 0xFFFF adresini aşıyor", "the data runs past address 0xFFFF"};
-inline constexpr TextPair sHexUnsupportedType{"desteklenmeyen kayıt tipi (yalnız 00 veri ve 01 dosya sonu)",
-                                              "a record type other than 00 (data) and 01 (end of file)"};
+inline constexpr TextPair sHexUnsupportedType{"desteklenmeyen kayıt tipi (00..05 dışında)",
+                                              "a record type outside 00..05"};
+inline constexpr TextPair sHexNonZeroBase{"genişletilmiş adres kaydının tabanı 0 değil (veri 0xFFFF adresini aşıyor)",
+                                          "an extended address record whose base is not 0 (data past address 0xFFFF)"};
 
 // Serial number assignment
 inline constexpr TextPair sSerialNoCaption{"ZET Serial No", "ZET Serial No"};

@@ -24,7 +24,9 @@ struct FileBox {
 };
 FileBox makeFileBox(const ProjectGlobals& g, const QString& path, QWidget* parent);
 
-// `zetAdr` while a list runs: "12  (2 / 5)" with the language's word between.
+// Which terminal of the list is in hand: "2 / 5" with the language's word between.
+QString listPlaceText(const ProjectGlobals& g, std::size_t index, std::size_t count);
+// The address and its place together: "12  (2 / 5)".
 QString listPositionText(const ProjectGlobals& g, std::size_t index, std::size_t count, int address);
 
 }  // namespace zet

@@ -184,20 +184,20 @@ std::uint8_t BiosListLoad::load(std::uint8_t address, BiosGeneration generation,
         bool finished = false;
         const bool sent = is50 ? channels_.ChannelSendBiosBlock50(port, address, finished, image, end)
                                : channels_.ChannelSendBiosBlock21(port, address, finished, image);
-        if (finished) {
-            // The terminal checked the image and restarted: a terminal that does not answer now
-            // did not take it.
-            if (sent) return kResultOk;
-            return lastFailure();
-        }
+        if (finished && sent) return kResultOk;
         if (!sent) {
             if (channels_.ChannelLastStatusCode(port) == kChannelLineLost) return kResultLineLost;
+            // After the last block the terminal checks the image and restarts, which can take longer
+            // than one ping: a failed ping is tried again as a failed block is (the sender pings again
+            // while its offset stays at the end).
+            const std::uint8_t failure = finished ? lastFailure() : static_cast<std::uint8_t>(kResultNoAnswer);
             if (retryBlock()) continue;
             if (ui_.stopRequested()) {
                 line.cancelled = true;
                 return kResultOk;
             }
-            return kResultNoAnswer;
+            // A terminal that never answered the ping after its load did not take it.
+            return failure;
         }
         const std::uint32_t next = nextOffsetOf(image);
         const std::uint64_t done = std::min<std::uint64_t>(next - first, total);

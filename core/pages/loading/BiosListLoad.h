@@ -3,8 +3,9 @@
 // over the low-level channel. The file is checked once, before the first terminal; each terminal is
 // identified, given the file only when it is of the file's generation (a setup-mode terminal, which
 // reports none, takes the user's choice), restarted, given time to reset and sent the blocks. A failed
-// block is retried every 250 ms with the automatic retry, otherwise after asking. Stop (Cancel) ends
-// the load after the current block and the list after the current terminal.
+// block, and a failed ping after the last block (the terminal checks its image and restarts first), is
+// retried every 250 ms with the automatic retry, otherwise after asking. Stop (Cancel) ends the load
+// after the current block and the list after the current terminal.
 
 #include <chrono>
 #include <cstdint>
@@ -60,7 +61,8 @@ public:
 
 private:
     std::uint8_t load(std::uint8_t address, BiosGeneration generation, BiosLoadLine& line);
-    // Retries a failed block: every 250 ms with the automatic retry, else after asking. False: give up.
+    // Retries a failed block or final ping: every 250 ms with the automatic retry, else after asking.
+    // False: give up.
     bool retryBlock();
     // The terminal's last status, or 16 when it reported none: what a failed exchange is shown as.
     std::uint8_t lastFailure() const;

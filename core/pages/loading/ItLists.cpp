@@ -16,7 +16,7 @@ constexpr std::uint16_t kAllFifoRecords = 0xFFFF;
 // The sector that holds the table's start (0x4500 / 128).
 constexpr std::uint16_t kItFirstSector = 138;
 
-// The restart after an IT load: one, then up to 101 more 20 ms apart until one is answered.
+// The restart after an IT load: one, then up to 101 more, each after 20 ms, until one is answered.
 constexpr int kLoadRestartTries = 101;
 constexpr auto kLoadRestartPause = 20ms;
 // The IT reset waits up to 100 × 35 ms for the restart, and as long again for the inputs.
@@ -35,7 +35,7 @@ const char* itListLogName(ItListKind kind) {
     case ItListKind::ItLoad: return "IT Yüklendi";
     case ItListKind::ItReset: return "IT Resetlendi";
     case ItListKind::FifoReset: return "FIFO Resetlendi";
-    case ItListKind::InitialValues: return "IT İlkdeğer Yüklendi";
+    case ItListKind::InitialValues: return "FIFO Resetlendi";
     }
     return "";
 }
@@ -162,12 +162,13 @@ std::uint8_t ItListRun::loadIt(std::uint8_t address, bool firstValues, bool& can
     if (firstValues) channels_.ChannelInitInterpreterValues(port, address);
 
     ui_.status(g_.text(UDil::sZetResetting));
-    if (!channels_.ChannelRestart(port, address)) {
-        for (int i = 0; i < kLoadRestartTries; ++i) {
-            g_.clock.sleepFor(kLoadRestartPause);
-            ui_.progress(i * 100 / kLoadRestartTries);
-            if (channels_.ChannelRestart(port, address)) break;
-        }
+    // Restarted once, then again after each pause until a restart is answered: the answer that ends the
+    // wait comes from the terminal after its first restart, as in the IT reset.
+    channels_.ChannelRestart(port, address);
+    for (int i = 1; i <= kLoadRestartTries; ++i) {
+        g_.clock.sleepFor(kLoadRestartPause);
+        ui_.progress(i * 100 / kLoadRestartTries);
+        if (channels_.ChannelRestart(port, address)) break;
     }
     // A terminal that does not answer now is reported so, never as loaded.
     if (!channels_.ChannelPing(port, address)) return channels_.ChannelLastStatusCode(port);

@@ -81,8 +81,8 @@ private:
     bool cancelled_ = false;
 };
 
-// The operation-log name of each list ("IT Yüklendi", "IT Resetlendi", "FIFO Resetlendi",
-// "IT İlkdeğer Yüklendi").
+// The operation-log name of each list ("IT Yüklendi", "IT Resetlendi", "FIFO Resetlendi"). The initial
+// values page logs "FIFO Resetlendi" too: the people and tools that read the log count those lines.
 const char* itListLogName(ItListKind kind);
 // `lblListe` of the IT pages: 20 addresses a line.
 constexpr std::size_t kItListPerLine = 20;

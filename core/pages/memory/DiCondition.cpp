@@ -67,17 +67,21 @@ std::uint8_t DiConditionLoad::loadOne(std::uint8_t address) {
     return result;
 }
 
+void DiConditionLoad::showFileProblem() {
+    // A file that does not open says so in each terminal's own result text.
+    if (read_.ok() || read_.result == HexResult::CannotOpen) return;
+    ui_.message(DialogKind::Error, "", fileProblem());
+}
+
 std::uint8_t DiConditionLoad::loadTarget(const std::filesystem::path& file) {
     read_ = readIntelHexFile(file, image_);
-    // A port that cannot be opened has its message shown; no terminal was reached, nothing is logged.
-    if (!portReady(port_, ui_)) return kResultNoAnswer;
+    showFileProblem();
+    // A port that cannot be opened has its message shown; the terminal's try fails as no answer and is
+    // logged all the same.
+    portReady(port_, ui_);
     const auto address = static_cast<std::uint8_t>(g_.targetAddress);
     const std::uint8_t result = loadOne(address);
-    if (result != kResultOk) {
-        std::string text = ResultText(g_, result);
-        if (result == kResultFileCannotOpen && read_.result != HexResult::CannotOpen) text += "\r" + fileProblem();
-        ui_.message(DialogKind::Error, "", text);
-    }
+    if (result != kResultOk) ui_.message(DialogKind::Info, "", ResultText(g_, result));
     LogOperation(g_, kDiConditionLogName, address, result, file.string());
     return result;
 }
@@ -87,7 +91,10 @@ bool DiConditionLoad::runList(const std::filesystem::path& file, const std::vect
     report_.clear();
     cancelled_ = false;
     if (!readFile(file)) return false;
-    if (!portReady(port_, ui_)) return false;
+    showFileProblem();
+    // A port that cannot be opened has its message shown; every terminal still gets its result (no
+    // answer), its log line and its report line.
+    portReady(port_, ui_);
     cancelled_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t, std::uint8_t a) {
         const std::uint8_t result = loadOne(a);
         LogOperation(g_, kDiConditionLogName, a, result, file.string());
@@ -96,7 +103,6 @@ bool DiConditionLoad::runList(const std::filesystem::path& file, const std::vect
         // A lost port ends the list: no terminal after this one can be reached.
         return port_.lineLost() ? ListStep::End : ListStep::Next;
     });
-    if (!read_.ok()) report_ += fileProblem() + "\r\n";
     if (cancelled_) report_ += g_.text(UDil::sProcessCancelled);
     return true;
 }

@@ -5,9 +5,11 @@
 // terminal of the target list in turn with a report line and a log line each ("BIOS Yüklendi").
 //
 // The file is read once, before the first terminal. A file that cannot be opened (or is empty) is
-// refused before anything is sent; a file that is not good Intel HEX is result 130 ("Dosya
-// Açılamadı") for every terminal, after its version check, with the reason in the report. Stop ends
-// the list after the terminal in hand, whose table is never left half-written by it.
+// refused before anything is sent; a file that is not good Intel HEX has its reason (line and cause)
+// shown once, before the first terminal, and is result 130 ("Dosya Açılamadı") for every terminal,
+// after its version check. A port that cannot be opened is shown and the list still runs: each
+// terminal is logged and reported with its failure. Stop ends the list after the terminal in hand,
+// whose table is never left half-written by it.
 
 #include <cstdint>
 #include <filesystem>
@@ -49,16 +51,18 @@ public:
     std::string fileProblem() const { return hexReadProblem(g_, read_); }
     const HexImage& image() const { return image_; }
 
-    // "Yükle": the file read, the target address loaded, the log line; a failure is shown with its
-    // result text (and a bad file's reason). Returns the result (130 for a file that could not be read).
+    // "Yükle": the file read (a bad file's reason shown first), the target address loaded, the log
+    // line; a failure is shown with its result text in the message dialog without caption. Returns the
+    // result (130 for a file that could not be read or is not good Intel HEX).
     std::uint8_t loadTarget(const std::filesystem::path& file);
 
-    // "Listeyi Yükle": the file read (refused: message, false, nothing sent), then each address in turn:
-    // loaded, logged, reported. True when the list ran, whatever each terminal's result.
+    // "Listeyi Yükle": the file read (refused: message, false, nothing sent; a bad file's reason shown),
+    // then each address in turn: loaded, logged, reported. True when the list ran, whatever each
+    // terminal's result.
     bool runList(const std::filesystem::path& file, const std::vector<std::uint8_t>& addresses);
 
     const std::vector<DiConditionLine>& lines() const { return lines_; }
-    // "ZET 5-----Tamam" a line (CR LF), the file's problem when it has one, the cancel text when cancelled.
+    // "ZET 5-----Tamam" a line (CR LF), the cancel text when cancelled.
     const std::string& report() const { return report_; }
     bool cancelled() const { return cancelled_; }
 
@@ -68,6 +72,9 @@ public:
     std::uint8_t loadOne(std::uint8_t address);
 
 private:
+    // A file that was read but is not good Intel HEX: its reason in the message dialog.
+    void showFileProblem();
+
     ZET& port_;
     ProjectGlobals& g_;
     UiHooks& ui_;

@@ -80,7 +80,7 @@ bool SerialNumberRun::assign(const std::vector<std::uint8_t>& addresses, std::st
     cancelled_ = false;
     SerialStart start;
     switch (checkSerialStart(startText, start)) {
-    case SerialStartCheck::Invalid: ui_.message(DialogKind::Info, "", g_.text(UDil::sSerialNoInvalid)); return false;
+    case SerialStartCheck::Invalid: ui_.message(DialogKind::Plain, "", g_.text(UDil::sSerialNoInvalid)); return false;
     case SerialStartCheck::BadNumber: ui_.message(DialogKind::Error, "", g_.text(UDil::sSerialNoBadNumber)); return false;
     case SerialStartCheck::Ok: break;
     }

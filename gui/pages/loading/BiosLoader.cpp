@@ -70,7 +70,7 @@ TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
     auto* listBox = namedBox("GBList", qtext(g, UDil::sTargetList), this);
     auto* listGrid = new QGridLayout(listBox);
     lblListe_ = namedLabel("lblListe", qs(addressListLabel(g.targetList.addresses, kBiosListPerLine)).replace("\r\n", "\n"), listBox);
-    listGrid->addWidget(lblListe_, 0, 0, 1, 3);
+    listGrid->addWidget(lblListe_, 0, 0, 1, 4);
     aBiosYukleAll_ = new QAction(qtext(g, UDil::sKeyZetLoadBios), this);
     aBiosYukleAll_->setObjectName("aBiosYukleAll");
     auto* loadButton = new QToolButton(listBox);
@@ -78,10 +78,12 @@ TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
     listGrid->addWidget(loadButton, 1, 0);
     zetAdr_ = namedLabel("zetAdr", QString(), listBox);
     listGrid->addWidget(zetAdr_, 1, 1);
+    lblSira_ = namedLabel("lblSira", QString(), listBox);
+    listGrid->addWidget(lblSira_, 1, 2);
     chkRetry_ = new QCheckBox(qtext(g, UDil::sAutoRetry), listBox);
     chkRetry_->setObjectName("chkRetry");
     chkRetry_->setChecked(true);
-    listGrid->addWidget(chkRetry_, 1, 2);
+    listGrid->addWidget(chkRetry_, 1, 3);
     body()->addWidget(listBox);
     body()->addStretch(1);
 
@@ -90,6 +92,8 @@ TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
     bindProgress(PrgBarSetupYukle_);
     bindStatus(lblPrgBar_);
     setStopAction(aIptal_);
+    // Cancel is there from the start; while idle it has nothing to stop.
+    aIptal_->setEnabled(true);
     setCloseRefusedText(UDil::sCancelLoadFirst);
     lockWhileRunning(CmbZetVer_);
     lockWhileRunning(editFileName_);
@@ -121,7 +125,8 @@ void TFBiosLoader::btnAcClick() {
 void TFBiosLoader::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
 
 void TFBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(listPositionText(ctx_.g, index, count, address));
+    zetAdr_->setText(QString::number(address));
+    lblSira_->setText(listPlaceText(ctx_.g, index, count));
 }
 
 void TFBiosLoader::aBiosYukleAllExecute() {
@@ -135,6 +140,8 @@ void TFBiosLoader::aBiosYukleAllExecute() {
     const auto chosen = static_cast<LoaderGeneration>(CmbZetVer_->currentIndex());
     bool ran = false;
     runOperation([&](UiHooks&) { ran = loader_.run(file.toStdString(), chosen, g.targetList.addresses); });
+    // A Cancel leaves it disabled until the next load; otherwise it stays as it was.
+    aIptal_->setEnabled(!ui().stopRequested());
     lblPrgBar_->clear();
     PrgBarSetupYukle_->setValue(0);
     if (ran) InfoDialog(QString(), qs(loader_.summary()).replace("\r\n", "\r"));

@@ -52,6 +52,7 @@ private:
     QProgressBar* PrgBarSetupYukle_;
     QLabel* lblListe_;
     QLabel* zetAdr_;
+    QLabel* lblSira_;  // "2 / 5": the place of zetAdr's terminal in the list
     QCheckBox* chkRetry_;
 };
 

@@ -36,7 +36,12 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
         QAction* action = addToolAction(a.name, qtext(g, a.text));
         switch (a.role) {
         case ActionRole::StartsList: connect(action, &QAction::triggered, this, &ItListPage::startList); break;
-        case ActionRole::StopsList: setStopAction(action); break;
+        case ActionRole::StopsList:
+            setStopAction(action);
+            // Cancel is there from the start; while idle it has nothing to stop.
+            action->setEnabled(true);
+            stopAction_ = action;
+            break;
         case ActionRole::SingleTerminal: action->setEnabled(false); break;
         }
     }
@@ -62,9 +67,12 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
     auto* listGrid = new QGridLayout(listBox);
     listGrid->addWidget(
         namedLabel("lblListe", qs(addressListLabel(g.targetList.addresses, kItListPerLine)).replace("\r\n", "\n"), listBox),
-        0, 0);
+        0, 0, 1, 2);
     zetAdr_ = namedLabel("zetAdr", QString(), listBox);
     listGrid->addWidget(zetAdr_, 1, 0);
+    lblSira_ = namedLabel("lblSira", QString(), listBox);
+    listGrid->addWidget(lblSira_, 1, 1);
+    listGrid->setColumnStretch(1, 1);
     body()->addWidget(listBox);
     body()->addStretch(1);
 
@@ -77,7 +85,8 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
 void ItListPage::showAddress(int address) { zetAdr_->setText(QString::number(address)); }
 
 void ItListPage::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(listPositionText(ctx_.g, index, count, address));
+    zetAdr_->setText(QString::number(address));
+    lblSira_->setText(listPlaceText(ctx_.g, index, count));
 }
 
 void ItListPage::startList() {
@@ -85,6 +94,8 @@ void ItListPage::startList() {
     if (!prepareList(options)) return;
     bool ran = false;
     runOperation([&](UiHooks&) { ran = run_.run(kind_, ctx_.g.targetList.addresses, options); });
+    // A Cancel leaves it disabled until the next list; otherwise it stays as it was.
+    if (stopAction_) stopAction_->setEnabled(!ui().stopRequested());
     if (ran) InfoDialog(QString(), qs(run_.summary()).replace("\r\n", "\r"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the four IT list pages share: the toolbar (Geri, the page's actions, Çık), the operation box
-// with its label and progress bar, the target list with the address in work ("5  (2 / 7)"), the list
-// run with its summary at the end, and the close refused while a list is worked.
+// with its label and progress bar, the target list with the address in work and its place ("2 / 7"),
+// the list run with its summary at the end, and the close refused while a list is worked.
 
 #include <initializer_list>
 
@@ -51,6 +51,8 @@ private:
     QLabel* lblITIslem_;
     QProgressBar* PrgBarProcess_;
     QLabel* zetAdr_;
+    QLabel* lblSira_;  // "2 / 5": the place of zetAdr's terminal in the list
+    QAction* stopAction_ = nullptr;
 };
 
 }  // namespace zet

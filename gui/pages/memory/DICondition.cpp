@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -47,8 +48,12 @@ TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
     auto* listColumn = new QVBoxLayout(listBox);
     const QString list = qs(addressListLabel(g.targetList.addresses, kDiConditionListPerLine)).replace("\r\n", "\n");
     listColumn->addWidget(namedLabel("lblListe", list, listBox));
+    auto* workRow = new QHBoxLayout;
     zetAdr_ = namedLabel("zetAdr", QString(), listBox);
-    listColumn->addWidget(zetAdr_);
+    workRow->addWidget(zetAdr_);
+    lblSira_ = namedLabel("lblSira", QString(), listBox);
+    workRow->addWidget(lblSira_, 1);
+    listColumn->addLayout(workRow);
     body()->addWidget(listBox);
 
     auto* workBox = namedBox("GBIslem", qtext(g, UDil::sOperation), this);
@@ -106,8 +111,8 @@ void TFDICondition::terminalStarted(std::size_t index, std::size_t count, int ad
         const QSignalBlocker quiet(spnAdres);
         spnAdres->setValue(address);
     }
-    zetAdr_->setText(
-        listPositionText(ctx_.g, index, count, address));
+    zetAdr_->setText(QString::number(address));
+    lblSira_->setText(listPlaceText(ctx_.g, index, count));
 }
 
 void TFDICondition::aYukleExecute() {

@@ -44,6 +44,7 @@ private:
     QLabel* lblPrgBar_;
     QProgressBar* PrgBarSetupYukle_;
     QLabel* zetAdr_;
+    QLabel* lblSira_;  // "2 / 5": the place of zetAdr's terminal in the list
 };
 
 }  // namespace zet

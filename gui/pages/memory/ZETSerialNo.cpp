@@ -11,6 +11,7 @@
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
+#include "gui/shell/FileBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
@@ -68,12 +69,19 @@ TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
     auto* listColumn = new QVBoxLayout(listBox);
     const QString list = qs(addressListLabel(g.targetList.addresses, kSerialListPerLine)).replace("\r\n", "\n");
     listColumn->addWidget(namedLabel("lblListe", list, listBox));
+    auto* workRow = new QHBoxLayout;
     zetAdr_ = namedLabel("zetAdr", QString(), listBox);
-    listColumn->addWidget(zetAdr_);
+    workRow->addWidget(zetAdr_);
+    lblSira_ = namedLabel("lblSira", QString(), listBox);
+    workRow->addWidget(lblSira_, 1);
+    listColumn->addLayout(workRow);
     body()->addWidget(listBox);
     body()->addStretch(1);
 
     setStopAction(aIptal);
+    // Cancel is there from the start; while idle it has nothing to stop.
+    aIptal->setEnabled(true);
+    aIptal_ = aIptal;
     lockWhileRunning(EditSerialNo_);
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     resize(kPageSize);
@@ -84,8 +92,9 @@ void TFZETSerialNo::Show(AppContext& ctx, int& state) {
     state = page.runModal(state);
 }
 
-void TFZETSerialNo::terminalStarted(std::size_t, std::size_t, int address) {
+void TFZETSerialNo::terminalStarted(std::size_t index, std::size_t count, int address) {
     zetAdr_->setText(QString::number(address));
+    lblSira_->setText(listPlaceText(ctx_.g, index, count));
 }
 
 // The run opens the port for its list; the page lets it go once the list is done.
@@ -94,6 +103,8 @@ void TFZETSerialNo::aSeriNoYukleExecute() {
     const std::string start = EditSerialNo_->text().toStdString();
     bool ran = false;
     runOperation([&](UiHooks&) { ran = run_.assign(ctx_.g.targetList.addresses, start); });
+    // A Cancel leaves it disabled until the next list; otherwise it stays as it was.
+    aIptal_->setEnabled(!ui().stopRequested());
     ctx_.port.ClosePort();
     if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
 }
@@ -102,6 +113,7 @@ void TFZETSerialNo::aListeyiSilExecute() {
     if (operationRunning()) return;
     bool ran = false;
     runOperation([&](UiHooks&) { ran = run_.clear(ctx_.g.targetList.addresses); });
+    aIptal_->setEnabled(!ui().stopRequested());
     ctx_.port.ClosePort();
     if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
 }

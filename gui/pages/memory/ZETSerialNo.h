@@ -7,6 +7,7 @@
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
 
@@ -29,6 +30,8 @@ private:
     SerialNumberRun run_;
     QLineEdit* EditSerialNo_;
     QLabel* zetAdr_;
+    QLabel* lblSira_;  // "2 / 5": the place of zetAdr's terminal in the list
+    QAction* aIptal_;
 };
 
 }  // namespace zet

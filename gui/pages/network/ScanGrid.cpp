@@ -117,13 +117,18 @@ QColor scanCellColorAt(const QTableWidget& grid, int row, int column) {
     return delegate->cellColor(grid.model()->index(row, column));
 }
 
+// Each pair is a description and the patterns the dialog lists. Qt takes its patterns from the last
+// parentheses of a filter, so the pair's own patterns are put there; a description that already ends in
+// exactly them stays as it is ("ZET Bios Dosyası (*.zet)"), any other keeps its text and gets them
+// after it ("ZET Bios Dosyası (*.Hex) (*.zet)" lists *.zet).
 QString qtFileFilter(const std::string& pairFilter) {
     const QStringList parts = QString::fromStdString(pairFilter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& name = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << (name.contains(QLatin1Char('(')) ? name : name + " (" + patterns + ")");
+        const QString name = parts[i].trimmed();
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')).trimmed();
+        const QString ending = QStringLiteral("(") + patterns + QStringLiteral(")");
+        filters << (name.endsWith(ending) ? name : name + QStringLiteral(" ") + ending);
     }
     return filters.join(QStringLiteral(";;"));
 }
