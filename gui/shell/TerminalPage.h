@@ -1,8 +1,9 @@
 #pragma once
 // The base of the pages that work on one terminal (flash write and read, sector erase, ...): the command
 // port opened when the page is made (a failure is shown; the page stays and its commands then fail with
-// the port's result) and closed when it closes, the address spin edit `spnAdres` that writes the target
-// address, and the status group (`txtStatus`, `lblhw`, `lblSw`) that `Timer1` refreshes every 300 ms.
+// the port's result) and closed when it closes, the address group (`spnAdres`, which writes the target
+// address, with the version texts `lblhw` and `lblSw`) and the status group (`txtStatus`), which
+// `Timer1` refreshes every 300 ms.
 // An operation stops the timer while it runs.
 
 #include <functional>
