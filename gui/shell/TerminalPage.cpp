@@ -36,7 +36,11 @@ TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair
     // The port stays open while the page is open; a failure is shown once here and the polls then
     // report it.
     const std::uint8_t opened = ctx_.port.PreparePort();
-    if (opened != 0) ErrorDialog(qs(PortOpenFailureText(g, g.comPortNumber, opened)));
+    if (opened != 0) {
+        const QString failure = qs(PortOpenFailureText(g, g.comPortNumber, opened));
+        if (polling.portFailure == MessageKind::Plain) PlainMessageBox(failure);
+        else ErrorDialog(failure);
+    }
     g.receiveMode = kReceiveFramed;
     setWindowTitle(qtext(g, caption));
 

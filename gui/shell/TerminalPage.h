@@ -12,6 +12,7 @@
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/TextPair.h"
 #include "gui/shell/AppContext.h"
+#include "gui/shell/LVLKUyari.h"
 #include "gui/shell/OperationPage.h"
 
 class QAction;
@@ -26,10 +27,12 @@ namespace zet {
 
 class ClampingSpinBox;
 
-// How a page polls its terminal: the status timer's interval and the addresses `spnAdres` offers.
+// How a page polls its terminal: the status timer's interval and the addresses `spnAdres` offers; and
+// how it says that its port did not open (the message dialog, or the toolkit's plain message box).
 struct StatusPolling {
     int intervalMs = kStatusPollIntervalMs;
     int firstAddress = 1;
+    MessageKind portFailure = MessageKind::Error;
 };
 
 class TerminalPage : public OperationPage {
