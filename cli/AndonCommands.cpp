@@ -41,7 +41,8 @@ struct LampArgs {
 };
 
 Outcome readLamps(ZET& port, std::uint8_t address, AndonVariant variant, bool json) {
-    AndonWatcher watcher(port, variant);
+    AndonMemory memory;
+    AndonWatcher watcher(port, variant, memory);
     const AndonTick tick = watcher.tick(address);
     Outcome o;
     o.code = tick.statusResult;
@@ -210,7 +211,7 @@ struct ParameterField {
 std::vector<ParameterField> parameterFields(ParameterArgs& a) {
     std::vector<ParameterField> fields;
     for (std::size_t i = 0; i < kAndonFunctions; ++i)
-        fields.push_back({"melodi" + std::to_string(i + 1), &a.melody[i], 0, kAndonHighestMelody});
+        fields.push_back({"melodi" + std::to_string(i + 1), &a.melody[i], 0, kAndonLargestMelodyByte});
     for (std::size_t i = 0; i < kAndonFunctions; ++i)
         fields.push_back({"TimeOut" + std::to_string(i + 1), &a.timeout[i], 1, i == 0 ? kAndonLongestFirstTimeout : kAndonLongestTimeout});
     fields.push_back({"MelodiSure", &a.melodyMs, 1, kAndonLongestMs});

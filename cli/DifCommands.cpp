@@ -66,6 +66,11 @@ Opened openRecording(const DifArgs& args, std::ostream& err) {
 // The damage found past the header: said on `err`, what came before it was still used.
 int corruptionStatus(const Opened& opened, const DifArgs& args, std::ostream& err) {
     if (!opened.file.corrupted) return kExitOk;
+    if (opened.file.closingMissing && !opened.terminal->brokenField) {
+        err << "zetctl dif: " << args.file << " is corrupted: it has no closing line (Cevrim:); its "
+            << opened.terminal->samples.size() << " data lines were used\n";
+        return kExitFailed;
+    }
     err << "zetctl dif: " << args.file << " is corrupted after data line " << opened.terminal->samples.size()
         << "; the lines before it were used\n";
     return kExitFailed;

@@ -130,7 +130,7 @@ int runModbus(ZET50LowLevel& channels, ProjectGlobals& g, int port, std::uint8_t
     while (sent && !answer && emptyPolls < a.polls) {
         if ((stopped = ui.stopRequested())) break;
         g.clock.sleepFor(std::chrono::milliseconds(kModbusPollMs));
-        const std::vector<std::uint8_t> held = memory.buffer;
+        const std::vector<std::uint8_t> held(memory.buffer.held().begin(), memory.buffer.held().end());
         const ModbusSession::Tick tick = session.tick(terminal, lines);
         if (tick.decoded) {
             answerBytes = held;
@@ -145,7 +145,7 @@ int runModbus(ZET50LowLevel& channels, ProjectGlobals& g, int port, std::uint8_t
         if (tick.code != lastCode && tick.code != kChannelStatusOk)
             std::cerr << "zetctl modbus: ZET " << int(terminal) << ": " << tick.statusText << std::endl;
         lastCode = tick.code;
-        if (memory.buffer.size() == held.size()) ++emptyPolls;
+        if (memory.buffer.count == held.size()) ++emptyPolls;
     }
     if (stopped) std::cerr << "zetctl modbus: stopped by Ctrl-C" << std::endl;
     else if (sent && !answer && !lost) std::cerr << "zetctl modbus: no answer in " << a.polls << " polls" << std::endl;

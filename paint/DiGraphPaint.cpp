@@ -26,8 +26,12 @@ constexpr double kBottomMargin = 34;
 constexpr int kLabelPixels = 11;
 constexpr int kAxisPixels = 11;
 constexpr int kLaneNamePixels = 13;
-// A state narrower than this on screen gets no duration label (no text fits anyway).
+// Changes closer than this on screen leave no room for their duration labels (no text fits anyway).
 constexpr double kNarrowestLabelledState = 14;
+// A label's text stands this far above its point.
+constexpr double kLabelLift = 3;
+// Labels at one level keep at least this far apart.
+constexpr double kLabelGap = 4;
 // Above this many changes per pixel of width, no state is wide enough to be labelled: none is tried.
 constexpr double kMostLabelledChangesPerPixel = 1.0 / kNarrowestLabelledState;
 // Above this many marks per pixel, marks are drawn as ticks only.
@@ -139,50 +143,15 @@ void paintWave(QPainter& p, const DiChartGeometry& g, const DiGraph& graph, cons
     p.drawLines(lines.data(), static_cast<int>(lines.size()));
 }
 
-// A label centred over the visible part of [x1, x2] at the inner side of `level` (below a high
-// level, above a low one), when it fits there.
-void paintStateLabel(QPainter& p, const QFontMetricsF& fm, const DiChartGeometry& g, double x1, double x2, bool high,
-                     double y, const QString& text) {
-    const double from = std::max(x1, g.plot.left()), to = std::min(x2, g.plot.right());
-    const double width = fm.horizontalAdvance(text);
-    if (to - from < width + 4) return;
-    const double baseline = high ? y + fm.ascent() + 2 : y - fm.descent() - 2;
-    p.drawText(QPointF((from + to - width) / 2, baseline), text);
-}
-
 void paintDurationLabels(QPainter& p, const DiChartGeometry& g, const DiGraph& graph, const DiTrace& trace, int unit) {
     if (trace.empty()) return;
     const QFont font = pixelFont(kLabelPixels);
     p.setFont(font);
     p.setPen(diInputColour(trace.input).darker(130));
     const QFontMetricsF fm(font);
-    const std::size_t first = stateAt(graph, trace, g.view.from);
-    const std::size_t last = stateAt(graph, trace, g.view.to);
-    if (static_cast<double>(last - first) > g.plot.width() * kMostLabelledChangesPerPixel) return;
-
-    // The first line's "DIn H" / "DIn L", where the wave starts.
-    double firstLabelEnd = -1e300;
-    const double x0 = g.xOf(changeTime(graph, trace, 0));
-    if (first == 0 && x0 >= g.plot.left() && x0 < g.plot.right()) {
-        const QString text = QString::fromStdString(firstLineLabel(trace.input, trace.firstHigh));
-        const double y = g.yOf(trace.levelAt(0));
-        p.drawText(QPointF(x0 + 3, trace.firstHigh ? y - fm.descent() - 2 : y + fm.ascent() + 2), text);
-        firstLabelEnd = x0 + 3 + fm.horizontalAdvance(text);
-    }
-    for (std::size_t i = first + 1; i <= std::min(last + 1, trace.changes.size() - 1); ++i) {
-        const double x1 = g.xOf(changeTime(graph, trace, i - 1)), x2 = g.xOf(changeTime(graph, trace, i));
-        if (x2 - x1 < kNarrowestLabelledState) continue;
-        paintStateLabel(p, fm, g, std::max(x1, firstLabelEnd), x2, trace.highAt(i - 1), g.yOf(trace.levelAt(i - 1)),
-                        QString::fromStdString(stateLabel(graph, trace, i, unit)));
-    }
-    // The last state, from the last change to the last line.
-    if (trace.lastLine != trace.changes.back()) {
-        const std::size_t s = trace.changes.size() - 1;
-        const double x1 = g.xOf(changeTime(graph, trace, s)), x2 = g.xOf(graph.times[trace.lastLine]);
-        if (x2 - x1 >= kNarrowestLabelledState)
-            paintStateLabel(p, fm, g, std::max(x1, firstLabelEnd), x2, trace.highAt(s), g.yOf(trace.levelAt(s)),
-                            QString::fromStdString(lastLineLabel(graph, trace, unit)));
-    }
+    for (const DiPlacedLabel& label : placedDurationLabels(g, graph, trace, unit, fm))
+        p.drawText(QPointF(label.point.x() - fm.horizontalAdvance(label.text) / 2, label.point.y() - fm.descent() - kLabelLift),
+                   label.text);
 }
 
 void paintCounterMarks(QPainter& p, const DiChartGeometry& g, const DiGraph& graph, const DiTrace& trace) {
@@ -192,7 +161,7 @@ void paintCounterMarks(QPainter& p, const DiChartGeometry& g, const DiGraph& gra
     const auto end = std::lower_bound(begin, trace.marks.end(), g.view.to + 1, byTime);
     const QColor colour = diInputColour(trace.input);
     const double y = g.yOf(trace.markLevel);
-    const bool withText = static_cast<double>(end - begin) <= g.plot.width() * kMostMarkTextsPerPixel;
+    const bool withText = graph.counterLabels && static_cast<double>(end - begin) <= g.plot.width() * kMostMarkTextsPerPixel;
     const QFont font = pixelFont(kLabelPixels);
     p.setFont(font);
     const QFontMetricsF fm(font);
@@ -239,6 +208,31 @@ void paintCursors(QPainter& p, const DiChartGeometry& g, const DiCursors& cursor
 }
 
 }  // namespace
+
+std::vector<DiPlacedLabel> placedDurationLabels(const DiChartGeometry& g, const DiGraph& graph, const DiTrace& trace,
+                                                int unit, const QFontMetricsF& metrics) {
+    std::vector<DiPlacedLabel> placed;
+    if (trace.empty()) return placed;
+    const std::size_t first = stateAt(graph, trace, g.view.from);
+    const std::size_t last = stateAt(graph, trace, g.view.to);
+    if (static_cast<double>(last - first) > g.plot.width() * kMostLabelledChangesPerPixel) return placed;
+    double lowEnd = -1e300, highEnd = -1e300;  // where the last label at each level ends
+    const auto place = [&](DifTime t, int level, const std::string& text) {
+        if (t < g.view.from || t > g.view.to) return;
+        const QString label = QString::fromStdString(text);
+        const double x = g.xOf(t);
+        const double half = metrics.horizontalAdvance(label) / 2;
+        double& end = level == trace.high ? highEnd : lowEnd;
+        if (x - half < end + kLabelGap) return;
+        placed.push_back({QPointF(x, g.yOf(level)), label});
+        end = x + half;
+    };
+    place(changeTime(graph, trace, 0), trace.levelAt(0), firstLineLabel(trace.input, trace.firstHigh));
+    for (std::size_t i = std::max<std::size_t>(first, 1); i <= last && i < trace.changes.size(); ++i)
+        place(changeTime(graph, trace, i), trace.levelAt(i - 1), stateLabel(graph, trace, i, unit));
+    place(graph.times[trace.lastLine], trace.levelAt(trace.changes.size() - 1), lastLineLabel(graph, trace, unit));
+    return placed;
+}
 
 QColor diInputColour(int input) {
     switch (input) {

@@ -12,9 +12,11 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 #include "core/pages/monitor/DiGraph.h"
 
+class QFontMetricsF;
 class QPainter;
 
 namespace zet {
@@ -59,8 +61,21 @@ struct DiChartGeometry {
 };
 DiChartGeometry diChartGeometry(const DiGraph& graph, const DiView& view, const QRectF& area);
 
+// A duration label as the chart draws it: its text centred above its point, which is where the state it
+// names ends (the level change, at the level left), or the wave's first or last point.
+struct DiPlacedLabel {
+    QPointF point;
+    QString text;
+};
+// The duration labels of `trace` whose points lie in the view, in time order; a label that would run
+// into the one before it at the same level is left out, and none are when the view holds too many
+// changes for any text to fit.
+std::vector<DiPlacedLabel> placedDurationLabels(const DiChartGeometry& g, const DiGraph& graph, const DiTrace& trace,
+                                                int unit, const QFontMetricsF& metrics);
+
 // Paints the chart (lanes, waves, labels, marks, time axis, cursors) into `area` of `painter`, in
-// the painter's user units taken as screen pixels.
+// the painter's user units taken as screen pixels. Counter marks are points; their increments are
+// written beside them when the graph's counterLabels is set.
 void paintDiGraph(QPainter& painter, const QRectF& area, const DiPaintInput& input);
 // A printed page: `title` on top (file, terminal, inputs), the chart fitted below it, the whole graph
 // shown. `page` is in the painter's device units; the page is laid out as a 96 dpi screen of its size.

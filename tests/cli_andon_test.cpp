@@ -40,7 +40,8 @@ TEST(AndonArguments, AreCheckedBeforeThePortOpens) {
         {"andon params write 30 --TimeOut1 60001", "--TimeOut1 must be 1..60000"},
         {"andon params write 30 --TimeOut1 60000 --TimeOut7 65000", ""},
         {"andon params write 30 --TimeOut2 0", "--TimeOut2 must be 1..65000"},
-        {"andon params write 30 --melodi3 8", "--melodi3 must be 0..7"},
+        {"andon params write 30 --melodi3 8", ""},  // a melody past the page's list, as typed there
+        {"andon params write 30 --melodi3 256", "--melodi3 must be 0..255"},
         {"andon params write 30 --melodi3 0 --MelodiSure 65535", ""},
         {"andon params write 30 --yansonsure 0", "--yansonsure must be 1..65535"},
     };

@@ -52,6 +52,11 @@ TEST_F(ZetctlDifTest, CsvListsOneTerminalsLines) {
 TEST_F(ZetctlDifTest, RefusesWhatItCannotRead) {
     const std::string broken = (home.path() / "broken.dif").string();
     std::ofstream(broken, std::ios::binary) << "COM:3#\t7#\r\n";
+    // A recording that never ended: its lines are listed, and the exit status says what is missing.
+    std::string unfinishedText = readFileBytes(recording);
+    unfinishedText.erase(unfinishedText.find("Cevrim:"));
+    const std::string unfinished = (home.path() / "unfinished.dif").string();
+    std::ofstream(unfinished, std::ios::binary) << unfinishedText;
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -61,6 +66,7 @@ TEST_F(ZetctlDifTest, RefusesWhatItCannotRead) {
     const Case cases[] = {
         {"missing file", {"dif", "csv", (home.path() / "none.dif").string(), "7"}, 1, "cannot open"},
         {"corrupted header", {"dif", "csv", broken, "7"}, 1, "corrupted"},
+        {"no closing line", {"dif", "csv", unfinished, "7"}, 1, "no closing line (Cevrim:); its 3 data lines were used"},
         {"address not in the file", {"dif", "csv", recording, "9"}, 1, "terminal 9 is not in"},
         {"plot without --pdf", {"dif", "plot", recording, "7"}, 2, "--pdf"},
         {"unknown input", {"dif", "plot", recording, "7", "--pdf", "x.pdf", "--inputs", "1,6"}, 2, "--inputs"},

@@ -52,7 +52,8 @@ TEST_F(ZetctlModbusTest, ARegisterTheMeterLacksGetsAnExceptionAnswer) {
     ASSERT_TRUE(out.is_object()) << r.out << r.err;
     EXPECT_EQ(out["outcome"], "exception") << out;
     EXPECT_EQ(out["request"], modbusHex(modbusExpertFrame("0103FFFF0001").bytes)) << out;
-    EXPECT_TRUE(has(out["transcript"].back().get<std::string>(), "\t\t[Modbus Hata Kodu= ")) << out;
+    EXPECT_EQ(out["transcript"].back().get<std::string>().rfind("Hata Exception EkranBilgi2 \r\nSize=[5]\r\n", 0), 0u) << out;
+    EXPECT_TRUE(has(out["transcript"].back().get<std::string>(), "]\r\n[Modbus Hata Kodu= ")) << out;
     EXPECT_FALSE(out.contains("values")) << out;
 }
 

@@ -10,7 +10,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
+#include <algorithm>
+
+#include "core/protocol/ProtocolCatalogue.h"
 #include "gui/pages/parameters/Andon.h"
 #include "gui/pages/parameters/AndonParametreOku.h"
 #include "gui/shell/ClampingSpinBox.h"
@@ -36,6 +41,11 @@ protected:
         g.targetAddress = kAndonAddress;
     }
     sim::TerminalState& andon() { return andon_->state(); }
+    long taken(std::uint8_t command) const {
+        const auto& all = andon_->commandsTaken();
+        return std::count(all.begin(), all.end(), command);
+    }
+    long identitiesRead() const { return taken(cmd::kReadIdentity); }
     static bool lit(const QWidget& page, int lamp) {
         return child<QLabel>(page, qPrintable(QStringLiteral("Shape%1").arg(lamp)))->property("lit").toBool();
     }
@@ -87,6 +97,38 @@ TEST_F(AndonPagesTest, TheZetPageSwitchesAnOutputAfterItsQuestionAndShowsItsLamp
     EXPECT_EQ(recorder.messages.size(), 2u) << "the later change asked nothing";
 }
 
+TEST_F(AndonPagesTest, VersionsSitWithTheAddressAndReadingTheBlockWithTheParameters) {
+    TFAndon page(ctx);
+    const auto* address = child<QWidget>(page, "GBZETAdres");
+    EXPECT_EQ(child<QLabel>(page, "lblhw")->parentWidget(), address);
+    EXPECT_EQ(child<QLabel>(page, "lblSw")->parentWidget(), address);
+    QStringList tools;
+    for (const QAction* a : child<QToolBar>(page, "ToolBar1")->actions())
+        if (!a->isSeparator()) tools << a->objectName();
+    EXPECT_EQ(tools, (QStringList{"aGeri", "aDur", "acik"}));
+    const auto* read = child<QAction>(page, "aPrmOku");
+    const auto* group = child<QWidget>(page, "GBAndonParameters");
+    const auto buttons = group->findChildren<QToolButton*>();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [&](const QToolButton* b) { return b->defaultAction() == read; }));
+}
+
+TEST_F(AndonPagesTest, TheTickCounterOfEachKindOutlivesItsPage) {
+    {
+        TFAndon first(ctx);
+        for (int n = 0; n < 15; ++n) first.Timer1Timer();
+    }
+    {
+        TFAndonSeri other(ctx);  // counts on its own
+        for (int n = 0; n < 15; ++n) other.Timer1Timer();
+    }
+    TFAndon again(ctx);
+    const long opened = identitiesRead();
+    for (int n = 0; n < 5; ++n) again.Timer1Timer();
+    EXPECT_EQ(identitiesRead(), opened);
+    again.Timer1Timer();  // the 21st tick of the kind
+    EXPECT_EQ(identitiesRead(), opened + 1);
+}
+
 TEST_F(AndonPagesTest, TheSeriPageKeepsItsLampsThroughAFailedStatusRead) {
     andon().basic.andonLayout = sim::AndonLampLayout::MachineBytes;
     TFAndonSeri page(ctx);
@@ -134,6 +176,13 @@ TEST_F(AndonPagesTest, TheParameterBlockIsWrittenAndShownByTheReadBackDialog) {
     child<QSpinBox>(page, "TimeOut1")->setValue(45);
     child<QComboBox>(page, "melodi2")->setEditText("x");  // not a melody: the function's own number
     child<QComboBox>(page, "melodi3")->setCurrentIndex(0);
+    // A number no byte holds is refused before anything is sent.
+    child<QComboBox>(page, "melodi4")->setEditText("300");
+    child<QPushButton>(page, "btnparametreAyarla")->click();
+    EXPECT_EQ(recorder.texts(), (std::vector<QString>{"Hatalı değer girişi"}));
+    EXPECT_EQ(taken(cmd::kWriteFram), 0) << "300 is not cut to a byte";
+    recorder.messages.clear();
+    child<QComboBox>(page, "melodi4")->setEditText("12");  // past the list: taken as typed
     child<QSpinBox>(page, "yansonsure")->setValue(250);
     child<QPushButton>(page, "btnparametreAyarla")->click();
     EXPECT_TRUE(recorder.messages.empty());
@@ -141,12 +190,13 @@ TEST_F(AndonPagesTest, TheParameterBlockIsWrittenAndShownByTheReadBackDialog) {
     std::map<QString, QString> shown;
     page.setDialogShower([&](QDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Andon ZET Parametreleri");
-        for (const char* name : {"melodi1", "melodi2", "melodi3", "TimeOut1", "TimeOut2", "MelodiCalma", "YanSon"})
+        for (const char* name : {"melodi1", "melodi2", "melodi3", "melodi4", "TimeOut1", "TimeOut2", "MelodiCalma", "YanSon"})
             shown[name] = child<QLabel>(dialog, name)->text();
     });
     trigger(page, "aPrmOku");
-    EXPECT_EQ(shown, (std::map<QString, QString>{{"melodi1", "1"}, {"melodi2", "2"}, {"melodi3", "0"}, {"TimeOut1", "45"},
-                                                 {"TimeOut2", "300"}, {"MelodiCalma", "1000"}, {"YanSon", "250"}}));
+    EXPECT_EQ(shown, (std::map<QString, QString>{{"melodi1", "1"}, {"melodi2", "2"}, {"melodi3", "0"}, {"melodi4", "12"},
+                                                 {"TimeOut1", "45"}, {"TimeOut2", "300"}, {"MelodiCalma", "1000"},
+                                                 {"YanSon", "250"}}));
 
     // A terminal that does not answer: its result text, and every value stays "-1".
     child<QSpinBox>(page, "spnAdres")->setValue(kNobody);

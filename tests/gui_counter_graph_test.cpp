@@ -157,6 +157,14 @@ TEST_F(CounterGraphPageTest, TheChartPollsSamplesAndKeepsEachLineToItsWindow) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
+TEST_F(CounterGraphPageTest, AChartPortThatDoesNotOpenIsSaidInThePlainMessageBox) {
+    g.comPortNumber = 7;  // no device on COM 7
+    TFGraphic2 page(ctx);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Plain);
+    EXPECT_TRUE(recorder.messages[0].text.contains(QString::fromUtf8("Açılamadı"))) << recorder.messages[0].text.toStdString();
+}
+
 TEST_F(CounterGraphPageTest, TheLegendShowsOnlyWhenMoreThanOneCounterIsDrawn) {
     const std::pair<int, bool> rows[] = {{0b00010, false}, {0b00011, true}, {0b10100, true}};
     for (const auto& [mask, legend] : rows) {

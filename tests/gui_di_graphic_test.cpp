@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -20,6 +22,7 @@
 #include "core/formats/DifRecord.h"
 #include "gui/pages/monitor/DIGraphic.h"
 #include "gui/pages/monitor/DiChart.h"
+#include "paint/DiGraphPaint.h"
 #include "support/GuiTestSupport.h"
 
 namespace zet {
@@ -35,14 +38,14 @@ DateTimeValue momentAt(int ms) {
 class DiGraphicTest : public test::GuiTest {
 protected:
     // Terminals 7 and 70; terminal 7's DI1 high for 1.5 s, then low, its counter 1 rising by 3.
-    std::string writeRecording(const std::string& name = "DI.dif") {
+    std::string writeRecording(const std::string& name = "DI.dif", bool closed = true) {
         const std::string path = (dir.path() / name).string();
         std::ofstream out(path, std::ios::binary);
         out << difHeaderLine(3, {7, 70}) << kDifLineEnd;
         out << difDataLine(momentAt(0), {{7, true, 1, {5, 0, 0, 0, 0}}, {70, true, 31, {}}}) << kDifLineEnd;
         out << difDataLine(momentAt(1500), {{7, true, 0, {8, 0, 0, 0, 0}}, {70, false, 0, {}}}) << kDifLineEnd;
         out << difDataLine(momentAt(4000), {{7, true, 2, {8, 0, 0, 0, 0}}, {70, true, 0, {}}}) << kDifLineEnd;
-        out << difClosingLine(100, 2500) << kDifLineEnd;
+        if (closed) out << difClosingLine(100, 2500) << kDifLineEnd;
         return path;
     }
     void storeRecordFile(const std::string& path) { setSettingsLine(g, kSettingsRecordFile, path); }
@@ -107,6 +110,38 @@ TEST_F(DiGraphicTest, CaptionSaysWhenTheFileCannotBeOpenedOrIsBroken) {
     EXPECT_EQ(english.windowTitle(), "Corrupted File");
 }
 
+TEST_F(DiGraphicTest, AFileWithoutItsClosingLineIsCorruptedAndStillDrawn) {
+    storeRecordFile(writeRecording("unfinished.dif", false));
+    TFDIGraphic page(ctx);
+    EXPECT_EQ(page.windowTitle(), "Bozuk Dosya");
+    EXPECT_EQ(child<QComboBox>(page, "cmbZETList")->count(), 2);
+    EXPECT_EQ(child<QLabel>(page, "lblPeriod")->text(), "");
+    ASSERT_NE(page.graph(), nullptr);
+    EXPECT_EQ(wavePoints(*page.graph(), page.graph()->traces[0]).size(), 4u) << "the data lines are all drawn";
+}
+
+TEST_F(DiGraphicTest, DurationLabelsStandAtTheChangesThatEndTheirStates) {
+    storeRecordFile(writeRecording());
+    TFDIGraphic page(ctx);
+    const DiGraph& graph = *page.graph();
+    const DiTrace& di1 = graph.traces[0];
+    const DiChartGeometry g = diChartGeometry(graph, fitAll(graph), QRectF(0, 0, 1000, 600));
+    const auto placed = placedDurationLabels(g, graph, di1, 0, QFontMetricsF(QFont()));
+    // DI1: high at 0, low at 1.5 s, still low on the last line at 4 s.
+    const DifTime t0 = graph.times[0];
+    ASSERT_EQ(placed.size(), 3u);
+    const struct {
+        DifTime t;
+        int level;
+        const char* text;
+    } expected[] = {{t0, di1.high, "DI1 H"}, {t0 + 1500, di1.high, "1,500"}, {t0 + 4000, di1.low, "2,500"}};
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_DOUBLE_EQ(placed[i].point.x(), g.xOf(expected[i].t)) << i;
+        EXPECT_DOUBLE_EQ(placed[i].point.y(), g.yOf(expected[i].level)) << i;
+        EXPECT_EQ(placed[i].text, expected[i].text) << i;
+    }
+}
+
 TEST_F(DiGraphicTest, OpenStoresTheChosenFileInTheSettings) {
     TFDIGraphic page(ctx);
     const std::string path = writeRecording("chosen.dif");
@@ -132,10 +167,13 @@ TEST_F(DiGraphicTest, OptionsRedrawTheSelectedInputsAndTerminal) {
     ASSERT_EQ(page.graph()->traces.size(), 2u);
     EXPECT_EQ(page.graph()->traces[1].input, 3);
     EXPECT_EQ(page.graph()->traces[1].low, 120);
-    EXPECT_TRUE(page.graph()->traces[0].marks.empty());
+    // The counter marks are always there; "Sayac" shows their increments.
+    ASSERT_EQ(page.graph()->traces[0].marks.size(), 1u);
+    EXPECT_FALSE(page.graph()->counterLabels);
     child<QCheckBox>(page, "chksayac")->setChecked(true);
     ASSERT_EQ(page.graph()->traces[0].marks.size(), 1u);
     EXPECT_EQ(page.graph()->traces[0].marks[0].increment, 3);
+    EXPECT_TRUE(page.graph()->counterLabels);
 
     auto* zets = child<QComboBox>(page, "cmbZETList");
     zets->setCurrentIndex(1);

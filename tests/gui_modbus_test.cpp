@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include "core/protocol/ModbusRtu.h"
 #include "core/shell/CodePage1254.h"
@@ -41,9 +42,22 @@ protected:
     static QString lastLine(const TFModbus& page) { return page.transcript().split('\n').back(); }
 };
 
+TEST_F(ModbusPageTest, OpensOnTerminalOneAndOnModelZeroUntilAnotherIsChosen) {
+    core.modbus.model = 0;  // the program's first opening
+    {
+        TFModbus page(ctx);
+        EXPECT_EQ(child<QSpinBox>(page, "sZET")->value(), 1) << "whatever the target address";
+        EXPECT_EQ(child<QComboBox>(page, "cRTU")->currentIndex(), 0);
+        child<QComboBox>(page, "cRTU")->setCurrentIndex(4);
+    }
+    TFModbus again(ctx);
+    EXPECT_EQ(child<QComboBox>(again, "cRTU")->currentIndex(), 4) << "the model chosen earlier in the run";
+}
+
 TEST_F(ModbusPageTest, AReadingIsSentThroughTheTerminalAndItsAnswerDecoded) {
     TFModbus page(ctx);
     page.show();
+    child<QSpinBox>(page, "sZET")->setValue(kMeterTerminal);
     EXPECT_EQ(page.windowTitle(), "Modbus Test");
     EXPECT_TRUE(page.pollingActive());
     EXPECT_EQ(child<QComboBox>(page, "cRTU")->count(), 6);
@@ -69,6 +83,7 @@ TEST_F(ModbusPageTest, AReadingIsSentThroughTheTerminalAndItsAnswerDecoded) {
 TEST_F(ModbusPageTest, ExpertFramesAreSentWithTheirCrcOrRefusedWhenTooLong) {
     TFModbus page(ctx);
     page.show();
+    child<QSpinBox>(page, "sZET")->setValue(kMeterTerminal);
     trigger(page, "aUzman");
     EXPECT_TRUE(child<QGroupBox>(page, "gUzman")->isVisible());
     EXPECT_FALSE(child<QPlainTextEdit>(page, "memo")->isReadOnly());
@@ -93,6 +108,7 @@ TEST_F(ModbusPageTest, ExpertFramesAreSentWithTheirCrcOrRefusedWhenTooLong) {
 TEST_F(ModbusPageTest, TheTranscriptIsAppendedToTheRecordFile) {
     TFModbus page(ctx);
     page.show();
+    child<QSpinBox>(page, "sZET")->setValue(kMeterTerminal);
     child<QPushButton>(page, "eEnerjiSayac")->click();
     pollUntilAnswered(page);
     const auto file = dir.path() / "RTUKayit.txt";
@@ -116,6 +132,7 @@ TEST_F(ModbusPageTest, AChannelThatDoesNotOpenIsShownAndNothingPolls) {
     child<QPushButton>(page, "eAnlikGuc")->click();
     EXPECT_TRUE(page.transcript().startsWith("PC->RTU    :"));
     EXPECT_EQ(recorder.texts().back(), "ZET Haberleşme Hatası.");
+    EXPECT_EQ(recorder.messages.back().kind, MessageKind::Plain);
 }
 
 }  // namespace

@@ -49,6 +49,24 @@ TEST_F(RemotePageTest, StartsOnTheTargetAddressWithAnEmptyDisplayAndTheKeypadCap
     EXPECT_EQ(page.minimumSize(), page.maximumSize()) << "the window cannot be resized";
 }
 
+TEST_F(RemotePageTest, TheTickCounterOutlivesThePage) {
+    const auto identities = [this] {
+        const auto& taken = terminal(1).commandsTaken();
+        return std::count(taken.begin(), taken.end(), cmd::kReadIdentity);
+    };
+    {
+        TFRmtZET first(ctx);
+        for (int n = 0; n < 15; ++n) first.Timer1Timer();
+    }
+    TFRmtZET again(ctx);
+    EXPECT_EQ(child<QLabel>(again, "lblhw")->parentWidget(), child<QWidget>(again, "GBZETAdres"));
+    const auto opened = identities();
+    for (int n = 0; n < 5; ++n) again.Timer1Timer();
+    EXPECT_EQ(identities(), opened);
+    again.Timer1Timer();  // the 21st tick since the program started
+    EXPECT_EQ(identities(), opened + 1);
+}
+
 TEST_F(RemotePageTest, EachKeyButtonPressesItsKeyOnTheTerminal) {
     TFRmtZET page(ctx);
     auto& pressed = terminal(1).state().basic.pressedKeys;

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -84,6 +86,18 @@ TEST_F(SimpleMonitorPageTest, ATickShowsTheTerminalAndAMissingOneClearsTheValues
     EXPECT_TRUE(page.statusTimerActive());
 }
 
+TEST_F(SimpleMonitorPageTest, TheClockIsShownInTheSystemsDateAndTimeFormats) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TFSimpleMonitor2 page(ctx);
+    page.Timer1Timer();
+    const QString time = child<QLabel>(page, "lblSaat")->text();
+    const QString date = child<QLabel>(page, "lblTarih")->text();
+    QLocale::setDefault(before);
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d (AM|PM)$").match(time).hasMatch()) << time.toStdString();
+    EXPECT_TRUE(QRegularExpression("^\\d{1,2}/\\d{1,2}/\\d\\d$").match(date).hasMatch()) << date.toStdString();
+}
+
 TEST_F(SimpleMonitorPageTest, TheEncoderTerminalRenamesTheFifthCounterForThePagesLife) {
     TFSimpleMonitor2 page(ctx);
     EXPECT_EQ(child<QLabel>(page, "lblCntr5")->text(), "Sayaç 5");
@@ -158,6 +172,16 @@ TEST_F(SimpleMonitorPageTest, TypedBytesFilesAndLabelsReachThePrinterBehindTheTe
     EXPECT_EQ(filter, "Metin Belgeleri (*.txt);;Tüm Dosyalar (*.*)");
     ASSERT_EQ(printer().chunks().size(), 3u);
     EXPECT_EQ(printer().chunks()[2].size(), 2u);
+    EXPECT_EQ(recorder.texts(), std::vector<QString>{"ZET Seri Portundan Veri Gönderildi"});
+    EXPECT_TRUE(page.statusTimerActive());
+
+    // An empty file has no bytes to send: no request goes out, and the transfer is complete.
+    printer().clear();
+    recorder.messages.clear();
+    test::writeFileBytes(file, "");
+    const std::size_t beforeEmpty = terminal(3).commandsTaken().size();
+    child<QPushButton>(page, "btnSendFile")->click();
+    EXPECT_EQ(terminal(3).commandsTaken().size(), beforeEmpty);
     EXPECT_EQ(recorder.texts(), std::vector<QString>{"ZET Seri Portundan Veri Gönderildi"});
     EXPECT_TRUE(page.statusTimerActive());
 

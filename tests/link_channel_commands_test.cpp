@@ -187,13 +187,18 @@ TEST_F(ChannelCommandTest, QueryResetsWhatTheAnswerMayLeaveOut) {
     EXPECT_EQ(block.inputs, 0x1F);
     EXPECT_EQ(block.statusWords[0], 1);
     EXPECT_EQ(block.motor, 255);
-    EXPECT_EQ(pollAnswered({6, 4, 0, 0, 0}, block), 0);
+    EXPECT_EQ(block.countersReported, (std::array<bool, 5>{true, false, false, false, false}));
+    EXPECT_EQ(pollAnswered({6, 4, 0, 0, 0, 7, 0xFF, 0xFF, 0xFF, 0xFF}, block), 0);
     EXPECT_EQ(block.counters[0], -1);
     EXPECT_EQ(block.counters[1], 4);
+    EXPECT_EQ(block.counters[2], -1);
+    // A counter that reads -1 is a value the answer carried, not one it left out.
+    EXPECT_EQ(block.countersReported, (std::array<bool, 5>{false, true, true, false, false}));
     EXPECT_EQ(block.inputs, -1) << "inputs not reported";
     EXPECT_EQ(block.statusWords[0], -1);
     EXPECT_EQ(channels.ChannelPoll(kPort, 5, block), 14);
     EXPECT_EQ(block.counters[1], -1) << "nothing is left from an earlier answer";
+    EXPECT_EQ(block.countersReported, (std::array<bool, 5>{}));
 }
 
 TEST_F(ChannelCommandTest, ParameterWritesOutOfRangeAreRefusedWithoutSending) {

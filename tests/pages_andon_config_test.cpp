@@ -41,6 +41,8 @@ protected:
         out.resize(kAndonMachines, 0);
         return out;
     }
+
+    AndonMemory memory;
 };
 
 // --- lamps
@@ -48,7 +50,7 @@ protected:
 TEST_F(AndonConfigTest, ZetLampsAreDrawnPerChangedGroupAndGoOutWhenTheStatusReadFails) {
     sim::SimTerminal& andon = addAndon(kAndon);
     andon.state().basic.andonOutputs = {0, 0b100};  // machine 2, function 3
-    AndonWatcher watcher(port, AndonVariant::Zet);
+    AndonWatcher watcher(port, AndonVariant::Zet, memory);
 
     AndonTick tick = watcher.tick(kAndon);
     EXPECT_EQ(tick.statusResult, kResultOk);
@@ -78,7 +80,7 @@ TEST_F(AndonConfigTest, ZetLampsAreDrawnPerChangedGroupAndGoOutWhenTheStatusRead
 TEST_F(AndonConfigTest, SeriLampsAreBytesAndAFailedStatusReadDrawsNothing) {
     sim::SimTerminal& andon = addAndon(kAndon, "A00000030", sim::AndonLampLayout::MachineBytes);
     andon.state().basic.andonOutputs = {0, 0x81};  // machine 2, bits 1 and 8
-    AndonWatcher watcher(port, AndonVariant::Seri);
+    AndonWatcher watcher(port, AndonVariant::Seri, memory);
 
     AndonTick tick = watcher.tick(kAndon);
     // Byte 0 is the buzzer byte, byte m machine m.
@@ -97,7 +99,7 @@ TEST_F(AndonConfigTest, SeriLampsAreBytesAndAFailedStatusReadDrawsNothing) {
 TEST_F(AndonConfigTest, LampWordsTheAnswerDidNotCarryAreDark) {
     addAndon(kAndon).state().basic.andonOutputs = {0b1};
     line.add(sim::defaultTerminal(sim::Model::Zet50, kPlain, 115200));
-    AndonWatcher watcher(port, AndonVariant::Zet);
+    AndonWatcher watcher(port, AndonVariant::Zet, memory);
     ASSERT_FALSE(watcher.tick(kAndon).changes.empty());
 
     // Another terminal's answer leaves the record's words as they were; they are not its lamps.
@@ -108,7 +110,7 @@ TEST_F(AndonConfigTest, LampWordsTheAnswerDidNotCarryAreDark) {
 
 TEST_F(AndonConfigTest, EachTickReadsInputsAndStatusAndEveryTwentyFirstTheIdentityToo) {
     sim::SimTerminal& andon = addAndon(kAndon);
-    AndonWatcher watcher(port, AndonVariant::Zet);
+    AndonWatcher watcher(port, AndonVariant::Zet, memory);
     std::vector<int> refreshedOn;
     for (int n = 1; n <= 42; ++n)
         if (watcher.tick(kAndon).versions) refreshedOn.push_back(n);
@@ -121,6 +123,22 @@ TEST_F(AndonConfigTest, EachTickReadsInputsAndStatusAndEveryTwentyFirstTheIdenti
     // The identity comes first on its tick, then the inputs and the status.
     const Bytes tick21(taken.begin() + 40, taken.begin() + 43);
     EXPECT_EQ(tick21, (Bytes{cmd::kReadIdentity, cmd::kReadInputs, cmd::kPoll}));
+}
+
+TEST_F(AndonConfigTest, TheTickCountersOutliveThePageOneForEachKind) {
+    addAndon(kAndon);
+    const auto refreshes = [this](AndonVariant variant, int ticks) {
+        AndonWatcher watcher(port, variant, memory);  // a page opened again
+        std::vector<int> on;
+        for (int n = 1; n <= ticks; ++n)
+            if (watcher.tick(kAndon).versions) on.push_back(n);
+        return on;
+    };
+    EXPECT_TRUE(refreshes(AndonVariant::Zet, 15).empty());
+    // The next page goes on from 15, and the other kind counts on its own.
+    EXPECT_TRUE(refreshes(AndonVariant::Seri, 15).empty());
+    EXPECT_EQ(refreshes(AndonVariant::Zet, 27), (std::vector<int>{6, 27}));
+    EXPECT_EQ(refreshes(AndonVariant::Seri, 6), (std::vector<int>{6}));
 }
 
 // --- function outputs

@@ -92,11 +92,15 @@ TEST(AndonLayout, TheDefaultParametersMakeTheBlockTheTerminalExpects) {
     readBack.resize(32, 0xFF);
     EXPECT_EQ(andonParametersFromBlock(readBack), p);
 
+    // A number past the list is taken as typed; a text that is no number gives the function's own; a
+    // number no byte holds is refused.
     const struct {
         const char* text;
         int function;
-        int melody;
-    } melodies[] = {{"0", 3, 0}, {"7", 1, 7}, {"8", 2, 2}, {"", 4, 4}, {"x", 5, 5}, {"-1", 6, 6}};
+        std::optional<std::uint8_t> melody;
+    } melodies[] = {{"0", 3, 0},   {"7", 1, 7},          {"8", 2, 8},           {"255", 2, 255},  {" 12 ", 1, 12},
+                    {"", 4, 4},    {"x", 5, 5},          {"3x", 7, 7},          {"256", 6, std::nullopt},
+                    {"-1", 6, std::nullopt},             {"99999999999999999999", 1, std::nullopt}};
     for (const auto& m : melodies) EXPECT_EQ(andonMelodyFromText(m.text, m.function), m.melody) << "'" << m.text << "'";
 }
 

@@ -152,6 +152,21 @@ TEST_F(CounterRecordingTest, WritesALineOnlyWhenSomethingChangedAndPutsEverythin
     EXPECT_EQ(settingsLine(g, kSettingsRecordFile), path);
 }
 
+TEST_F(CounterRecordingTest, ANegativeCounterIsZeroedForTheRunAndPutBackAsItWas) {
+    // Counter 1 counted back (an encoder) or was set so with the monitor's "<"; counter 3 reads -1, which
+    // cannot be written back (-1 leaves a counter as it is), so the run leaves it alone.
+    one->state().basic.counters = {-5, 200, -1, -2147483647 - 1, 500};
+    stopAfter(2);
+    const RecordingResult result = recording.run(path, {1});
+
+    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    EXPECT_TRUE(result.restored);
+    const auto lines = fileLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_TRUE(lines[1].ends_with(":\t5#1\t0A1\t0B1\t-1C1\t0D1\t0E1\t")) << lines[1];
+    EXPECT_EQ(one->state().basic.counters, (std::array<std::int32_t, 5>{-5, 200, -1, -2147483647 - 1, 500}));
+}
+
 TEST_F(CounterRecordingTest, ATerminalThatFallsSilentIsMinusOneInEveryLineAndDoesNotStopTheOthers) {
     sim::Faults fallsSilent;
     fallsSilent.unplugAfterRequests = 24;  // takes over, is prepared and answers a few cycles
@@ -198,6 +213,7 @@ TEST_F(CounterRecordingTest, AFailedReadInThePreparationZeroesNothing) {
     EXPECT_EQ(result.end, RecordingEnd::PreparationFailed);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.front().text, "Sayaç Okuma Komutunda Hata ZET:2");
+    EXPECT_EQ(ui.messages.front().kind, DialogKind::Plain);
     EXPECT_EQ(result.cycles, 0);
     expectAsBefore(*one, 101);
     const auto lines = fileLines();
@@ -214,10 +230,12 @@ TEST_F(CounterRecordingTest, AFailedZeroingInThePreparationPutsBackTheTerminalsA
     EXPECT_EQ(result.end, RecordingEnd::PreparationFailed);
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.front().text, "Sayaç Sıfırlama Komutunda Hata ZET:2");
+    EXPECT_EQ(ui.messages.front().kind, DialogKind::Plain);
     expectAsBefore(*one, 101);
     // What terminal 2 took before it fell silent cannot be put back, and the page says so.
     EXPECT_FALSE(result.restored);
     EXPECT_EQ(ui.messages.back().text, g.text(UDil::sFastRecordRestoreError));
+    EXPECT_EQ(ui.messages.back().kind, DialogKind::Plain);
     EXPECT_EQ(two->state().basic.parameters.p1, 0);
 }
 

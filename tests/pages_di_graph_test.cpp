@@ -136,6 +136,8 @@ TEST(DifReader, MarksBrokenFilesCorruptedAndKeepsWhatCameBefore) {
         {"broken time stamp", badStamp, 1},
         {"input field not a number", badInput, 1},
         {"closing line without numbers", badClosing, 2},
+        // A recording that never ended: every data line is read, and the file is corrupted all the same.
+        {"no closing line", good.substr(0, good.find("Cevrim:")), 2},
     };
     for (const BrokenCase& c : cases) {
         const DifFile file = parseDifText(c.text);
@@ -143,6 +145,16 @@ TEST(DifReader, MarksBrokenFilesCorruptedAndKeepsWhatCameBefore) {
         const DifTerminal* seven = file.terminal(7);
         EXPECT_EQ(seven ? seven->samples.size() : 0u, c.lines) << c.name;
     }
+}
+
+TEST(DifReader, AFileWithoutItsClosingLineIsCorruptedButKeepsItsData) {
+    const std::string good = recordText({7}, {{0, {answered(7, 1)}}, {5, {answered(7, 0)}}});
+    const DifFile file = parseDifText(good.substr(0, good.find("Cevrim:")));
+    EXPECT_TRUE(file.corrupted);
+    EXPECT_TRUE(file.closingMissing);
+    EXPECT_FALSE(file.closing.has_value());
+    EXPECT_EQ(file.times.size(), 2u);
+    EXPECT_FALSE(parseDifText(good).closingMissing);
 }
 
 TEST(DifReader, SkipsShortLinesAndStopsAtTheClosingLine) {
@@ -247,8 +259,11 @@ TEST(DiGraph, CounterMarksCarryTheIncrementAtHalfTheLane) {
     EXPECT_EQ(counterLabels(graph, graph.traces[0]),
               (std::vector<DiLabel>{{file.times[2], 50, "S3"}, {file.times[4], 50, "S1"}}));
     EXPECT_TRUE(counterLabels(graph, graph.traces[1]).empty());
-    const DiGraph withoutMarks = buildDiGraph(file, *file.terminal(7), inputs({1}, false));
-    EXPECT_TRUE(withoutMarks.traces[0].marks.empty());
+    EXPECT_TRUE(graph.counterLabels);
+    // "Sayac" switches only the labels: the marks are there without it.
+    const DiGraph unlabelled = buildDiGraph(file, *file.terminal(7), inputs({1}, false));
+    EXPECT_FALSE(unlabelled.counterLabels);
+    EXPECT_EQ(counterLabels(unlabelled, unlabelled.traces[0]), counterLabels(graph, graph.traces[0]));
 }
 
 TEST(DiGraph, TwoOneOrderMovesTheWaveToAnotherInput) {

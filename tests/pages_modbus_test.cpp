@@ -90,15 +90,38 @@ TEST(ModbusAnswerLines, GoodDamagedExceptionAndShort) {
     Bytes damaged = good;
     damaged.back() ^= 0x01;
     EXPECT_EQ(modbusAnswerLine(1, damaged), "RTU->PC    :010302FFFE7835\t\t[CRC Hatası]");
-    EXPECT_EQ(modbusAnswerLine(1, modbus::exceptionAnswer(1, 3, 2)), "RTU->PC    :018302C0F1\t\t[Modbus Hata Kodu= 2]");
+    // The bytes of the whole buffer, 255 of them: past the answer, zeros in a buffer that held nothing.
+    const auto dump = [](const std::string& bytes) {
+        std::string text = bytes;
+        while (text.size() < 3 * kModbusDamagedDumpBytes) text += "00 ";
+        return "Data[" + text + "]";
+    };
+    // An exception answer's third byte is a code, not a count: it is a damaged answer, and its code follows.
+    EXPECT_EQ(modbusAnswerLine(1, modbus::exceptionAnswer(1, 3, 2)),
+              "Hata Exception EkranBilgi2 \r\nSize=[5]\r\n" + dump("01 83 02 C0 F1 ") + "\r\n[Modbus Hata Kodu= 2]");
+    EXPECT_EQ(readModbusAnswer(1, modbus::exceptionAnswer(1, 3, 2)).kind, ModbusAnswer::Kind::Exception);
     // Bytes after the CRC (a second answer run together) do not spoil the first.
     Bytes trailing = good;
     trailing.push_back(0x00);
     EXPECT_EQ(modbusAnswerLine(1, trailing), "RTU->PC    :010302FFFE783400\t\t[Değer (u)= 65534] [Değer (s)= -2]");
     // Says four bytes, brings two and a CRC: nothing is read past what came.
     EXPECT_EQ(modbusAnswerLine(1, Bytes{0x01, 0x03, 0x04, 0xFF, 0xFE, 0x00, 0x00}),
-              "Hata Exception EkranBilgi2 \r\nSize=[7]\r\nData[01 03 04 FF FE 00 00 ]");
-    EXPECT_EQ(modbusAnswerLine(1, Bytes{0x01}), "Hata Exception EkranBilgi2 \r\nSize=[1]\r\nData[01 ]");
+              "Hata Exception EkranBilgi2 \r\nSize=[7]\r\n" + dump("01 03 04 FF FE 00 00 "));
+    EXPECT_EQ(modbusAnswerLine(1, Bytes{0x01}), "Hata Exception EkranBilgi2 \r\nSize=[1]\r\n" + dump("01 "));
+
+    // An emptied buffer keeps its bytes behind the next answer, and the block shows them.
+    ModbusBuffer buffer;
+    buffer.append(good);
+    buffer.clear();
+    buffer.append(Bytes{0x09, 0x03});
+    EXPECT_EQ(modbusAnswerLine(1, buffer), "Hata Exception EkranBilgi2 \r\nSize=[2]\r\n" + dump("09 03 02 FF FE 78 34 "));
+    // The block shows 255 bytes whatever the count: a full buffer that says it holds 255 data bytes.
+    buffer.clear();
+    buffer.append(Bytes(ModbusBuffer::kSize, 0xFF));
+    buffer.bytes.back() = 0xAB;
+    const std::string full = modbusAnswerLine(1, buffer);
+    EXPECT_EQ(full.rfind("Hata Exception EkranBilgi2 \r\nSize=[256]\r\nData[FF FF ", 0), 0u);
+    EXPECT_EQ(full.find("AB"), std::string::npos);
 }
 
 // A device that answers each request with the next scripted parts, each handed out at its delay after
@@ -217,16 +240,17 @@ TEST_F(ModbusSessionTest, TheBufferIsDecodedBeforeItWouldOverflow) {
 
 TEST_F(ModbusSessionTest, AFailedPollChangesNothingAndAFailedSendIsShown) {
     ModbusSession session(channels, g, memory, 1);
-    memory.buffer = {0x01, 0x02};
+    memory.buffer.append(Bytes{0x01, 0x02});
     const ModbusSession::Tick t = session.tick(99, sink());
     EXPECT_NE(t.code, 0);
     EXPECT_EQ(t.statusText, ResultText(g, t.code));
-    EXPECT_EQ(memory.buffer, (Bytes{0x01, 0x02}));
+    EXPECT_EQ(Bytes(memory.buffer.held().begin(), memory.buffer.held().end()), (Bytes{0x01, 0x02}));
     EXPECT_TRUE(lines.empty());
 
     EXPECT_FALSE(session.send(ui, 99, Bytes{0x01, 0x03}, sink()));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "ZET Haberleşme Hatası.");
+    EXPECT_EQ(ui.messages[0].kind, DialogKind::Plain);
     EXPECT_EQ(lines, std::vector<std::string>{"PC->RTU    :0103"}) << "the request line comes first";
 }
 

@@ -12,7 +12,9 @@
 #include "core/pages/hwtest/KeypadTest.h"
 #include "core/pages/monitor/CounterGraph.h"
 #include "core/pages/monitor/ModbusTest.h"
+#include "core/pages/monitor/RemoteAccess.h"
 #include "core/pages/monitor/SimpleMonitor.h"
+#include "core/pages/parameters/AndonConfig.h"
 #include "core/serial/Clock.h"
 #include "core/serial/PosixSerialLine.h"
 #include "core/shell/ProjectGlobals.h"
@@ -64,6 +66,8 @@ public:
     KeypadTestMemory keypadTest;  // the key last announced by the keypad test
     CounterGraphSettings counterGraph;  // the counter graph's period, counters and kind
     ModbusMemory modbus;      // the Modbus page's answer buffer and meter model
+    RemoteScreen remote;      // the remote-access mirror's screen text and tick counter
+    AndonMemory andon;        // the Andon pages' tick counters
 };
 
 // The COM number of "COM3", "com 3" or "3"; nullopt for anything else (a device path).

@@ -81,6 +81,7 @@ private:
         switch (code) {
         case tag::kCounter1: case tag::kCounter2: case tag::kCounter3: case tag::kCounter4: case tag::kCounter5:
             b.counters[code - tag::kCounter1] = int32At(f, 1);
+            b.countersReported[code - tag::kCounter1] = true;
             break;
         case tag::kInputs: b.inputs = f[1]; break;
         case tag::kKey:

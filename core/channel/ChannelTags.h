@@ -24,6 +24,8 @@ struct ChannelStatusBlock {
     std::uint8_t motor = kNoMotor;             // the header's extra byte, or the key id of tag 11
     std::int32_t inputs = kNotReported;        // tag 10: one bit per digital input
     std::array<std::int32_t, 5> counters{-1, -1, -1, -1, -1};  // tags 5..9
+    // Which counters the answer carried: a counter may really read -1 (an encoder counting back).
+    std::array<bool, 5> countersReported{};
     std::array<std::int32_t, 12> statusWords{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};  // tags 101..112
     std::array<std::int32_t, 4> parameters{-1, -1, -1, -1};    // tags 19 (1, 2) and 230 (1..4)
     DateTimeValue clock = 0;                   // tag 63; 0 when absent or not a valid date

@@ -227,6 +227,11 @@ void DifParser::readClosingLine(std::string_view line) {
 
 DifFile DifParser::finish() {
     if (!headerSeen_) file_.corrupted = true;  // an empty file has no header
+    // A good header without a closing line after it: the recording never ended.
+    if (headerSeen_ && !dataEnded_) {
+        file_.closingMissing = true;
+        file_.corrupted = true;
+    }
     // Terminals that lost lines to a broken field keep what they had; the others have one sample per line.
     DifFile result = std::move(file_);
     *this = DifParser{};

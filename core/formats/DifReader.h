@@ -13,7 +13,8 @@
 // - a counter whose text is not a number keeps the terminal's previous value of that counter;
 // - a data line whose time stamp is broken ends the data of every terminal and marks the file
 //   corrupted; an input field that is not a number ends that terminal's data the same way;
-// - data ends at the closing line "Cevrim:" cycles "#" milliseconds "ms" or at the end of the file.
+// - data ends at the closing line "Cevrim:" cycles "#" milliseconds "ms" or at the end of the file;
+//   a file without its closing line (a recording that never ended) is corrupted, its lines all read.
 // Nothing in the file is trusted: any bytes give a result, never a crash.
 
 #include <array>
@@ -58,7 +59,8 @@ struct DifClosing {
 };
 
 struct DifFile {
-    bool corrupted = false;           // header too short, broken line or bad closing line
+    bool corrupted = false;           // header too short, broken line, bad or missing closing line
+    bool closingMissing = false;      // no line began with "Cevrim:" (corrupted too)
     std::string portPart;             // the header's text before the first "#", trimmed (UTF-8)
     std::vector<DifTerminal> terminals;  // in header order
     std::vector<DifTime> times;       // one per data line

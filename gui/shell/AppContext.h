@@ -25,6 +25,8 @@ struct AppContext {
     KeypadTestMemory& keypadTest;
     CounterGraphSettings& counterGraph;  // the counter graph pages' settings across their openings
     ModbusMemory& modbus;      // the Modbus page's answer buffer and meter model across its openings
+    RemoteScreen& remote;      // the remote-access mirror across its openings
+    AndonMemory& andon;        // the Andon pages' tick counters across their openings
     // The machine's serial devices as udev lists them, which the communication pages show beside the
     // COM numbers; the tests hand the pages adapters of their own.
     std::function<std::vector<SerialDeviceInfo>()> serialDevices = listSerialDevices;
@@ -38,7 +40,7 @@ inline ChannelOpen channelOpenerOf(ZET50LowLevel& channels) {
 // The pages' view of the program's core, with the channel offered.
 inline AppContext contextOf(AppCore& core, ZETListMemory& listMemory) {
     return {core.g, core.port, listMemory, core.channels, channelOpenerOf(core.channels), core.monitor, core.keypadTest,
-            core.counterGraph, core.modbus};
+            core.counterGraph, core.modbus, core.remote, core.andon};
 }
 
 }  // namespace zet

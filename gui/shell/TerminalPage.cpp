@@ -36,7 +36,11 @@ TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair
     // The port stays open while the page is open; a failure is shown once here and the polls then
     // report it.
     const std::uint8_t opened = ctx_.port.PreparePort();
-    if (opened != 0) ErrorDialog(qs(PortOpenFailureText(g, g.comPortNumber, opened)));
+    if (opened != 0) {
+        const QString failure = qs(PortOpenFailureText(g, g.comPortNumber, opened));
+        if (polling.portFailure == MessageKind::Plain) PlainMessageBox(failure);
+        else ErrorDialog(failure);
+    }
     g.receiveMode = kReceiveFramed;
     setWindowTitle(qtext(g, caption));
 
@@ -57,6 +61,11 @@ TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair
     spnAdres_->setObjectName("spnAdres");
     spnAdres_->setFixedWidth(kSpinWidth);
     addressRow->addWidget(spnAdres_);
+    // The version texts of the terminal at the address, beside it.
+    lblhw_ = namedLabel("lblhw", qtext(g, UDil::sHardwareVersion), addressBox);
+    lblSw_ = namedLabel("lblSw", qtext(g, UDil::sSoftwareVersion), addressBox);
+    addressRow->addWidget(lblhw_);
+    addressRow->addWidget(lblSw_);
 
     auto* statusBox = new QGroupBox(qtext(g, UDil::sStatus), this);
     statusBox->setObjectName("GBStatus");
@@ -65,11 +74,7 @@ TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair
     txtStatus_->setObjectName("txtStatus");
     txtStatus_->setReadOnly(true);
     txtStatus_->setMinimumWidth(kStatusWidth);
-    lblhw_ = namedLabel("lblhw", qtext(g, UDil::sHardwareVersion), statusBox);
-    lblSw_ = namedLabel("lblSw", qtext(g, UDil::sSoftwareVersion), statusBox);
-    statusGrid->addWidget(txtStatus_, 0, 0, 1, 2);
-    statusGrid->addWidget(lblhw_, 1, 0);
-    statusGrid->addWidget(lblSw_, 1, 1);
+    statusGrid->addWidget(txtStatus_, 0, 0);
 
     auto* top = new QHBoxLayout;
     top->addWidget(addressBox);

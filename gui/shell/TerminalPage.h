@@ -1,8 +1,9 @@
 #pragma once
 // The base of the pages that work on one terminal (flash write and read, sector erase, ...): the command
 // port opened when the page is made (a failure is shown; the page stays and its commands then fail with
-// the port's result) and closed when it closes, the address spin edit `spnAdres` that writes the target
-// address, and the status group (`txtStatus`, `lblhw`, `lblSw`) that `Timer1` refreshes every 300 ms.
+// the port's result) and closed when it closes, the address group (`spnAdres`, which writes the target
+// address, with the version texts `lblhw` and `lblSw`) and the status group (`txtStatus`), which
+// `Timer1` refreshes every 300 ms.
 // An operation stops the timer while it runs.
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/TextPair.h"
 #include "gui/shell/AppContext.h"
+#include "gui/shell/LVLKUyari.h"
 #include "gui/shell/OperationPage.h"
 
 class QAction;
@@ -25,10 +27,12 @@ namespace zet {
 
 class ClampingSpinBox;
 
-// How a page polls its terminal: the status timer's interval and the addresses `spnAdres` offers.
+// How a page polls its terminal: the status timer's interval and the addresses `spnAdres` offers; and
+// how it says that its port did not open (the message dialog, or the toolkit's plain message box).
 struct StatusPolling {
     int intervalMs = kStatusPollIntervalMs;
     int firstAddress = 1;
+    MessageKind portFailure = MessageKind::Error;
 };
 
 class TerminalPage : public OperationPage {

@@ -82,7 +82,8 @@ protected:
     ZET& port = core.port;
     ZET50LowLevel& channels = core.channels;
     ZETListMemory listMemory;
-    AppContext ctx{g, port, listMemory, channels, {}, core.monitor, core.keypadTest, core.counterGraph, core.modbus};
+    AppContext ctx{g, port, listMemory, channels, {}, core.monitor, core.keypadTest, core.counterGraph, core.modbus,
+                   core.remote, core.andon};
     MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
 };

@@ -23,8 +23,16 @@ std::array<std::uint8_t, 8> dateTimeBytes(DateTimeValue value) {
     return bytes;
 }
 
-// A value read as -1 was not reported: it is left out of every write.
-std::int32_t zeroUnlessUnreported(std::int32_t kept) { return kept < 0 ? -1 : 0; }
+// The slot value that leaves a counter or parameter as it is, in commands 60 and 233.
+constexpr std::int32_t kKeepValue = -1;
+
+// 0 for what the terminal reported, negative values included; what it did not report is left as it
+// is. So is a counter that reads -1: it could not be written back, -1 being "leave it".
+std::int32_t zeroUnlessUnreported(const std::optional<std::int32_t>& kept) {
+    return kept && *kept != kKeepValue ? 0 : kKeepValue;
+}
+// The kept value written back; what the terminal did not report is left as it is.
+std::int32_t keptOrKeep(const std::optional<std::int32_t>& kept) { return kept.value_or(kKeepValue); }
 
 }  // namespace
 
@@ -58,7 +66,7 @@ RecordingFigures CounterRecording::figures() const {
 }
 
 void CounterRecording::fail(const TextPair& text, int address) {
-    ui_.message(DialogKind::Error, "", g_.text(text) + std::to_string(address));
+    ui_.message(DialogKind::Plain, "", g_.text(text) + std::to_string(address));
 }
 
 RecordingResult CounterRecording::run(const std::string& path, const std::vector<std::uint8_t>& addresses,
@@ -139,7 +147,10 @@ bool CounterRecording::readKept(RecordingTerminal& t) {
         fail(UDil::sFastRecordParameterReadError, t.address);
         return false;
     }
-    t.parameters = p;
+    // Parameters are never negative: -1 is one the answer's mask left out.
+    auto& parameters = t.parameters.emplace();
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (p[i] != ChannelStatusBlock::kNotReported) parameters[i] = p[i];
     if (!channels_.ChannelReadInputs(port(), t.address)) {
         fail(UDil::sFastRecordInputReadError, t.address);
         return false;
@@ -149,7 +160,9 @@ bool CounterRecording::readKept(RecordingTerminal& t) {
         fail(UDil::sFastRecordCounterReadError, t.address);
         return false;
     }
-    t.counters = block.counters;
+    auto& counters = t.counters.emplace();
+    for (std::size_t i = 0; i < counters.size(); ++i)
+        if (block.countersReported[i]) counters[i] = block.counters[i];
     std::array<std::uint8_t, 8> nvram{};
     if (!channels_.ChannelReadNvram(port(), t.address, nvram)) {
         fail(UDil::sFastRecordNvramReadError, t.address);
@@ -237,18 +250,20 @@ bool CounterRecording::restore() {
     for (RecordingTerminal& t : terminals_) {
         if (t.parametersZeroed) {
             const auto& p = *t.parameters;
-            t.parametersZeroed = !channels_.ChannelWriteParametersExt(port(), t.address, p[0], p[1], p[2], p[3]);
+            t.parametersZeroed = !channels_.ChannelWriteParametersExt(port(), t.address, keptOrKeep(p[0]), keptOrKeep(p[1]),
+                                                                      keptOrKeep(p[2]), keptOrKeep(p[3]));
         }
         if (t.numberedParameter1Zeroed)
             t.numberedParameter1Zeroed = !channels_.ChannelWriteParameter(port(), t.address, 1, *t.numberedParameter1);
         if (t.countersZeroed) {
             const auto& c = *t.counters;
-            t.countersZeroed = !channels_.ChannelSetCounters(port(), t.address, c[0], c[1], c[2], c[3], c[4]);
+            t.countersZeroed = !channels_.ChannelSetCounters(port(), t.address, keptOrKeep(c[0]), keptOrKeep(c[1]),
+                                                             keptOrKeep(c[2]), keptOrKeep(c[3]), keptOrKeep(c[4]));
         }
         if (t.nvramStamped) t.nvramStamped = !channels_.ChannelWriteNvram(port(), t.address, *t.nvram);
         if (t.changed()) ok = false;
     }
-    if (!ok) ui_.message(DialogKind::Error, "", g_.text(UDil::sFastRecordRestoreError));
+    if (!ok) ui_.message(DialogKind::Plain, "", g_.text(UDil::sFastRecordRestoreError));
     return ok;
 }
 

@@ -39,11 +39,11 @@ struct RecordingTerminal {
 
     std::optional<std::int32_t> numberedParameter1;  // read before it was zeroed
     bool numberedParameter1Zeroed = false;
-    // Parameters 1..4 and counters 1..5 as read; -1 for those the terminal did not report (they are
-    // neither zeroed nor written back).
-    std::optional<std::array<std::int32_t, 4>> parameters;
+    // Parameters 1..4 and counters 1..5 as read; none for those the terminal did not report (they are
+    // neither zeroed nor written back). A counter may read negative: that is its value, kept like any.
+    std::optional<std::array<std::optional<std::int32_t>, 4>> parameters;
     bool parametersZeroed = false;
-    std::optional<std::array<std::int32_t, kDifCounters>> counters;
+    std::optional<std::array<std::optional<std::int32_t>, kDifCounters>> counters;
     bool countersZeroed = false;
     std::optional<std::array<std::uint8_t, 8>> nvram;
     bool nvramStamped = false;

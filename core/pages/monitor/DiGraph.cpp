@@ -123,6 +123,7 @@ bool DiGraph::empty() const {
 DiGraph buildDiGraph(const DifFile& file, const DifTerminal& terminal, const DiOptions& options) {
     DiGraph graph;
     graph.times = file.times;
+    graph.counterLabels = options.counters;
     for (bool on : options.inputs) graph.lanes.selected += on ? 1 : 0;
 
     bool anyLine = false;
@@ -152,7 +153,7 @@ DiGraph buildDiGraph(const DifFile& file, const DifTerminal& terminal, const DiO
                 previousCounter = sample.counters[counter];
             } else {
                 const std::int32_t value = sample.counters[counter];
-                if (options.counters && value != previousCounter)
+                if (value != previousCounter)
                     trace.marks.push_back({index, std::int64_t{value} - previousCounter});
                 previousCounter = value;
                 if (high != lastHigh) trace.changes.push_back(index);

@@ -39,7 +39,7 @@ struct DiOptions {
     std::array<bool, kDiInputs> inputs{true, true, true, true, true};  // DI1..DI5
     int unit = 0;           // label unit, 0..6 (see durationText)
     bool zet21 = false;     // a 2.1 terminal: its input bits are wired in another order
-    bool counters = false;  // mark counter changes
+    bool counters = false;  // label the counter marks with their increments (the marks are always there)
 };
 
 // The input byte of a 2.1 terminal in the order of the others: bit 0 -> 4, 1 -> 2, 2 -> 3, 3 -> 0, 4 -> 1.
@@ -63,7 +63,7 @@ struct DiTrace {
     std::vector<std::uint32_t> changes;  // the first drawn line, then every line where the level changed
     bool firstHigh = false;
     std::uint32_t lastLine = 0;          // the last drawn line
-    std::vector<CounterMark> marks;      // only with DiOptions::counters
+    std::vector<CounterMark> marks;      // every change of the input's counter
 
     bool empty() const { return changes.empty(); }
     // The level of state i (from changes[i] to changes[i + 1]).
@@ -76,6 +76,7 @@ struct DiGraph {
     std::vector<DiTrace> traces;   // in DI order
     std::span<const DifTime> times;  // of the file's data lines (the file must outlive the graph)
     DifTime first = 0, last = 0;   // the time span drawn; first == last when nothing or one line is drawn
+    bool counterLabels = false;    // the counter marks show their increments (DiOptions::counters)
     bool empty() const;
 };
 
@@ -99,7 +100,7 @@ std::vector<DiPoint> wavePoints(const DiGraph& graph, const DiTrace& trace);
 // "DIn H" / "DIn L" at the first point, at each change the duration of the state it ends (at the old
 // level), and at the last line the last line's label at the level the wave ends on.
 std::vector<DiLabel> durationLabels(const DiGraph& graph, const DiTrace& trace, int unit);
-// "S" + increment at the trace's mark level.
+// "S" + increment at the trace's mark level, for every mark (shown when the graph's counterLabels is set).
 std::vector<DiLabel> counterLabels(const DiGraph& graph, const DiTrace& trace);
 
 // The first-line label of input n: "DI1 H".

@@ -125,31 +125,46 @@ std::string modbusHex(std::span<const std::uint8_t> bytes) {
 
 ModbusAnswer readModbusAnswer(int model, std::span<const std::uint8_t> answer, char decimalSeparator) {
     using Kind = ModbusAnswer::Kind;
-    if (answer.size() == modbus::kExceptionAnswerBytes && (answer[1] & modbus::kExceptionFlag)) {
-        if (!modbus::crcMatches(answer)) return {Kind::CrcError};
-        return {Kind::Exception, {}, answer[2]};
+    const std::size_t count = answer.size() < kAnswerHeader ? 0 : answer[2];
+    if (answer.size() < kAnswerHeader || answer.size() < count + kAnswerOverhead) {
+        const bool exception = answer.size() == modbus::kExceptionAnswerBytes && (answer[1] & modbus::kExceptionFlag) &&
+                               modbus::crcMatches(answer);
+        if (exception) return {Kind::Exception, {}, answer[2]};
+        return {Kind::Damaged};
     }
-    if (answer.size() < kAnswerHeader) return {Kind::Damaged};
-    const std::size_t count = answer[2];
-    if (answer.size() < count + kAnswerOverhead) return {Kind::Damaged};
     if (!modbus::crcMatches(answer.first(count + kAnswerOverhead))) return {Kind::CrcError};
     return {Kind::Values, modbusValues(model, answer.subspan(kAnswerHeader, count), decimalSeparator)};
 }
 
-std::string modbusAnswerLine(int model, std::span<const std::uint8_t> answer, char decimalSeparator) {
+void ModbusBuffer::append(std::span<const std::uint8_t> more) {
+    const std::size_t fits = std::min(more.size(), kSize - count);
+    std::copy_n(more.begin(), fits, bytes.begin() + static_cast<std::ptrdiff_t>(count));
+    count += fits;
+}
+
+std::string modbusAnswerLine(int model, const ModbusBuffer& buffer, char decimalSeparator) {
+    const std::span<const std::uint8_t> answer = buffer.held();
     const ModbusAnswer read = readModbusAnswer(model, answer, decimalSeparator);
     const std::string line = kModbusAnswerPrefix + modbusHex(answer);
     switch (read.kind) {
     case ModbusAnswer::Kind::Values:
         return line + "\t\t[Değer (u)= " + read.values.unsignedText + "] [Değer (s)= " + read.values.signedText + "]";
     case ModbusAnswer::Kind::CrcError: return line + "\t\t[CRC Hatası]";
-    case ModbusAnswer::Kind::Exception: return line + "\t\t[Modbus Hata Kodu= " + std::to_string(read.exceptionCode) + "]";
+    case ModbusAnswer::Kind::Exception:
     case ModbusAnswer::Kind::Damaged: break;
     }
-    // Too short for what it says it holds: the bytes as they came.
+    // Too short for what it says it holds: the buffer as it stands, past the answer too.
     std::string bytes;
-    for (std::uint8_t b : answer) bytes += modbusHex(std::span(&b, 1)) + " ";
-    return "Hata Exception EkranBilgi2 \r\nSize=[" + std::to_string(answer.size()) + "]\r\nData[" + bytes + "]";
+    for (std::uint8_t b : std::span(buffer.bytes).first(kModbusDamagedDumpBytes)) bytes += modbusHex(std::span(&b, 1)) + " ";
+    std::string block = "Hata Exception EkranBilgi2 \r\nSize=[" + std::to_string(buffer.count) + "]\r\nData[" + bytes + "]";
+    if (read.kind == ModbusAnswer::Kind::Exception) block += "\r\n[Modbus Hata Kodu= " + std::to_string(read.exceptionCode) + "]";
+    return block;
+}
+
+std::string modbusAnswerLine(int model, std::span<const std::uint8_t> answer, char decimalSeparator) {
+    ModbusBuffer buffer;
+    buffer.append(answer);
+    return modbusAnswerLine(model, buffer, decimalSeparator);
 }
 
 ModbusSession::Tick ModbusSession::tick(std::uint8_t terminal, const ModbusLineSink& lines) {
@@ -159,10 +174,9 @@ ModbusSession::Tick ModbusSession::tick(std::uint8_t terminal, const ModbusLineS
     out.statusText = ResultText(g_, out.code);
     if (out.code != 0) return out;
     const std::string& data = block.serialData;
-    std::vector<std::uint8_t>& buffer = memory_.buffer;
     if (block.serialReceived && !data.empty()) {
         out.decoded = receive(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), lines);
-    } else if (!buffer.empty()) {
+    } else if (memory_.buffer.count > 0) {
         decode(lines);
         out.decoded = true;
     }
@@ -171,13 +185,12 @@ ModbusSession::Tick ModbusSession::tick(std::uint8_t terminal, const ModbusLineS
 
 bool ModbusSession::receive(std::span<const std::uint8_t> bytes, const ModbusLineSink& lines) {
     lines(kModbusRawPrefix + modbusHex(bytes));
-    std::vector<std::uint8_t>& buffer = memory_.buffer;
+    ModbusBuffer& buffer = memory_.buffer;
     // The buffer never grows past its size: what it holds is decoded first.
     const bool decodeFirst =
-        !buffer.empty() && (buffer.size() >= ModbusMemory::kDecodeAt || buffer.size() + bytes.size() > ModbusMemory::kBufferSize);
+        buffer.count > 0 && (buffer.count >= ModbusMemory::kDecodeAt || buffer.count + bytes.size() > ModbusMemory::kBufferSize);
     if (decodeFirst) decode(lines);
-    const std::size_t fits = std::min(bytes.size(), ModbusMemory::kBufferSize);
-    buffer.insert(buffer.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(fits));
+    buffer.append(bytes);
     return decodeFirst;
 }
 
@@ -189,7 +202,7 @@ void ModbusSession::decode(const ModbusLineSink& lines) {
 bool ModbusSession::send(UiHooks& ui, std::uint8_t terminal, std::span<const std::uint8_t> frame, const ModbusLineSink& lines) {
     lines(kModbusRequestPrefix + modbusHex(frame));
     const bool sent = channels_.ChannelSendSerialData(port_, terminal, frame);
-    if (!sent) ui.message(DialogKind::Error, "", g_.text(UDil::sModbusSendFailed));
+    if (!sent) ui.message(DialogKind::Plain, "", g_.text(UDil::sModbusSendFailed));
     g_.clock.sleepFor(std::chrono::milliseconds(kModbusAfterSendMs));
     return sent;
 }

@@ -72,14 +72,28 @@ ModbusValues modbusValues(int model, std::span<const std::uint8_t> data, char de
 
 // What a gathered answer came to.
 struct ModbusAnswer {
+    // Exception: a meter's exception answer (function | 0x80, 5 bytes, good CRC), which is also damaged
+    // by the rule below, its third byte being a code and not a byte count.
     enum class Kind { Values, CrcError, Exception, Damaged } kind = Kind::Damaged;
     ModbusValues values{};           // for Values
     std::uint8_t exceptionCode = 0;  // for Exception
 };
-// A meter's exception answer (function | 0x80, 5 bytes) is checked first; then an answer must hold at
-// least its byte count + 5 bytes (else Damaged) and its CRC over those must match; bytes after them
-// do not count.
+// An answer must hold at least its byte count + 5 bytes (else Damaged, or Exception) and its CRC over
+// those must match; bytes after them do not count.
 ModbusAnswer readModbusAnswer(int model, std::span<const std::uint8_t> answer, char decimalSeparator = '.');
+
+// The answer buffer: 256 bytes and how many of them the answer being gathered fills. Emptying it only
+// sets the count back, so the bytes of earlier answers stay behind the current one.
+struct ModbusBuffer {
+    static constexpr std::size_t kSize = 256;
+    std::array<std::uint8_t, kSize> bytes{};
+    std::size_t count = 0;
+
+    std::span<const std::uint8_t> held() const { return std::span(bytes).first(count); }
+    // Adds what fits of `more`.
+    void append(std::span<const std::uint8_t> more);
+    void clear() { count = 0; }
+};
 
 // Transcript line prefixes.
 constexpr const char* kModbusRequestPrefix = "PC->RTU    :";
@@ -87,16 +101,22 @@ constexpr const char* kModbusRawPrefix = "RTU->PC Ham:";
 constexpr const char* kModbusAnswerPrefix = "RTU->PC    :";
 // Bytes as two-digit upper-case hexadecimal, no separators.
 std::string modbusHex(std::span<const std::uint8_t> bytes);
-// The transcript line of a gathered answer: the bytes and their values, the CRC error, the meter's
-// exception code, or the bytes of an answer too short for what it says it holds.
+// How many bytes of the buffer the damaged-answer block shows, whatever its count.
+constexpr std::size_t kModbusDamagedDumpBytes = 255;
+// The transcript line of the answer the buffer holds: the bytes and their values, or the CRC error.
+// An answer too short for what it says it holds gets instead the block "Hata Exception EkranBilgi2 ",
+// "Size=[" count "]" and "Data[" the first 255 bytes of the buffer "]" (its lines joined by CR LF); a
+// meter's exception answer gets that block too, then a line with its code ("[Modbus Hata Kodu= 2]").
+std::string modbusAnswerLine(int model, const ModbusBuffer& buffer, char decimalSeparator = '.');
+// The same for `answer` in a buffer that held nothing before.
 std::string modbusAnswerLine(int model, std::span<const std::uint8_t> answer, char decimalSeparator = '.');
 
 // What the page keeps for the program's run: the answer buffer and the chosen model.
 struct ModbusMemory {
-    static constexpr std::size_t kBufferSize = 256;
+    static constexpr std::size_t kBufferSize = ModbusBuffer::kSize;
     // A buffer holding this much is decoded before the next bytes are added.
     static constexpr std::size_t kDecodeAt = 224;
-    std::vector<std::uint8_t> buffer;
+    ModbusBuffer buffer;
     int model = 0;
 };
 
@@ -118,10 +138,11 @@ public:
     Tick tick(std::uint8_t terminal, const ModbusLineSink& lines);
 
     // Sends `frame` out of the terminal's serial port: the request line first, "ZET Haberleşme Hatası."
-    // when the terminal did not take it, then 250 ms for the meter before the next poll.
+    // (in the plain message box) when the terminal did not take it, then 250 ms for the meter before the
+    // next poll.
     bool send(UiHooks& ui, std::uint8_t terminal, std::span<const std::uint8_t> frame, const ModbusLineSink& lines);
 
-    std::size_t bufferCount() const { return memory_.buffer.size(); }
+    std::size_t bufferCount() const { return memory_.buffer.count; }
 
     // The bytes one poll brought: their raw line, then into the buffer, which is decoded first when it
     // holds 224 bytes or more or the bytes would not fit its 256. True when it was decoded.

@@ -63,10 +63,7 @@ SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, co
         return {kResultFileCannotOpen};
     }
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.empty()) {
-        ui.message(DialogKind::Warning, "", std::string(g.text(UDil::sFileEmpty)) + ": " + file.string());
-        return {kResultFileCannotOpen};
-    }
+    // An empty file goes out as no request at all: the transfer is complete at once.
     SerialFileOutcome outcome;
     std::size_t& done = outcome.bytesSent;
     while (done < bytes.size()) {

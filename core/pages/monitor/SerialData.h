@@ -40,8 +40,8 @@ struct SerialFileOutcome {
 // Sends at most the first 122,880 bytes of `file` in requests of 64 bytes and one of the rest, each after
 // the previous one was answered, with progress in bytes; Stop ends it before the next request. The first
 // failed request shows its result text and ends the transfer; a file that cannot be read shows
-// "Dosya Açılamadı" (130), an empty one is refused (130) with nothing sent. "ZET Seri Portundan Veri
-// Gönderildi" only when the whole file went out.
+// "Dosya Açılamadı" (130). "ZET Seri Portundan Veri Gönderildi" only when the whole file went out (an
+// empty file at once, with no request sent).
 SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
                                 int portNumber);
 

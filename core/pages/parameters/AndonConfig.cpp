@@ -26,8 +26,11 @@ AndonLampWords lampWordsOfAnswer(const ZET& port) {
 
 }  // namespace
 
-AndonWatcher::AndonWatcher(ZET& port, AndonVariant variant)
-    : port_(port), variant_(variant), drawn_(static_cast<std::size_t>(andonGroupCount(variant)), 0) {}
+AndonWatcher::AndonWatcher(ZET& port, AndonVariant variant, AndonMemory& memory)
+    : port_(port),
+      variant_(variant),
+      ticks_(memory.ticks(variant)),
+      drawn_(static_cast<std::size_t>(andonGroupCount(variant)), 0) {}
 
 VersionLabels AndonWatcher::refreshIdentity(std::uint8_t address) {
     port_.ReadIdentity(address);

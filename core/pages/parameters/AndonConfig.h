@@ -42,11 +42,19 @@ struct AndonTick {
     std::vector<AndonGroupChange> changes;  // the groups to repaint, group 0 first
 };
 
-// The lamps of one page: its tick counter and the value each lamp group was last drawn with (all zero,
-// all lamps off, when the page opens).
+// The tick counters of the two pages. They live as long as the program: a page opened again goes on
+// counting towards its next identity read where the last one of its kind stopped.
+struct AndonMemory {
+    int zetTicks = 0;
+    int seriTicks = 0;
+    int& ticks(AndonVariant variant) { return variant == AndonVariant::Zet ? zetTicks : seriTicks; }
+};
+
+// The lamps of one page: the value each lamp group was last drawn with (all zero, all lamps off, when
+// the page opens), and the tick counter of its kind in `memory`.
 class AndonWatcher {
 public:
-    AndonWatcher(ZET& port, AndonVariant variant);
+    AndonWatcher(ZET& port, AndonVariant variant, AndonMemory& memory);
 
     AndonVariant variant() const { return variant_; }
     // The address refresh: the identity of `address` and what the version labels show.
@@ -66,7 +74,7 @@ private:
 
     ZET& port_;
     AndonVariant variant_;
-    int ticks_ = 0;
+    int& ticks_;
     std::vector<std::uint32_t> drawn_;
 };
 

@@ -1,6 +1,7 @@
 #include "core/pages/parameters/AndonLayout.h"
 
 #include <charconv>
+#include <string_view>
 
 namespace zet {
 
@@ -81,11 +82,17 @@ void setAndonOutput(AndonOutputImage& image, AndonVariant variant, int box, bool
     byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
 }
 
-std::uint8_t andonMelodyFromText(const std::string& text, int function) {
-    int value = -1;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || value < 0 || value > kAndonHighestMelody) return static_cast<std::uint8_t>(function);
+std::optional<std::uint8_t> andonMelodyFromText(const std::string& text, int function) {
+    std::string_view digits = text;
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+    while (!digits.empty() && digits.back() == ' ') digits.remove_suffix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    long long value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    if (ec == std::errc::result_out_of_range) return std::nullopt;  // all digits, but far too many
+    if (digits.empty() || ec != std::errc() || ptr != end) return static_cast<std::uint8_t>(function);
+    if (value < 0 || value > kAndonLargestMelodyByte) return std::nullopt;
     return static_cast<std::uint8_t>(value);
 }
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -75,16 +76,18 @@ struct AndonParameters {
     bool operator==(const AndonParameters&) const = default;
 };
 
-// What the parameter fields take: melodies 0..7, time-outs 1..60000 s for function 1 and 1..65000 s for
-// the others, the two times 1..65535 ms.
+// What the parameter fields take: melodies 0..7 from the lists (any byte typed), time-outs 1..60000 s
+// for function 1 and 1..65000 s for the others, the two times 1..65535 ms.
 constexpr int kAndonHighestMelody = 7;
+constexpr int kAndonLargestMelodyByte = 255;
 constexpr int kAndonLongestFirstTimeout = 60000;
 constexpr int kAndonLongestTimeout = 65000;
 constexpr int kAndonLongestMs = 65535;
 
-// Melodies 0..7 as the page's lists offer them; a text that is no such number gives the function's own
-// number (1..7).
-std::uint8_t andonMelodyFromText(const std::string& text, int function);
+// A melody field's text: the lists offer 0..7, and a number typed past them is taken as typed (the
+// terminal may know more melodies); a text that is not a number gives the function's own number (1..7).
+// None for a number that does not fit the block's byte (below 0 or above 255).
+std::optional<std::uint8_t> andonMelodyFromText(const std::string& text, int function);
 
 std::array<std::uint8_t, kAndonParameterWriteBytes> andonParameterBlock(const AndonParameters& p);
 // The fields of a block read back (at least 28 bytes); 16-bit values low byte first.

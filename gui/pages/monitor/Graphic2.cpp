@@ -54,7 +54,7 @@ std::pair<double, double> openRange(double low, double high) {
 }  // namespace
 
 TFGraphic2::TFGraphic2(AppContext& ctx, QWidget* parent)
-    : TerminalPage(ctx, "FGraphic2", UDil::sGraphCaption, {}, parent, StatusPolling{kGraphPollMs, 1}),
+    : TerminalPage(ctx, "FGraphic2", UDil::sGraphCaption, {}, parent, StatusPolling{kGraphPollMs, 1, MessageKind::Plain}),
       graph_(ctx.counterGraph, kGraphFirstWindow),
       GraphicPeriod_(new QTimer(this)) {
     // Back leads to the set-up page, not to the communication page.

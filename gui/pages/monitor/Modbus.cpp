@@ -77,7 +77,7 @@ TFModbus::TFModbus(AppContext& ctx, QWidget* parent)
     auto* top = new QGridLayout;
     top->setHorizontalSpacing(12);
     top->addWidget(caption("ZET Adresi", this), 0, 0);
-    sZET_ = new ClampingSpinBox(1, kHighestAddress, std::clamp(g.targetAddress, 1, kHighestAddress), this);
+    sZET_ = new ClampingSpinBox(1, kHighestAddress, 1, this);
     sZET_->setObjectName("sZET");
     sZET_->setFixedWidth(kSpinWidth);
     top->addWidget(sZET_, 1, 0);

@@ -49,7 +49,8 @@ QFont displayFont() {
 
 TFRmtZET::TFRmtZET(AppContext& ctx, QWidget* parent)
     : TerminalPage(ctx, "FRmtZET", UDil::sRemoteAccess, {{"aPrmEkran", UDil::sParameterScreen}}, parent,
-                   StatusPolling{kRemoteTickMs, 0}) {
+                   StatusPolling{kRemoteTickMs, 0}),
+      screen_(ctx.remote) {
     const ProjectGlobals& g = ctx_.g;
 
     auto* panel = new QFrame(this);

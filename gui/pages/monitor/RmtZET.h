@@ -26,7 +26,7 @@ private:
     void aPrmEkranExecute();
     void clearDisplay();
 
-    RemoteScreen screen_;
+    RemoteScreen& screen_;  // the program's: its text and tick counter outlive the page
     std::array<QLabel*, kScreenLines> lines_{};
 };
 

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTime>
 #include <QVBoxLayout>
@@ -38,6 +39,15 @@ constexpr int kScrollingStartSpeed = 40;
 constexpr int kHighestByte = 255;
 constexpr int kDisplayLines = 8;
 constexpr int kFirstPortNo = 1;
+
+// The system's time format with its seconds, as the PC shows a time of day; the terminal's clock has
+// no time zone, so the format's zone field is left out.
+QString clockTimeFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*$")));
+    format.remove(QRegularExpression(QStringLiteral("^\\s*t+\\s*")));
+    return format.trimmed();
+}
 
 constexpr std::array<const TextPair*, kMonitorCounters> kCounterCaptions = {
     &UDil::sCounter1, &UDil::sCounter2, &UDil::sCounter3, &UDil::sCounter4, &UDil::sCounter5};
@@ -412,8 +422,9 @@ void TFSimpleMonitor2::showTick(const SimpleMonitor::Tick& tick) {
     if (tick.ps2) showPortData(txtPS2_, btnPS2_, *tick.ps2);
     if (tick.clock) {
         const DateTimeFields f = decodeDateTime(*tick.clock);
-        lblTarih_->setText(QLocale::system().toString(QDate(f.year, f.month, f.day), QLocale::ShortFormat));
-        lblSaat_->setText(QTime(f.hour, f.minute, f.second).toString(QStringLiteral("HH:mm:ss")));
+        const QLocale locale;  // the system's, unless the program chose another
+        lblTarih_->setText(locale.toString(QDate(f.year, f.month, f.day), QLocale::ShortFormat));
+        lblSaat_->setText(locale.toString(QTime(f.hour, f.minute, f.second), clockTimeFormat(locale)));
     } else {
         lblTarih_->setText(QStringLiteral(" "));
         lblSaat_->setText(QStringLiteral(" "));

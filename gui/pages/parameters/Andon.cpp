@@ -13,12 +13,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/shell/UDil.h"
 #include "gui/pages/parameters/AndonParametreOku.h"
 #include "gui/shell/ClampingSpinBox.h"
 #include "gui/shell/InputLamps.h"
+#include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 
@@ -68,14 +70,13 @@ private:
 }  // namespace
 
 AndonPage::AndonPage(AppContext& ctx, AndonVariant variant, const char* formName, QWidget* parent)
-    : TerminalPage(ctx, formName, UDil::sAndonCaption,
-                   {{"aPrmOku", UDil::sAndonReadParameters}, {"aDur", UDil::sStop}}, parent,
+    // The toolbar's Dur stops the serial-number search, which may try every address of the line.
+    : TerminalPage(ctx, formName, UDil::sAndonCaption, {{"aDur", UDil::sStop}}, parent,
                    StatusPolling{variant == AndonVariant::Zet ? kAndonZetTickMs : kAndonSeriTickMs, 0}),
-      watcher_(ctx.port, variant),
+      watcher_(ctx.port, variant, ctx.andon),
       outputs_(variant),
       showDialog_(showModal) {
     setStopAction(toolAction("aDur"));
-    connect(toolAction("aPrmOku"), &QAction::triggered, this, &AndonPage::aPrmOkuExecute);
 
     auto* top = new QHBoxLayout;
     top->addWidget(makeAddressGroup());
@@ -155,8 +156,17 @@ QWidget* AndonPage::makeParameterGroup() {
     MelodiSure_ = millisecondsRow(3, UDil::sAndonMelodyTime, "MelodiSure");
     yansonsure_ = millisecondsRow(4, UDil::sAndonFlipFlopTime, "yansonsure");
     QPushButton* set = namedButton("btnparametreAyarla", qtext(g, UDil::sAndonSetParameters), box);
-    grid->addWidget(set, 4, 5, 1, 3);
+    grid->addWidget(set, 3, 5, 1, 3);
     connect(set, &QPushButton::clicked, this, &AndonPage::btnparametreAyarlaClick);
+    auto* aPrmOku = new QAction(qtext(g, UDil::sAndonReadParameters), box);
+    aPrmOku->setObjectName("aPrmOku");
+    auto* read = new QToolButton(box);
+    read->setDefaultAction(aPrmOku);
+    read->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    read->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    grid->addWidget(read, 4, 5, 1, 3);
+    lockWhileRunning(read);
+    connect(aPrmOku, &QAction::triggered, this, &AndonPage::aPrmOkuExecute);
     return box;
 }
 
@@ -206,10 +216,12 @@ QWidget* AndonPage::makeLampGrid() {
     return box;
 }
 
-AndonParameters AndonPage::parameters() const {
+std::optional<AndonParameters> AndonPage::parameters() const {
     AndonParameters p;
     for (std::size_t f = 0; f < kAndonFunctions; ++f) {
-        p.melody[f] = andonMelodyFromText(melodies_[f]->currentText().toStdString(), static_cast<int>(f) + 1);
+        const auto melody = andonMelodyFromText(melodies_[f]->currentText().toStdString(), static_cast<int>(f) + 1);
+        if (!melody) return std::nullopt;
+        p.melody[f] = *melody;
         p.timeoutSeconds[f] = static_cast<std::uint16_t>(timeouts_[f]->value());
     }
     p.melodyMs = static_cast<std::uint16_t>(MelodiSure_->value());
@@ -264,9 +276,13 @@ void AndonPage::btnsetAdresSeriNoClick() {
 }
 
 void AndonPage::btnparametreAyarlaClick() {
-    const AndonParameters p = parameters();
+    const std::optional<AndonParameters> p = parameters();
+    if (!p) {
+        ErrorDialog(qtext(ctx_.g, UDil::sInvalidValue));
+        return;
+    }
     runOnTerminal([&](UiHooks& ui) {
-        writeAndonParameters(ctx_.port, ui, address(), p);
+        writeAndonParameters(ctx_.port, ui, address(), *p);
         return true;
     });
 }

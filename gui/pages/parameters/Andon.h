@@ -7,6 +7,7 @@
 // core/pages/parameters/AndonConfig.
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/pages/parameters/AndonConfig.h"
@@ -32,8 +33,8 @@ public:
 
     AndonVariant variant() const { return watcher_.variant(); }
     const AndonOutputImage& outputImage() const { return outputs_.image(); }
-    // The parameter block the fields give now.
-    AndonParameters parameters() const;
+    // The parameter block the fields give now; none while a melody field holds a number no byte holds.
+    std::optional<AndonParameters> parameters() const;
 
 protected:
     AndonPage(AppContext& ctx, AndonVariant variant, const char* formName, QWidget* parent);
