@@ -221,6 +221,8 @@ TEST_F(FullTestTest, EachFaultOfTheCardOrTheTerminalFailsItsOwnStep) {
     const Row rows[] = {
         {"none", [](sim::TerminalState&, sim::TestCardFaults&) {}, 0, "Tamam"},
         {"RX-TX short", [](sim::TerminalState&, sim::TestCardFaults& c) { c.rxTxShort = true; }, 8, "RX-TX Pinleri Kısa Devre"},
+        {"PS/2 text a poll after the answer", [](sim::TerminalState&, sim::TestCardFaults& c) { c.latePs2 = true; }, 9,
+         "PS/2den Veri Alınamadı"},
         {"dead relay 3", [](sim::TerminalState&, sim::TestCardFaults& c) { c.deadRelay = 3; }, 11, "Hatalı DI Girişi DI3"},
         {"counter 2 misses a pulse", [](sim::TerminalState&, sim::TestCardFaults& c) { c.missesPulseOn = 2; }, 11,
          "Sayaç 2 Yanlış Sayıyor"},
