@@ -771,8 +771,6 @@ inline constexpr TextPair sOsdFileFilter{"OSDZET Bios Dosyası (*.eeprom)|*.eepr
                                          "OSDZET Bios File (*.eeprom)|*.eeprom|All Files (*.*)|*.*"};
 inline constexpr TextPair sOsdProgramming{"Programlanıyor", "Programlanıyor"};
 inline constexpr TextPair sOsdLoadDone{"İşlem Tamamlandı", "İşlem Tamamlandı"};
-// This system's own: a terminal whose failed block the user chose not to send again.
-inline constexpr TextPair sOsdLoadDeclined{"Yükleme Yarıda Bırakıldı", "Load abandoned"};
 inline constexpr TextPair sOsdTestCaption{"OsdZET Test Ekranı", "OsdZET Test Screen"};
 inline constexpr TextPair sOsdScreensLoading{"Osd ZET Şablonları Yükleniyor", "Osd ZET Şablonları Yükleniyor"};
 inline constexpr TextPair sOsdScreenBuildFailed{"Ekran Oluşturma Hatası [11]... ", "Ekran Oluşturma Hatası [11]... "};
