@@ -182,6 +182,8 @@ TEST_F(FullTestPageTest, TheKeypadPageShowsTheKeyAskedForUntilStop) {
     EXPECT_EQ(shownPrompt, "ZET Tuş TakımındanF1Tuşuna Basınız");
     EXPECT_EQ(page.lastEnd(), KeypadTestEnd::Stopped);
     EXPECT_EQ(child<QLabel>(page, "lblTus")->text(), "") << "cleared after the run";
+    EXPECT_EQ(child<QLabel>(page, "lblhw")->text(), qs(trimmedIdentity(line->find(1)->state().hardwareIdentity)))
+        << "the run's status ticks refresh the version labels";
 }
 
 }  // namespace

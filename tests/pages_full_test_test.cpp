@@ -424,6 +424,8 @@ protected:
     struct Prompts final : KeypadTestView {
         std::vector<std::string> prompts;
         std::vector<std::string> errors;
+        std::vector<std::string> hardware;  // the version label at each status tick
+        void versions(const VersionLabels& labels) override { hardware.push_back(labels.hardware); }
         void prompt(const std::string& text) override { prompts.push_back(text); }
         void keyError(const std::string& text) override {
             if (!text.empty()) errors.push_back(text);
@@ -460,6 +462,15 @@ TEST_F(KeypadTestTest, TheKeypadPageRunsToTheLastKeyAndKeepsAWrongKeysError) {
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text, "Membran Testi Bitti");
     EXPECT_EQ(memory.expectedKey, 208) << "kept for the next run";
+
+    // Every status tick of the run reads the identity for the version labels before it polls.
+    const auto& taken = t.commandsTaken();
+    const auto polls = std::count(taken.begin(), taken.end(), cmd::kPoll);
+    ASSERT_GT(polls, 25);
+    EXPECT_EQ(prompts.hardware.size(), static_cast<std::size_t>(polls));
+    for (std::size_t i = 1; i < taken.size(); ++i)
+        if (taken[i] == cmd::kPoll) EXPECT_EQ(taken[i - 1], cmd::kReadIdentity) << "request " << i;
+    EXPECT_EQ(prompts.hardware.back(), trimmedIdentity(t.state().hardwareIdentity));
 }
 
 TEST_F(KeypadTestTest, A21ReportsItsDeleteKeyAs102) {
