@@ -70,8 +70,9 @@ void addFullTest(CLI::App& test, CommandSet& set) {
     command->sub->footer(
         "Steps: 1 BIOS, 2 NVRAM, 3 FRAM, 4 flash, 5 default password, 6 parameters, 7 FIFO, 8 RS232, 9 PS/2,\n"
         "10 DO, 11 DI and counters, 12 keypad (press the keys the terminal's display asks for). The run stops at\n"
-        "the first step that fails; Ctrl-C stops it after the running step. The report is kept per unit in\n"
-        "test-reports/ beside the operation log. Exit status 0 only when every step passed.");
+        "the first step that fails; Ctrl-C stops it after the running step, and a run stopped or cut short\n"
+        "(the port gone) is STOPPED, never passed. The report is kept per unit in test-reports/ beside the\n"
+        "operation log. Exit status 0 only when every step passed and the clock is right.");
     Command* self = command.get();
     command->validate = [self, args]() -> std::string {
         if (std::string problem = singleTerminalProblem(self->addresses); !problem.empty()) return problem;
@@ -89,14 +90,19 @@ void addFullTest(CLI::App& test, CommandSet& set) {
         Outcome outcome;
         outcome.passed = run.passed;
         outcome.cancelled = run.stopped;
-        if (run.failedStep != 0) outcome.verdict = "step " + std::to_string(run.failedStep) + " " +
-                                                   fullTestStepName(g, run.failedStep) + ": " +
-                                                   run.report.steps.back().text;
-        else if (run.clockError) outcome.verdict = g.text(UDil::sClockError);
+        if (run.verdict == FullTestVerdict::Stopped)
+            outcome.verdict = "STOPPED at " + fullTestPlace(g, run.stoppedStep) +
+                              (run.stopReason.empty() ? "" : ": " + run.stopReason);
+        else if (run.failedStep != 0)
+            outcome.verdict = fullTestPlace(g, run.failedStep) + ": " + run.report.steps.back().text;
+        else if (!run.passed && !run.report.steps.empty())
+            outcome.verdict = fullTestPlace(g, kFullTestClockCheck) + ": " + run.report.steps.back().text;
         else outcome.verdict = okText(g);
         Json steps = Json::array();
         for (const TestReport::Step& s : run.report.steps)
             steps.push_back({{"name", s.name}, {"passed", s.passed}, {"text", s.text}});
+        outcome.read["verdict"] = verdictText(run.report);
+        if (run.verdict == FullTestVerdict::Stopped) outcome.read["stoppedAt"] = run.report.stoppedAt;
         outcome.read["steps"] = steps;
         outcome.read["serialNumber"] = run.report.serialNumber;
         outcome.read["report"] = run.reportFile.string();

@@ -157,8 +157,8 @@ TEST_F(OsdCommandsTest, ALostBlockIsRetriedWhenAnsweredYesAndAbandonedWithNoRetr
         {"answered yes", "", false, false, 1, 0, "ZET 2-----Tamam\n"},
         // The runner would say yes again (--yes does), but after Ctrl-C the retry is not asked again.
         {"Ctrl-C while the block fails", "", false, true, 1, 1,
-         "ZET 2-----Yükleme Yarıda Bırakıldı\nİşlem İptal Edildi\n"},
-        {"--no-retry", " --no-retry", false, false, 0, 1, "ZET 2-----Yükleme Yarıda Bırakıldı\n"},
+         "ZET 2-----Hatalı Paket Alınıyor\nİşlem İptal Edildi\n"},
+        {"--no-retry", " --no-retry", false, false, 0, 1, "ZET 2-----Hatalı Paket Alınıyor\n"},
         {"--no-retry with --json", " --no-retry", true, false, 0, 1, ""},
     };
     const fs::path firmware = file("osd.eeprom", firmwareBytes("OSDZET 2.00", 200));
@@ -184,7 +184,7 @@ TEST_F(OsdCommandsTest, ALostBlockIsRetriedWhenAnsweredYesAndAbandonedWithNoRetr
             const auto printed = objects(r.out);
             ASSERT_EQ(printed.size(), 1u) << c.name << ": " << r.out;
             EXPECT_EQ(printed[0]["result"], 27) << c.name;
-            EXPECT_EQ(printed[0]["resultText"], "Yükleme Yarıda Bırakıldı") << c.name;
+            EXPECT_EQ(printed[0]["resultText"], "Hatalı Paket Alınıyor") << c.name << ": the text of code 27";
         } else {
             EXPECT_EQ(r.out, c.out) << c.name;
         }

@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -44,6 +46,80 @@ TEST_F(FullTestPageTest, OpensWithEveryStepTickedAndItsCaptions) {
     EXPECT_EQ(child<QTimer>(page, "Timer1")->interval(), 50);
     EXPECT_FALSE(child<QWidget>(page, "PrgBarSetupYukle")->isVisible());
     EXPECT_FALSE(child<QAction>(page, "aDur")->isEnabled());
+    const std::pair<const char*, const char*> texts[] = {
+        {"lblgpsl", "ZETye Gönderilen Paket Sayısı"}, {"lblapsl", "Alınan Paket Sayısı"},
+        {"lblhpsl", "Hatalı Paket Sayısı"}, {"lbldosya", "Bios Dosyası"}};
+    for (const auto& [name, text] : texts) EXPECT_EQ(child<QLabel>(page, name)->text(), QString::fromUtf8(text)) << name;
+    EXPECT_EQ(child<QGroupBox>(page, "GBAdimlar")->title(), "Test Durumu");
+    EXPECT_EQ(child<QGroupBox>(page, "GBHaberlesme")->title(), "Haberleşme Durumu");
+    EXPECT_EQ(child<QPushButton>(page, "btnDosyaAc")->text(), "Aç");
+    EXPECT_EQ(child<QAction>(page, "aGeri")->text(), "Geri");
+}
+
+TEST_F(FullTestPageTest, EnglishCaptions) {
+    g.languageIndex = 1;
+    TFFullTest page(ctx);
+    EXPECT_EQ(child<QLabel>(page, "lblgpsl")->text(), "The Number of Packets sent to ZET");
+    EXPECT_EQ(child<QLabel>(page, "lblapsl")->text(), "Received Packets Number");
+    EXPECT_EQ(child<QLabel>(page, "lblhpsl")->text(), "Damaged Packets Number");
+    EXPECT_EQ(child<QGroupBox>(page, "GBAdimlar")->title(), "Test Steps");
+    EXPECT_EQ(child<QGroupBox>(page, "GBHaberlesme")->title(), "Communication");
+    EXPECT_EQ(child<QPushButton>(page, "btnDosyaAc")->text(), "Open");
+    EXPECT_EQ(child<QLabel>(page, "lbldosya")->text(), "Bios File");
+}
+
+TEST_F(FullTestPageTest, GeriHasNoWorkOnThisPage) {
+    TFFullTest page(ctx);
+    page.setState(2);
+    page.show();
+    trigger(page, "aGeri");
+    EXPECT_TRUE(page.isVisible()) << "the page is left with Çık";
+    EXPECT_EQ(page.state(), 2);
+    trigger(page, "acik");
+    EXPECT_FALSE(page.isVisible());
+    EXPECT_EQ(page.state(), 0);
+}
+
+TEST_F(FullTestPageTest, TheStatusTimerRunsBetweenTheStepsSoThePacketFiguresMove) {
+    TFFullTest page(ctx);
+    page.setSeed(3);
+    untickAllBut(page, {2, 3, 7});
+    bool timerRanDuringTheRun = false;
+    std::vector<QString> sentFigures;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &page, [&] {
+        if (!page.operationRunning()) return;
+        timerRanDuringTheRun = timerRanDuringTheRun || page.statusTimerActive();
+        sentFigures.push_back(child<QLabel>(page, "lblGpS")->text());
+    });
+    watch.start(0);
+    trigger(page, "aBasla");
+    watch.stop();
+    EXPECT_TRUE(page.lastOutcome().passed);
+    EXPECT_TRUE(timerRanDuringTheRun);
+    ASSERT_GE(sentFigures.size(), 2u);
+    EXPECT_NE(sentFigures.front(), sentFigures.back()) << "the figures follow the run";
+}
+
+TEST_F(FullTestPageTest, AStoppedRunSaysWhereItStoppedAndIsNeverPassed) {
+    TFFullTest page(ctx);
+    page.setSeed(3);
+    untickAllBut(page, {2, 3});
+    // Dur while step 2 runs: step 2 still passes, step 3 never starts.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &page, [&] {
+        if (label(page, 2)->text() == "Test ediliyor...") page.requestStop();
+    });
+    watch.start(0);
+    trigger(page, "aBasla");
+    watch.stop();
+    EXPECT_EQ(page.lastOutcome().verdict, FullTestVerdict::Stopped);
+    EXPECT_EQ(label(page, 2)->text(), "Tamam");
+    EXPECT_EQ(label(page, 3)->text(), "");
+    EXPECT_EQ(child<QLabel>(page, "lblSonuc")->text(), "Test Durduruldu: Adım 2 NVRAM");
+    const std::string report = test::readFileBytes(page.lastOutcome().reportFile);
+    EXPECT_NE(report.find("STOPPED at step 2 NVRAM"), std::string::npos) << report;
+    EXPECT_EQ(report.find("PASSED"), std::string::npos) << report;
 }
 
 TEST_F(FullTestPageTest, RunsTheTickedStepsAndShowsWhereTheReportWent) {
@@ -57,6 +133,7 @@ TEST_F(FullTestPageTest, RunsTheTickedStepsAndShowsWhereTheReportWent) {
         EXPECT_FALSE(label(page, n)->font().bold()) << n;
     }
     EXPECT_EQ(label(page, 4)->text(), "") << "unticked";
+    EXPECT_EQ(child<QLabel>(page, "lblSonuc")->text(), "Test Geçti");
     EXPECT_TRUE(child<QLabel>(page, "lblRapor")->text().startsWith("Test raporu: "));
     EXPECT_TRUE(child<QLabel>(page, "lblRapor")->text().endsWith(".txt"));
     EXPECT_TRUE(page.statusTimerActive());
@@ -105,6 +182,8 @@ TEST_F(FullTestPageTest, TheKeypadPageShowsTheKeyAskedForUntilStop) {
     EXPECT_EQ(shownPrompt, "ZET Tuş TakımındanF1Tuşuna Basınız");
     EXPECT_EQ(page.lastEnd(), KeypadTestEnd::Stopped);
     EXPECT_EQ(child<QLabel>(page, "lblTus")->text(), "") << "cleared after the run";
+    EXPECT_EQ(child<QLabel>(page, "lblhw")->text(), qs(trimmedIdentity(line->find(1)->state().hardwareIdentity)))
+        << "the run's status ticks refresh the version labels";
 }
 
 }  // namespace

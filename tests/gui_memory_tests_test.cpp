@@ -138,7 +138,7 @@ TEST_F(MemoryTestPagesTest, TheFullFramTestAsksAboutTheItfAndWaitsForThePowerCyc
     EXPECT_EQ(recorder.texts(), (std::vector<QString>{"ZET'de ITF yüklü ise önce ITF'yi silin",
                                                       "ZET Cihazını Kapatıp 30 sn sonra açarak devam edin!",
                                                       "Test İşlemi Bitti"}));
-    EXPECT_EQ(recorder.messages[1].kind, MessageKind::Info);
+    EXPECT_EQ(recorder.messages[1].kind, MessageKind::Plain) << "the toolkit's standard message box";
     EXPECT_EQ(recorder.messages[2].title, " ");
     EXPECT_TRUE(std::all_of(memory().fram.begin() + 128, memory().fram.end(), [](std::uint8_t b) { return b == 0; }));
 }

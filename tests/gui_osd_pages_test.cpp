@@ -60,7 +60,8 @@ TEST_F(OsdPageTest, LoaderTakesTheChosenFileIntoEveryUnitAndReports) {
         });
         EXPECT_EQ(page.windowTitle(), QString::fromUtf8("OsdZET Bios Yükle"));
         EXPECT_EQ(child<QLabel>(page, "lblListe")->text(), "2");
-        EXPECT_FALSE(child<QAction>(page, "aIptal")->isEnabled());
+        EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled()) << "offered from the start";
+        EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "");
         EXPECT_TRUE(recorder.messages.empty()) << "the channel opens with the page";
 
         child<QPushButton>(page, "btnAc")->click();
@@ -76,11 +77,24 @@ TEST_F(OsdPageTest, LoaderTakesTheChosenFileIntoEveryUnitAndReports) {
         EXPECT_EQ(loadedPart(), bytes);
         EXPECT_EQ(unit->counters().restarts, 1u);
         EXPECT_TRUE(child<QAction>(page, "aBiosYukleAll")->isEnabled()) << "the actions come back after the load";
+        EXPECT_FALSE(child<QAction>(page, "aIptal")->isEnabled()) << "and Iptal goes";
+        EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "2") << "the address alone";
+        EXPECT_EQ(child<QLabel>(page, "lblSira")->text(), "1 / 1");
 
         trigger(page, "acik");
         EXPECT_EQ(page.state(), kWizardLeave);
         EXPECT_EQ(core.channels.ChannelLastStatusCode(1), kChannelNotOpen) << "the page closes its channel";
     }
+}
+
+TEST_F(OsdPageTest, IptalWhileNoLoadRunsOnlyDisablesItself) {
+    TFOsdZETBiosLoader page(ctx);
+    page.show();
+    trigger(page, "aIptal");
+    EXPECT_FALSE(child<QAction>(page, "aIptal")->isEnabled());
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_TRUE(child<QAction>(page, "aBiosYukleAll")->isEnabled());
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(OsdPageTest, LoaderRefusesANamelessOrDamagedFileAndSendsNothing) {

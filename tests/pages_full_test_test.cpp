@@ -10,6 +10,7 @@
 #include "core/pages/hwtest/FullTest.h"
 #include "core/pages/hwtest/KeypadTest.h"
 #include "core/protocol/ProtocolCatalogue.h"
+#include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"
 #include "sim/devices/TestCard.h"
 #include "sim/state/BiosImage.h"
@@ -209,6 +210,136 @@ TEST_F(FullTestTest, TheBiosStepLoadsTheFileAndStopEndsIt) {
     EXPECT_EQ(stopped.report.steps.size(), 1u) << "step 2 never ran";
 }
 
+TEST_F(FullTestTest, TheBiosStepRestartsTheTerminalUntilItAnswersAndLogsNothingOfItsOwn) {
+    sim::SimTerminal& t = add(1, "BIOS    5.41");
+    const std::filesystem::path bios = dir.path() / "bios567.zet";
+    const std::vector<std::uint8_t> bytes = sim::biosFileBytes(sim::makeBiosImage50("5.67"), sim::kBiosLayout50);
+    test::writeFileBytes(bios, std::string(bytes.begin(), bytes.end()));
+    // The wait begins with the first look at the window after the preparation.
+    std::optional<Clock::time_point> waitFrom, firstBlockAt;
+    ui.onProcessEvents = [&] {
+        if (!waitFrom) waitFrom = clock.now();
+        if (!firstBlockAt && std::count(t.commandsTaken().begin(), t.commandsTaken().end(), cmd::kBiosBlock) > 0)
+            firstBlockAt = clock.now();
+    };
+    const FullTestOutcome loaded = run(1, only({1}), bios);
+    ASSERT_TRUE(loaded.passed);
+    // The preparation's restart, then the wait's: it sends one and stops at the first that is answered.
+    EXPECT_EQ(std::count(t.commandsTaken().begin(), t.commandsTaken().end(), cmd::kRestart), 2);
+    ASSERT_TRUE(firstBlockAt.has_value());
+    EXPECT_LT(*firstBlockAt - *waitFrom, std::chrono::milliseconds(200)) << "no 100 × 35 ms sleep before the blocks";
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(utf8FromCp1254(test::readFileBytes(g.home.operationLog())).find("Bios Yükle"), std::string::npos)
+        << "the full test's load writes no scan-list log line";
+}
+
+TEST_F(FullTestTest, TheBiosStepsFailuresAreItsResultWithoutDialogsOfTheLoadersOwn) {
+    sim::SimTerminal& t = add(1, "BIOS    5.41");
+    const std::filesystem::path bios = dir.path() / "bios567.zet";
+    const std::vector<std::uint8_t> bytes = sim::biosFileBytes(sim::makeBiosImage50("5.67"), sim::kBiosLayout50);
+    test::writeFileBytes(bios, std::string(bytes.begin(), bytes.end()));
+
+    // A file that cannot be read: the text of the full test, shown and as the result.
+    run(1, only({1}), dir.path() / "none.zet");
+    EXPECT_EQ(view.ended.back(), (std::pair<int, std::string>{1, "Dosya Açılamadı"}));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Dosya Açılamadı");
+
+    // Nobody at the address: the preparation's restart fails, nothing is shown.
+    ui.messages.clear();
+    view = RecordingView{};
+    run(9, only({1}), bios);
+    EXPECT_EQ(view.ended.back(), (std::pair<int, std::string>{1, "Haberleşme Hatası"}));
+    EXPECT_TRUE(ui.messages.empty());
+
+    // A terminal that stops answering mid-load: the retry question (answered no), then the step's result.
+    view = RecordingView{};
+    ui.onProcessEvents = [&] {
+        if (std::count(t.commandsTaken().begin(), t.commandsTaken().end(), cmd::kBiosBlock) >= 10)
+            t.faults().requestLossRate = 1;
+    };
+    const FullTestOutcome cut = run(1, only({1}), bios);
+    EXPECT_EQ(cut.failedStep, 1);
+    EXPECT_EQ(view.ended.back(), (std::pair<int, std::string>{1, "Haberleşme Hatası"}));
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].text, "Hata oluştu... Tekrar et?");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(FullTestTest, AStoppedRunIsNeverPassedAndSaysWhereItStopped) {
+    sim::SimTerminal& t = add(1, "BIOS    5.67");
+    (void)t;
+    // Stop while step 2 runs; step 2 itself passes.
+    ui.onProcessEvents = [&] { ui.stop = !view.started.empty() && view.started.back() == 2; };
+    const FullTestOutcome outcome = run(1, only({2, 3, 7}));
+    EXPECT_EQ(outcome.verdict, FullTestVerdict::Stopped);
+    EXPECT_FALSE(outcome.passed);
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.stoppedStep, 2);
+    EXPECT_EQ(outcome.failedStep, 0);
+    EXPECT_EQ(view.started, (std::vector<int>{2}));
+    EXPECT_EQ(fullTestVerdictText(g, outcome), "Test Durduruldu: Adım 2 NVRAM");
+    const std::vector<std::string> lines = test::logLinesOf(outcome.reportFile);
+    ASSERT_EQ(lines.size(), 2u) << "the head and the one step that ran; no clock check";
+    EXPECT_NE(lines[0].find("  STOPPED at step 2 NVRAM"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("PASSED"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[1], "  NVRAM: pass  Tamam");
+}
+
+TEST_F(FullTestTest, ARunCutShortByALostPortIsStoppedAtTheStepThatCouldNotRun) {
+    struct Row {
+        const char* what;
+        int pullAt;      // the adapter is pulled while this step runs or as it ends
+        bool whileRuns;
+        Selection steps;
+        int stoppedStep;
+    };
+    const Row rows[] = {
+        {"before the next ticked step", 2, false, only({2, 3, 7}), 3},
+        {"before the clock check", 7, false, only({2, 7}), kFullTestClockCheck},
+        {"a step that fails for it", 2, true, only({2, 3}), 2},
+    };
+    std::uint8_t address = 1;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        line.plugAdapter();
+        port.ClosePort();
+        ASSERT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
+        add(address, "BIOS    5.67");
+        view = RecordingView{};
+        ui.onProcessEvents = [&] {
+            const bool running = !view.started.empty() && view.started.back() == r.pullAt &&
+                                 (view.ended.empty() || view.ended.back().first != r.pullAt);
+            const bool ended = !view.ended.empty() && view.ended.back().first == r.pullAt;
+            if (r.whileRuns ? running : ended) line.pullAdapter();
+        };
+        const FullTestOutcome outcome = run(address++, r.steps);
+        EXPECT_EQ(outcome.verdict, FullTestVerdict::Stopped);
+        EXPECT_FALSE(outcome.passed);
+        EXPECT_FALSE(outcome.stopped) << "not by Stop";
+        EXPECT_TRUE(outcome.lineLost);
+        EXPECT_EQ(outcome.stoppedStep, r.stoppedStep);
+        EXPECT_EQ(outcome.stopReason, LineLostText(g, 1));
+        EXPECT_EQ(outcome.report.verdict(), TestReport::Verdict::Stopped);
+        EXPECT_EQ(verdictText(outcome.report).rfind("STOPPED at " + fullTestPlace(g, r.stoppedStep), 0), 0u)
+            << verdictText(outcome.report);
+    }
+}
+
+TEST_F(FullTestTest, AClockThatCannotBeReadFailsTheRun) {
+    sim::SimTerminal& t = add(1, "BIOS    5.67");
+    // The terminal stops answering once step 7 is done: its clock is never read.
+    ui.onProcessEvents = [&] { t.faults().requestLossRate = view.ended.empty() ? 0 : 1; };
+    const FullTestOutcome outcome = run(1, only({7}));
+    EXPECT_EQ(outcome.verdict, FullTestVerdict::Failed);
+    EXPECT_FALSE(outcome.passed);
+    ASSERT_EQ(outcome.report.steps.size(), 2u);
+    EXPECT_EQ(outcome.report.steps[1].name, "Clock");
+    EXPECT_FALSE(outcome.report.steps[1].passed);
+    EXPECT_EQ(fullTestVerdictText(g, outcome), "Test Başarısız: Saat Kontrolü");
+    EXPECT_TRUE(ui.messages.empty()) << "only a clock that is off is shown";
+}
+
 // --- A new terminal wired to its test card, with a keypad tester; each fault fails its own step only.
 
 TEST_F(FullTestTest, EachFaultOfTheCardOrTheTerminalFailsItsOwnStep) {
@@ -221,6 +352,8 @@ TEST_F(FullTestTest, EachFaultOfTheCardOrTheTerminalFailsItsOwnStep) {
     const Row rows[] = {
         {"none", [](sim::TerminalState&, sim::TestCardFaults&) {}, 0, "Tamam"},
         {"RX-TX short", [](sim::TerminalState&, sim::TestCardFaults& c) { c.rxTxShort = true; }, 8, "RX-TX Pinleri Kısa Devre"},
+        {"PS/2 text a poll after the answer", [](sim::TerminalState&, sim::TestCardFaults& c) { c.latePs2 = true; }, 9,
+         "PS/2den Veri Alınamadı"},
         {"dead relay 3", [](sim::TerminalState&, sim::TestCardFaults& c) { c.deadRelay = 3; }, 11, "Hatalı DI Girişi DI3"},
         {"counter 2 misses a pulse", [](sim::TerminalState&, sim::TestCardFaults& c) { c.missesPulseOn = 2; }, 11,
          "Sayaç 2 Yanlış Sayıyor"},
@@ -255,6 +388,12 @@ TEST_F(FullTestTest, EachFaultOfTheCardOrTheTerminalFailsItsOwnStep) {
         view = RecordingView{};
         const FullTestOutcome outcome = run(address, only({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
         EXPECT_EQ(outcome.failedStep, r.failedStep) << r.fault;
+        // The operator's Stop on a key that never comes: the run is stopped there, not failed.
+        const bool stopped = r.text == std::string("İşlem Durduruldu");
+        EXPECT_EQ(outcome.verdict, r.failedStep == 0 ? FullTestVerdict::Passed
+                                   : stopped        ? FullTestVerdict::Stopped
+                                                    : FullTestVerdict::Failed)
+            << r.fault;
         ASSERT_FALSE(view.ended.empty()) << r.fault;
         EXPECT_EQ(view.ended.back().second, r.text) << r.fault;
         for (std::size_t i = 0; i + 1 < view.ended.size(); ++i)
@@ -285,6 +424,8 @@ protected:
     struct Prompts final : KeypadTestView {
         std::vector<std::string> prompts;
         std::vector<std::string> errors;
+        std::vector<std::string> hardware;  // the version label at each status tick
+        void versions(const VersionLabels& labels) override { hardware.push_back(labels.hardware); }
         void prompt(const std::string& text) override { prompts.push_back(text); }
         void keyError(const std::string& text) override {
             if (!text.empty()) errors.push_back(text);
@@ -321,6 +462,15 @@ TEST_F(KeypadTestTest, TheKeypadPageRunsToTheLastKeyAndKeepsAWrongKeysError) {
     ASSERT_FALSE(ui.messages.empty());
     EXPECT_EQ(ui.messages.back().text, "Membran Testi Bitti");
     EXPECT_EQ(memory.expectedKey, 208) << "kept for the next run";
+
+    // Every status tick of the run reads the identity for the version labels before it polls.
+    const auto& taken = t.commandsTaken();
+    const auto polls = std::count(taken.begin(), taken.end(), cmd::kPoll);
+    ASSERT_GT(polls, 25);
+    EXPECT_EQ(prompts.hardware.size(), static_cast<std::size_t>(polls));
+    for (std::size_t i = 1; i < taken.size(); ++i)
+        if (taken[i] == cmd::kPoll) EXPECT_EQ(taken[i - 1], cmd::kReadIdentity) << "request " << i;
+    EXPECT_EQ(prompts.hardware.back(), trimmedIdentity(t.state().hardwareIdentity));
 }
 
 TEST_F(KeypadTestTest, A21ReportsItsDeleteKeyAs102) {

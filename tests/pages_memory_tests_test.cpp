@@ -281,6 +281,8 @@ TEST_F(MemoryTestSim, AStopOnceTheEraseBeganPutsTheBackupBack) {
         EXPECT_EQ(ui.statuses.back(), "Flash'a Eski Değerleri Yükleniyor.") << phase->tr;
         EXPECT_TRUE(ui.messages.empty()) << phase->tr;
         EXPECT_EQ(logLines().back(), OperationLogLine("Flash FullTest", kZet50, "İşlem İptal Edildi", "")) << phase->tr;
+        EXPECT_EQ(verdictText(out.report), "STOPPED at Flash Full Test") << "a stopped test is not judged";
+        EXPECT_NE(test::readFileBytes(out.reportFile).find("  STOPPED at Flash Full Test"), std::string::npos);
     }
     EXPECT_EQ(commandCount(*zet50, cmd::kEraseFlashSectors), 2u);
 }

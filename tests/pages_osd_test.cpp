@@ -46,9 +46,20 @@ TEST(OsdFirmwareFile, TheLengthAndSumDecideAndTheImageGetsItsCheckValueAndAZero)
         {"bytes after the image are not sent", firmwareFile(93, 0, 200), OsdFileCheck::Ok},
         {"a sum of 1", firmwareFile(93, 1), OsdFileCheck::BadSum},
         {"a file shorter than its length", firmwareFile(93, 0, 92), OsdFileCheck::TooShort},
-        {"a length inside its own field", firmwareFile(11, 0, 40), OsdFileCheck::TooShort},
+        // Only the length and the sum decide: a length inside its own field, or none at all, is a length.
+        {"a length inside its own field", [] {
+             Bytes b(40, 0);
+             b[0] = 256 - 11;  // the 11 bytes then sum to 0
+             b[10] = 11;
+             return b;
+         }(), OsdFileCheck::Ok},
+        {"a file too short for the length field reads 0 there", Bytes(11, 0), OsdFileCheck::Ok},
+        {"eleven bytes whose byte 10 is a length past them", Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20},
+         OsdFileCheck::TooShort},
+        // The last bytes would go out at offset 65,536 and more, over the image's start.
         {"offsets past 16 bits", firmwareFile(0xFFFE), OsdFileCheck::TooShort},
-        {"no length at all", Bytes(11, 0), OsdFileCheck::TooShort},
+        {"the closing block's offset past 16 bits", firmwareFile(0xFFFD), OsdFileCheck::TooShort},
+        {"the longest image", firmwareFile(0xFFFC), OsdFileCheck::Ok},
     };
     for (const Case& c : cases) {
         OsdFirmware firmware;
@@ -78,12 +89,17 @@ TEST(OsdFirmwareBlocks, FullBlocksThenTheOneThatReachesTheEndEvenEmpty) {
     EXPECT_EQ(sizes(100), (Blocks{{0, 32}, {32, 32}, {64, 32}, {96, 4}}));
     EXPECT_EQ(sizes(15), (Blocks{{0, 15}}));
 
-    // n = 93: 32 × 100 / 95 after the first block; the last two would count past 100.
+    // n = 93: (offset + 32) × 100 / 95 in whole numbers; the last two blocks count past 100.
     EXPECT_EQ(osdLoadPercent(0, 93), 33);
     EXPECT_EQ(osdLoadPercent(32, 93), 67);
-    EXPECT_EQ(osdLoadPercent(64, 93), 100);
-    EXPECT_EQ(osdLoadPercent(96, 93), 100);
+    EXPECT_EQ(osdLoadPercent(64, 93), 101);
+    EXPECT_EQ(osdLoadPercent(96, 93), 134);
     EXPECT_EQ(osdPercentLine(67), "    67 / 100");
+    EXPECT_EQ(osdPercentLine(134), "    134 / 100");
+    // The longest image: its last block at 65,504.
+    const std::vector<OsdBlock> longest = osdFirmwareBlocks(0xFFFC + 3);
+    EXPECT_EQ(longest.back().offset, 65504u);
+    EXPECT_EQ(longest.back().size, 31u);
 }
 
 // Records when the unit got each firmware block and the restart, then hands the bytes on.
@@ -146,9 +162,10 @@ TEST_F(OsdPagesTest, TheListLoadLeavesEachUnitOnTheNewImageAndReportsASilentTerm
     const auto& display = carrier->state().basic.displayLines;
     EXPECT_EQ(utf8FromCp1254(display[1]), "     OSDZET         ");
     EXPECT_EQ(utf8FromCp1254(display[3]), " PROGRAMLANIYOR...  ");
-    EXPECT_EQ(utf8FromCp1254(display[6]).substr(0, 13), "    100 / 100");
+    // n = 1,000: the last block, at 992, counts (992 + 32) × 100 / 1,002.
+    EXPECT_EQ(utf8FromCp1254(display[6]).substr(0, 13), "    102 / 100");
     EXPECT_EQ(ui.statuses.back(), "İşlem Tamamlandı");
-    EXPECT_EQ(ui.progressSeen.back().percent, 100);
+    EXPECT_EQ(ui.progressSeen.back().percent, 102);
     EXPECT_NE(logText().find("Adres: 99 Sonuç:Bağlantı Kopuk"), std::string::npos) << logText();
     EXPECT_NE(logText().find("osd.eeprom"), std::string::npos);
 
@@ -163,7 +180,7 @@ TEST_F(OsdPagesTest, TheListLoadLeavesEachUnitOnTheNewImageAndReportsASilentTerm
     EXPECT_GE(a.back().at - a[a.size() - 2].at, 200ms);
 }
 
-TEST_F(OsdPagesTest, AFailedBlockIsAskedAboutAndADeclinedRetryGetsItsOwnText) {
+TEST_F(OsdPagesTest, AFailedBlockIsAskedAboutAndADeclinedRetryIsReportedWithTheTextOfItsCode) {
     const Bytes image = sim::osd::makeFirmware("OSDZET 2.00", 300);
     // The request of the block after the third is lost until the question is answered.
     int calls = 0;
@@ -186,10 +203,10 @@ TEST_F(OsdPagesTest, AFailedBlockIsAskedAboutAndADeclinedRetryGetsItsOwnText) {
     const Bytes newer = sim::osd::makeFirmware("OSDZET 2.01", 300);
     ASSERT_TRUE(loader.run(file(newer), {2, 3}));
     EXPECT_EQ(loader.lines()[0].result, osdfw::kResultDeclined);
-    EXPECT_EQ(loader.report(), "ZET 2-----Yükleme Yarıda Bırakıldı\r\nZET 3-----Tamam\r\n");
+    EXPECT_EQ(loader.report(), "ZET 2-----Hatalı Paket Alınıyor\r\nZET 3-----Tamam\r\n");
     EXPECT_EQ(unit.version(), "OSDZET 2.00") << "no restart onto half an image";
     EXPECT_EQ(otherUnit->version(), "OSDZET 2.01");
-    EXPECT_NE(logText().find("Sonuç:Yükleme Yarıda Bırakıldı"), std::string::npos) << logText();
+    EXPECT_NE(logText().find("Sonuç:Hatalı Paket Alınıyor"), std::string::npos) << logText();
 }
 
 TEST_F(OsdPagesTest, CancelLetsTheTerminalInHandFinishAndEndsTheList) {
@@ -261,6 +278,7 @@ TEST_F(OsdPagesTest, TheTestScreenGoesInBlocksAndEachRefreshShowsTheNextCounter)
     EXPECT_EQ(outcomes, (std::vector<OsdScreenLoad>{OsdScreenLoad::Loaded, OsdScreenLoad::SendFailed}));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Ekran Yükleme Hatası [12]... ");
+    EXPECT_EQ(ui.messages[0].kind, DialogKind::Plain) << "the toolkit's standard message box";
     // 84 bytes: three blocks and the length with its check value.
     EXPECT_EQ(unit.count(0x71), 4u);
     EXPECT_TRUE(unit.definitionValid());

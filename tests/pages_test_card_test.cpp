@@ -1,6 +1,6 @@
 // The test card: its frames byte for byte, and the four full-test steps that use it against a
 // scripted terminal: the requests they send, the waits between them, the answers that pass, and the
-// text each failure gives (stale answers and counts from earlier polls included).
+// text each failure gives (flags and counts left by earlier polls included).
 
 #include <gtest/gtest.h>
 
@@ -141,17 +141,17 @@ Bytes complementAnswer() {
 }
 
 TEST_F(CardStepTest, SerialStepSendsItsTextAndPollsEvery50msForTheComplement) {
-    answer({ok(), ok(), ok(), ok(), poll({serial(complementAnswer())})});
+    answer({ok(), ok(), ok(), poll({serial(complementAnswer())})});
     EXPECT_EQ(run(TestRS232), "Tamam");
     EXPECT_EQ(pauses, 1);
     const CardFrame frame = BuildSerialTestFrame("TEST SERI PORT");
-    EXPECT_EQ(requests(), (std::vector<Bytes>{pollRequest(), sendRequest(frame), pollRequest(), pollRequest(),
-                                              pollRequest()}));
+    EXPECT_EQ(requests(), (std::vector<Bytes>{sendRequest(frame), pollRequest(), pollRequest(), pollRequest()}))
+        << "the step begins with its frame";
     // The send's answer comes 2 ms after it, the terminal takes 1 ms a byte to pass the 20 bytes on,
     // then 50 ms; each poll's answer takes 2 ms.
-    EXPECT_EQ(between(1, 2), milliseconds(2 + 20 + 50));
+    EXPECT_EQ(between(0, 1), milliseconds(2 + 20 + 50));
+    EXPECT_EQ(between(1, 2), milliseconds(2 + 50));
     EXPECT_EQ(between(2, 3), milliseconds(2 + 50));
-    EXPECT_EQ(between(3, 4), milliseconds(2 + 50));
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(CardStepTest, SerialStepOutcomes) {
     Bytes unchanged = {0x06, 0x0F, 0x83, 'T', 'E', 'S', 'T', ' ', 'S', 'E', 'R', 'I', ' ', 'P', 'O', 'R', 'T', 0x03};
     struct Case {
         const char* what;
-        Answers polls;  // after the drain poll and the send
+        Answers polls;  // after the send
         std::string result;
         bool shown;
     };
@@ -178,10 +178,9 @@ TEST_F(CardStepTest, SerialStepOutcomes) {
         SCOPED_TRACE(c.what);
         Answers answers = c.polls;
         answers.push_front(ok());
-        answers.push_front(ok());
         answer(answers);
         EXPECT_EQ(run(TestRS232), c.result);
-        EXPECT_EQ(writes(), 2 + c.polls.size()) << "no poll past the answer or the budget";
+        EXPECT_EQ(writes(), 1 + c.polls.size()) << "no poll past the answer or the budget";
         ASSERT_EQ(ui.messages.size(), c.shown ? 1u : 0u);
         if (c.shown) {
             EXPECT_EQ(ui.messages[0].text, shownNoAnswer());
@@ -190,45 +189,15 @@ TEST_F(CardStepTest, SerialStepOutcomes) {
 }
 
 TEST_F(CardStepTest, SerialStepWhoseFrameTheTerminalDoesNotTakeSendsNoPoll) {
-    answer({ok(), std::nullopt});
+    answer({std::nullopt});
     EXPECT_EQ(run(TestRS232), "Seri Porta Gönderme Hatası");
-    EXPECT_EQ(writes(), 2u);
+    EXPECT_EQ(writes(), 1u);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, shownNoAnswer());
 
     g.languageIndex = 1;
-    answer({ok(), std::nullopt});
+    answer({std::nullopt});
     EXPECT_EQ(run(TestRS232), "Error in Sending to Serial Port");
-}
-
-TEST_F(CardStepTest, AnswersLeftFromAnEarlierRunAreDroppedBeforeTheFrameGoesOut) {
-    struct Case {
-        const char* what;
-        Answers drain;
-        std::string result;
-    };
-    const Case cases[] = {
-        // A right answer still in the terminal, then nothing from the card this time.
-        {"one leftover", {poll({serial(complementAnswer())}), ok()}, "RS232 den  Veri Alınamadı"},
-        {"PS/2 text left too", {poll({ps2("X")}), ok()}, "RS232 den  Veri Alınamadı"},
-        {"drained at most five times", Answers(5, poll({serial(complementAnswer())})), "RS232 den  Veri Alınamadı"},
-        {"a failing drain poll is no error", {std::nullopt}, "RS232 den  Veri Alınamadı"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // A status poll of the page left its flag set with a right answer.
-        g.result.rs232Received = 1;
-        const Bytes right = complementAnswer();
-        g.result.rs232Data = std::string(right.begin(), right.end());
-        Answers answers = c.drain;
-        answers.push_back(ok());  // the send
-        for (int i = 0; i < 5; ++i) answers.push_back(ok());
-        answer(answers);
-        EXPECT_EQ(run(TestRS232), c.result);
-        const auto sent = requests();
-        ASSERT_EQ(sent.size(), c.drain.size() + 1 + 5);
-        EXPECT_EQ(sent[c.drain.size()][0], cmd::kSendSerialData) << "the frame goes out right after the drain";
-    }
 }
 
 // --- Step 9: the PS/2 port.
@@ -239,12 +208,12 @@ Bytes ps2SerialAnswer() {
 }
 
 TEST_F(CardStepTest, Ps2StepPollsInARowWithoutWaiting) {
-    answer({ok(), ok(), ok(), poll({serial(ps2SerialAnswer()), ps2("TEST PS2 PORT")})});
+    answer({ok(), ok(), poll({serial(ps2SerialAnswer()), ps2("TEST PS2 PORT")})});
     EXPECT_EQ(run(TestPS2), "Tamam");
-    EXPECT_EQ(requests(), (std::vector<Bytes>{pollRequest(), sendRequest(BuildPS2TestFrame("TEST PS2 PORT")),
-                                              pollRequest(), pollRequest()}));
-    EXPECT_EQ(between(1, 2), milliseconds(2 + 19)) << "the send's answer and 1 ms a byte, no wait";
-    EXPECT_EQ(between(2, 3), milliseconds(2) + zet.interFrameGap()) << "the poll's answer, then the line's gap";
+    EXPECT_EQ(requests(), (std::vector<Bytes>{sendRequest(BuildPS2TestFrame("TEST PS2 PORT")), pollRequest(),
+                                              pollRequest()}));
+    EXPECT_EQ(between(0, 1), milliseconds(2 + 19)) << "the send's answer and 1 ms a byte, no wait";
+    EXPECT_EQ(between(1, 2), milliseconds(2) + zet.interFrameGap()) << "the poll's answer, then the line's gap";
 }
 
 TEST_F(CardStepTest, Ps2StepOutcomes) {
@@ -258,11 +227,14 @@ TEST_F(CardStepTest, Ps2StepOutcomes) {
     };
     const Case cases[] = {
         {"both in one poll", {poll({reply, ps2("TEST PS2 PORT")})}, "Tamam", 1},
-        {"typed text in a later poll", {poll({reply}), ok(), poll({ps2("TEST PS2 PORT")})}, "Tamam", 3},
+        // The polls end with the card's answer; the typed text is looked for once, there.
+        {"typed text in a later poll", {poll({reply}), poll({ps2("TEST PS2 PORT")})}, "PS/2den Veri Alınamadı", 1},
         {"typed text before the answer", {poll({ps2("TEST PS2 PORT")}), poll({reply})}, "Tamam", 2},
         {"typed text wrong", {poll({reply, ps2("TEST PS2 PORX")})}, "PS/2den Hatalı Veri Alındı", 1},
-        {"no typed text in ten polls", {poll({reply}), ok(), ok(), ok(), ok(), ok(), ok(), ok(), ok(), ok()},
-         "PS/2den Veri Alınamadı", 10},
+        {"no typed text", {poll({reply}), ok(), ok(), ok(), ok(), ok(), ok(), ok(), ok(), ok()},
+         "PS/2den Veri Alınamadı", 1},
+        {"the answer at the tenth poll", {ok(), ok(), ok(), ok(), ok(), ok(), ok(), ok(), ok(), poll({reply, ps2("TEST PS2 PORT")})},
+         "Tamam", 10},
         {"the frame back", {poll({serial(withoutLineEnd(frame)), ps2("TEST PS2 PORT")})}, "RX-TX Pinleri Kısa Devre", 1},
         {"complemented like step 8", {poll({serial(complementAnswer()), ps2("TEST PS2 PORT")})},
          "RS232 den Hatalı Veri Alındı", 1},
@@ -274,12 +246,45 @@ TEST_F(CardStepTest, Ps2StepOutcomes) {
         SCOPED_TRACE(c.what);
         Answers answers = c.polls;
         answers.push_front(ok());
-        answers.push_front(ok());
         // More than the budget is on offer: the step must stop at ten polls.
         for (int i = 0; i < 5; ++i) answers.push_back(ok());
         answer(answers);
         EXPECT_EQ(run(TestPS2), c.result);
-        EXPECT_EQ(writes(), 2 + c.pollsMade);
+        EXPECT_EQ(writes(), 1 + c.pollsMade);
+    }
+}
+
+TEST_F(CardStepTest, FlagsLeftByEarlierPollsAreNoAnswerAndNothingIsPolledBeforeTheFrame) {
+    struct Case {
+        const char* what;
+        std::string (*step)(StepContext&);
+        Answers answers;  // the send, then polls without card data
+        std::string result;
+    };
+    Answers tenSilent(1, ok());
+    for (int i = 0; i < 10; ++i) tenSilent.push_back(ok());
+    Answers outputsSilent = {ok(), ok()};
+    for (int i = 0; i < 10; ++i) outputsSilent.push_back(ok());
+    const Case cases[] = {
+        {"serial", TestRS232, {ok(), ok(), ok(), ok(), ok(), ok()}, "RS232 den  Veri Alınamadı"},
+        {"PS/2", TestPS2, tenSilent, "RS232 den  Veri Alınamadı"},
+        {"PS/2 text", TestPS2, {ok(), poll({serial(ps2SerialAnswer())})}, "PS/2den Veri Alınamadı"},
+        {"outputs", TestDO, outputsSilent, "RS232 den  Veri Alınamadı"},
+        {"inputs", TestDI, {ok(), ok(), ok(), ok(), ok()}, "RS232 den  Veri Alınamadı"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A status poll of the page left the flags set with a right answer and a right PS/2 text.
+        const Bytes right = complementAnswer();
+        g.result.rs232Received = 1;
+        g.result.rs232Data = std::string(right.begin(), right.end());
+        g.result.ps2Received = 1;
+        g.result.ps2Data = "TEST PS2 PORT";
+        answer(c.answers);
+        EXPECT_EQ(run(c.step), c.result);
+        ASSERT_FALSE(requests().empty());
+        EXPECT_NE(requests().front(), pollRequest()) << "the first request is the step's own";
+        EXPECT_EQ(writes(), c.answers.size());
     }
 }
 
@@ -291,13 +296,13 @@ Bytes outputsAnswer(int value) {
 }
 
 TEST_F(CardStepTest, OutputStepSetsEachValueAndReadsItBackFromTheCard) {
-    Answers answers = {ok()};
+    Answers answers;
     for (int v = 0; v <= 3; ++v) answers.insert(answers.end(), {ok(), ok(), ok(), poll({serial(outputsAnswer(v))})});
     answer(answers);
     EXPECT_EQ(run(TestDO), "Tamam");
     EXPECT_EQ(pauses, 1);
 
-    std::vector<Bytes> expected = {pollRequest()};
+    std::vector<Bytes> expected;
     for (std::uint8_t v = 0; v <= 3; ++v) {
         expected.push_back({cmd::kSetOutputs, static_cast<std::uint8_t>(0x30 + v), static_cast<std::uint8_t>(0xCF - v)});
         expected.push_back(sendRequest(BuildOutputQueryFrame()));
@@ -305,7 +310,7 @@ TEST_F(CardStepTest, OutputStepSetsEachValueAndReadsItBackFromTheCard) {
         expected.push_back(pollRequest());
     }
     EXPECT_EQ(requests(), expected);
-    for (std::size_t at = 1; at < expected.size(); at += 4) {
+    for (std::size_t at = 0; at < expected.size(); at += 4) {
         EXPECT_EQ(between(at, at + 1), milliseconds(2 + 300)) << "the outputs settle";
         EXPECT_EQ(between(at + 1, at + 2), milliseconds(2 + 6)) << "polled at once";
     }
@@ -360,17 +365,17 @@ struct InputRun {
 
 class InputStepTest : public CardStepTest {
 protected:
-    // The writes of a whole run: drain, relays off, counters 0, six relay steps of three writes,
+    // The writes of a whole run: relays off, counters 0, six relay steps of three writes,
     // input read and poll, relays off, counters 0, five pulse frames, input read and poll, relays on
     // and counters 0.
-    static constexpr std::size_t kFirstRelay = 3;
+    static constexpr std::size_t kFirstRelay = 2;
     static constexpr std::size_t kAfterRelays = kFirstRelay + 6 * 3;
     static constexpr std::size_t kFirstPulse = kAfterRelays + 4;
     static constexpr std::size_t kFinalRead = kFirstPulse + 5;
     static constexpr std::size_t kWrites = kFinalRead + 4;
 
     static Answers answersFor(const InputRun& r) {
-        Answers a = {ok(), ok(), ok()};
+        Answers a = {ok(), ok()};
         for (std::size_t s = 0; s < 6; ++s) {
             a.push_back(ok());
             a.push_back(poll({inputs(r.readInputs[s])}));
@@ -400,7 +405,7 @@ TEST_F(InputStepTest, PassingRunSendsEveryRelayAndPulseFrameWithItsWait) {
     EXPECT_TRUE(ui.messages.empty());
 
     const Bytes zeroCounters = {cmd::kSetCounters, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    std::vector<Bytes> expected = {pollRequest(), sendRequest(BuildRelayFrame(0)), zeroCounters};
+    std::vector<Bytes> expected = {sendRequest(BuildRelayFrame(0)), zeroCounters};
     for (std::uint8_t relays : {1, 2, 4, 8, 16, 32}) {
         expected.push_back(sendRequest(BuildRelayFrame(relays)));
         expected.push_back({cmd::kReadInputs});
@@ -414,7 +419,7 @@ TEST_F(InputStepTest, PassingRunSendsEveryRelayAndPulseFrameWithItsWait) {
 
     // Each wait follows the send's 2 ms answer and the terminal's 1 ms a byte (11 for a relay frame,
     // 13 for a pulse frame).
-    EXPECT_EQ(between(1, 2), milliseconds(2 + 11 + 200)) << "relays released";
+    EXPECT_EQ(between(0, 1), milliseconds(2 + 11 + 200)) << "relays released";
     for (std::size_t s = 0; s < 6; ++s)
         EXPECT_EQ(between(kFirstRelay + 3 * s, kFirstRelay + 3 * s + 1), milliseconds(2 + 11 + 300)) << "relay " << s + 1;
     EXPECT_EQ(between(kAfterRelays - 1, kAfterRelays), milliseconds(2 + 200)) << "after the last poll";
@@ -483,8 +488,8 @@ TEST_F(InputStepTest, TerminalCommandsThatFailAreShownAndEndTheStep) {
         std::string result;
     };
     const Case cases[] = {
-        {"first relays off", 1, "Seri Porta Gönderme Hatası"},
-        {"counters to 0", 2, "Haberleşme Hatası"},
+        {"first relays off", 0, "Seri Porta Gönderme Hatası"},
+        {"counters to 0", 1, "Haberleşme Hatası"},
         {"relay 2 frame", kFirstRelay + 3, "Seri Porta Gönderme Hatası"},
         {"relay 2 input read", kFirstRelay + 4, "Haberleşme Hatası"},
         {"relay 2 poll", kFirstRelay + 5, "Haberleşme Hatası"},

@@ -218,12 +218,23 @@ TEST_F(SerialPortCommands, EndsACookedLineAtTwentyEightCharacters) {
     basic().serialDevice = std::make_shared<LoopbackDevice>();
     Bytes request = {85};
     for (int i = 0; i < 30; ++i) request.push_back(static_cast<std::uint8_t>('a' + i % 26));
-    request.insert(request.end(), {0x0D, 0x0A});
     ASSERT_EQ(exchange(request), kStatusOk);
     poll();
     EXPECT_EQ(g.result.rs232Data, std::string(request.begin() + 1, request.begin() + 29));
+    ASSERT_EQ(exchange({85, 0x0D, 0x0A}), kStatusOk);
     poll();
     EXPECT_EQ(g.result.rs232Data, "cd");
+}
+
+TEST_F(SerialPortCommands, APollBringsTheLatestLineThePortReceived) {
+    basic().serialDevice = std::make_shared<LoopbackDevice>();
+    ASSERT_EQ(exchange({85, 'O', 'N', 'E', 0x0D, 0x0A}), kStatusOk);
+    ASSERT_EQ(exchange({85, 'T', 'W', 'O', 0x0D, 0x0A}), kStatusOk);
+    poll();
+    EXPECT_EQ(g.result.rs232Data, "TWO");
+    g.result.rs232Received = 0;
+    poll();
+    EXPECT_FALSE(g.result.rs232Received) << "the line before it was replaced, not queued";
 }
 
 TEST_F(SerialPortCommands, HandsRawBytesOverUnchangedNulsIncluded) {

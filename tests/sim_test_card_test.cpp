@@ -110,10 +110,24 @@ TEST_F(TestCardFrames, TakesFramesSplitAnywhereJoinedAndAmongNoise) {
         attach();
         for (std::size_t at = 0; at < stream.size(); at += c.chunk)
             send(Bytes(stream.begin() + at, stream.begin() + std::min(stream.size(), at + c.chunk)));
-        for (const Bytes& answer : answers) EXPECT_EQ(poll(), answer) << c.what;
+        EXPECT_EQ(card->framesTaken(), answers.size()) << c.what;
+        // The terminal keeps the latest line its port received: the poll brings the last answer.
+        EXPECT_EQ(poll(), answers.back()) << c.what;
         EXPECT_EQ(poll(), Bytes{}) << c.what;
         EXPECT_EQ(readInputs(), 0x05) << c.what;
     }
+}
+
+TEST_F(TestCardFrames, APollBringsTheLatestAnswerTheTerminalReceived) {
+    // Two frames before a poll, as the input step sends its relays: the second answer replaces the first.
+    send(kSerialAZ);
+    send(kOutputQuery);
+    EXPECT_EQ(poll(), (Bytes{0x06, 0x03, 0x8C, '0', '0', 0x03}));
+    EXPECT_EQ(poll(), Bytes{}) << "the first answer is gone";
+    // An answer the PC did not poll gives way to the next one too.
+    send(kSerialAZ);
+    send(kRelays10100);
+    EXPECT_EQ(poll(), (Bytes{0x06, 0x01, 0xB0, 0x03}));
 }
 
 TEST_F(TestCardFrames, AShortBetweenRxAndTxEchoesEveryFrameInsteadOfAnswering) {
@@ -186,6 +200,15 @@ TEST_F(TestCardIo, ThePs2TestTypesItsTextOnTheTerminal) {
     EXPECT_EQ(ps2, "ZET 50") << "a whole text, ended by the card's CR";
     poll();
     EXPECT_EQ(ps2, "");
+}
+
+TEST_F(TestCardIo, ASlowPs2SideTypesItsTextAPollAfterTheAnswer) {
+    attach({.latePs2 = true});
+    send(card::frame(card::kPs2Test, text("ZET 50")));
+    EXPECT_EQ(poll(), (Bytes{0x06, 0x07, 0x80} + text("ZET 50") + Bytes{0x03}));
+    EXPECT_EQ(ps2, "") << "not yet typed";
+    EXPECT_EQ(poll(), Bytes{});
+    EXPECT_EQ(ps2, "ZET 50");
 }
 
 TEST_F(TerminalHardwareFaults, AStuckFlashAddressLineMakesTwoAddressesOneCell) {

@@ -552,13 +552,19 @@ inline constexpr TextPair sKeyCodeError{"Hatalı Tuş Kodu", "Error in Key Code"
 inline constexpr TextPair sMembraneFinished{"Membran Testi Bitti", "Membrane Test Finished"};
 inline constexpr TextPair sClockError{"RealTime Clock Hatası", "RealTime Clock Error"};
 inline constexpr TextPair sFullTestBiosFilter{"ZET Bios File (*.zet)|*.zet", "ZET Bios File (*.zet)|*.zet"};
-// This system's own: the packet figures of the full test page and where the report went.
-inline constexpr TextPair sPacketsSent{"Gönderilen", "Sent"};
-inline constexpr TextPair sPacketsAnswered{"Alınan", "Answered"};
-inline constexpr TextPair sPacketsLost{"Hatalı", "Damaged"};
-inline constexpr TextPair sCommunication{"Haberleşme", "Communication"};
-inline constexpr TextPair sSteps{"Test Adımları", "Test Steps"};
+// The full test page's groups and packet figures.
+inline constexpr TextPair sPacketsSent{"ZETye Gönderilen Paket Sayısı", "The Number of Packets sent to ZET"};
+inline constexpr TextPair sPacketsAnswered{"Alınan Paket Sayısı", "Received Packets Number"};
+inline constexpr TextPair sPacketsLost{"Hatalı Paket Sayısı", "Damaged Packets Number"};
+inline constexpr TextPair sCommunication{"Haberleşme Durumu", "Communication"};
+inline constexpr TextPair sSteps{"Test Durumu", "Test Steps"};
+// This system's own: where the report went, and how the run ended ("Test Durduruldu: Adım 3 FRAM").
 inline constexpr TextPair sReportSaved{"Test raporu:", "Test report:"};
+inline constexpr TextPair sFullTestPassed{"Test Geçti", "Test Passed"};
+inline constexpr TextPair sFullTestFailedAt{"Test Başarısız: ", "Test Failed: "};
+inline constexpr TextPair sFullTestStoppedAt{"Test Durduruldu: ", "Test Stopped: "};
+inline constexpr TextPair sFullTestStep{"Adım ", "Step "};
+inline constexpr TextPair sFullTestClockCheck{"Saat Kontrolü", "Clock Check"};
 // The keypad test page.
 inline constexpr TextPair sKeypadTestCaption{"ZET Tuş Takımı Test", "Test Membrane"};
 inline constexpr TextPair sKeypadHelp1{"ZET membranını test etmek için  ZET ekranında yazılan tuşlara basılması  istenir.",
@@ -767,8 +773,6 @@ inline constexpr TextPair sOsdFileFilter{"OSDZET Bios Dosyası (*.eeprom)|*.eepr
                                          "OSDZET Bios File (*.eeprom)|*.eeprom|All Files (*.*)|*.*"};
 inline constexpr TextPair sOsdProgramming{"Programlanıyor", "Programlanıyor"};
 inline constexpr TextPair sOsdLoadDone{"İşlem Tamamlandı", "İşlem Tamamlandı"};
-// This system's own: a terminal whose failed block the user chose not to send again.
-inline constexpr TextPair sOsdLoadDeclined{"Yükleme Yarıda Bırakıldı", "Load abandoned"};
 inline constexpr TextPair sOsdTestCaption{"OsdZET Test Ekranı", "OsdZET Test Screen"};
 inline constexpr TextPair sOsdScreensLoading{"Osd ZET Şablonları Yükleniyor", "Osd ZET Şablonları Yükleniyor"};
 inline constexpr TextPair sOsdScreenBuildFailed{"Ekran Oluşturma Hatası [11]... ", "Ekran Oluşturma Hatası [11]... "};

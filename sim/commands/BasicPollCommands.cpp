@@ -83,6 +83,12 @@ void addText(std::deque<std::string>& texts, std::uint8_t source, PollAnswer& ou
     texts.pop_front();
 }
 
+void addText(std::optional<std::string>& text, std::uint8_t source, PollAnswer& out) {
+    if (!text || !out.fits(text->size() + kTextOverhead)) return;
+    out.addText(tag::kSerialText, source, *text);
+    text.reset();
+}
+
 std::optional<SimAnswer> poll(SimTerminal& t, std::span<const std::uint8_t> args, const SimNow& now) {
     if (!args.empty()) return reply(kStatusBadParameter);
     BasicState& b = t.state().basic;
@@ -105,7 +111,7 @@ std::optional<SimAnswer> poll(SimTerminal& t, std::span<const std::uint8_t> args
     addKey(b, out);
     addEntry(b, out);
     addRawSerial(b, out);
-    addText(b.serialLines, kSourceSerialPort, out);
+    addText(b.serialLineReady, kSourceSerialPort, out);
     addText(b.ps2Texts, kSourcePs2, out);
     return SimAnswer{kStatusOk, extra, std::move(out.data())};
 }

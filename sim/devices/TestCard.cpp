@@ -41,9 +41,18 @@ void TestCard::receive(std::span<const std::uint8_t> bytes, const SimNow& now) {
     takeFrames(now);
 }
 
-std::vector<std::uint8_t> TestCard::transmit(const SimNow&) { return std::exchange(pending_, {}); }
+std::vector<std::uint8_t> TestCard::transmit(const SimNow&) {
+    // A held PS/2 text follows the answer that went out before it.
+    if (!heldPs2_.empty()) heldPs2Due_ = true;
+    return std::exchange(pending_, {});
+}
 
 void TestCard::actOn(BasicState& terminal, const SimNow& now) {
+    if (heldPs2Due_) {
+        terminal.receivePs2(heldPs2_);
+        heldPs2_.clear();
+        heldPs2Due_ = false;
+    }
     while (!frames_.empty()) {
         carryOut(frames_.front(), terminal);
         frames_.pop_front();
@@ -107,7 +116,8 @@ void TestCard::carryOut(const Frame& f, BasicState& terminal) {
     case kPs2Test: {
         std::vector<std::uint8_t> typed(data.begin(), data.end());
         typed.push_back(0x0D);  // Enter finishes the text on the terminal
-        terminal.receivePs2(typed);
+        if (faults_.latePs2) heldPs2_ = typed;
+        else terminal.receivePs2(typed);
         answer(kPs2Test, data);
         break;
     }

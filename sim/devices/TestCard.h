@@ -55,6 +55,9 @@ struct TestCardFaults {
     bool rxTxShort = false;  // the card's RX and TX are shorted: the terminal hears its own bytes back
     int deadRelay = 0;       // 1..5: the relay driving this input never closes (0: none)
     int missesPulseOn = 0;   // 1..5: this counter channel loses the first pulse of every train (0: none)
+    // The card's PS/2 side is slow: it types a text only once its serial answer has gone out, so the
+    // terminal has the text a poll later than the answer.
+    bool latePs2 = false;
 };
 
 class TestCard final : public SerialDevice {
@@ -97,6 +100,8 @@ private:
     std::vector<std::uint8_t> pending_;   // bytes to send back
     std::vector<PulseTrain> trains_;
     std::size_t framesTaken_ = 0;
+    std::vector<std::uint8_t> heldPs2_;  // latePs2: the text to type once the answer went out
+    bool heldPs2Due_ = false;
 };
 
 }  // namespace zet::sim

@@ -144,7 +144,7 @@ void BasicState::receiveSerial(std::span<const std::uint8_t> bytes) {
     auto finishLine = [this] {
         if (serialLine.empty()) return;
         if (parameters.p2 & kP2SerialToEntry) keypadEntries.push_back(serialLine);
-        else serialLines.push_back(serialLine);
+        else serialLineReady = serialLine;
         serialLine.clear();
     };
     // Cooked mode: text lines ended by CR LF; the line end and NULs are not part of the text.
@@ -193,7 +193,7 @@ void BasicState::restart() {
     recentKeys.clear();
     rawReceived.clear();
     serialLine.clear();
-    serialLines.clear();
+    serialLineReady.reset();
     ps2Typed.clear();
     ps2Texts.clear();
     andonOutputs.clear();

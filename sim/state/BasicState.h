@@ -112,7 +112,9 @@ struct BasicState {
     std::shared_ptr<SerialDevice> serialDevice;
     std::deque<std::uint8_t> rawReceived;
     std::string serialLine;                 // cooked mode: the line being collected
-    std::deque<std::string> serialLines;    // cooked mode: finished lines
+    // Cooked mode: the last finished line, until a poll hands it over. The terminal keeps one: a newer
+    // line replaces it, so a poll brings the latest packet its serial port received.
+    std::optional<std::string> serialLineReady;
     std::string ps2Typed;                   // PS/2 keyboard text being collected
     std::deque<std::string> ps2Texts;       // PS/2 texts ready for the PC
 

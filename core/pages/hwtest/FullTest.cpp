@@ -6,7 +6,6 @@
 #include "core/pages/hwtest/KeypadTest.h"
 #include "core/pages/hwtest/TestKart.h"
 #include "core/pages/loading/BiosFile.h"
-#include "core/pages/network/ScanListActions.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/UDil.h"
 
@@ -20,9 +19,13 @@ constexpr std::uint16_t kStopsInterpreterFrom = 531;
 constexpr std::uint16_t kWritesParametersFrom = 541;
 constexpr std::uint8_t kStopInterpreter = 255;
 
-// Step 1: the restart and opening waits of the BIOS load.
+// Step 1: the terminal is restarted into its loader until it answers, and after the load asked for its
+// identity until it answers, up to 100 times 35 ms apart each; the load itself is 865 blocks.
+constexpr int kResetAttempts = 100;
 constexpr int kOpeningAttempts = 100;
-constexpr int kOpeningStepMs = 35;
+constexpr int kAttemptPauseMs = 35;
+constexpr int kBiosBlocks = 865;
+constexpr std::uint64_t kBiosBlockBytes = 64;
 
 // Step 4: the data lines are checked with one bit each at address 0; the address lines with a byte at
 // address 0 and one at each 2^k. The bytes at 2^k only clear bits of the byte at 0, so a line that is
@@ -71,14 +74,21 @@ void clearPacketCounters(ProjectGlobals& g, FullTestView& view) {
     view.countersCleared();
 }
 
-// The BIOS load's texts go to step 1's label.
+// The runner of step 1's blocks: a Stop seen between two tries of a block also ends SendBiosBlock50's
+// retries (through the abort flag), and no retry question is asked once Stop was pressed.
 class BiosStepUi final : public ForwardingUi {
 public:
-    BiosStepUi(UiHooks& inner, FullTestView& view) : ForwardingUi(inner), view_(view) {}
-    void status(const std::string& text) override { view_.stepStatus(1, text); }
+    BiosStepUi(UiHooks& inner, ProjectGlobals& g) : ForwardingUi(inner), g_(g) {}
+    bool confirm(const std::string& title, const std::string& text) override {
+        return !inner().stopRequested() && inner().confirm(title, text);
+    }
+    void processEvents() override {
+        inner().processEvents();
+        if (inner().stopRequested()) g_.abortFlag = 1;
+    }
 
 private:
-    FullTestView& view_;
+    ProjectGlobals& g_;
 };
 
 std::string text(const StepContext& ctx, const TextPair& pair) { return ctx.g().text(pair); }
@@ -101,27 +111,74 @@ bool clockWithinTolerance(DateTimeValue terminal, DateTimeValue pc) {
 
 std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, FullTestView& view) {
     ProjectGlobals& g = ctx.g();
+    ZET& port = ctx.port;
+    const std::uint8_t address = ctx.address;
     ctx.pauseStatus();
     g.receiveMode = kReceiveFramed;
     if (file.empty()) {
         ctx.ui.message(DialogKind::Warning, "", text(ctx, UDil::sSelectBiosFile));
         return {};
     }
-    BiosStepUi ui(ctx.ui, view);
-    const LoadOutcome load = loadBios(ctx.port, ui, ctx.address, BiosGeneration::Zet50, file);
-    if (load.cancelled) return text(ctx, UDil::sProcessStopped);
-    if (load.result == kResultFileCannotOpen) return text(ctx, UDil::sFileCannotOpen);
-    if (!load.succeeded()) return text(ctx, UDil::sCommunicationError);
-
-    ctx.port.PingTerminal(ctx.address);
-    view.stepStatus(1, text(ctx, UDil::sOpening));
-    for (int attempt = 1; attempt <= kOpeningAttempts; ++attempt) {
-        ctx.ui.processEvents();
-        ctx.waitMs(kOpeningStepMs);
-        ctx.ui.progress(attempt);
-        if (ctx.port.ReadIdentity(ctx.address) == kResultOk) break;
+    // Whatever fails from here on is a communication error, unless said otherwise.
+    const std::string failed = text(ctx, UDil::sCommunicationError);
+    BiosFile image;
+    if (const auto refusal = readBiosFile(g, file, BiosGeneration::Zet50, UDil::sFileCannotOpen, image)) {
+        ctx.ui.message(DialogKind::Error, "", refusal->text);
+        return refusal->text;
     }
-    ctx.port.SetClock(ctx.address);
+
+    // A Cancel left from another page must not skip blocks here, and with no retry box to untick a
+    // terminal that stops answering must lead to the retry question.
+    g.abortFlag = 0;
+    g.autoRetry = 0;
+    g.targetAddress = address;
+    BiosStepUi ui(ctx.ui, g);
+    const auto stopped = [&] {
+        g.abortFlag = 0;
+        return text(ctx, UDil::sProcessStopped);
+    };
+    if (port.PrepareBios50(image.buffer) != kResultOk) return failed;
+
+    view.stepStatus(1, text(ctx, UDil::sZetResetting));
+    ui.progress(0);
+    for (int attempt = 1; attempt <= kResetAttempts; ++attempt) {
+        ui.processEvents();
+        if (ui.stopRequested()) return stopped();
+        ctx.waitMs(kAttemptPauseMs);
+        const bool restarted = port.RestartTerminal(address) == kResultOk;
+        ui.progress(attempt);
+        if (restarted) break;
+    }
+
+    view.stepStatus(1, text(ctx, UDil::sLoadingBios));
+    ui.progress(0);
+    int block = 0;
+    bool finished = false;
+    while (!finished) {
+        if (ui.stopRequested()) return stopped();
+        const std::uint8_t r = port.SendBiosBlock50(image.buffer, block, finished, ui);
+        // Stop during a block's retries ends the load; the block it skipped never counts as sent.
+        if (ui.stopRequested()) return stopped();
+        // A failed block, or a terminal that the closing pings never bring back.
+        if (r != kResultOk) return failed;
+        ui.progress(Progress{block * 100 / kBiosBlocks, static_cast<std::uint64_t>(block) * kBiosBlockBytes,
+                             kBiosBlocks * kBiosBlockBytes});
+        ui.processEvents();
+    }
+
+    port.PingTerminal(address);
+    view.stepStatus(1, text(ctx, UDil::sOpening));
+    ui.progress(0);
+    bool opened = false;
+    for (int attempt = 1; attempt <= kOpeningAttempts && !opened; ++attempt) {
+        ui.processEvents();
+        ctx.waitMs(kAttemptPauseMs);
+        opened = port.ReadIdentity(address) == kResultOk;
+        ui.progress(attempt);
+    }
+    // A terminal that never answers again after its load has not passed it.
+    if (!opened) return failed;
+    port.SetClock(address);
     return okText(g);
 }
 
@@ -271,6 +328,26 @@ std::string fullTestKeypad(StepContext& ctx, FullTestView& view) {
     }
 }
 
+std::string fullTestPlace(const ProjectGlobals& g, int step) {
+    if (step < 1 || step > kFullTestSteps) return "the clock check";
+    return "step " + std::to_string(step) + " " + fullTestStepName(g, step);
+}
+
+std::string fullTestVerdictText(const ProjectGlobals& g, const FullTestOutcome& outcome) {
+    const auto place = [&g](int step) {
+        if (step < 1 || step > kFullTestSteps) return std::string(g.text(UDil::sFullTestClockCheck));
+        return g.text(UDil::sFullTestStep) + std::to_string(step) + " " + fullTestStepName(g, step);
+    };
+    switch (outcome.verdict) {
+    case FullTestVerdict::Passed: return g.text(UDil::sFullTestPassed);
+    case FullTestVerdict::Stopped:
+        return g.text(UDil::sFullTestStoppedAt) + place(outcome.stoppedStep) +
+               (outcome.stopReason.empty() ? "" : "\r" + outcome.stopReason);
+    case FullTestVerdict::Failed: break;
+    }
+    return g.text(UDil::sFullTestFailedAt) + place(outcome.failedStep != 0 ? outcome.failedStep : kFullTestClockCheck);
+}
+
 FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const FullTestOptions& options,
                             FullTestView& view) {
     ProjectGlobals& g = port.globals();
@@ -279,6 +356,14 @@ FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const 
     outcome.report.test = "Full Test";
     TestBytes random = options.seed != 0 ? TestBytes(options.seed) : TestBytes::seededFrom(g.clock);
     StepContext ctx{port, ui, address, random, [&view] { view.pauseStatus(); }};
+    // The run stops at `step`: by Stop, or because the port went away and nothing more can run.
+    const auto stopAt = [&](int step) {
+        outcome.stoppedStep = step;
+        outcome.lineLost = port.lineLost();
+        outcome.stopped = !outcome.lineLost;
+        if (outcome.lineLost) outcome.stopReason = LineLostText(g, g.comPortNumber);
+        outcome.report.stoppedAt = fullTestPlace(g, step) + (outcome.lineLost ? " (" + outcome.stopReason + ")" : "");
+    };
 
     if (port.ReadIdentity(address) == kResultOk) port.SetClock(address);
     clearPacketCounters(g, view);
@@ -287,6 +372,11 @@ FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const 
     for (int step = 1; step <= kFullTestSteps && !ended; ++step) {
         const Versions versions = preamble(port, address);
         if (!options.steps[step - 1]) continue;
+        if (port.lineLost()) {
+            stopAt(step);
+            ended = true;
+            break;
+        }
         view.stepStarted(step);
         std::string result;
         switch (step) {
@@ -311,20 +401,31 @@ FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const 
         ui.processEvents();
         outcome.report.add(fullTestStepName(g, step), passed, result);
         if (!passed) outcome.failedStep = step;
-        if (ui.stopRequested()) outcome.stopped = true;
-        ended = !passed || outcome.stopped;
+        // A step that Stop ended, or one that failed because the port went away, says nothing about
+        // the unit: the run stops there. Any other failure fails the unit. (A port that goes away after
+        // a step passed stops the run at the next step, which cannot run.)
+        const bool endedByStop = ui.stopRequested() && (passed || result == g.text(UDil::sProcessStopped));
+        if (endedByStop || (!passed && port.lineLost())) stopAt(step);
+        ended = !passed || outcome.stoppedStep != 0;
     }
 
     if (!ended) {
         DateTimeValue terminal = 0;
-        if (port.ReadClock(address, terminal) == kResultOk) {
+        const std::uint8_t read = port.ReadClock(address, terminal);
+        if (read == kResultOk) {
             const bool right = clockWithinTolerance(terminal, localDateTime(g.clock.wallNow()));
             outcome.clockError = !right;
             if (!right) ui.message(DialogKind::Error, "", g.text(UDil::sClockError));
             outcome.report.add("Clock", right, right ? okText(g) : g.text(UDil::sClockError));
+        } else if (port.lineLost()) {
+            stopAt(kFullTestClockCheck);
+        } else {
+            // A clock that could not be read was not checked: the run has not passed.
+            outcome.report.add("Clock", false, ResultText(g, read));
         }
     }
-    outcome.passed = !ended && !outcome.clockError && !outcome.report.steps.empty();
+    outcome.verdict = outcome.report.verdict();
+    outcome.passed = outcome.verdict == FullTestVerdict::Passed;
 
     identifyForReport(port, address, outcome.report);
     std::string error;

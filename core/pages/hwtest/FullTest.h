@@ -49,21 +49,41 @@ struct FullTestOptions {
     std::uint32_t seed = 0;          // the random test bytes; 0: from the clock
 };
 
+// Where a run that did not get to its end stopped, after the twelve steps: the clock check.
+constexpr int kFullTestClockCheck = kFullTestSteps + 1;
+
+using FullTestVerdict = TestReport::Verdict;
+
 struct FullTestOutcome {
-    bool passed = false;       // every ticked step passed and the clock is right
-    int failedStep = 0;        // the step that ended the run, 0 when none
+    // Passed: every ticked step passed and the clock is right. Failed: a step did not end with the OK
+    // text, or the clock is off or could not be read. Stopped: Stop ended the run, or it was cut short
+    // because the port went away; such a run is never passed, whatever its steps so far gave.
+    FullTestVerdict verdict = FullTestVerdict::Failed;
+    bool passed = false;       // verdict is Passed
+    int failedStep = 0;        // the step whose result was not the OK text, 0 when none
     bool stopped = false;      // Stop ended the run
+    bool lineLost = false;     // the port went away: what was still to run could not
+    int stoppedStep = 0;       // where a stopped run stopped (kFullTestClockCheck: before the clock check); 0: not stopped
+    std::string stopReason;    // the port's text when it went away; empty for Stop
     bool clockError = false;   // the terminal's clock is 2 seconds or more off the PC's
     TestReport report;
     std::filesystem::path reportFile;  // where the report was saved; empty when it could not be
 };
 
+// "step 3 FRAM" (the check box caption in the current language), or "the clock check".
+std::string fullTestPlace(const ProjectGlobals& g, int step);
+
 // Runs the ticked steps on `address`. Every step is preceded by the preamble (version numbers; the
 // interpreter stopped from software 5.31 on, parameters 20 and 21 written from 5.41 on), ticked or not.
 // Stop (`ui.stopRequested()`) ends the run after the running step (the keypad step sees it at once, the
-// BIOS step after its current block). The report is saved beside the operation log.
+// BIOS step after its current block); a port that went away ends it before the next step. Either way
+// the run is STOPPED at that step. The report is saved beside the operation log.
 FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const FullTestOptions& options,
                             FullTestView& view);
+
+// How the run ended, for the page: "Test Geçti", "Test Başarısız: Adım 3 FRAM", "Test Durduruldu: Adım 3
+// FRAM" (with the port's text on a second line when it went away), in the current language.
+std::string fullTestVerdictText(const ProjectGlobals& g, const FullTestOutcome& outcome);
 
 // The single steps, for the sequence and the tests. Each returns its result text: the OK text when it
 // passed.

@@ -102,9 +102,12 @@ KeypadTestEnd runKeypadTest(ZET& port, UiHooks& ui, std::uint8_t address, Keypad
             expected = *nextKeypadKey(lastCorrect);
             prompt = KeyName(expected) + pressTheKey;
         }
-        // The page's status polling: the next key report comes with it.
+        // The page's status tick: the identity for the version labels, then the poll that brings the
+        // next key report.
         ui.processEvents();
         g.clock.sleepFor(std::chrono::milliseconds(kKeypadPollMs));
+        port.ReadIdentity(address);
+        view.versions(versionLabels(g));
         status = port.PollTerminal(address);
         view.status(status);
     }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -35,9 +36,11 @@ public:
     virtual void prompt(const std::string& /*text*/) {}      // lblTus
     virtual void keyError(const std::string& /*text*/) {}    // lblKeyError
     virtual void status(std::uint8_t /*result*/) {}          // the status poll's result
+    virtual void versions(const VersionLabels& /*labels*/) {} // lblhw, lblSw: the identity read before it
 };
 
-// The gap between two status polls of the run, as the page's timer polls.
+// The gap between two status ticks of the run, as the page's timer ticks: each reads the identity for
+// the version labels, then polls.
 constexpr int kKeypadPollMs = 200;
 
 enum class KeypadTestEnd { Finished, Stopped, NoTerminal, StatusFailed };

@@ -79,6 +79,8 @@ protected:
         std::string line = out_.text;
         std::replace(line.begin(), line.end(), '\r', ' ');
         out_.report.add(out_.report.test, out_.passed, line);
+        // A test that Stop ended is STOPPED, not failed: the unit was not judged.
+        if (out_.cancelled) out_.report.stoppedAt = out_.report.test;
         identifyForReport(zet_, address_, out_.report);
         out_.reportFile = saveTestReport(g_, out_.report, out_.reportError);
         return out_;
@@ -203,7 +205,7 @@ private:
     bool powerCycled() {
         const std::string text = g_.text(UDil::sPowerCycleZet);
         if (options_.awaitPowerCycle) return options_.awaitPowerCycle(ui_, text);
-        ui_.message(DialogKind::Info, "", text);
+        ui_.message(DialogKind::Plain, "", text);
         return true;
     }
 

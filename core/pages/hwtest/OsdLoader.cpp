@@ -28,15 +28,16 @@ const std::array<std::string, kChannelDisplayLines> kLoadingScreen = {
     " ", "     OSDZET         ", " ", " PROGRAMLANIYOR...  ", " ", " ", " ", " "};
 
 void logLoad(ProjectGlobals& g, int address, std::uint8_t code, const std::string& file) {
-    AppendLog(g, OperationLogLine(osdfw::kLogName, address, osdResultText(g, code), file));
+    AppendLog(g, OperationLogLine(osdfw::kLogName, address, listResultText(g, code), file));
 }
 
 }  // namespace
 
 OsdFileCheck checkOsdFirmware(std::span<const std::uint8_t> file, OsdFirmware& firmware) {
-    if (file.size() < osdfw::kLengthAt + 2) return OsdFileCheck::TooShort;
-    const std::size_t n = file[osdfw::kLengthAt] | file[osdfw::kLengthAt + 1] << 8;
-    if (n < osdfw::kShortestImage || n > osdfw::kLongestImage || file.size() < n) return OsdFileCheck::TooShort;
+    // The file is read into a zero-filled buffer: bytes past its end read 0.
+    const auto at = [&file](std::size_t i) { return i < file.size() ? file[i] : std::uint8_t{0}; };
+    const std::size_t n = at(osdfw::kLengthAt) | at(osdfw::kLengthAt + 1) << 8;
+    if (file.size() < n || n > osdfw::kLongestImage) return OsdFileCheck::TooShort;
     const auto bytes = file.first(n);
     if (std::accumulate(bytes.begin(), bytes.end(), 0u) % 256 != 0) return OsdFileCheck::BadSum;
     const std::uint16_t check = Crc16(bytes);
@@ -58,15 +59,10 @@ std::vector<OsdBlock> osdFirmwareBlocks(std::size_t imageSize) {
 }
 
 int osdLoadPercent(std::size_t offset, std::size_t length) {
-    return static_cast<int>(std::min<std::size_t>(100, (offset + osd::kBlockBytes) * 100 / (length + 2)));
+    return static_cast<int>((offset + osd::kBlockBytes) * 100 / (length + 2));
 }
 
 std::string osdPercentLine(int percent) { return "    " + std::to_string(percent) + " / 100"; }
-
-std::string osdResultText(const ProjectGlobals& g, std::uint8_t code) {
-    if (code == osdfw::kResultDeclined) return g.text(UDil::sOsdLoadDeclined);
-    return listResultText(g, code);
-}
 
 std::optional<std::string> readOsdVersion(ZET50LowLevel& channels, ProjectGlobals& g, std::uint8_t address) {
     constexpr int kPolls = 3;
@@ -123,7 +119,7 @@ bool OsdBiosListLoad::run(const std::filesystem::path& file, const std::vector<s
         const std::uint8_t result = loadOne(address);
         logLoad(g_, address, result, file.string());
         lines_.push_back({address, result});
-        report_ += listSummaryHead(address) + osdResultText(g_, result) + "\r\n";
+        report_ += listSummaryHead(address) + listResultText(g_, result) + "\r\n";
         // A lost port ends the list: no terminal after this one can be reached.
         if (result == kResultLineLost) return ListStep::End;
         return ui_.stopRequested() ? ListStep::Stop : ListStep::Next;

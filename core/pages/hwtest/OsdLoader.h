@@ -3,8 +3,8 @@
 // terminal of the target list. The unit hangs on the terminal's second serial port, so every frame
 // goes to the terminal as serial data over the channel and the terminal passes it on.
 //
-// A firmware file: bytes 10 and 11 give the image length n (low byte first); the file must hold n
-// bytes whose sum is 0 modulo 256. What is sent is those n bytes, their CRC-16/ARC (low byte first)
+// A firmware file: bytes 10 and 11 give the image length n (low byte first; a file too short to have
+// them reads 0 there); the file must hold n bytes whose sum is 0 modulo 256. What is sent is those n bytes, their CRC-16/ARC (low byte first)
 // and one zero byte, in 32-byte blocks (0x99 frames) from offset 0; the block that reaches the end is
 // the last one, short or even empty. Then the unit is restarted ("RST").
 //
@@ -32,10 +32,10 @@ namespace zet {
 namespace osdfw {
 // Where the file keeps its image length.
 constexpr std::size_t kLengthAt = 10;
-// The length field lies inside the image, so no image is shorter; and every block offset, the empty
-// closing one included, must fit the frame's 16 bits.
-constexpr std::size_t kShortestImage = 12;
-constexpr std::size_t kLongestImage = 0xFFFF - 2;
+// The blocks carry their offset in 16 bits: an image of n + 3 bytes past 65,535 would send its last
+// bytes at offset 0 and more, over the start of the image, and the closing block would name a wrong
+// offset. So n is at most 65,532 (the last block then starts at 65,504).
+constexpr std::size_t kLongestImage = 0xFFFF - 3;
 // A declined retry: the terminal's result.
 constexpr std::uint8_t kResultDeclined = 27;
 // `lblListe` of the loader page: 15 addresses a line.
@@ -46,7 +46,7 @@ constexpr const char* kLogName = "OsdZET BIOS Yüklendi";
 
 enum class OsdFileCheck {
     Ok,
-    TooShort,  // "[10]": fewer than n bytes, or a length that cannot be an image
+    TooShort,  // "[10]": fewer than n bytes, or an image whose blocks would not fit their 16-bit offsets
     BadSum,    // "[11]": bytes 0 .. n - 1 do not sum to 0 modulo 256
 };
 
@@ -68,7 +68,8 @@ struct OsdBlock {
 // reaches the end, with fewer than 32 bytes (none when the image ends on a block boundary).
 std::vector<OsdBlock> osdFirmwareBlocks(std::size_t imageSize);
 // The percentage shown after the block at `offset` of an image of length n: (offset + 32) × 100 / (n + 2),
-// never above 100 (the last blocks would otherwise count past it).
+// in whole numbers. The last block or two count past 100 (up to 135 for the 96 bytes of n = 93); the
+// terminal's display shows that figure, a progress bar stops at its end.
 int osdLoadPercent(std::size_t offset, std::size_t length);
 // "    42 / 100": display line 7 of the carrying terminal while it loads.
 std::string osdPercentLine(int percent);
@@ -120,9 +121,5 @@ private:
 // polls 100 ms apart for the answer the terminal passes back. None when the terminal does not take the
 // request or no version comes.
 std::optional<std::string> readOsdVersion(ZET50LowLevel& channels, ProjectGlobals& g, std::uint8_t address);
-
-// A terminal's result as the loader reports it: "Tamam", the result text, or the text of a declined
-// retry ("Yükleme Yarıda Bırakıldı") in place of the generic one of code 27.
-std::string osdResultText(const ProjectGlobals& g, std::uint8_t code);
 
 }  // namespace zet

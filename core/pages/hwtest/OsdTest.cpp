@@ -38,11 +38,11 @@ OsdScreenLoad OsdTestRun::loadScreen(std::uint8_t address) {
         g_.clock.sleepFor(osd::kScreenBlockPause);
         const auto frame = nextScreenBlock(definition, blockAddress, last);
         if (!frame) {
-            ui_.message(DialogKind::Info, "", g_.text(UDil::sOsdScreenBuildFailed));
+            ui_.message(DialogKind::Plain, "", g_.text(UDil::sOsdScreenBuildFailed));
             return OsdScreenLoad::BuildFailed;
         }
         if (!channels_.ChannelSendSerialData(g_.comPortNumber, address, *frame)) {
-            ui_.message(DialogKind::Info, "", g_.text(UDil::sOsdScreenLoadFailed));
+            ui_.message(DialogKind::Plain, "", g_.text(UDil::sOsdScreenLoadFailed));
             return OsdScreenLoad::SendFailed;
         }
         g_.clock.sleepFor(osdtest::kAfterBlock);

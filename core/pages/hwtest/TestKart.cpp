@@ -19,8 +19,6 @@ constexpr int kSerialPort = 1;
 constexpr const char* kSerialTestText = "TEST SERI PORT";
 constexpr const char* kPs2TestText = "TEST PS2 PORT";
 
-// Polls that may bring back what an earlier run left in the terminal.
-constexpr int kDrainPolls = 5;
 // Step 8 polls slowly (the card complements the text byte by byte), step 9 and 10 poll in a row.
 constexpr int kSerialAnswerPolls = 5;
 constexpr int kSerialAnswerPollGapMs = 50;
@@ -74,21 +72,13 @@ std::uint8_t sendFrame(StepContext& ctx, const CardFrame& frame) {
     return ctx.port.SendSerialData(ctx.address, bytesText(frame), kSerialPort);
 }
 
-// The card answers every frame, and a run that stopped half-way leaves those answers in the terminal;
-// a poll flag set by the page's status poll would pass for an answer too. Both are dropped before the
-// step sends its first frame, so the step only judges answers to its own frames.
-void dropStaleAnswers(StepContext& ctx) {
+// Each step judges only what its own polls bring: a flag that a poll of the page's status timer set
+// before the step (a card answer left from an earlier run) is no answer to the step's frame. Nothing is
+// sent for it; the step begins with its frame.
+void forgetEarlierData(StepContext& ctx) {
     zetResultType& r = record(ctx);
     r.rs232Received = 0;
     r.ps2Received = 0;
-    for (int i = 0; i < kDrainPolls; ++i) {
-        // A failing poll here says nothing about the card; the step's own polls will tell.
-        if (ctx.port.PollTerminal(ctx.address) != kResultOk) break;
-        const bool brought = r.rs232Received != 0 || r.ps2Received != 0;
-        r.rs232Received = 0;
-        r.ps2Received = 0;
-        if (!brought) break;
-    }
 }
 
 // What an answer that is not the expected one means: the frame itself back is a short between RX
@@ -174,7 +164,7 @@ CardFrame BuildPulseFrame(int channel, std::uint32_t pulses, float frequency) {
 
 std::string TestRS232(StepContext& ctx) {
     ctx.pauseStatus();
-    dropStaleAnswers(ctx);
+    forgetEarlierData(ctx);
     const CardFrame frame = BuildSerialTestFrame(kSerialTestText);
     if (const std::uint8_t result = sendFrame(ctx, frame); result != kResultOk) {
         ctx.showResult(result);
@@ -190,40 +180,27 @@ std::string TestRS232(StepContext& ctx) {
 }
 
 std::string TestPS2(StepContext& ctx) {
-    dropStaleAnswers(ctx);
+    forgetEarlierData(ctx);
     const CardFrame frame = BuildPS2TestFrame(kPs2TestText);
     if (const std::uint8_t result = sendFrame(ctx, frame); result != kResultOk) {
         ctx.showResult(result);
         return textOf(ctx, UDil::sCardSendFailed);
     }
+    if (auto failed = awaitAnswer(ctx, kBurstPolls, 0); !failed.empty()) return failed;
     const std::string expected =
         std::string{char(kAnswerStart), char(frame[1]), char(kCardPs2Text)} + kPs2TestText + char(kAnswerEnd);
     zetResultType& r = record(ctx);
-    // The card answers on the serial line and types on the PS/2 port; the terminal may report the
-    // typed text in the same poll as the answer or in a later one, so both share the poll budget.
-    bool answered = false;
-    for (int i = 0; i < kBurstPolls; ++i) {
-        const std::uint8_t result = ctx.port.PollTerminal(ctx.address);
-        if (result != kResultOk) {
-            ctx.showResult(result);
-            return textOf(ctx, UDil::sCommunicationError);
-        }
-        if (!answered && r.rs232Received != 0) {
-            r.rs232Received = 0;
-            if (r.rs232Data != expected) return wrongAnswer(ctx, r.rs232Data, frame);
-            answered = true;
-        }
-        if (answered && r.ps2Received != 0) {
-            r.ps2Received = 0;
-            return r.ps2Data == kPs2TestText ? okText(ctx.g()) : textOf(ctx, UDil::sPs2WrongText);
-        }
-    }
-    return textOf(ctx, answered ? UDil::sPs2NoText : UDil::sCardNoAnswer);
+    if (r.rs232Data != expected) return wrongAnswer(ctx, r.rs232Data, frame);
+    // The card types the text as it answers: a terminal whose PS/2 port works has it by the poll that
+    // brought the answer (or an earlier one). It is looked at once; no poll waits for it.
+    if (r.ps2Received == 0) return textOf(ctx, UDil::sPs2NoText);
+    r.ps2Received = 0;
+    return r.ps2Data == kPs2TestText ? okText(ctx.g()) : textOf(ctx, UDil::sPs2WrongText);
 }
 
 std::string TestDO(StepContext& ctx) {
     ctx.pauseStatus();
-    dropStaleAnswers(ctx);
+    forgetEarlierData(ctx);
     const CardFrame query = BuildOutputQueryFrame();
     for (std::uint8_t v = 0; v <= 3; ++v) {
         // High nibble 3: both outputs change, to the states of the low nibble's two bits.
@@ -248,7 +225,7 @@ std::string TestDO(StepContext& ctx) {
 
 std::string TestDI(StepContext& ctx) {
     ctx.pauseStatus();
-    dropStaleAnswers(ctx);
+    forgetEarlierData(ctx);
     zetResultType& r = record(ctx);
     if (auto failed = mustPass(ctx, sendFrame(ctx, BuildRelayFrame(0)), UDil::sCardSendFailed); !failed.empty())
         return failed;

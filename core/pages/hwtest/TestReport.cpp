@@ -26,8 +26,19 @@ bool isPlainName(const std::string& text) {
 
 }  // namespace
 
-bool TestReport::passed() const {
-    return !steps.empty() && std::all_of(steps.begin(), steps.end(), [](const Step& s) { return s.passed; });
+TestReport::Verdict TestReport::verdict() const {
+    if (!stoppedAt.empty()) return Verdict::Stopped;
+    const bool allPassed = std::all_of(steps.begin(), steps.end(), [](const Step& s) { return s.passed; });
+    return !steps.empty() && allPassed ? Verdict::Passed : Verdict::Failed;
+}
+
+std::string verdictText(const TestReport& report) {
+    switch (report.verdict()) {
+    case TestReport::Verdict::Passed: return "PASSED";
+    case TestReport::Verdict::Stopped: return "STOPPED at " + report.stoppedAt;
+    case TestReport::Verdict::Failed: break;
+    }
+    return "FAILED";
 }
 
 void identifyForReport(ZET& port, std::uint8_t address, TestReport& report) {
@@ -48,8 +59,7 @@ std::filesystem::path testReportFile(const ProjectGlobals& g, const TestReport& 
 std::vector<std::string> testReportLines(const TestReport& report) {
     std::vector<std::string> lines;
     lines.push_back(report.test + "  ZET " + std::to_string(report.address) + "  " + report.hardware + " / " +
-                    report.software + "  serial " + (report.serialNumber.empty() ? "-" : report.serialNumber) + "  " +
-                    (report.passed() ? "PASSED" : "FAILED"));
+                    report.software + "  serial " + (report.serialNumber.empty() ? "-" : report.serialNumber) + "  " + verdictText(report));
     for (const TestReport::Step& s : report.steps)
         lines.push_back("  " + s.name + ": " + (s.passed ? "pass" : "FAIL") + "  " + s.text);
     return lines;

@@ -25,11 +25,21 @@ struct TestReport {
     std::string software;
     std::string serialNumber;
     std::vector<Step> steps;
+    // Where a stopped run stopped ("step 3 FRAM"), and why when it was not the operator's Stop; empty
+    // for a run that went to its end or to a failure. A stopped run is never PASSED, whatever its steps
+    // so far gave.
+    std::string stoppedAt;
+
+    enum class Verdict { Passed, Failed, Stopped };
 
     void add(const std::string& name, bool passed, const std::string& text) { steps.push_back({name, passed, text}); }
-    // Passed when it has steps and every one passed.
-    bool passed() const;
+    // Stopped when it stopped; otherwise passed when it has steps and every one passed.
+    Verdict verdict() const;
+    bool passed() const { return verdict() == Verdict::Passed; }
 };
+
+// "PASSED", "FAILED" or "STOPPED at step 3 FRAM".
+std::string verdictText(const TestReport& report);
 
 // Reads the terminal's identity and serial number into the report; what cannot be read stays empty.
 void identifyForReport(ZET& port, std::uint8_t address, TestReport& report);
@@ -39,8 +49,8 @@ void identifyForReport(ZET& port, std::uint8_t address, TestReport& report);
 // terminal, so it never chooses a path).
 std::filesystem::path testReportFile(const ProjectGlobals& g, const TestReport& report);
 
-// The report's lines: a head line (test, address, identity, serial number, PASSED or FAILED), then a
-// line per step.
+// The report's lines: a head line (test, address, identity, serial number, the verdict), then a line per
+// step that ran.
 std::vector<std::string> testReportLines(const TestReport& report);
 
 // Adds the report's block, stamped with the date and time, to the unit's file. Returns the file, or an

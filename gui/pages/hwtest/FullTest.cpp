@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/shell/UDil.h"
@@ -52,8 +53,12 @@ public:
         // A failed step stays bold with its reason.
         setBold(label, !passed);
         if (step == 1) page_.PrgBarSetupYukle_->hide();
+        page_.showCounters();
     }
-    void resumeStatus() override { page_.statusTick(); }
+    // The status timer runs between two steps and during the steps that share the line with it, so the
+    // packet figures move while the run goes on.
+    void pauseStatus() override { page_.statusTimer()->stop(); }
+    void resumeStatus() override { page_.statusTimer()->start(); }
     void countersCleared() override { page_.showCounters(); }
 
 private:
@@ -87,9 +92,9 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     auto* communication = new QGroupBox(qtext(g, UDil::sCommunication), this);
     communication->setObjectName("GBHaberlesme");
     auto* figures = new QGridLayout(communication);
-    figures->addWidget(namedLabel("lblGp", qtext(g, UDil::sPacketsSent), communication), 0, 0);
-    figures->addWidget(namedLabel("lblAp", qtext(g, UDil::sPacketsAnswered), communication), 1, 0);
-    figures->addWidget(namedLabel("lblHp", qtext(g, UDil::sPacketsLost), communication), 2, 0);
+    figures->addWidget(namedLabel("lblgpsl", qtext(g, UDil::sPacketsSent), communication), 0, 0);
+    figures->addWidget(namedLabel("lblapsl", qtext(g, UDil::sPacketsAnswered), communication), 1, 0);
+    figures->addWidget(namedLabel("lblhpsl", qtext(g, UDil::sPacketsLost), communication), 2, 0);
     lblGpS_ = namedLabel("lblGpS", "0", communication);
     lblApS_ = namedLabel("lblApS", "0", communication);
     lblHpS_ = namedLabel("lblHpS", "0", communication);
@@ -100,14 +105,16 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     btnReset->setObjectName("btnReset");
     figures->addWidget(btnReset, 3, 0, 1, 2);
 
-    auto* bios = new QGroupBox(qtext(g, UDil::sBiosFile), this);
+    auto* bios = new QWidget(this);
     bios->setObjectName("GBBios");
     auto* biosRow = new QHBoxLayout(bios);
+    biosRow->setContentsMargins(0, 0, 0, 0);
     editFileName_ = new QLineEdit(qs(settingsLine(g, kSettingsBiosFile)), bios);
     editFileName_->setObjectName("editFileName");
     editFileName_->setMinimumWidth(kFileFieldWidth);
-    auto* btnDosyaAc = new QPushButton(QStringLiteral("..."), bios);
+    auto* btnDosyaAc = new QPushButton(qtext(g, UDil::sOpen), bios);
     btnDosyaAc->setObjectName("btnDosyaAc");
+    biosRow->addWidget(namedLabel("lbldosya", qtext(g, UDil::sBiosFile), bios));
     biosRow->addWidget(editFileName_, 1);
     biosRow->addWidget(btnDosyaAc);
     lockWhileRunning(editFileName_);
@@ -118,6 +125,10 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     PrgBarSetupYukle_->setRange(0, 100);
     PrgBarSetupYukle_->hide();
     bindProgress(PrgBarSetupYukle_);
+    lblSonuc_ = namedLabel("lblSonuc", QString(), this);
+    QFont verdictFont = lblSonuc_->font();
+    verdictFont.setBold(true);
+    lblSonuc_->setFont(verdictFont);
     lblRapor_ = namedLabel("lblRapor", QString(), this);
     lblRapor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -130,10 +141,13 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     row->addLayout(side);
     body()->addLayout(row);
     body()->addWidget(PrgBarSetupYukle_);
+    body()->addWidget(lblSonuc_);
     body()->addWidget(lblRapor_);
 
     setStopAction(toolAction("aDur"));
     setCloseRefusedText(UDil::sWaitForOperationEnd);
+    // Geri has no work on this page: the page is left with Çık.
+    disconnect(toolAction("aGeri"), &QAction::triggered, this, nullptr);
     connect(toolAction("aBasla"), &QAction::triggered, this, &TFFullTest::aBaslaExecute);
     connect(btnDosyaAc, &QPushButton::clicked, this, &TFFullTest::btnDosyaAcClick);
     connect(btnReset, &QPushButton::clicked, this, [this] { clearCounters(); });
@@ -157,6 +171,8 @@ void TFFullTest::statusTick() {
 }
 
 void TFFullTest::addressChanged() { clearCounters(); }
+
+QTimer* TFFullTest::statusTimer() const { return findChild<QTimer*>(QStringLiteral("Timer1")); }
 
 void TFFullTest::clearCounters() {
     ctx_.g.sentCount = 0;
@@ -187,12 +203,14 @@ void TFFullTest::aBaslaExecute() {
         label->clear();
         setBold(label, false);
     }
+    lblSonuc_->clear();
     lblRapor_->clear();
     StepLabels view(*this);
     runOnTerminal([&](UiHooks& ui) {
         outcome_ = runFullTest(ctx_.port, ui, address(), options, view);
         return true;
     });
+    lblSonuc_->setText(displayLines(qs(fullTestVerdictText(ctx_.g, outcome_))));
     if (!outcome_.reportFile.empty())
         lblRapor_->setText(qtext(ctx_.g, UDil::sReportSaved) + " " + qs(outcome_.reportFile.string()));
 }

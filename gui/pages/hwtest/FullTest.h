@@ -1,7 +1,7 @@
 #pragma once
 // TFFullTest: page 2 of "Full Test". The twelve production steps of a newly built 5.0 terminal, each
-// with its check box and result label, the BIOS file for step 1, the packet figures of the line, and
-// where the run's report was saved. The page cannot close while a run goes on.
+// with its check box and result label, the BIOS file for step 1, the packet figures of the line, how
+// the run ended and where its report was saved. The page cannot close while a run goes on.
 
 #include <array>
 #include <functional>
@@ -15,6 +15,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QTimer;
 
 namespace zet {
 
@@ -43,6 +44,7 @@ private:
     void btnDosyaAcClick();
     void clearCounters();
     void showCounters();
+    QTimer* statusTimer() const;
 
     FileChooser chooseFile_;
     std::uint32_t seed_ = 0;
@@ -55,6 +57,7 @@ private:
     QLabel* lblHpS_ = nullptr;
     QLineEdit* editFileName_ = nullptr;
     QProgressBar* PrgBarSetupYukle_ = nullptr;
+    QLabel* lblSonuc_ = nullptr;  // how the run ended: passed, failed at a step, stopped at a step
     QLabel* lblRapor_ = nullptr;
 
     // The tick counter starts high, so the first tick refreshes the version texts.

@@ -65,7 +65,10 @@ TFOsdZETBiosLoader::TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent)
     listGrid->addWidget(loadButton, 1, 0);
     zetAdr_ = namedLabel("zetAdr", QString(), listBox);
     listGrid->addWidget(zetAdr_, 1, 1);
-    listGrid->setColumnStretch(1, 1);
+    // Which terminal of the list is in hand ("2 / 5"), beside its address.
+    lblSira_ = namedLabel("lblSira", QString(), listBox);
+    listGrid->addWidget(lblSira_, 1, 2);
+    listGrid->setColumnStretch(2, 1);
     body()->addWidget(listBox);
     body()->addStretch(1);
 
@@ -74,6 +77,9 @@ TFOsdZETBiosLoader::TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent)
     bindProgress(PrgBarSetupYukle_);
     bindStatus(lblPrgBar_);
     setStopAction(aIptal);
+    // Iptal is offered from the start; while no load runs it has nothing to stop and only disables itself.
+    aIptal->setEnabled(true);
+    connect(aIptal, &QAction::triggered, this, [aIptal] { aIptal->setEnabled(false); });
     setCloseRefusedText(UDil::sCancelLoadFirst);
     lockWhileRunning(editFileName_);
     lockWhileRunning(btnAc);
@@ -111,7 +117,8 @@ void TFOsdZETBiosLoader::btnAcClick() {
 void TFOsdZETBiosLoader::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
 
 void TFOsdZETBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(listPositionText(ctx_.g, index, count, address));
+    zetAdr_->setText(QString::number(address));
+    lblSira_->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
 }
 
 void TFOsdZETBiosLoader::aBiosYukleAllExecute() {

@@ -48,6 +48,7 @@ private:
     QLabel* lblPrgBar_;
     QProgressBar* PrgBarSetupYukle_;
     QLabel* zetAdr_;
+    QLabel* lblSira_;
 };
 
 }  // namespace zet

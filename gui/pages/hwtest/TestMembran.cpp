@@ -28,6 +28,7 @@ public:
     void prompt(const std::string& text) override { page_.lblTus_->setText(qs(text)); }
     void keyError(const std::string& text) override { page_.lblKeyError_->setText(qs(text)); }
     void status(std::uint8_t result) override { page_.showStatus(ResultText(page_.ctx_.g, result)); }
+    void versions(const VersionLabels& labels) override { page_.showVersions(labels); }
 
 private:
     TFTestMembran& page_;

@@ -1,0 +1,64 @@
+// zetctl test full in process, on a simulated terminal and a virtual clock: the verdict of a run that
+// went to its end, and of one that Ctrl-C stopped, in the command's outcome and in the report's copy.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "cli/Commands.h"
+#include "core/pages/hwtest/FullTest.h"
+#include "support/SimPortTest.h"
+
+namespace zet {
+namespace {
+
+class FullTestCommandTest : public test::SimPortTest {
+protected:
+    FullTestCommandTest() {
+        cli::addCommands(app, commands);
+        EXPECT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
+        sim::TerminalState state = sim::defaultTerminal(sim::Model::Zet50, 4, 115200);
+        state.softwareIdentity = "BIOS    5.67";
+        line.add(std::move(state));
+    }
+    cli::Outcome run(const std::string& commandLine) {
+        app.parse(commandLine, false);
+        for (auto& c : commands.commands)
+            if (c->sub->parsed()) {
+                EXPECT_EQ(c->validate(), "") << commandLine;
+                return c->run(port, 4, ui);
+            }
+        ADD_FAILURE() << "no command chosen: " << commandLine;
+        return {};
+    }
+
+    CLI::App app;
+    cli::CommandSet commands;
+};
+
+TEST_F(FullTestCommandTest, ARunToItsEndPasses) {
+    const std::filesystem::path copy = dir.path() / "copy.txt";
+    const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string());
+    EXPECT_EQ(outcome.passed, std::optional<bool>(true));
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_EQ(outcome.read["verdict"], "PASSED");
+    EXPECT_NE(test::readFileBytes(copy).find("  PASSED\n"), std::string::npos);
+}
+
+TEST_F(FullTestCommandTest, ARunThatCtrlCStoppedIsStoppedAtItsStepAndFails) {
+    // Ctrl-C while step 2 runs; step 2 itself passes and step 7 never runs.
+    ui.onProcessEvents = [this] { ui.stop = true; };
+    const std::filesystem::path copy = dir.path() / "copy.txt";
+    const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string());
+    EXPECT_EQ(outcome.passed, std::optional<bool>(false)) << "exit status 1";
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_EQ(outcome.verdict, "STOPPED at step 2 NVRAM");
+    EXPECT_EQ(outcome.read["verdict"], "STOPPED at step 2 NVRAM");
+    EXPECT_EQ(outcome.read["stoppedAt"], "step 2 NVRAM");
+    ASSERT_EQ(outcome.read["steps"].size(), 1u);
+    const std::string report = test::readFileBytes(copy);
+    EXPECT_NE(report.find("  STOPPED at step 2 NVRAM\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("PASSED"), std::string::npos) << report;
+}
+
+}  // namespace
+}  // namespace zet
