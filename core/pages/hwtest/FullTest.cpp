@@ -6,6 +6,7 @@
 #include "core/pages/hwtest/KeypadTest.h"
 #include "core/pages/hwtest/TestKart.h"
 #include "core/pages/loading/BiosFile.h"
+#include "core/pages/loading/BlockLoadUi.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/UDil.h"
 
@@ -74,23 +75,6 @@ void clearPacketCounters(ProjectGlobals& g, FullTestView& view) {
     view.countersCleared();
 }
 
-// The runner of step 1's blocks: a Stop seen between two tries of a block also ends SendBiosBlock50's
-// retries (through the abort flag), and no retry question is asked once Stop was pressed.
-class BiosStepUi final : public ForwardingUi {
-public:
-    BiosStepUi(UiHooks& inner, ProjectGlobals& g) : ForwardingUi(inner), g_(g) {}
-    bool confirm(const std::string& title, const std::string& text) override {
-        return !inner().stopRequested() && inner().confirm(title, text);
-    }
-    void processEvents() override {
-        inner().processEvents();
-        if (inner().stopRequested()) g_.abortFlag = 1;
-    }
-
-private:
-    ProjectGlobals& g_;
-};
-
 std::string text(const StepContext& ctx, const TextPair& pair) { return ctx.g().text(pair); }
 
 // A command's failure shown with its result text, which is also the step's result.
@@ -132,7 +116,7 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
     g.abortFlag = 0;
     g.autoRetry = 0;
     g.targetAddress = address;
-    BiosStepUi ui(ctx.ui, g);
+    BlockLoadUi ui(ctx.ui, g);
     const auto stopped = [&] {
         g.abortFlag = 0;
         return text(ctx, UDil::sProcessStopped);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <vector>
 
+#include "core/pages/loading/BlockLoadUi.h"
 #include "core/pages/memory/QcTable.h"
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/DateTime.h"
@@ -56,23 +57,6 @@ std::optional<long long> wholeNumberOf(const std::string& text) {
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
-
-// The runner of a load: a Stop seen between two tries of a block also ends SendBiosBlock50's retries
-// (through the abort flag), and no retry question is asked once Stop was pressed.
-class LoadUi final : public ForwardingUi {
-public:
-    LoadUi(UiHooks& inner, ProjectGlobals& g) : ForwardingUi(inner), g_(g) {}
-    bool confirm(const std::string& title, const std::string& text) override {
-        return !inner().stopRequested() && inner().confirm(title, text);
-    }
-    void processEvents() override {
-        inner().processEvents();
-        if (inner().stopRequested()) g_.abortFlag = 1;
-    }
-
-private:
-    ProjectGlobals& g_;
-};
 
 Progress blockProgress(int done, int total, std::uint64_t bytesDone, std::uint64_t bytesTotal) {
     return Progress{total == 0 ? 100 : done * 100 / total, bytesDone, bytesTotal};
@@ -161,7 +145,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
     g.abortFlag = 0;
     g.autoRetry = 0;
     g.targetAddress = address;
-    LoadUi ui(outer, g);
+    BlockLoadUi ui(outer, g);
     const bool is50 = generation == BiosGeneration::Zet50;
     const std::string path = file.string();
     // The 2.1 load writes no log lines.
@@ -226,7 +210,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
 LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
     ProjectGlobals& g = zet.globals();
     g.targetAddress = address;
-    LoadUi ui(outer, g);
+    BlockLoadUi ui(outer, g);
     const std::string path = file.string();
     LoadOutcome outcome;
     const auto fail = [&](std::uint8_t r, const std::string& text) {
@@ -305,7 +289,7 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
 
 LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
     zet.globals().targetAddress = address;
-    LoadUi ui(outer, zet.globals());
+    BlockLoadUi ui(outer, zet.globals());
     const QcTransferOutcome o = writeQcTable(zet, ui, address, file, kQcScanLoadLogName);
     return LoadOutcome{o.result, o.cancelled, o.reachedTerminal};
 }
