@@ -46,14 +46,21 @@ TEST(OsdFirmwareFile, TheLengthAndSumDecideAndTheImageGetsItsCheckValueAndAZero)
         {"bytes after the image are not sent", firmwareFile(93, 0, 200), OsdFileCheck::Ok},
         {"a sum of 1", firmwareFile(93, 1), OsdFileCheck::BadSum},
         {"a file shorter than its length", firmwareFile(93, 0, 92), OsdFileCheck::TooShort},
-        // Only the length and the sum decide: a length inside its own field, or none at all, is a length.
+        // The image must hold its own length field: an n of 11 or less, or a file too short to hold the
+        // field (its bytes there read 0), is no firmware.
         {"a length inside its own field", [] {
              Bytes b(40, 0);
              b[0] = 256 - 11;  // the 11 bytes then sum to 0
              b[10] = 11;
              return b;
+         }(), OsdFileCheck::TooShort},
+        {"a file too short for the length field reads 0 there", Bytes(11, 0), OsdFileCheck::TooShort},
+        {"the shortest image", [] {
+             Bytes b(12, 0);
+             b[0] = 256 - 12;  // the 12 bytes then sum to 0
+             b[10] = 12;
+             return b;
          }(), OsdFileCheck::Ok},
-        {"a file too short for the length field reads 0 there", Bytes(11, 0), OsdFileCheck::Ok},
         {"eleven bytes whose byte 10 is a length past them", Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20},
          OsdFileCheck::TooShort},
         // The last bytes would go out at offset 65,536 and more, over the image's start.

@@ -37,7 +37,7 @@ OsdFileCheck checkOsdFirmware(std::span<const std::uint8_t> file, OsdFirmware& f
     // The file is read into a zero-filled buffer: bytes past its end read 0.
     const auto at = [&file](std::size_t i) { return i < file.size() ? file[i] : std::uint8_t{0}; };
     const std::size_t n = at(osdfw::kLengthAt) | at(osdfw::kLengthAt + 1) << 8;
-    if (file.size() < n || n > osdfw::kLongestImage) return OsdFileCheck::TooShort;
+    if (file.size() < n || n < osdfw::kShortestImage || n > osdfw::kLongestImage) return OsdFileCheck::TooShort;
     const auto bytes = file.first(n);
     if (std::accumulate(bytes.begin(), bytes.end(), 0u) % 256 != 0) return OsdFileCheck::BadSum;
     const std::uint16_t check = Crc16(bytes);

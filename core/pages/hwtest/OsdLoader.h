@@ -32,6 +32,9 @@ namespace zet {
 namespace osdfw {
 // Where the file keeps its image length.
 constexpr std::size_t kLengthAt = 10;
+// An image holds its own length field: a shorter n (an empty or truncated file, whose zero-filled
+// bytes read n = 0) is no firmware, and loading it would leave the unit with an empty image.
+constexpr std::size_t kShortestImage = kLengthAt + 2;
 // The blocks carry their offset in 16 bits: an image of n + 3 bytes past 65,535 would send its last
 // bytes at offset 0 and more, over the start of the image, and the closing block would name a wrong
 // offset. So n is at most 65,532 (the last block then starts at 65,504).
@@ -46,7 +49,8 @@ constexpr const char* kLogName = "OsdZET BIOS Yüklendi";
 
 enum class OsdFileCheck {
     Ok,
-    TooShort,  // "[10]": fewer than n bytes, or an image whose blocks would not fit their 16-bit offsets
+    TooShort,  // "[10]": fewer than n bytes, an n that does not reach past the length field, or an image
+               // whose blocks would not fit their 16-bit offsets
     BadSum,    // "[11]": bytes 0 .. n - 1 do not sum to 0 modulo 256
 };
 
