@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QIcon>
-#include <QTimer>
 
 #include <iostream>
 #include <memory>
@@ -103,9 +102,10 @@ int main(int argc, char** argv) {
         return kExitFailed;
     }
 
-    // Shown once the exchange that failed to log is over: an exchange never waits on a dialog.
+    // Shown by the window once the exchange that failed to log is over (exchanges run on the line's
+    // thread): an exchange never waits on a dialog.
     g.onFirstLogFailure = [](const std::string& text) {
-        QTimer::singleShot(0, [message = qs(text)] { WarningDialog(message); });
+        QMetaObject::invokeMethod(qApp, [message = qs(text)] { WarningDialog(message); }, Qt::QueuedConnection);
     };
 
     std::unique_ptr<sim::SimLine> line;
@@ -123,10 +123,17 @@ int main(int argc, char** argv) {
         g.portMap.set(kSimulatedCom, sim::kSimulatedDevice);
     }
     ZETListMemory listMemory;
-    AppContext ctx = contextOf(core, listMemory);
+    LineWorker lineWorker;
+    AppContext ctx = contextOf(core, listMemory, lineWorker);
 
     TFMain main(ctx, BuiltPages(ctx));
     if (options.production) main.showHardwareTests();
     main.showMaximized();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // What is still open closes where it was opened.
+    lineWorker.run([&core] {
+        core.port.ClosePort();
+        core.channels.CloseAllChannels();
+    });
+    return status;
 }

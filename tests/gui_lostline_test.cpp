@@ -62,7 +62,8 @@ protected:
     sim::SimOpener opener{*line, clock};
     ProjectGlobals& g = core.g;
     ZETListMemory listMemory;
-    AppContext ctx = contextOf(core, listMemory);
+    LineWorker lineWorker;
+    AppContext ctx = contextOf(core, listMemory, lineWorker);
     test::MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
     bool pulled_ = false;

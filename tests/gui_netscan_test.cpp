@@ -64,7 +64,8 @@ protected:
     ZET& port = core.port;
     ZET50LowLevel& channels = core.channels;
     ZETListMemory listMemory;
-    AppContext ctx = contextOf(core, listMemory);
+    LineWorker lineWorker;
+    AppContext ctx = contextOf(core, listMemory, lineWorker);
     test::MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
 };

@@ -20,7 +20,7 @@ using test::child;
 // label; Start runs `operation`.
 class SamplePage final : public OperationPage {
 public:
-    explicit SamplePage(ProjectGlobals& g) : OperationPage(g, nullptr) {
+    SamplePage(ProjectGlobals& g, LineWorker& line) : OperationPage(g, line, nullptr) {
         start = addToolAction("aStart", QStringLiteral("Start"));
         stop = addToolAction("aStop", QStringLiteral("Stop"));
         field = new QLineEdit(this);
@@ -51,20 +51,26 @@ public:
 class OperationPageTest : public test::GuiTest {};
 
 TEST_F(OperationPageTest, LocksThePageWhileRunningAndRefusesToClose) {
-    SamplePage page(g);
+    SamplePage page(g, lineWorker);
     page.show();
     bool lockedMeanwhile = false, secondRunRefused = false, stillOpen = false;
+    bool onLineThread = false;
     page.operation = [&](UiHooks& ui) {
-        lockedMeanwhile = !page.start->isEnabled() && !page.field->isEnabled() && page.stop->isEnabled();
-        secondRunRefused = !page.runOperation([](UiHooks&) { ADD_FAILURE() << "a second operation ran"; });
-        page.close();
-        page.reject();
-        page.done(0);
+        onLineThread = lineWorker.onLineThread();
+        // What a user does meanwhile reaches the page through the window.
+        inWindow([&] {
+            lockedMeanwhile = !page.start->isEnabled() && !page.field->isEnabled() && page.stop->isEnabled();
+            secondRunRefused = !page.runOperation([](UiHooks&) { ADD_FAILURE() << "a second operation ran"; });
+            page.close();
+            page.reject();
+            page.done(0);
+        });
         ui.processEvents();
-        stillOpen = page.isVisible();
+        stillOpen = fromWindow([&] { return page.isVisible(); });
     };
     page.start->trigger();
     EXPECT_TRUE(page.started);
+    EXPECT_TRUE(onLineThread) << "the operation ran on the window's thread";
     EXPECT_TRUE(lockedMeanwhile);
     EXPECT_TRUE(secondRunRefused);
     EXPECT_TRUE(stillOpen);
@@ -78,11 +84,11 @@ TEST_F(OperationPageTest, LocksThePageWhileRunningAndRefusesToClose) {
 }
 
 TEST_F(OperationPageTest, StopIsSeenByTheOperationAndClearedForTheNextRun) {
-    SamplePage page(g);
+    SamplePage page(g, lineWorker);
     int rounds = 0;
     page.operation = [&](UiHooks& ui) {
         for (rounds = 0; rounds < 100 && !ui.stopRequested(); ++rounds) {
-            if (rounds == 3) page.stop->trigger();
+            if (rounds == 3) inWindow([&] { page.stop->trigger(); });
             ui.processEvents();
         }
     };
@@ -94,7 +100,7 @@ TEST_F(OperationPageTest, StopIsSeenByTheOperationAndClearedForTheNextRun) {
 }
 
 TEST_F(OperationPageTest, ShowsProgressWithRateAndStatus) {
-    SamplePage page(g);
+    SamplePage page(g, lineWorker);
     page.operation = [&](UiHooks& ui) {
         ui.status("Flash Okunuyor");
         clock.advance(std::chrono::seconds(4));

@@ -16,6 +16,7 @@
 #include "core/pages/monitor/SimpleMonitor.h"
 #include "core/pages/parameters/AndonConfig.h"
 #include "core/serial/Clock.h"
+#include "core/serial/OneThreadLine.h"
 #include "core/serial/PosixSerialLine.h"
 #include "core/shell/ProjectGlobals.h"
 
@@ -47,10 +48,15 @@ public:
     int choosePort(const std::string& portText);
 
 private:
-    // Hands every open to the chosen opener; the command interface and the channel hold this one.
+    // Hands every open to the chosen opener; the command interface and the channel hold this one. Every
+    // line it opens is kept to the thread that opened it.
     struct ChosenOpener final : SerialOpener {
         SerialOpener* target = nullptr;
-        OpenResult open(const std::string& device, std::uint32_t baud) override { return target->open(device, baud); }
+        OpenResult open(const std::string& device, std::uint32_t baud) override {
+            OpenResult result = target->open(device, baud);
+            if (result.line) result.line = std::make_unique<OneThreadLine>(std::move(result.line));
+            return result;
+        }
     };
 
     SystemClock systemClock_;

@@ -128,7 +128,9 @@ void opvt::shutdown() {
 
 // --- The table.
 
-ZET50LowLevel::~ZET50LowLevel() {
+ZET50LowLevel::~ZET50LowLevel() { CloseAllChannels(); }
+
+void ZET50LowLevel::CloseAllChannels() {
     for (int port = 0; port < kChannelSlots; ++port) CloseChannel(port);
 }
 

@@ -193,6 +193,8 @@ public:
     bool OpenChannel(int port, int baudIndex);
     // False when the slot was empty.
     bool CloseChannel(int port);
+    // Closes every channel still open, as the table's end does.
+    void CloseAllChannels();
     bool ChannelStatistics(int port, ChannelStatisticsSummary& summary, ChannelAddressStatistics& perAddress) const;
     static std::string ChannelStatusText(int code);
     void ChannelLog(const std::string& text);

@@ -12,6 +12,7 @@
 #include "core/pages/network/ZETList.h"
 #include "core/serial/SerialDevices.h"
 #include "core/shell/ProjectGlobals.h"
+#include "gui/shell/LineWorker.h"
 
 namespace zet {
 
@@ -27,6 +28,7 @@ struct AppContext {
     ModbusMemory& modbus;      // the Modbus page's answer buffer and meter model across its openings
     RemoteScreen& remote;      // the remote-access mirror across its openings
     AndonMemory& andon;        // the Andon pages' tick counters across their openings
+    LineWorker& line;          // the line's thread: every exchange of the pages runs there
     // The machine's serial devices as udev lists them, which the communication pages show beside the
     // COM numbers; the tests hand the pages adapters of their own.
     std::function<std::vector<SerialDeviceInfo>()> serialDevices = listSerialDevices;
@@ -38,9 +40,9 @@ inline ChannelOpen channelOpenerOf(ZET50LowLevel& channels) {
 }
 
 // The pages' view of the program's core, with the channel offered.
-inline AppContext contextOf(AppCore& core, ZETListMemory& listMemory) {
+inline AppContext contextOf(AppCore& core, ZETListMemory& listMemory, LineWorker& line) {
     return {core.g, core.port, listMemory, core.channels, channelOpenerOf(core.channels), core.monitor, core.keypadTest,
-            core.counterGraph, core.modbus, core.remote, core.andon};
+            core.counterGraph, core.modbus, core.remote, core.andon, line};
 }
 
 }  // namespace zet

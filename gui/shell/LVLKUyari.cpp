@@ -29,6 +29,13 @@ public:
         dialog.prepare(kind == MessageKind::Question ? MessageButtons::YesNo : MessageButtons::Ok, title, text);
         return dialog.exec();
     }
+    void notice(QWidget& owner, MessageKind, const QString& title, const QString& text) override {
+        // A child of its owner, so that it takes input over a modal page; it frees itself when closed.
+        auto* dialog = new TFuyari(MessageLanguage(), &owner);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->prepare(MessageButtons::Ok, title, text);
+        dialog->show();
+    }
 };
 
 DialogSink dialogSink;
@@ -51,6 +58,9 @@ int ConfirmYesNo(const QString& title, const QString& text) {
 void InfoDialog(const QString& title, const QString& text) { currentSink->show(MessageKind::Info, title, text); }
 void WarningDialog(const QString& text) { currentSink->show(MessageKind::Warning, title(LVLKDil::sWarning), text); }
 void ErrorDialog(const QString& text) { currentSink->show(MessageKind::Error, title(LVLKDil::sError), text); }
+void WarningNotice(QWidget& owner, const QString& text) {
+    currentSink->notice(owner, MessageKind::Warning, title(LVLKDil::sWarning), text);
+}
 void PlainMessageBox(const QString& text) { currentSink->show(MessageKind::Plain, QString(), text); }
 
 using namespace message_layout;

@@ -29,6 +29,9 @@ public:
     // Shows one message. For a question returns kAnswerYes, kAnswerNo or kAnswerCancel; the answer
     // to the other kinds is not used.
     virtual int show(MessageKind kind, const QString& title, const QString& text) = 0;
+    // Shows a notice over `owner` without waiting for it to be closed: for what is said while a job
+    // runs, which must not wait on the user.
+    virtual void notice(QWidget& owner, MessageKind kind, const QString& title, const QString& text) = 0;
 };
 
 // Puts `sink` in place for the life of this object, then restores the one before.
@@ -56,6 +59,8 @@ void InfoDialog(const QString& title, const QString& text);
 void WarningDialog(const QString& text);
 // InfoDialog titled "Hata" / "Error".
 void ErrorDialog(const QString& text);
+// WarningDialog over `owner`, left open while the program goes on (the dialog is not modal).
+void WarningNotice(QWidget& owner, const QString& text);
 // The toolkit's standard message box: one OK button, captioned with the program's name.
 void PlainMessageBox(const QString& text);
 

@@ -5,8 +5,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/shell/ProgressMeter.h"
 #include "core/shell/UDil.h"
@@ -15,11 +17,13 @@
 
 namespace zet {
 
-// The page's runner: questions and messages through the message dialog, progress and status on the
-// page's widgets, Stop as the page's flag.
+// The page's runner. The operation runs on the line's thread: its questions and messages are shown by
+// the window while the operation waits for the answer, as a loop waits for its dialog; progress and
+// status are handed to the window as they come; Stop is a flag the operation reads between two
+// exchanges.
 class OperationPage::PageUi final : public UiHooks {
 public:
-    explicit PageUi(ProjectGlobals& g) : g_(g), meter_(g.clock) {}
+    PageUi(ProjectGlobals& g, QObject& page) : g_(g), page_(page), meter_(g.clock) {}
 
     void begin() {
         stop = false;
@@ -27,40 +31,53 @@ public:
     }
 
     bool confirm(const std::string& title, const std::string& text) override {
-        return ConfirmYesNo(qs(title), qs(text)) == kAnswerYes;
+        return fromWindow([&] { return ConfirmYesNo(qs(title), qs(text)) == kAnswerYes; });
     }
     void message(DialogKind kind, const std::string& title, const std::string& text) override {
-        switch (kind) {
-        case DialogKind::Info: InfoDialog(qs(title), qs(text)); break;
-        case DialogKind::Warning: WarningDialog(qs(text)); break;
-        case DialogKind::Error: ErrorDialog(qs(text)); break;
-        case DialogKind::Plain: PlainMessageBox(qs(text)); break;
-        }
+        inWindow([&] {
+            switch (kind) {
+            case DialogKind::Info: InfoDialog(qs(title), qs(text)); break;
+            case DialogKind::Warning: WarningDialog(qs(text)); break;
+            case DialogKind::Error: ErrorDialog(qs(text)); break;
+            case DialogKind::Plain: PlainMessageBox(qs(text)); break;
+            }
+        });
     }
     void progress(const Progress& p) override {
+        inWindow([&] { showProgress(p); });
+    }
+    void status(const std::string& text) override {
+        inWindow([&] {
+            if (label) label->setText(qs(text));
+        });
+    }
+    bool stopRequested() override { return stop; }
+    // The window handles its own events while the operation runs; on its thread (an operation run there)
+    // they are handled here.
+    void processEvents() override {
+        if (QThread::currentThread() == page_.thread()) QApplication::processEvents();
+    }
+    using UiHooks::progress;
+
+    QPointer<QProgressBar> bar;
+    QPointer<QLabel> label;
+    std::atomic<bool> stop = false;
+
+private:
+    void showProgress(const Progress& p) {
         if (!bar) return;
         bar->setValue(std::clamp(p.percent, bar->minimum(), bar->maximum()));
         const std::string figures = progressFiguresText(meter_.update(p), g_.text(UDil::sTimeLeft));
         bar->setFormat(figures.empty() ? QStringLiteral("%p%") : QStringLiteral("%p%  ") + qs(figures));
     }
-    void status(const std::string& text) override {
-        if (label) label->setText(qs(text));
-    }
-    bool stopRequested() override { return stop; }
-    void processEvents() override { QApplication::processEvents(); }
-    using UiHooks::progress;
 
-    QPointer<QProgressBar> bar;
-    QPointer<QLabel> label;
-    bool stop = false;
-
-private:
     ProjectGlobals& g_;
-    ProgressMeter meter_;
+    QObject& page_;
+    ProgressMeter meter_;  // on the window's thread only
 };
 
-OperationPage::OperationPage(ProjectGlobals& g, QWidget* parent)
-    : WizardPage(parent), g_(g), ui_(std::make_unique<PageUi>(g)) {}
+OperationPage::OperationPage(ProjectGlobals& g, LineWorker& line, QWidget* parent)
+    : WizardPage(parent), g_(g), line_(line), ui_(std::make_unique<PageUi>(g, *this)) {}
 
 OperationPage::~OperationPage() = default;
 
@@ -101,7 +118,7 @@ bool OperationPage::runOperation(const std::function<void(UiHooks&)>& operation)
     ui_->begin();
     if (stop_) stop_->setEnabled(true);
 
-    operation(*ui_);
+    line_.run([&] { operation(*ui_); });
 
     running_ = false;
     if (stop_) stop_->setEnabled(false);
@@ -114,7 +131,8 @@ bool OperationPage::runOperation(const std::function<void(UiHooks&)>& operation)
 
 bool OperationPage::mayClose() {
     if (!running_) return true;
-    if (closeRefusedText_) WarningDialog(qtext(g_, *closeRefusedText_));
+    // Said without waiting for the user: the running job goes on meanwhile.
+    if (closeRefusedText_) WarningNotice(*this, qtext(g_, *closeRefusedText_));
     return false;
 }
 

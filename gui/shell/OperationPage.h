@@ -13,6 +13,7 @@
 
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
+#include "gui/shell/LineWorker.h"
 #include "gui/shell/WizardPage.h"
 
 class QAction;
@@ -35,13 +36,17 @@ public:
     void reject() override;
 
 protected:
-    OperationPage(ProjectGlobals& g, QWidget* parent);
+    OperationPage(ProjectGlobals& g, LineWorker& line, QWidget* parent);
 
-    // Runs `operation` with the page's runner and returns once it has. Meanwhile every action of the
-    // page but Stop is disabled, and so is every control given to lockWhileRunning; afterwards they
-    // are as they were. A call while an operation runs (a second click) does nothing and returns false.
+    // Runs `operation` with the page's runner on the line's thread and returns once it has; the window
+    // stays live meanwhile. The operation reaches the window only through the runner (and inWindow):
+    // everything it needs of the page's widgets is read before. Meanwhile every action of the page but
+    // Stop is disabled, and so is every control given to lockWhileRunning; afterwards they are as they
+    // were. A call while an operation runs (a second click) does nothing and returns false.
     bool runOperation(const std::function<void(UiHooks&)>& operation);
     UiHooks& ui();
+    // The line's thread, for the exchanges a page makes outside an operation (its status tick).
+    LineWorker& line() { return line_; }
 
     // The action that stops the operation: enabled only while one runs.
     void setStopAction(QAction* stop);
@@ -53,6 +58,7 @@ protected:
     void setCloseRefusedText(const TextPair& text) { closeRefusedText_ = &text; }
 
     ProjectGlobals& g_;
+    LineWorker& line_;
 
     void closeEvent(QCloseEvent* event) override;
 

@@ -119,7 +119,8 @@ struct DemoSession {
     ProjectGlobals& g = core.g;
     ZET& port = core.port;
     ZETListMemory listMemory;
-    AppContext ctx = contextOf(core, listMemory);
+    LineWorker lineWorker;
+    AppContext ctx = contextOf(core, listMemory, lineWorker);
 
     DemoSession(DataHome home, std::uint8_t languageIndex) : core(std::move(home), clock) {
         core.useOpener(opener);

@@ -29,13 +29,13 @@ constexpr int kStatusWidth = 260;
 
 TerminalPage::TerminalPage(AppContext& ctx, const char* formName, const TextPair& caption,
                            std::initializer_list<ToolAction> actions, QWidget* parent, StatusPolling polling)
-    : OperationPage(ctx.g, parent), ctx_(ctx), Timer1_(new QTimer(this)), backState_(kWizardPage1) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), Timer1_(new QTimer(this)), backState_(kWizardPage1) {
     setObjectName(formName);
     ProjectGlobals& g = ctx_.g;
 
     // The port stays open while the page is open; a failure is shown once here and the polls then
     // report it.
-    const std::uint8_t opened = ctx_.port.PreparePort();
+    const std::uint8_t opened = line().call([this] { return ctx_.port.PreparePort(); });
     if (opened != 0) {
         const QString failure = qs(PortOpenFailureText(g, g.comPortNumber, opened));
         if (polling.portFailure == MessageKind::Plain) PlainMessageBox(failure);
@@ -118,7 +118,7 @@ void TerminalPage::Timer1Timer() {
 }
 
 void TerminalPage::statusTick() {
-    const TerminalStatus status = pollTerminalStatus(ctx_.port, address());
+    const TerminalStatus status = line().call([this] { return pollTerminalStatus(ctx_.port, address()); });
     showVersions(status.versions);
     showStatus(status.pollResult);
 }
@@ -140,7 +140,7 @@ void TerminalPage::runOnTerminal(const std::function<bool(UiHooks&)>& operation)
 
 void TerminalPage::pageClosing() {
     Timer1_->stop();
-    ctx_.port.ClosePort();
+    line().run([this] { ctx_.port.ClosePort(); });
 }
 
 }  // namespace zet

@@ -17,6 +17,11 @@ int MessageRecorder::show(MessageKind kind, const QString& title, const QString&
     return answer;
 }
 
+void MessageRecorder::notice(QWidget&, MessageKind kind, const QString& title, const QString& text) {
+    messages.push_back({kind, title, text});
+    if (whileShown) whileShown();
+}
+
 std::vector<QString> MessageRecorder::texts() const {
     std::vector<QString> out;
     for (const auto& m : messages) out.push_back(m.text);
@@ -31,7 +36,11 @@ GuiTest::GuiTest() {
     setLanguage(0);
 }
 
-GuiTest::~GuiTest() { SetMessageLanguage(0); }
+GuiTest::~GuiTest() {
+    SetMessageLanguage(0);
+    closeLinesOn(lineWorker, port, channels);
+    EXPECT_EQ(lineThreadViolations(), lineViolationsBefore_) << "a serial line was used off the line's thread";
+}
 
 DemoLineGuiTest::DemoLineGuiTest() {
     core.useOpener(opener);
@@ -41,7 +50,18 @@ DemoLineGuiTest::DemoLineGuiTest() {
     g.baudIndex = kBaudIndex115200;
 }
 
-DemoLineGuiTest::~DemoLineGuiTest() { QLocale::setDefault(QLocale::c()); }
+DemoLineGuiTest::~DemoLineGuiTest() {
+    QLocale::setDefault(QLocale::c());
+    closeLinesOn(lineWorker, port, core.channels);
+    EXPECT_EQ(lineThreadViolations(), lineViolationsBefore_) << "a serial line was used off the line's thread";
+}
+
+void closeLinesOn(LineWorker& line, ZET& port, ZET50LowLevel& channels) {
+    line.run([&] {
+        port.ClosePort();
+        channels.CloseAllChannels();
+    });
+}
 
 void GuiTest::setLanguage(std::uint8_t languageIndex) {
     g.languageIndex = languageIndex;

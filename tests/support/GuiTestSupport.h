@@ -41,6 +41,8 @@ public:
     std::function<void()> whileShown;
 
     int show(MessageKind kind, const QString& title, const QString& text) override;
+    // Recorded as a message; `whileShown` runs too, as if it were left open while the job went on.
+    void notice(QWidget&, MessageKind kind, const QString& title, const QString& text) override;
     // The texts only, for comparing.
     std::vector<QString> texts() const;
 };
@@ -82,10 +84,12 @@ protected:
     ZET& port = core.port;
     ZET50LowLevel& channels = core.channels;
     ZETListMemory listMemory;
+    LineWorker lineWorker;
     AppContext ctx{g, port, listMemory, channels, {}, core.monitor, core.keypadTest, core.counterGraph, core.modbus,
-                   core.remote, core.andon};
+                   core.remote, core.andon, lineWorker};
     MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
+    std::uint64_t lineViolationsBefore_ = lineThreadViolations();
 };
 
 // The demo line behind COM 1 at 115,200 bit/s on a virtual clock, the program's core on it, the
@@ -103,10 +107,16 @@ protected:
     ProjectGlobals& g = core.g;
     ZET& port = core.port;
     ZETListMemory listMemory;
-    AppContext ctx = contextOf(core, listMemory);
+    LineWorker lineWorker;
+    AppContext ctx = contextOf(core, listMemory, lineWorker);
     MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
+    std::uint64_t lineViolationsBefore_ = lineThreadViolations();
 };
+
+// Closes the command port and every channel on the line's thread, where they were opened, as a test
+// ends.
+void closeLinesOn(LineWorker& line, ZET& port, ZET50LowLevel& channels);
 
 // The child of `parent` with this object name; fails the test when there is none.
 template <class T>

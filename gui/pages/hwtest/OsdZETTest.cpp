@@ -28,7 +28,7 @@ constexpr int kCounterPointSize = 20;
 }  // namespace
 
 TFOsdZETTest::TFOsdZETTest(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, parent), ctx_(ctx), test_(ctx.channels, ctx.g, ui()), Timer1_(new QTimer(this)) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), test_(ctx.channels, ctx.g, ui()), Timer1_(new QTimer(this)) {
     ProjectGlobals& g = ctx_.g;
     setObjectName("FOsdZETTest");
     setWindowTitle(qtext(g, UDil::sOsdTestCaption));

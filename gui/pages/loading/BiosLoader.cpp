@@ -32,7 +32,7 @@ constexpr int kItem50 = 1;  // "ZET 5.0", selected at creation
 }  // namespace
 
 TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, parent), ctx_(ctx), loader_(ctx.channels, ctx.g, ui(), *this), chooseFile_(chooseOpenFile) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), loader_(ctx.channels, ctx.g, ui(), *this), chooseFile_(chooseOpenFile) {
     setObjectName("FBiosLoader");
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;

@@ -25,7 +25,7 @@ const QSize kPageSize{560, 250};
 
 ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, const TextPair& caption,
                        std::initializer_list<PageAction> actions, QWidget* parent)
-    : OperationPage(ctx.g, parent), ctx_(ctx), kind_(kind), run_(ctx.port, ctx.channels, ctx.g, ui(), *this) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), kind_(kind), run_(ctx.port, ctx.channels, ctx.g, ui(), *this) {
     setObjectName(formName);
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;

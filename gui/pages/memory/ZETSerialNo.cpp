@@ -32,7 +32,7 @@ constexpr const char* kSerialStartText = "50-";
 }  // namespace
 
 TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, parent), ctx_(ctx), run_(ctx.port, ctx.g, ui(), *this) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), run_(ctx.port, ctx.g, ui(), *this) {
     setObjectName("FZETSerialNo");
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;

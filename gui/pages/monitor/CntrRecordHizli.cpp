@@ -40,7 +40,7 @@ QString chooseRecordFile(QWidget* parent, const QString& filter, const QString& 
 }  // namespace
 
 TFCntrRecordHizli::TFCntrRecordHizli(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, parent), ctx_(ctx), recording_(ctx.channels, ctx.g, ui()), chooseFile_(chooseRecordFile) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), recording_(ctx.channels, ctx.g, ui()), chooseFile_(chooseRecordFile) {
     setObjectName("FCntrRecordHizli");
     ProjectGlobals& g = ctx_.g;
     setWindowTitle(qtext(g, UDil::sFastRecordCaption));

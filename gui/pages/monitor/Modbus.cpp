@@ -54,7 +54,7 @@ QLabel* caption(const char* text, QWidget* parent) {
 }  // namespace
 
 TFModbus::TFModbus(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, parent),
+    : OperationPage(ctx.g, ctx.line, parent),
       ctx_(ctx),
       session_(ctx.channels, ctx.g, ctx.modbus, ctx.g.comPortNumber, decimalSeparator()),
       chooseFile_(chooseRecordFile),

@@ -13,7 +13,7 @@
 
 namespace zet {
 
-ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : OperationPage(ctx.g, parent), ctx_(ctx) {
+ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx) {
     const ProjectGlobals& g = ctx_.g;
     aBasla_ = addToolAction("aBasla", qtext(g, UDil::sTest));
     addToolSeparator();

@@ -55,7 +55,7 @@ QString labelLines(const std::string& text) {
 }  // namespace
 
 TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, parent), ctx_(ctx), Timer1_(new QTimer(this)) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), Timer1_(new QTimer(this)) {
     setObjectName("FSetParametre");
     ProjectGlobals& g = ctx_.g;
 

@@ -1,0 +1,136 @@
+#include "gui/shell/LineWorker.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+
+#include <deque>
+#include <memory>
+
+namespace zet {
+
+namespace {
+
+// Calls waiting for the window's thread. They go through a queue of our own, under a standard mutex,
+// and the window is only woken to drain it: what the call carries passes from thread to thread under
+// that mutex, which the thread sanitizer sees (it does not see the locks inside the toolkit).
+std::mutex windowMutex;
+std::deque<std::function<void()>> windowCalls;
+
+void drainWindowCalls() {
+    std::deque<std::function<void()>> calls;
+    {
+        std::lock_guard lock(windowMutex);
+        calls.swap(windowCalls);
+    }
+    for (std::function<void()>& call : calls) call();
+}
+
+// Queues `call` for the window's thread without waiting for it.
+void postToWindow(std::function<void()> call) {
+    {
+        std::lock_guard lock(windowMutex);
+        windowCalls.push_back(std::move(call));
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &drainWindowCalls, Qt::QueuedConnection);
+}
+
+bool onWindowThread(QCoreApplication* app) { return app == nullptr || QThread::currentThread() == app->thread(); }
+
+// What run() and its job share: the job's end, and the window's loop that waits for it (touched on the
+// window's thread only).
+struct RunState {
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    QEventLoop* loop = nullptr;
+};
+
+}  // namespace
+
+LineWorker::LineWorker() : thread_([this] { serve(); }) {}
+
+LineWorker::~LineWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+bool LineWorker::busy() const {
+    std::lock_guard lock(mutex_);
+    return running_ || !jobs_.empty();
+}
+
+void LineWorker::run(const std::function<void()>& job) {
+    if (onLineThread()) {
+        job();
+        return;
+    }
+    QCoreApplication* app = QCoreApplication::instance();
+    auto state = std::make_shared<RunState>();
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back([&job, state, app] {
+            job();
+            {
+                std::lock_guard lock(state->mutex);
+                state->done = true;
+            }
+            state->ended.notify_all();
+            // Ends the window's loop below, however soon the job was done.
+            if (app != nullptr)
+                postToWindow([state] {
+                    if (state->loop != nullptr) state->loop->quit();
+                });
+        });
+    }
+    wake_.notify_one();
+    if (app != nullptr) {
+        QEventLoop loop;
+        state->loop = &loop;
+        loop.exec();
+        state->loop = nullptr;
+    }
+    // A loop that could not run (the application's own loop has ended, at exit) leaves the job to be
+    // waited for here.
+    std::unique_lock lock(state->mutex);
+    state->ended.wait(lock, [&state] { return state->done; });
+}
+
+void LineWorker::serve() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (jobs_.empty()) return;
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        running_ = true;
+        lock.unlock();
+        job();
+        lock.lock();
+        running_ = false;
+    }
+}
+
+void inWindow(const std::function<void()>& f) {
+    if (onWindowThread(QCoreApplication::instance())) {
+        f();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    postToWindow([&] {
+        f();
+        std::lock_guard lock(mutex);
+        done = true;
+        ended.notify_one();
+    });
+    std::unique_lock lock(mutex);
+    ended.wait(lock, [&done] { return done; });
+}
+
+}  // namespace zet
