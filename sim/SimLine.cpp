@@ -121,4 +121,13 @@ std::optional<Clock::time_point> SimLine::nextArrival() const {
     return toPc_.front().first;
 }
 
+void SimLine::exchangeStarted(const void* side) {
+    if (inExchange_ != nullptr && inExchange_ != side) ++collidingRequests_;
+    inExchange_ = side;
+}
+
+void SimLine::exchangeWaited(const void* side) {
+    if (inExchange_ == side) inExchange_ = nullptr;
+}
+
 }  // namespace zet::sim

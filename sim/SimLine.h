@@ -59,6 +59,13 @@ public:
     // How often the adapter was pulled: a line opened before the last pull is lost.
     unsigned adapterPulls() const { return adapterPulls_; }
 
+    // The half-duplex rule, watched: a PC side (one open SimSerialLine) that has written a request is in
+    // an exchange until it looks for the answer. A request from another side meanwhile would collide
+    // on a real line; the count says how often that happened (the tests require none).
+    void exchangeStarted(const void* side);
+    void exchangeWaited(const void* side);
+    unsigned collidingRequests() const { return collidingRequests_; }
+
 private:
     struct Answer {
         Clock::time_point start;
@@ -76,6 +83,8 @@ private:
     std::mt19937 random_;
     bool adapterPlugged_ = true;
     unsigned adapterPulls_ = 0;
+    const void* inExchange_ = nullptr;  // the side whose request waits for its answer
+    unsigned collidingRequests_ = 0;
 };
 
 }  // namespace zet::sim

@@ -6,6 +6,7 @@ namespace zet::sim {
 
 std::size_t SimSerialLine::write(std::span<const std::uint8_t> bytes) {
     if (lost()) return 0;
+    line_.exchangeStarted(this);
     line_.pcWrite(bytes, baud_, SimNow{clock_.now(), clock_.wallNow()});
     return bytes.size();
 }
@@ -25,6 +26,7 @@ std::size_t SimSerialLine::queued() {
 }
 
 bool SimSerialLine::waitReadable(Clock::time_point deadline) {
+    line_.exchangeWaited(this);
     if (queued() > 0) return true;
     if (lost()) return false;
     const auto next = line_.nextArrival();
@@ -33,6 +35,7 @@ bool SimSerialLine::waitReadable(Clock::time_point deadline) {
 }
 
 std::optional<std::size_t> SimSerialLine::read(std::span<std::uint8_t> into) {
+    line_.exchangeWaited(this);
     if (lost()) return std::nullopt;
     takeArrived();
     const std::size_t n = std::min(into.size(), input_.size());
@@ -42,6 +45,7 @@ std::optional<std::size_t> SimSerialLine::read(std::span<std::uint8_t> into) {
 }
 
 void SimSerialLine::flushInput() {
+    line_.exchangeWaited(this);
     takeArrived();
     input_.clear();
 }

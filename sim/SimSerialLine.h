@@ -17,6 +17,8 @@ class SimSerialLine final : public SerialLine {
 public:
     SimSerialLine(SimLine& line, Clock& clock, std::uint32_t baud)
         : line_(line), clock_(clock), baud_(baud), pullsAtOpen_(line.adapterPulls()) {}
+    // A line closed in the middle of an exchange ends it.
+    ~SimSerialLine() override { line_.exchangeWaited(this); }
 
     std::size_t write(std::span<const std::uint8_t> bytes) override;
     std::size_t queued() override;

@@ -46,6 +46,28 @@ protected:
     ZET zet{g, opener};
 };
 
+// Two sides of the PC on one line (the command port and a channel, say) take turns: a request while
+// the other side still waits for its answer is counted as a collision.
+TEST_F(SimLineTest, ARequestWhileAnotherWaitsForItsAnswerIsACollision) {
+    addTerminal(5);
+    SimSerialLine first(line, clock, 115200);
+    SimSerialLine second(line, clock, 115200);
+    const Bytes ping = buildRequestFrame(5, Bytes{kPing});
+    std::array<std::uint8_t, 64> answer{};
+
+    first.write(ping);
+    first.waitReadable(clock.now() + 50ms);
+    first.read(answer);
+    second.write(ping);
+    second.waitReadable(clock.now() + 50ms);
+    second.read(answer);
+    EXPECT_EQ(line.collidingRequests(), 0u) << "taking turns is no collision";
+
+    first.write(ping);
+    second.write(ping);
+    EXPECT_EQ(line.collidingRequests(), 1u);
+}
+
 TEST_F(SimLineTest, TerminalAnswersOnlyAtItsOwnRate) {
     addTerminal(7, 19200);
     EXPECT_EQ(send(7, kPing, kBaudIndex115200), kResultNoAnswer);

@@ -134,18 +134,20 @@ struct DemoSession {
 // in the scan result. Returns one line per terminal for a summary message.
 QString identifyDemoTerminals(DemoSession& s) {
     QString summary;
-    if (s.port.OpenPort(1, kBaudIndex115200) != 0) return summary;
-    s.g.scanResult[0] = 1;
     std::set<std::uint8_t> addresses;
     for (const auto& terminal : s.line->terminals()) addresses.insert(terminal->address());
-    for (const std::uint8_t address : addresses) {
-        const std::uint8_t result = s.port.ReadIdentity(address);
-        if (result == 0) s.g.scanResult[address] = 1;
-        const std::string head = listSummaryHead(address);
-        const std::string text = result == 0 ? s.g.text(UDil::sTamam) : ResultText(s.g, result);
-        summary += qs(head + text) + "\r";
-    }
-    s.port.ClosePort();
+    s.lineWorker.run([&] {
+        if (s.port.OpenPort(1, kBaudIndex115200) != 0) return;
+        s.g.scanResult[0] = 1;
+        for (const std::uint8_t address : addresses) {
+            const std::uint8_t result = s.port.ReadIdentity(address);
+            if (result == 0) s.g.scanResult[address] = 1;
+            const std::string head = listSummaryHead(address);
+            const std::string text = result == 0 ? s.g.text(UDil::sTamam) : ResultText(s.g, result);
+            summary += qs(head + text) + "\r";
+        }
+        s.port.ClosePort();
+    });
     return summary;
 }
 
@@ -369,7 +371,7 @@ bool renderSimpleMonitorPages(DemoSession& s, Renderer& r) {
     {
         TFSimpleMonitor2 monitor(s.ctx);
         sim::BasicState& terminal = s.line->find(1)->state().basic;
-        s.port.RequestNumericInput(1, 2);
+        s.lineWorker.run([&s] { s.port.RequestNumericInput(1, 2); });
         terminal.typeEntry("1250");
         terminal.inputs = 0x05;
         const std::string_view serial = "OK 123\r\n";
@@ -399,7 +401,7 @@ bool renderAndonPages(DemoSession& s, Renderer& r) {
         // The dialog reads through the page's port, which closes when the page's picture is taken.
         TFAndonParametreOku parameters(s.ctx);
         SilentUi quiet;
-        parameters.load(quiet);
+        s.lineWorker.run([&] { parameters.load(quiet); });
         if (!r.visit(parameters, "TFAndonParametreOku")) return false;
         if (!r.visit(zet, "TFAndon")) return false;
     }
@@ -438,7 +440,9 @@ bool renderRemotePage(DemoSession& s, Renderer& r) {
     const char* screen[] = {"HAT 3   PRES 12     ", "Vardiya: 2          ", "Sayaç 1:      18240 ",
                             "Sayaç 2:        312 ", "Hız:      42 ad/dk  ", "                    ",
                             "Durum: ÇALIŞIYOR    ", "F1:Menü  F5:Duruş   "};
-    for (std::uint8_t n = 0; n < std::size(screen); ++n) s.port.WriteDisplayLine(1, n + 1, screen[n]);
+    s.lineWorker.run([&] {
+        for (std::uint8_t n = 0; n < std::size(screen); ++n) s.port.WriteDisplayLine(1, n + 1, screen[n]);
+    });
     remote.Timer1Timer();
     return r.visit(remote, "TFRmtZET");
 }

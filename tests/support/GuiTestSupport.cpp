@@ -40,6 +40,7 @@ GuiTest::~GuiTest() {
     SetMessageLanguage(0);
     closeLinesOn(lineWorker, port, channels);
     EXPECT_EQ(lineThreadViolations(), lineViolationsBefore_) << "a serial line was used off the line's thread";
+    EXPECT_EQ(line.collidingRequests(), 0u) << "a request went out while another waited for its answer";
 }
 
 DemoLineGuiTest::DemoLineGuiTest() {
@@ -54,6 +55,7 @@ DemoLineGuiTest::~DemoLineGuiTest() {
     QLocale::setDefault(QLocale::c());
     closeLinesOn(lineWorker, port, core.channels);
     EXPECT_EQ(lineThreadViolations(), lineViolationsBefore_) << "a serial line was used off the line's thread";
+    EXPECT_EQ(line->collidingRequests(), 0u) << "a request went out while another waited for its answer";
 }
 
 void closeLinesOn(LineWorker& line, ZET& port, ZET50LowLevel& channels) {
