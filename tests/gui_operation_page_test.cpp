@@ -99,6 +99,26 @@ TEST_F(OperationPageTest, StopIsSeenByTheOperationAndClearedForTheNextRun) {
     EXPECT_EQ(rounds, 4) << "a new run starts without the old Stop";
 }
 
+TEST_F(OperationPageTest, AQuestionWaitsOnTheLinesThreadAndStopPressedMeanwhileIsSeenAfterIt) {
+    SamplePage page(g, lineWorker);
+    page.show();
+    bool answered = false, stopSeenAfter = false, stopSeenBefore = true;
+    page.operation = [&](UiHooks& ui) {
+        stopSeenBefore = ui.stopRequested();
+        answered = ui.confirm("Soru", "Devam?");
+        stopSeenAfter = ui.stopRequested();
+    };
+    recorder.answers = {kAnswerYes};
+    // The user presses Stop while the question is on the screen, then answers it.
+    recorder.whileShown = [&] { page.stop->trigger(); };
+    page.start->trigger();
+    EXPECT_FALSE(stopSeenBefore);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(stopSeenAfter);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].kind, MessageKind::Question);
+}
+
 TEST_F(OperationPageTest, ShowsProgressWithRateAndStatus) {
     SamplePage page(g, lineWorker);
     page.operation = [&](UiHooks& ui) {

@@ -37,6 +37,10 @@ void postToWindow(std::function<void()> call) {
 
 bool onWindowThread(QCoreApplication* app) { return app == nullptr || QThread::currentThread() == app->thread(); }
 
+// How many inWindow() calls the window serves now for a line's thread that waits for them (window's
+// thread only).
+int servingWaitingLine = 0;
+
 // What run() and its job share: the job's end, and the window's loop that waits for it (touched on the
 // window's thread only).
 struct RunState {
@@ -66,6 +70,13 @@ bool LineWorker::busy() const {
 
 void LineWorker::run(const std::function<void()>& job) {
     if (onLineThread()) {
+        job();
+        return;
+    }
+    if (servingWaitingLine > 0) {
+        // The line's thread waits for this very call to end, so the job could never start there. It
+        // runs here instead, while the line's thread stands still: a fault of the page (a window call
+        // made from a job asked for the line again), which the lines' thread check reports.
         job();
         return;
     }
@@ -124,7 +135,9 @@ void inWindow(const std::function<void()>& f) {
     std::condition_variable ended;
     bool done = false;
     postToWindow([&] {
+        ++servingWaitingLine;
         f();
+        --servingWaitingLine;
         std::lock_guard lock(mutex);
         done = true;
         ended.notify_one();

@@ -111,10 +111,11 @@ QProgressBar* TerminalPage::addProgressGroup(const char* barName) {
 }
 
 void TerminalPage::Timer1Timer() {
-    // Stopped while it talks to the terminal, so that ticks never overlap.
+    // Stopped while it talks to the terminal, so that ticks never overlap; the tick's exchanges run on
+    // the line's thread, and a page closed meanwhile polls no more.
     Timer1_->stop();
     statusTick();
-    Timer1_->start();
+    if (!pageClosed()) Timer1_->start();
 }
 
 void TerminalPage::statusTick() {
@@ -135,7 +136,7 @@ void TerminalPage::runOnTerminal(const std::function<bool(UiHooks&)>& operation)
     Timer1_->stop();
     bool restart = true;
     runOperation([&](UiHooks& ui) { restart = operation(ui); });
-    if (restart) Timer1_->start();
+    if (restart && !pageClosed()) Timer1_->start();
 }
 
 void TerminalPage::pageClosing() {

@@ -22,6 +22,8 @@ public:
 
     // Every way of closing ends here; runs pageClosing once.
     void done(int result) override;
+    // True once the page has closed (or is closing): its timers must not start again.
+    bool pageClosed() const { return closed_; }
 
 protected:
     explicit WizardPage(QWidget* parent = nullptr);
