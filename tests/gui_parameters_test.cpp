@@ -360,7 +360,8 @@ TEST_F(ParameterPage, ParameterFourDialogShowsAModeAndHandsTheChosenOneBack) {
 
 TEST_F(ParameterPage, StandaloneParameterTwoWritesTheTerminalAndAsksBeforeLeavingUnwritten) {
     sim::SimTerminal& basic = add(4, "5.0", "5.30");
-    ASSERT_EQ(port.OpenPort(kSimulatedCom, kBaudIndex115200), 0);
+    // The caller's port, opened on the line's thread as a page opens it.
+    ASSERT_EQ(lineWorker.call([this] { return port.OpenPort(kSimulatedCom, kBaudIndex115200); }), 0);
     g.targetAddress = 4;
     std::int32_t value = 0;
     recorder.answers = {kAnswerNo};
@@ -389,7 +390,8 @@ TEST_F(ParameterPage, StandaloneParameterTwoWritesTheTerminalAndAsksBeforeLeavin
 TEST_F(ParameterPage, StandaloneParameterThreeReadsWhereItCanAndWritesItAlone) {
     sim::SimTerminal& ext = add(1, "5.0", "5.41");
     add(2, "5.0", "5.30");
-    ASSERT_EQ(port.OpenPort(kSimulatedCom, kBaudIndex115200), 0);
+    // The caller's port, opened on the line's thread as a page opens it.
+    ASSERT_EQ(lineWorker.call([this] { return port.OpenPort(kSimulatedCom, kBaudIndex115200); }), 0);
     struct Case {
         int address;
         const char* shown;
@@ -416,7 +418,8 @@ TEST_F(ParameterPage, StandaloneParameterThreeReadsWhereItCanAndWritesItAlone) {
 }
 
 TEST_F(ParameterPage, StandaloneDialogsShowAFailedReadAndDoNotOpen) {
-    ASSERT_EQ(port.OpenPort(kSimulatedCom, kBaudIndex115200), 0);
+    // The caller's port, opened on the line's thread as a page opens it.
+    ASSERT_EQ(lineWorker.call([this] { return port.OpenPort(kSimulatedCom, kBaudIndex115200); }), 0);
     g.targetAddress = 9;  // nobody answers
     ModalScript script({});
     std::int32_t value = 5;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,11 +58,14 @@ Cell boxCell(AndonVariant variant, int box) {
     return {bit.bit + 1, bit.byte + 1};
 }
 
-// The question and messages of the serial-number search, with the address tried on the button.
+// The question and messages of the serial-number search, with the address tried on the button. The
+// search runs on the line's thread; the button's caption is set on the window's.
 class ButtonCaptionUi final : public ForwardingUi {
 public:
     ButtonCaptionUi(UiHooks& inner, QPushButton* button) : ForwardingUi(inner), button_(button) {}
-    void status(const std::string& text) override { button_->setText(qs(text)); }
+    void status(const std::string& text) override {
+        inWindow([&] { button_->setText(qs(text)); });
+    }
 
 private:
     QPushButton* button_;
@@ -84,7 +88,11 @@ AndonPage::AndonPage(AppContext& ctx, AndonVariant variant, const char* formName
     body()->addLayout(top);
     body()->addWidget(makeLampGrid(), 1);
     resize(kPageSize);
+    // No tick runs while the page identifies its terminal as it opens: the first comes an interval later.
+    auto* timer = findChild<QTimer*>(QStringLiteral("Timer1"));
+    timer->stop();
     refreshAddress();
+    timer->start();
 }
 
 QWidget* AndonPage::makeAddressGroup() {
@@ -229,10 +237,15 @@ std::optional<AndonParameters> AndonPage::parameters() const {
     return p;
 }
 
-void AndonPage::refreshAddress() { showVersions(watcher_.refreshIdentity(address())); }
+void AndonPage::refreshAddress() {
+    const std::uint8_t at = address();
+    showVersions(line().call([this, at] { return watcher_.refreshIdentity(at); }));
+}
 
 void AndonPage::statusTick() {
-    const AndonTick tick = watcher_.tick(address());
+    // The tick's exchanges run on the line's thread; the lamps are drawn here from what it learned.
+    const std::uint8_t at = address();
+    const AndonTick tick = line().call([this, at] { return watcher_.tick(at); });
     if (tick.versions) showVersions(*tick.versions);
     showStatus(tick.statusText);
     for (const AndonGroupChange& change : tick.changes) repaintGroup(change.group);
@@ -245,8 +258,9 @@ void AndonPage::repaintGroup(int group) {
 }
 
 void AndonPage::outputChanged(int box, bool on) {
+    const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        outputs_.change(ctx_.port, ui, address(), box, on);
+        outputs_.change(ctx_.port, ui, at, box, on);
         return true;
     });
     // A no to the question (or a click while something else runs) leaves the box as the image has it.
@@ -259,8 +273,9 @@ void AndonPage::outputChanged(int box, bool on) {
 
 void AndonPage::btnSetAdresClick(AndonAddressMode mode) {
     const auto newAddress = static_cast<std::uint8_t>(AndonAdres_->value());
+    const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        setAndonAddress(ctx_.port, ui, address(), mode, newAddress);
+        setAndonAddress(ctx_.port, ui, at, mode, newAddress);
         return true;
     });
 }
@@ -281,8 +296,9 @@ void AndonPage::btnparametreAyarlaClick() {
         ErrorDialog(qtext(ctx_.g, UDil::sInvalidValue));
         return;
     }
+    const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        writeAndonParameters(ctx_.port, ui, address(), *p);
+        writeAndonParameters(ctx_.port, ui, at, *p);
         return true;
     });
 }

@@ -67,7 +67,9 @@ TFAndonParametreOku::TFAndonParametreOku(AppContext& ctx, QWidget* parent) : QDi
 }
 
 void TFAndonParametreOku::load(UiHooks& ui) {
-    if (const auto p = readAndonParameters(ctx_.port, ui, static_cast<std::uint8_t>(ctx_.g.targetAddress))) show(*p);
+    const auto address = static_cast<std::uint8_t>(ctx_.g.targetAddress);
+    const std::optional<AndonParameters> p = ctx_.line.call([&] { return readAndonParameters(ctx_.port, ui, address); });
+    if (p) inWindow([&] { show(*p); });
 }
 
 void TFAndonParametreOku::show(const AndonParameters& p) {

@@ -19,6 +19,7 @@ public:
     explicit TFAndonParametreOku(AppContext& ctx, QWidget* parent = nullptr);
 
     // Reads the block from the target terminal; a failure shows its result text and leaves "-1".
+    // Called on either thread: the read runs on the line's, the labels are filled on the window's.
     void load(UiHooks& ui);
 
 private:

@@ -62,7 +62,15 @@ void ParameterDialog::showValue() {
     valueLabel_->setText(value_ < 0 ? qtext(ctx_.g, UDil::sParameterUnknown) : QString::number(value_));
 }
 
+std::uint8_t ParameterDialog::onLine(const std::function<std::uint8_t()>& exchange) {
+    exchanging_ = true;
+    const std::uint8_t code = ctx_.line.call(exchange);
+    exchanging_ = false;
+    return code;
+}
+
 void ParameterDialog::aUygulaExecute() {
+    if (exchanging_) return;
     if (value_ < 0) return;  // nothing composed yet: there is no value to apply
     if (!standalone()) {
         markApplied();
@@ -73,6 +81,7 @@ void ParameterDialog::aUygulaExecute() {
 }
 
 void ParameterDialog::done(int result) {
+    if (exchanging_) return;
     if (standalone() && !applied_ && unappliedQuestion_ &&
         ConfirmYesNo(qtext(ctx_.g, UDil::sAttention), qtext(ctx_.g, *unappliedQuestion_)) != kAnswerYes)
         return;

@@ -4,11 +4,13 @@
 //
 // Embedded: opened from a field of the parameter page; Apply hands the value back and closes.
 // Standalone: opened for one terminal (the target address, on a port the caller opened); the dialog
-// reads its start value from the terminal and Apply writes it there.
+// reads its start value from the terminal and Apply writes it there. Both exchanges run on the line's
+// thread; the dialog stays live meanwhile, and Apply and closing wait until the exchange is done.
 
 #include <QDialog>
 
 #include <cstdint>
+#include <functional>
 
 #include "gui/shell/AppContext.h"
 #include "core/shell/TextPair.h"
@@ -50,6 +52,9 @@ protected:
     }
     // Apply in standalone mode: write the value to the terminal. Embedded Apply needs no override.
     virtual void applyToTerminal() {}
+    // Runs `exchange` on the line's thread and returns its result code; meanwhile a second Apply or a
+    // close does nothing.
+    std::uint8_t onLine(const std::function<std::uint8_t()>& exchange);
     void markApplied() { applied_ = true; }
 
     // Runs a dialog the way every dialog function does: standalone `start` failures show the result
@@ -71,6 +76,7 @@ private:
     ParameterDialogMode mode_;
     std::int32_t value_;
     bool applied_ = false;
+    bool exchanging_ = false;  // an exchange with the terminal runs on the line's thread
     const TextPair* unappliedQuestion_;
     QLabel* valueLabel_;
     QVBoxLayout* body_;

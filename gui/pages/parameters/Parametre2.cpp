@@ -101,7 +101,8 @@ bool TFParametre2::Execute(AppContext& ctx, std::int32_t& value, ParameterDialog
 
 std::uint8_t TFParametre2::readFromTerminal() {
     std::int32_t read = 0;
-    const std::uint8_t code = readParameter2ForDialog(ctx_.port, static_cast<std::uint8_t>(ctx_.g.targetAddress), read);
+    const auto address = static_cast<std::uint8_t>(ctx_.g.targetAddress);
+    const std::uint8_t code = onLine([&] { return readParameter2ForDialog(ctx_.port, address, read); });
     if (code == 0) setValue(read);
     return code;
 }
@@ -123,8 +124,9 @@ void TFParametre2::controlsChanged() {
 }
 
 void TFParametre2::applyToTerminal() {
-    const std::uint8_t code =
-        applyParameter2(ctx_.port, static_cast<std::uint8_t>(ctx_.g.targetAddress), static_cast<std::uint8_t>(value()));
+    const auto address = static_cast<std::uint8_t>(ctx_.g.targetAddress);
+    const auto written = static_cast<std::uint8_t>(value());
+    const std::uint8_t code = onLine([&] { return applyParameter2(ctx_.port, address, written); });
     if (code != 0) {
         ErrorDialog(qs(ResultText(ctx_.g, code)));
         return;

@@ -86,7 +86,8 @@ bool TFParametre3::Execute(AppContext& ctx, std::int32_t& value, ParameterDialog
 
 std::uint8_t TFParametre3::readFromTerminal() {
     std::int32_t read = -1;
-    const std::uint8_t code = readParameter3ForDialog(ctx_.port, static_cast<std::uint8_t>(ctx_.g.targetAddress), read);
+    const auto address = static_cast<std::uint8_t>(ctx_.g.targetAddress);
+    const std::uint8_t code = onLine([&] { return readParameter3ForDialog(ctx_.port, address, read); });
     if (code == 0) setValue(read);
     return code;
 }
@@ -131,8 +132,9 @@ void TFParametre3::eFilitreChange(const QString& text) {
 }
 
 void TFParametre3::applyToTerminal() {
-    const std::uint8_t code =
-        applyParameter3(ctx_.port, static_cast<std::uint8_t>(ctx_.g.targetAddress), static_cast<std::uint16_t>(value()));
+    const auto address = static_cast<std::uint8_t>(ctx_.g.targetAddress);
+    const auto written = static_cast<std::uint16_t>(value());
+    const std::uint8_t code = onLine([&] { return applyParameter3(ctx_.port, address, written); });
     if (code != 0) {
         ErrorDialog(qs(ResultText(ctx_.g, code)));
         return;

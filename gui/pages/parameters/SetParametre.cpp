@@ -60,8 +60,9 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     ProjectGlobals& g = ctx_.g;
 
     // The port stays open while the page is open (the operations keep it so); a failure is shown
-    // once here and the polls then report it.
-    const std::uint8_t opened = ctx_.port.PreparePort();
+    // once here and the polls then report it. It is opened on the line's thread, where every exchange
+    // of the page runs.
+    const std::uint8_t opened = line().call([this] { return ctx_.port.PreparePort(); });
     if (opened != 0) ErrorDialog(qs(PortOpenFailureText(g, g.comPortNumber, opened)));
 
     setWindowTitle(qtext(g, UDil::sSetZetParameters));
@@ -170,21 +171,53 @@ void TFSetParametre::Show(AppContext& ctx, int& state) {
     state = page.runModal(state);
 }
 
+namespace {
+
+// What one poll learned: the identity's result and versions, then the parameters.
+struct PollResult {
+    std::uint8_t code = 0;
+    VersionLabels versions;
+    ParameterValues values{};
+};
+
+}  // namespace
+
 void TFSetParametre::GetPrmValues() {
-    ParameterValues values;
-    readTerminalParameters(ctx_.port, static_cast<std::uint8_t>(ctx_.g.targetAddress), values);
+    const auto address = static_cast<std::uint8_t>(ctx_.g.targetAddress);
+    const ParameterValues values = line().call([this, address] {
+        ParameterValues read{};
+        readTerminalParameters(ctx_.port, address, read);
+        return read;
+    });
+    showValues(values);
+}
+
+void TFSetParametre::showValues(const ParameterValues& values) {
     for (std::size_t i = 0; i < values.size(); ++i) lblprmVal_[i]->setText(qs(parameterValueText(values[i])));
 }
 
 void TFSetParametre::Timer1Timer() {
-    // Stopped while it talks to the terminal, so that ticks never overlap.
+    // Stopped while it talks to the terminal, so that ticks never overlap. The identity and the
+    // parameters are read in one job on the line's thread; the window shows them afterwards.
     Timer1_->stop();
-    const std::uint8_t code = ctx_.port.ReadIdentity(static_cast<std::uint8_t>(ctx_.g.targetAddress));
-    const VersionLabels versions = versionLabels(ctx_.g);
-    lblhw_->setText(qs(versions.hardware));
-    lblSw_->setText(qs(versions.software));
-    txtStatus_->setText(qs(ResultText(ctx_.g, code)));
-    GetPrmValues();
+    const auto address = static_cast<std::uint8_t>(ctx_.g.targetAddress);
+    const PollResult poll = line().call([this, address] {
+        PollResult r;
+        r.code = ctx_.port.ReadIdentity(address);
+        r.versions = versionLabels(ctx_.g);
+        readTerminalParameters(ctx_.port, address, r.values);
+        return r;
+    });
+    // The window stays live while the poll runs: an address chosen meanwhile has been read and shown
+    // already, and this poll's answer belongs to the one left.
+    if (ctx_.g.targetAddress != address) {
+        Timer1_->start();
+        return;
+    }
+    lblhw_->setText(qs(poll.versions.hardware));
+    lblSw_->setText(qs(poll.versions.software));
+    txtStatus_->setText(qs(ResultText(ctx_.g, poll.code)));
+    showValues(poll.values);
     Timer1_->start();
 }
 
@@ -236,7 +269,7 @@ void TFSetParametre::aSetAllExecute() {
 
 void TFSetParametre::pageClosing() {
     Timer1_->stop();
-    ctx_.port.ClosePort();
+    line().run([this] { ctx_.port.ClosePort(); });
 }
 
 }  // namespace zet

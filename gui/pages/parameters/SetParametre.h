@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "core/pages/parameters/SetParametre.h"
+
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 
@@ -31,7 +33,9 @@ protected:
     void pageClosing() override;
 
 private:
+    // Reads the parameters of the target terminal on the line's thread and shows them.
     void GetPrmValues();
+    void showValues(const ParameterValues& values);
     void Timer1Timer();
     void spnAdresChange(int value);
     void checkField(int index);
