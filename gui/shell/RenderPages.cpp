@@ -369,7 +369,7 @@ bool renderSimpleMonitorPages(DemoSession& s, Renderer& r) {
     {
         TFSimpleMonitor2 monitor(s.ctx);
         sim::BasicState& terminal = s.line->find(1)->state().basic;
-        s.port.RequestNumericInput(1, 2);
+        s.lineWorker.run([&s] { s.port.RequestNumericInput(1, 2); });
         terminal.typeEntry("1250");
         terminal.inputs = 0x05;
         const std::string_view serial = "OK 123\r\n";
@@ -438,7 +438,9 @@ bool renderRemotePage(DemoSession& s, Renderer& r) {
     const char* screen[] = {"HAT 3   PRES 12     ", "Vardiya: 2          ", "Sayaç 1:      18240 ",
                             "Sayaç 2:        312 ", "Hız:      42 ad/dk  ", "                    ",
                             "Durum: ÇALIŞIYOR    ", "F1:Menü  F5:Duruş   "};
-    for (std::uint8_t n = 0; n < std::size(screen); ++n) s.port.WriteDisplayLine(1, n + 1, screen[n]);
+    s.lineWorker.run([&] {
+        for (std::uint8_t n = 0; n < std::size(screen); ++n) s.port.WriteDisplayLine(1, n + 1, screen[n]);
+    });
     remote.Timer1Timer();
     return r.visit(remote, "TFRmtZET");
 }
