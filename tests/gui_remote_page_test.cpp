@@ -80,8 +80,8 @@ TEST_F(RemotePageTest, EachKeyButtonPressesItsKeyOnTheTerminal) {
 
 TEST_F(RemotePageTest, ATickMirrorsTheTerminalsDisplayAndAMissingTerminalBlanksIt) {
     TFRmtZET page(ctx);
-    ASSERT_EQ(port.WriteDisplayLine(1, 1, "HAT 3   PRES 12     "), 0);
-    ASSERT_EQ(port.WriteDisplayLine(1, 7, "Durum: ÇALIŞIYOR    "), 0);
+    ASSERT_EQ(lineWorker.call([&] { return port.WriteDisplayLine(1, 1, "HAT 3   PRES 12     "); }), 0);
+    ASSERT_EQ(lineWorker.call([&] { return port.WriteDisplayLine(1, 7, "Durum: ÇALIŞIYOR    "); }), 0);
     page.Timer1Timer();
     EXPECT_EQ(lineText(page, 1), "HAT 3   PRES 12     ");
     EXPECT_EQ(lineText(page, 2), QString(20, QLatin1Char(' ')));

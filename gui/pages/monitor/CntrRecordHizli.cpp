@@ -40,7 +40,11 @@ QString chooseRecordFile(QWidget* parent, const QString& filter, const QString& 
 }  // namespace
 
 TFCntrRecordHizli::TFCntrRecordHizli(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), recording_(ctx.channels, ctx.g, ui()), chooseFile_(chooseRecordFile) {
+    : OperationPage(ctx.g, ctx.line, parent),
+      ctx_(ctx),
+      figuresUi_(ui(), *this),
+      recording_(ctx.channels, ctx.g, figuresUi_),
+      chooseFile_(chooseRecordFile) {
     setObjectName("FCntrRecordHizli");
     ProjectGlobals& g = ctx_.g;
     setWindowTitle(qtext(g, UDil::sFastRecordCaption));
@@ -92,21 +96,40 @@ TFCntrRecordHizli::TFCntrRecordHizli(AppContext& ctx, QWidget* parent)
     body()->addWidget(GBIslem);
     body()->addStretch(1);
 
-    // The run display is refreshed while the recording lets the window handle its events.
+    // The run display is refreshed every second: the timer asks, and the recording hands its figures to
+    // the window between two cycles.
     tmr1s_ = new QTimer(this);
     tmr1s_->setObjectName("tmr1s");
     tmr1s_->setInterval(kFiguresEveryMs);
-    connect(tmr1s_, &QTimer::timeout, this, &TFCntrRecordHizli::showFigures);
+    connect(tmr1s_, &QTimer::timeout, this, [this] { figuresUi_.wanted = true; });
 
     lockWhileRunning(GBDosya);
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     resize(kPageSize);
 
-    channelOpen_ = recording_.openChannel();
-    if (!channelOpen_) ErrorDialog(qs(recording_.openFailureMessage()));
+    const std::string failure = openChannel();
+    if (!channelOpen_) ErrorDialog(qs(failure));
 }
 
-TFCntrRecordHizli::~TFCntrRecordHizli() { recording_.closeChannel(); }
+TFCntrRecordHizli::~TFCntrRecordHizli() {
+    line().run([this] { recording_.closeChannel(); });
+}
+
+std::string TFCntrRecordHizli::openChannel() {
+    const auto [opened, failure] = line().call([this] {
+        const bool open = recording_.openChannel();
+        return std::pair{open, open ? std::string() : recording_.openFailureMessage()};
+    });
+    channelOpen_ = opened;
+    return failure;
+}
+
+void TFCntrRecordHizli::FiguresUi::processEvents() {
+    ForwardingUi::processEvents();
+    if (!wanted.exchange(false)) return;
+    const RecordingFigures f = page_.recording_.figures();
+    inWindow([&] { page_.showFigures(f); });
+}
 
 void TFCntrRecordHizli::Show(AppContext& ctx, int& state) {
     TFCntrRecordHizli page(ctx);
@@ -120,28 +143,37 @@ void TFCntrRecordHizli::btnOlusturClick() {
 }
 
 void TFCntrRecordHizli::aSayacliExecute() {
+    if (operationRunning()) return;
     ProjectGlobals& g = ctx_.g;
     const std::string file = EditFileName_->text().trimmed().toStdString();
     if (file.empty()) {
         InfoDialog(QString(), qtext(g, UDil::sFastRecordEnterFileName));
         return;
     }
-    if (!channelOpen_ && !(channelOpen_ = recording_.openChannel())) {
-        ErrorDialog(qs(recording_.openFailureMessage()));
-        return;
+    if (!channelOpen_) {
+        const std::string failure = openChannel();
+        if (!channelOpen_) {
+            ErrorDialog(qs(failure));
+            return;
+        }
     }
     lblIslem_->clear();
     lblCevrim_->clear();
     lSure_->clear();
+    const std::vector<std::uint8_t> addresses = g.targetList.addresses;
+    figuresUi_.wanted = false;
     tmr1s_->start();
-    runOperation([&](UiHooks&) { lastResult_ = recording_.run(file, g.targetList.addresses); });
+    RecordingFigures last;
+    runOperation([&](UiHooks&) {
+        lastResult_ = recording_.run(file, addresses);
+        last = recording_.figures();
+    });
     tmr1s_->stop();
-    showFigures();
+    showFigures(last);
     lblIslem_->setText(qtext(g, UDil::sProcessStopped));
 }
 
-void TFCntrRecordHizli::showFigures() {
-    const RecordingFigures f = recording_.figures();
+void TFCntrRecordHizli::showFigures(const RecordingFigures& f) {
     lSure_->setText(qs(recordingElapsedText(f.elapsed)));
     lblCevrim_->setText(QString::number(f.cycles));
     lblIslem_->setText(QString::number(f.records));

@@ -4,6 +4,7 @@
 // prepares and records until "Dur", which puts every terminal back; the cycle and line counts and
 // the elapsed time are shown every second.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -34,12 +35,27 @@ public:
     const RecordingResult& lastResult() const { return lastResult_; }
 
 private:
+    // The page's runner for the recording: between two cycles, on the line's thread, it hands the
+    // figures to the window when tmr1s asked for them.
+    class FiguresUi final : public ForwardingUi {
+    public:
+        FiguresUi(UiHooks& inner, TFCntrRecordHizli& page) : ForwardingUi(inner), page_(page) {}
+        void processEvents() override;
+        std::atomic<bool> wanted = false;
+
+    private:
+        TFCntrRecordHizli& page_;
+    };
+
     void btnOlusturClick();
     void aSayacliExecute();
-    void showFigures();
+    // Opens the channel on the line's thread; empty when it opened, else why not.
+    std::string openChannel();
+    void showFigures(const RecordingFigures& f);
 
     AppContext& ctx_;
-    CounterRecording recording_;
+    FiguresUi figuresUi_;
+    CounterRecording recording_;  // runs on the line's thread only
     bool channelOpen_ = false;
     RecordingResult lastResult_;
     FileChooser chooseFile_;

@@ -176,14 +176,23 @@ void TFGraphic2::pageClosing() {
 }
 
 void TFGraphic2::addressChanged() {
-    showVersions(graph_.changeAddress(ctx_.port, address(), spnScale_->value()));
-    showLines();
+    const std::uint8_t at = address();
+    const int window = spnScale_->value();
+    const auto [versions, lines] = line().call([this, at, window] {
+        const VersionLabels found = graph_.changeAddress(ctx_.port, at, window);
+        return std::pair{found, linesNow()};
+    });
+    showVersions(versions);
+    showLines(lines);
 }
 
 void TFGraphic2::btnYenileClick() {
     spnScale_->interpretText();
-    graph_.refresh(spnScale_->value());
-    showLines();
+    const int window = spnScale_->value();
+    showLines(line().call([this, window] {
+        graph_.refresh(window);
+        return linesNow();
+    }));
 }
 
 void TFGraphic2::chkShowValueClick(bool checked) {
@@ -192,7 +201,11 @@ void TFGraphic2::chkShowValueClick(bool checked) {
     chkShowValue_->setText(qtext(ctx_.g, showValueCaption(checked)));
 }
 
-void TFGraphic2::statusTick() { showPoll(graph_.poll(ctx_.port, address())); }
+void TFGraphic2::statusTick() {
+    const std::uint8_t at = address();
+    // The poll is one job on the line's thread; the window shows what it found.
+    showPoll(line().call([this, at] { return graph_.poll(ctx_.port, at); }));
+}
 
 void TFGraphic2::showPoll(const CounterGraph::Poll& poll) {
     showStatus(poll.statusText);
@@ -206,19 +219,35 @@ void TFGraphic2::showPoll(const CounterGraph::Poll& poll) {
 }
 
 void TFGraphic2::GraphicPeriodTimer() {
-    if (graph_.periodTick()) showLines();
+    // The graph lives on the line's thread, with the polls: the period adds its points there, in turn
+    // with them, and the window draws the lines it hands back.
+    const std::optional<Lines> lines = line().call([this]() -> std::optional<Lines> {
+        if (!graph_.periodTick()) return std::nullopt;
+        return linesNow();
+    });
+    if (lines) showLines(*lines);
 }
 
-void TFGraphic2::showLines() {
+TFGraphic2::Lines TFGraphic2::linesNow() const {
+    Lines lines;
+    for (std::size_t counter = 1; counter <= kGraphCounters; ++counter) {
+        const std::deque<GraphPoint>& drawn = graph_.line(counter);
+        lines.points[counter - 1].assign(drawn.begin(), drawn.end());
+    }
+    lines.bounds = graph_.bounds();
+    lines.windowSize = graph_.windowSize();
+    return lines;
+}
+
+void TFGraphic2::showLines(const Lines& lines) {
     for (std::size_t counter = 1; counter <= kGraphCounters; ++counter) {
         QList<QPointF> points;
-        for (const GraphPoint& p : graph_.line(counter))
-            points.append(QPointF(p.x, static_cast<double>(p.y)));
+        for (const GraphPoint& p : lines.points[counter - 1]) points.append(QPointF(p.x, static_cast<double>(p.y)));
         series_[counter - 1]->replace(points);
     }
-    const std::optional<GraphBounds> box = graph_.bounds();
+    const std::optional<GraphBounds>& box = lines.bounds;
     if (!box) {
-        axisX_->setRange(0, graph_.windowSize());
+        axisX_->setRange(0, lines.windowSize);
         axisY_->setRange(0, kEmptyTop);
         return;
     }

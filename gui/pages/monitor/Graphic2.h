@@ -4,6 +4,8 @@
 // growth over the period. Each line keeps the last `spnScale` points.
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "core/pages/monitor/CounterGraph.h"
 #include "gui/shell/InputLamps.h"
@@ -44,9 +46,17 @@ private:
     QWidget* chartView();
     void btnYenileClick();
     void chkShowValueClick(bool checked);
+    // What the chart draws, copied out of the graph on the line's thread for the window to show.
+    struct Lines {
+        std::array<std::vector<GraphPoint>, kGraphCounters> points;
+        std::optional<GraphBounds> bounds;
+        int windowSize = 0;
+    };
+    Lines linesNow() const;
     void showPoll(const CounterGraph::Poll& poll);
-    void showLines();
+    void showLines(const Lines& lines);
 
+    // Polled and sampled on the line's thread only; its mask and kind are fixed when the page is built.
     CounterGraph graph_;
     QTimer* GraphicPeriod_;
     InputLampRow lamps_{};

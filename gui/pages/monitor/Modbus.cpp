@@ -142,15 +142,21 @@ TFModbus::TFModbus(AppContext& ctx, QWidget* parent)
     cRTU_->setCurrentIndex(model);
     modelChanged(model);
     gUzman_->hide();
-    showBufferCount();
+    showBufferCount(session_.bufferCount());
     resize(kPageSize);
 
     Timer1_->setObjectName("Timer1");
     Timer1_->setInterval(kModbusPollMs);
     connect(Timer1_, &QTimer::timeout, this, &TFModbus::Timer1Timer);
-    channelOpen_ = ctx_.channels.OpenChannel(g.comPortNumber, g.baudIndex);
+    const int comPort = g.comPortNumber;
+    const int baudIndex = g.baudIndex;
+    const auto [opened, failure] = line().call([this, comPort, baudIndex] {
+        const bool open = ctx_.channels.OpenChannel(comPort, baudIndex);
+        return std::pair{open, open ? std::string() : ctx_.channels.ChannelOpenFailureMessage(comPort)};
+    });
+    channelOpen_ = opened;
     if (channelOpen_) Timer1_->start();
-    else ErrorDialog(qs(ctx_.channels.ChannelOpenFailureMessage(g.comPortNumber)));
+    else ErrorDialog(qs(failure));
 }
 
 void TFModbus::Show(AppContext& ctx, int& state) {
@@ -166,13 +172,17 @@ std::uint8_t TFModbus::terminal() const { return static_cast<std::uint8_t>(sZET_
 
 void TFModbus::pageClosing() {
     Timer1_->stop();
-    if (channelOpen_) ctx_.channels.CloseChannel(ctx_.g.comPortNumber);
+    if (channelOpen_) {
+        const int comPort = ctx_.g.comPortNumber;
+        line().run([this, comPort] { ctx_.channels.CloseChannel(comPort); });
+    }
     channelOpen_ = false;
 }
 
 void TFModbus::modelChanged(int model) {
     if (model < 0) return;
-    ctx_.modbus.model = model;
+    // The answers are decoded on the line's thread by this model: it changes there, between two jobs.
+    line().run([this, model] { ctx_.modbus.model = model; });
     const char* special = modbusMeterModels()[static_cast<std::size_t>(model)].specialCaption;
     bRtuOzel_->setVisible(special != nullptr);
     if (special) bRtuOzel_->setText(QString::fromUtf8(special));
@@ -180,9 +190,14 @@ void TFModbus::modelChanged(int model) {
 
 void TFModbus::Timer1Timer() {
     Timer1_->stop();
-    const ModbusSession::Tick tick = session_.tick(terminal(), [this](const std::string& line) { addLine(line); });
+    const std::uint8_t zet = terminal();
+    // The poll is one job on the line's thread; its transcript lines reach the window as they come.
+    const auto [tick, buffered] = line().call([this, zet] {
+        ModbusSession::Tick polled = session_.tick(zet, transcriptSink());
+        return std::pair{std::move(polled), session_.bufferCount()};
+    });
     edurum_->setText(qs(tick.statusText));
-    showBufferCount();
+    showBufferCount(buffered);
     if (channelOpen_) Timer1_->start();
 }
 
@@ -205,7 +220,8 @@ void TFModbus::send(const std::vector<std::uint8_t>& frame) {
     // No poll runs between the request and the meter's time to answer.
     const bool polling = Timer1_->isActive();
     Timer1_->stop();
-    runOperation([&](UiHooks& ui) { session_.send(ui, terminal(), frame, [this](const std::string& line) { addLine(line); }); });
+    const std::uint8_t zet = terminal();
+    runOperation([&](UiHooks& ui) { session_.send(ui, zet, frame, transcriptSink()); });
     if (polling) Timer1_->start();
 }
 
@@ -241,6 +257,10 @@ void TFModbus::addLine(const std::string& line) {
     memo_->setTextCursor(atLastLine);
 }
 
-void TFModbus::showBufferCount() { StatusBar1_->setText(QStringLiteral("Buf Uzunluk=%1").arg(session_.bufferCount())); }
+ModbusLineSink TFModbus::transcriptSink() {
+    return [this](const std::string& line) { inWindow([&] { addLine(line); }); };
+}
+
+void TFModbus::showBufferCount(std::size_t count) { StatusBar1_->setText(QStringLiteral("Buf Uzunluk=%1").arg(count)); }
 
 }  // namespace zet

@@ -52,11 +52,13 @@ private:
     void aUzmanExecute();
     void aKayitExecute();
     void addLine(const std::string& line);
-    void showBufferCount();
+    // The transcript's sink for the session on the line's thread: each line goes to the window.
+    ModbusLineSink transcriptSink();
+    void showBufferCount(std::size_t count);
     std::uint8_t terminal() const;
 
     AppContext& ctx_;
-    ModbusSession session_;
+    ModbusSession session_;  // used on the line's thread only, with the Modbus memory it keeps
     bool channelOpen_ = false;
     FileChooser chooseFile_;
     QTimer* Timer1_;

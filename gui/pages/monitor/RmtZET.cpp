@@ -91,7 +91,10 @@ TFRmtZET::TFRmtZET(AppContext& ctx, QWidget* parent)
             button->setFixedSize(kKeySize);
             button->setFocusPolicy(Qt::NoFocus);
             const std::uint8_t code = key->code;
-            connect(button, &QPushButton::clicked, this, [this, code] { pressRemoteKey(ctx_.port, address(), code); });
+            connect(button, &QPushButton::clicked, this, [this, code] {
+                const std::uint8_t at = address();
+                line().run([this, at, code] { pressRemoteKey(ctx_.port, at, code); });
+            });
             keypad->addWidget(button, row, column);
         }
     }
@@ -110,10 +113,15 @@ TFRmtZET::TFRmtZET(AppContext& ctx, QWidget* parent)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TFRmtZET::addressChanged() { showVersions(screen_.refreshAddress(ctx_.port, address())); }
+void TFRmtZET::addressChanged() {
+    const std::uint8_t at = address();
+    showVersions(line().call([this, at] { return screen_.refreshAddress(ctx_.port, at); }));
+}
 
 void TFRmtZET::statusTick() {
-    const RemoteScreen::Tick tick = screen_.tick(ctx_.port, address());
+    const std::uint8_t at = address();
+    // The mirror's exchanges are one job on the line's thread; the window draws what it brought.
+    const RemoteScreen::Tick tick = line().call([this, at] { return screen_.tick(ctx_.port, at); });
     if (tick.versions) showVersions(*tick.versions);
     showStatus(tick.statusText);
     using Display = RemoteScreen::Tick::Display;
@@ -127,8 +135,9 @@ void TFRmtZET::clearDisplay() {
 }
 
 void TFRmtZET::aPrmEkranExecute() {
-    runOnTerminal([this](UiHooks&) {
-        openParameterScreen(ctx_.port, address());
+    const std::uint8_t at = address();
+    runOnTerminal([this, at](UiHooks&) {
+        openParameterScreen(ctx_.port, at);
         return true;
     });
 }

@@ -70,7 +70,9 @@ TFSimpleMonitor2::TFSimpleMonitor2(AppContext& ctx, QWidget* parent)
     : TerminalPage(ctx, "FSimpleMonitor2", UDil::sSimpleMonitorCaption, {{"aDur", UDil::sStop}}, parent,
                    StatusPolling{kMonitorTickMs, 0}),
       monitor_(ctx.monitor),
-      chooseFile_(chooseOpenFile) {
+      chooseFile_(chooseOpenFile),
+      rs232Raw_(ctx.monitor.rs232Text),
+      ps2Raw_(ctx.monitor.ps2Text) {
     auto* grid = new QGridLayout;
     grid->addWidget(inputsGroup(), 0, 0, 2, 1);
     grid->addWidget(outputsGroup(), 2, 0);
@@ -169,9 +171,10 @@ QWidget* TFSimpleMonitor2::screenLineGroup() {
     connect(write, &QPushButton::clicked, this, [this] {
         const auto line = static_cast<std::uint8_t>(spnRowNumber_->value());
         const std::string text = txtScreen_->text().toStdString();
+        const std::uint8_t at = address();
         // Nothing is shown for a screen line but what the terminal displays.
-        runOnTerminal([this, line, text](UiHooks&) {
-            writeMonitorScreenLine(ctx_.port, address(), line, text);
+        runOnTerminal([this, at, line, text](UiHooks&) {
+            writeMonitorScreenLine(ctx_.port, at, line, text);
             return true;
         });
     });
@@ -190,8 +193,9 @@ QWidget* TFSimpleMonitor2::keyReadGroup() {
     grid->addWidget(txtReadKeyResult_, 1, 1);
     connect(read, &QPushButton::clicked, this, [this] {
         txtReadKeyResult_->clear();
-        runOnTerminal([this](UiHooks&) {
-            ctx_.port.RequestKeyRead(address(), kMonitorKeyReadId);
+        const std::uint8_t at = address();
+        runOnTerminal([this, at](UiHooks&) {
+            ctx_.port.RequestKeyRead(at, kMonitorKeyReadId);
             return true;
         });
     });
@@ -217,8 +221,9 @@ QWidget* TFSimpleMonitor2::entryGroup() {
         const KeypadEntryKind kind = entry.kind;
         connect(button, &QPushButton::clicked, this, [this, kind] {
             txtInputResult_->clear();
-            runOnTerminal([this, kind](UiHooks&) {
-                requestKeypadEntry(ctx_.port, address(), kind);
+            const std::uint8_t at = address();
+            runOnTerminal([this, at, kind](UiHooks&) {
+                requestKeypadEntry(ctx_.port, at, kind);
                 return true;
             });
         });
@@ -244,7 +249,10 @@ QWidget* TFSimpleMonitor2::clockGroup() {
     row->addWidget(lblSaat_);
     auto* set = namedButton("btnSetRealTime", qtext(g, UDil::sSetClock), box);
     row->addWidget(set, 1);
-    connect(set, &QPushButton::clicked, this, [this] { runCommand([this] { return ctx_.port.SetClock(address()); }); });
+    connect(set, &QPushButton::clicked, this, [this] {
+        const std::uint8_t at = address();
+        runCommand([this, at] { return ctx_.port.SetClock(at); });
+    });
     return box;
 }
 
@@ -263,8 +271,8 @@ QWidget* TFSimpleMonitor2::portDataGroup() {
     grid->addWidget(txtPS2_, 1, 1);
     grid->addWidget(btnPS2_, 1, 2);
     grid->setColumnStretch(1, 1);
-    connect(btnRS232_, &QPushButton::clicked, this, [this] { togglePortView(txtRS232_, btnRS232_, ctx_.monitor.rs232Text); });
-    connect(btnPS2_, &QPushButton::clicked, this, [this] { togglePortView(txtPS2_, btnPS2_, ctx_.monitor.ps2Text); });
+    connect(btnRS232_, &QPushButton::clicked, this, [this] { togglePortView(txtRS232_, btnRS232_, rs232Raw_); });
+    connect(btnPS2_, &QPushButton::clicked, this, [this] { togglePortView(txtPS2_, btnPS2_, ps2Raw_); });
     return box;
 }
 
@@ -285,8 +293,9 @@ QWidget* TFSimpleMonitor2::runModeGroup() {
     row->addWidget(leave, 1);
     // The run mode and the parameter screen show nothing: the terminal's screen tells.
     const auto switchTo = [this](RunMode mode) {
-        runOnTerminal([this, mode](UiHooks&) {
-            setRunMode(ctx_.port, address(), mode);
+        const std::uint8_t at = address();
+        runOnTerminal([this, at, mode](UiHooks&) {
+            setRunMode(ctx_.port, at, mode);
             return true;
         });
     };
@@ -294,8 +303,9 @@ QWidget* TFSimpleMonitor2::runModeGroup() {
     connect(tesora, &QRadioButton::clicked, this, [switchTo] { switchTo(RunMode::Tesora); });
     connect(leave, &QPushButton::clicked, aprmCik, &QAction::trigger);
     connect(aprmCik, &QAction::triggered, this, [this] {
-        runOnTerminal([this](UiHooks&) {
-            leaveParameterScreen(ctx_.port, address());
+        const std::uint8_t at = address();
+        runOnTerminal([this, at](UiHooks&) {
+            leaveParameterScreen(ctx_.port, at);
             return true;
         });
     });
@@ -328,9 +338,13 @@ QWidget* TFSimpleMonitor2::scrollingGroup() {
         const auto line = static_cast<std::uint8_t>(spnRowShift_->value());
         const auto speed = static_cast<std::uint8_t>(spnSpeed_->value());
         const std::string text = txtShift_->text().toStdString();
-        runCommand([this, line, speed, text] { return ctx_.port.StartScrollingText(address(), line, speed, text); });
+        const std::uint8_t at = address();
+        runCommand([this, at, line, speed, text] { return ctx_.port.StartScrollingText(at, line, speed, text); });
     });
-    connect(stop, &QPushButton::clicked, this, [this] { runCommand([this] { return ctx_.port.StopScrollingText(address()); }); });
+    connect(stop, &QPushButton::clicked, this, [this] {
+        const std::uint8_t at = address();
+        runCommand([this, at] { return ctx_.port.StopScrollingText(at); });
+    });
     return box;
 }
 
@@ -382,8 +396,9 @@ QWidget* TFSimpleMonitor2::sendDataGroup() {
     connect(sendData, &QPushButton::clicked, this, [this] {
         const std::string text = txtRs232Veri_->text().toStdString();
         const int portNumber = spnPortNo_->value();
-        runOnTerminal([this, text, portNumber](UiHooks& ui) {
-            sendTypedBytes(ctx_.port, ui, address(), text, portNumber);
+        const std::uint8_t at = address();
+        runOnTerminal([this, at, text, portNumber](UiHooks& ui) {
+            sendTypedBytes(ctx_.port, ui, at, text, portNumber);
             return true;
         });
     });
@@ -392,21 +407,35 @@ QWidget* TFSimpleMonitor2::sendDataGroup() {
 }
 
 void TFSimpleMonitor2::addressChanged() {
-    showVersions(monitor_.refreshAddress(ctx_.port, address()));
-    showLayout();
+    const std::uint8_t at = address();
+    // The refresh runs on the line's thread; the window shows what it found.
+    const auto [versions, layout] = line().call([this, at] {
+        const VersionLabels found = monitor_.refreshAddress(ctx_.port, at);
+        return std::pair{found, monitor_.layout()};
+    });
+    showVersions(versions);
+    showLayout(layout);
 }
 
-void TFSimpleMonitor2::statusTick() { showTick(monitor_.tick(ctx_.port, address())); }
+void TFSimpleMonitor2::statusTick() {
+    const std::uint8_t at = address();
+    // The whole tick is one job on the line's thread; the window shows what it found.
+    const auto [tick, layout] = line().call([this, at] {
+        SimpleMonitor::Tick found = monitor_.tick(ctx_.port, at);
+        return std::pair{std::move(found), monitor_.layout()};
+    });
+    showTick(tick, layout);
+}
 
-void TFSimpleMonitor2::showLayout() {
+void TFSimpleMonitor2::showLayout(CounterLayout layout) {
     // Once an encoder terminal was seen the fifth counter stays the encoder while the page is open.
-    if (monitor_.layout() == CounterLayout::Encoder) lblCntr5_->setText(qtext(ctx_.g, UDil::sEncoder));
+    if (layout == CounterLayout::Encoder) lblCntr5_->setText(qtext(ctx_.g, UDil::sEncoder));
 }
 
-void TFSimpleMonitor2::showTick(const SimpleMonitor::Tick& tick) {
+void TFSimpleMonitor2::showTick(const SimpleMonitor::Tick& tick, CounterLayout layout) {
     if (tick.versions) {
         showVersions(*tick.versions);
-        showLayout();
+        showLayout(layout);
     }
     showStatus(tick.statusText);
     if (!tick.answered) {
@@ -418,8 +447,14 @@ void TFSimpleMonitor2::showTick(const SimpleMonitor::Tick& tick) {
     }
     if (tick.entry) txtInputResult_->setText(qs(*tick.entry));
     if (tick.keyName) txtReadKeyResult_->setText(qs(*tick.keyName));
-    if (tick.rs232) showPortData(txtRS232_, btnRS232_, *tick.rs232);
-    if (tick.ps2) showPortData(txtPS2_, btnPS2_, *tick.ps2);
+    if (tick.rs232) {
+        rs232Raw_ = *tick.rs232;
+        showPortData(txtRS232_, btnRS232_, rs232Raw_);
+    }
+    if (tick.ps2) {
+        ps2Raw_ = *tick.ps2;
+        showPortData(txtPS2_, btnPS2_, ps2Raw_);
+    }
     if (tick.clock) {
         const DateTimeFields f = decodeDateTime(*tick.clock);
         const QLocale locale;  // the system's, unless the program chose another
@@ -470,8 +505,9 @@ void TFSimpleMonitor2::runCommand(const std::function<std::uint8_t()>& command) 
 void TFSimpleMonitor2::setCounterClick(int counter) {
     CounterFields fields;
     for (std::size_t n = 0; n < kMonitorCounters; ++n) fields[n] = txtSetCntr_[n]->text().toStdString();
+    const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        setCounterFromFields(ctx_.port, ui, address(), monitor_.layout(), counter, fields);
+        setCounterFromFields(ctx_.port, ui, at, monitor_.layout(), counter, fields);
         return true;
     });
 }
@@ -479,30 +515,36 @@ void TFSimpleMonitor2::setCounterClick(int counter) {
 void TFSimpleMonitor2::outputClick(int output) {
     QCheckBox* box = chkDO_[output - 1];
     const bool on = box->isChecked();
+    const std::uint8_t at = address();
+    bool switched = false;
     runOnTerminal([&](UiHooks& ui) {
-        const std::uint8_t result = ctx_.port.SetOutputs(address(), OutputSwitchValue(output, on));
-        if (result == kResultOk)
-            box->setText(qtext(ctx_.g, on ? UDil::sOutputOn : UDil::sOutputOff));
-        else
-            ui.message(DialogKind::Error, "", ResultText(ctx_.g, result));
+        const std::uint8_t result = ctx_.port.SetOutputs(at, OutputSwitchValue(output, on));
+        switched = result == kResultOk;
+        if (!switched) ui.message(DialogKind::Error, "", ResultText(ctx_.g, result));
         return true;
     });
+    // The caption follows the output only once the terminal switched it.
+    if (switched) box->setText(qtext(ctx_.g, on ? UDil::sOutputOn : UDil::sOutputOff));
 }
 
 void TFSimpleMonitor2::sendFileClick() {
-    // The choice is made between two ticks; cancelling it leaves the polling as it was.
-    runOnTerminal([this](UiHooks& ui) {
-        const QString file = chooseFile_(this, qtFileFilter(ctx_.g.text(UDil::sTextFileFilter)));
-        if (!file.isEmpty())
-            sendFileBytes(ctx_.port, ui, address(), file.toStdString(), spnPortNo_->value());
+    // The choice is made between two ticks; cancelling it leaves the polling as it was. The dialog is
+    // the window's, asked for from the line's thread.
+    const QString filter = qtFileFilter(ctx_.g.text(UDil::sTextFileFilter));
+    const int portNumber = spnPortNo_->value();
+    const std::uint8_t at = address();
+    runOnTerminal([&](UiHooks& ui) {
+        const std::string file = fromWindow([&] { return chooseFile_(this, filter).toStdString(); });
+        if (!file.empty()) sendFileBytes(ctx_.port, ui, at, file, portNumber);
         return true;
     });
 }
 
 void TFSimpleMonitor2::printLabel(LabelLanguage language) {
     const int portNumber = spnPortNo_->value();
-    runOnTerminal([this, language, portNumber](UiHooks& ui) {
-        printTestLabel(ctx_.port, ui, address(), language, portNumber);
+    const std::uint8_t at = address();
+    runOnTerminal([this, at, language, portNumber](UiHooks& ui) {
+        printTestLabel(ctx_.port, ui, at, language, portNumber);
         return true;
     });
 }

@@ -51,9 +51,9 @@ private:
     QWidget* scrollingGroup();
     QWidget* sendDataGroup();
 
-    void showTick(const SimpleMonitor::Tick& tick);
+    void showTick(const SimpleMonitor::Tick& tick, CounterLayout layout);
     void clearValues();
-    void showLayout();
+    void showLayout(CounterLayout layout);
     void showPortData(QLineEdit* field, QPushButton* toggle, const std::string& raw);
     void togglePortView(QLineEdit* field, QPushButton* toggle, const std::string& raw);
 
@@ -66,6 +66,9 @@ private:
 
     SimpleMonitor monitor_;
     FileChooser chooseFile_;
+    // The port texts the toggles show, the window's copy of what the ticks last brought.
+    std::string rs232Raw_;
+    std::string ps2Raw_;
 
     InputLampRow lamps_{};
     QLineEdit* txtDin_ = nullptr;
