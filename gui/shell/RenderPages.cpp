@@ -401,7 +401,7 @@ bool renderAndonPages(DemoSession& s, Renderer& r) {
         // The dialog reads through the page's port, which closes when the page's picture is taken.
         TFAndonParametreOku parameters(s.ctx);
         SilentUi quiet;
-        s.lineWorker.run([&] { parameters.load(quiet); });
+        parameters.load(quiet);
         if (!r.visit(parameters, "TFAndonParametreOku")) return false;
         if (!r.visit(zet, "TFAndon")) return false;
     }
