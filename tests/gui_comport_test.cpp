@@ -256,7 +256,7 @@ TEST_F(ComPortScanPage, SaysWhyThePortDidNotOpenUnderEitherScansError) {
 
 TEST_F(ComPortScanPage, ScanOpensTheChannelAt115200AfterClosingTheCommandPort) {
     giveChannel(true);
-    ASSERT_EQ(port.OpenPort(kSimulatedCom, kBaudIndex115200), 0);
+    ASSERT_EQ(lineWorker.call([&] { return port.OpenPort(kSimulatedCom, kBaudIndex115200); }), 0);
     TFComPortScan& page = open();
     trigger(page, "aDevreyeAlma");
     EXPECT_EQ(page.state(), kWizardPage3);

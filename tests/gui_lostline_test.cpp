@@ -29,6 +29,10 @@ protected:
         g.portMap.set(1, sim::kSimulatedDevice);
         g.comPortNumber = 1;
     }
+    ~LostLinePageTest() override {
+        test::closeLinesOn(lineWorker, core.port, core.channels);
+        EXPECT_EQ(lineThreadViolations(), lineViolationsBefore_) << "a serial line was used off the line's thread";
+    }
 
     // Pulls the adapter between two addresses, once, when the grid shows a row for `address`. The
     // check waits for the next message round: when a row is inserted its cells are not filled yet.
@@ -66,6 +70,7 @@ protected:
     AppContext ctx = contextOf(core, listMemory, lineWorker);
     test::MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
+    std::uint64_t lineViolationsBefore_ = lineThreadViolations();
     bool pulled_ = false;
 };
 

@@ -34,7 +34,11 @@ protected:
         g.portMap.set(1, sim::kSimulatedDevice);
         g.comPortNumber = 1;
     }
-    ~ScanPageTest() override { QLocale::setDefault(QLocale::c()); }
+    ~ScanPageTest() override {
+        QLocale::setDefault(QLocale::c());
+        test::closeLinesOn(lineWorker, port, channels);
+        EXPECT_EQ(lineThreadViolations(), lineViolationsBefore_) << "a serial line was used off the line's thread";
+    }
 
     // Row of the grid whose address cell is `address`, or -1.
     static int rowOf(const QTableWidget& grid, int address) {
@@ -68,6 +72,7 @@ protected:
     AppContext ctx = contextOf(core, listMemory, lineWorker);
     test::MessageRecorder recorder;
     ScopedMessageSink sink{recorder};
+    std::uint64_t lineViolationsBefore_ = lineThreadViolations();
 };
 
 TEST_F(ScanPageTest, DetailedPageStartsIdleWithItsTexts) {
@@ -218,7 +223,7 @@ TEST_F(ScanPageTest, TheKeySSwitchesPacketLoggingOn) {
 TEST_F(ScanPageTest, SingleAddressRescanAddsTheRowWithTheRunFlagSetMeanwhile) {
     TFNetScan2 page(ctx);
     page.show();
-    ASSERT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
+    ASSERT_EQ(lineWorker.call([&] { return port.OpenPort(1, kBaudIndex115200); }), 0);
     bool runningMeanwhile = false;
     whenRowAppears(*page.grid(), 5, [] {});
     QObject::connect(page.grid()->model(), &QAbstractItemModel::rowsInserted, &page,

@@ -75,7 +75,9 @@ TEST_F(NetworkTestPageTest, CountersShowAsPlainNumbers) {
 TEST_F(NetworkTestPageTest, BackLeavesTheChannelOpenAndCloseClosesIt) {
     ChannelStatisticsSummary summary;
     ChannelAddressStatistics perAddress;
-    const auto channelOpen = [&] { return core.channels.ChannelStatistics(g.comPortNumber, summary, perAddress); };
+    const auto channelOpen = [&] {
+        return lineWorker.call([&] { return core.channels.ChannelStatistics(g.comPortNumber, summary, perAddress); });
+    };
     {
         Page page(ctx, nullptr, false);
         page.show();

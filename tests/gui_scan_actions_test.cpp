@@ -40,7 +40,7 @@ protected:
     // Lists the terminals at `addresses` at 115,200 bit/s, as the scan would.
     void listTerminals(std::initializer_list<int> addresses) {
         g.baudIndex = kBaudIndex115200;
-        ASSERT_EQ(port.PreparePort(), 0);
+        ASSERT_EQ(lineWorker.call([&] { return port.PreparePort(); }), 0);
         for (int a : addresses) page.scanSingleAddress(a);
     }
     int rowOf(int address) const {

@@ -64,7 +64,8 @@ void TFComPort::CmbBaudRateChange(int index) {
 
 void TFComPort::aileriExecute() {
     lockActions();
-    const PortStep step = TestOpenCommandPort(ctx_.port, ctx_.g, ctx_.channels);
+    // The port is opened and closed again on the line's thread; the window stays live meanwhile.
+    const PortStep step = ctx_.line.call([this] { return TestOpenCommandPort(ctx_.port, ctx_.g, ctx_.channels); });
     if (!step.error.empty()) ErrorDialog(qs(step.error));
     leaveWith(step.nextState);
 }

@@ -53,14 +53,16 @@ void TFComPortScan::leaveOrStay(const PortStep& step) {
     leaveWith(step.nextState);
 }
 
+// Both scans' ports are opened on the line's thread, where the scan pages then use them.
 void TFComPortScan::aDevreyeAlmaExecute() {
     lockActions();
-    leaveOrStay(OpenForCommissioningScan(ctx_.port, ctx_.g, ctx_.openChannel, ctx_.channels));
+    leaveOrStay(ctx_.line.call(
+        [this] { return OpenForCommissioningScan(ctx_.port, ctx_.g, ctx_.openChannel, ctx_.channels); }));
 }
 
 void TFComPortScan::aileriExecute() {
     lockActions();
-    leaveOrStay(OpenForDetailedScan(ctx_.port, ctx_.g, ctx_.channels));
+    leaveOrStay(ctx_.line.call([this] { return OpenForDetailedScan(ctx_.port, ctx_.g, ctx_.channels); }));
 }
 
 void TFComPortScan::acikExecute() { leaveWith(kWizardLeave); }

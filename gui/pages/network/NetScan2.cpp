@@ -108,13 +108,15 @@ void TFNetScan2::setRateLabelBold(int baudIndex, bool bold) {
 }
 
 void TFNetScan2::rateStarted(int baudIndex) {
-    setRateLabelBold(baudIndex + 1, false);
-    setRateLabelBold(baudIndex, true);
-    if (baudIndex >= 0 && baudIndex < kRateCount) bindProgress(PrgBar_[baudIndex]);
+    inWindow([&] {
+        setRateLabelBold(baudIndex + 1, false);
+        setRateLabelBold(baudIndex, true);
+        if (baudIndex >= 0 && baudIndex < kRateCount) bindProgress(PrgBar_[baudIndex]);
+    });
 }
 
 void TFNetScan2::countChanged(int found) {
-    lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found));
+    inWindow([&] { lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found)); });
 }
 
 std::vector<QVariant> TFNetScan2::cellsOf(const ScanRow& row) const {
@@ -134,8 +136,10 @@ std::vector<QVariant> TFNetScan2::cellsOf(const ScanRow& row) const {
 }
 
 void TFNetScan2::rowFound(const ScanRow& row) {
-    rows_.push_back(row);
-    appendScanRow(*v1_, cellsOf(row));
+    inWindow([&] {
+        rows_.push_back(row);
+        appendScanRow(*v1_, cellsOf(row));
+    });
 }
 
 int TFNetScan2::selectedRow() const {
@@ -161,18 +165,21 @@ void TFNetScan2::scanSingleAddress(int address) {
     // The rescan runs at the current rate: its bar shows the progress.
     const int n = ctx_.g.baudIndex;
     if (n >= 0 && n < kRateCount) bindProgress(PrgBar_[n]);
-    runOperation([this, address](UiHooks&) { scan_.scanAddresses(address, address); });
+    runScanning([this, address] { scan_.scanAddresses(address, address); });
     // The port's device went away meanwhile: say so; Start opens the port again.
     if (!scan_.failure().empty()) scanFailed();
 }
 
-ScanPage::ScanEnd TFNetScan2::runScan() {
+void TFNetScan2::clearForScan() {
     for (int n = 0; n < kRateCount; ++n) {
         PrgBar_[n]->setValue(0);
         setRateLabelBold(n, false);
     }
     rows_.clear();
     v1_->setRowCount(0);
+}
+
+ScanPage::ScanEnd TFNetScan2::runScan() {
     switch (scan_.scanAllRates()) {
     case NetworkScan::Outcome::Completed: return ScanEnd::Completed;
     case NetworkScan::Outcome::PortFailed: return ScanEnd::Failed;
@@ -187,6 +194,8 @@ void TFNetScan2::scanFailed() { ErrorDialog(qs(scan_.failure())); }
 
 bool TFNetScan2::saveList(const std::string& file) { return saveScanList(ctx_.g, rows_, file); }
 
-void TFNetScan2::pageClosing() { ctx_.port.ClosePort(); }
+void TFNetScan2::pageClosing() {
+    line().run([this] { ctx_.port.ClosePort(); });
+}
 
 }  // namespace zet

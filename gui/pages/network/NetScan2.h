@@ -42,8 +42,6 @@ public:
     // Shows the page modally; the network scan action ends when it closes.
     static void Show(AppContext& ctx, int& state);
 
-    // The run flag: set while a scan (or a single-address rescan) runs.
-    bool running() const { return scan_.running(); }
     // The rows of the grid, in grid order.
     const std::vector<ScanRow>& rows() const { return rows_; }
     // The selected grid row, or -1 when none is selected.
@@ -52,7 +50,8 @@ public:
     void updateRow(int row, const ScanRow& value);
     void removeRow(int row);
     // The address scan for one address at the current baud index, with the run flag set while it
-    // runs; a row it finds is added at the end of the grid.
+    // runs (on the line's thread, as the page's operation); a row it finds is added at the end of the
+    // grid.
     void scanSingleAddress(int address);
 
     QTableWidget* grid() const { return v1_; }
@@ -68,13 +67,14 @@ public:
 
 protected:
     void pageClosing() override;
+    void clearForScan() override;
     ScanEnd runScan() override;
     void scanFailed() override;
     bool saveList(const std::string& file) override;
 
 private:
     void setRateLabelBold(int baudIndex, bool bold);
-    // What the scan hands the page.
+    // What the scan hands the page, from the line's thread: shown through the window.
     void rateStarted(int baudIndex) override;
     void countChanged(int found) override;
     void rowFound(const ScanRow& row) override;

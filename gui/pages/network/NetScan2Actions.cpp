@@ -156,9 +156,15 @@ void TFNetScan2::runRowAction(RowAction action, const std::string& file) {
     if (row < 0) return;
     const ScanRow value = rows_[static_cast<std::size_t>(row)];
     v1_->setEnabled(false);
-    const std::uint8_t step = prepareRowPort(ctx_.port, value);
-    if (step != 0) {
-        ErrorDialog(qs(PortOpenFailureMessage(ctx_.port, g.comPortNumber, step)));
+    // The port is opened at the row's rate on the line's thread, with the page's actions locked
+    // meanwhile; why it did not open is read there too.
+    std::string failure;
+    const bool prepared = runOperation([&](UiHooks&) {
+        const std::uint8_t step = prepareRowPort(ctx_.port, value);
+        if (step != 0) failure = PortOpenFailureMessage(ctx_.port, g.comPortNumber, step);
+    });
+    if (!prepared || !failure.empty()) {
+        if (!failure.empty()) ErrorDialog(qs(failure));
         v1_->setEnabled(true);
         return;
     }

@@ -89,24 +89,31 @@ void TFNetScanDevreyeAlma2::setRateLabelBold(bool bold) {
     lbl4_->setFont(font);
 }
 
-void TFNetScanDevreyeAlma2::rateStarted(int) { setRateLabelBold(true); }
+void TFNetScanDevreyeAlma2::rateStarted(int) {
+    inWindow([&] { setRateLabelBold(true); });
+}
 
 void TFNetScanDevreyeAlma2::countChanged(int found) {
-    lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found));
+    inWindow([&] { lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found)); });
 }
 
 void TFNetScanDevreyeAlma2::rowFound(const CommissionRow& row) {
-    rows_.push_back(row);
-    appendScanRow(*v1_, {row.address, qs(row.hardwareIdentity), qs(row.softwareIdentity), qs(row.itVersion),
-                         qs(row.dateTime), qs(row.serialNumber), static_cast<qlonglong>(row.baud), qs(row.state),
-                         qs(row.detail)});
+    inWindow([&] {
+        rows_.push_back(row);
+        appendScanRow(*v1_, {row.address, qs(row.hardwareIdentity), qs(row.softwareIdentity), qs(row.itVersion),
+                             qs(row.dateTime), qs(row.serialNumber), static_cast<qlonglong>(row.baud), qs(row.state),
+                             qs(row.detail)});
+    });
 }
 
-ScanPage::ScanEnd TFNetScanDevreyeAlma2::runScan() {
+void TFNetScanDevreyeAlma2::clearForScan() {
     PrgBar4_->setValue(0);
     setRateLabelBold(false);
     rows_.clear();
     v1_->setRowCount(0);
+}
+
+ScanPage::ScanEnd TFNetScanDevreyeAlma2::runScan() {
     switch (scan_.run()) {
     case CommissioningScan::Outcome::Completed: return ScanEnd::Completed;
     case CommissioningScan::Outcome::ChannelFailed:
@@ -122,6 +129,8 @@ void TFNetScanDevreyeAlma2::scanFailed() { ErrorDialog(qs(scan_.failure())); }
 
 bool TFNetScanDevreyeAlma2::saveList(const std::string& file) { return saveCommissionList(ctx_.g, rows_, file); }
 
-void TFNetScanDevreyeAlma2::pageClosing() { ctx_.channels.CloseChannel(ctx_.g.comPortNumber); }
+void TFNetScanDevreyeAlma2::pageClosing() {
+    line().run([this] { ctx_.channels.CloseChannel(ctx_.g.comPortNumber); });
+}
 
 }  // namespace zet

@@ -26,19 +26,19 @@ public:
     // Shows the page modally; the network scan action ends when it closes.
     static void Show(AppContext& ctx, int& state);
 
-    bool running() const { return scan_.running(); }
     const std::vector<CommissionRow>& rows() const { return rows_; }
     QTableWidget* grid() const { return v1_; }
 
 protected:
     void pageClosing() override;
+    void clearForScan() override;
     ScanEnd runScan() override;
     void scanFailed() override;
     bool saveList(const std::string& file) override;
 
 private:
     void setRateLabelBold(bool bold);
-    // What the scan hands the page.
+    // What the scan hands the page, from the line's thread: shown through the window.
     void rateStarted(int baudIndex) override;
     void countChanged(int found) override;
     void rowFound(const CommissionRow& row) override;

@@ -1,7 +1,6 @@
 #include "gui/pages/network/NetTestDevreyeAlma2.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -12,6 +11,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
@@ -30,23 +31,6 @@ constexpr int kShortTickMs = 1000;
 constexpr int kInputCount = 5;
 const QSize kPageSize{1240, 480};
 
-// The page's runner during a pass: the window handles its input between two terminals, and a close
-// asked for meanwhile ends the pass before the next terminal.
-class PassUi final : public UiHooks {
-public:
-    explicit PassUi(const std::optional<int>& closePending) : closePending_(closePending) {}
-    bool confirm(const std::string&, const std::string&) override { return false; }
-    void message(DialogKind, const std::string&, const std::string&) override {}
-    void progress(const Progress&) override {}
-    void status(const std::string&) override {}
-    bool stopRequested() override { return closePending_.has_value(); }
-    void processEvents() override { QApplication::processEvents(); }
-    using UiHooks::progress;
-
-private:
-    const std::optional<int>& closePending_;
-};
-
 QTimer* namedTimer(const char* name, int ms, QObject* parent) {
     auto* timer = new QTimer(parent);
     timer->setObjectName(name);
@@ -55,6 +39,24 @@ QTimer* namedTimer(const char* name, int ms, QObject* parent) {
 }
 
 }  // namespace
+
+// The page's runner during a pass, on the line's thread; the window stays live meanwhile. Between two
+// terminals the pass takes up what the window handed the test (the OSD check, the ticks), and a close
+// asked for meanwhile ends the pass before the next terminal.
+class TFNetTestDevreyeAlma2::PassUi final : public UiHooks {
+public:
+    explicit PassUi(TFNetTestDevreyeAlma2& page) : page_(page) {}
+    bool confirm(const std::string&, const std::string&) override { return false; }
+    void message(DialogKind, const std::string&, const std::string&) override {}
+    void progress(const Progress&) override {}
+    void status(const std::string&) override {}
+    bool stopRequested() override { return page_.closeRequested_; }
+    void processEvents() override { page_.applyPending(); }
+    using UiHooks::progress;
+
+private:
+    TFNetTestDevreyeAlma2& page_;
+};
 
 TFNetTestRecord::TFNetTestRecord(const ProjectGlobals& g, QWidget* parent) : QDialog(parent) {
     setObjectName("FNetTestRecord");
@@ -133,8 +135,8 @@ TFNetTestDevreyeAlma2::TFNetTestDevreyeAlma2(AppContext& ctx, QWidget* parent, b
     sn10_ = namedTimer("sn10", kLongTickMs, this);
     sn1_ = namedTimer("sn1", kShortTickMs, this);
     connect(tmrPacketSend_, &QTimer::timeout, this, &TFNetTestDevreyeAlma2::runPass);
-    connect(sn10_, &QTimer::timeout, this, [this] { test_.tick10Seconds(); });
-    connect(sn1_, &QTimer::timeout, this, [this] { test_.tick1Second(); });
+    connect(sn10_, &QTimer::timeout, this, &TFNetTestDevreyeAlma2::tick10Seconds);
+    connect(sn1_, &QTimer::timeout, this, &TFNetTestDevreyeAlma2::tick1Second);
     connect(ChkOsd_, &QCheckBox::toggled, this, &TFNetTestDevreyeAlma2::osdChanged);
     connect(aGeri_, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
     connect(acik_, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
@@ -142,7 +144,8 @@ TFNetTestDevreyeAlma2::TFNetTestDevreyeAlma2(AppContext& ctx, QWidget* parent, b
     connect(aKaydet_, &QAction::triggered, this, &TFNetTestDevreyeAlma2::aKaydetExecute);
     askRecord_ = [&g](QWidget* parent) { return TFNetTestRecord::Execute(g, parent); };
 
-    const bool opened = test_.start(ctx_.port);
+    // The command port closed and the channel opened on the line's thread.
+    const bool opened = ctx_.line.call([this] { return test_.start(ctx_.port); });
     for (const NetTestRow& row : test_.rows())
         appendScanRow(*v1_, {row.address, QString(), 0LL, 0LL, qs(row.percentage)});
     for (int r = 0; r < v1_->rowCount(); ++r)
@@ -169,9 +172,17 @@ void TFNetTestDevreyeAlma2::Show(AppContext& ctx, int& state) {
 
 void TFNetTestDevreyeAlma2::runPass() {
     if (inPass_) return;
+    // The timer came while Reset opens the channel anew: the pass follows at once, as the window's
+    // next event.
+    if (resetting_) {
+        QTimer::singleShot(0, this, &TFNetTestDevreyeAlma2::runPass);
+        return;
+    }
     inPass_ = true;
-    PassUi ui(closePending_);
-    test_.runPass(ui, [this](std::size_t index) { showRow(index); });
+    PassUi ui(*this);
+    ctx_.line.run([&] { test_.runPass(ui, [this](std::size_t index) { inWindow([&] { showRow(index); }); }); });
+    inPass_ = false;
+    applyPending();
     if (recording_.recording()) {
         recording_.record(test_.rows());
         if (recording_.writeFailed()) {
@@ -179,7 +190,6 @@ void TFNetTestDevreyeAlma2::runPass() {
             ErrorDialog(qtext(ctx_.g, UDil::sRecordWriteFailed));
         }
     }
-    inPass_ = false;
     if (closePending_) {
         WizardPage::done(*closePending_);
         return;
@@ -187,8 +197,36 @@ void TFNetTestDevreyeAlma2::runPass() {
     if (resetPending_) {
         resetPending_ = false;
         aTemizleExecute();
+        if (closePending_) return;
     }
     if (runTimers_) tmrPacketSend_->start();
+}
+
+void TFNetTestDevreyeAlma2::tick10Seconds() {
+    toTest([](Pending& p) { p.tick10 = true; });
+}
+
+void TFNetTestDevreyeAlma2::tick1Second() {
+    toTest([](Pending& p) { p.tick1 = true; });
+}
+
+void TFNetTestDevreyeAlma2::toTest(const std::function<void(Pending&)>& change) {
+    {
+        std::lock_guard lock(pendingMutex_);
+        change(pending_);
+    }
+    if (!inPass_ && !resetting_) applyPending();
+}
+
+void TFNetTestDevreyeAlma2::applyPending() {
+    Pending p;
+    {
+        std::lock_guard lock(pendingMutex_);
+        p = std::exchange(pending_, Pending{});
+    }
+    if (p.osdTest) test_.setOsdTest(*p.osdTest);
+    if (p.tick10) test_.tick10Seconds();
+    if (p.tick1) test_.tick1Second();
 }
 
 void TFNetTestDevreyeAlma2::showRow(std::size_t index) {
@@ -215,16 +253,29 @@ void TFNetTestDevreyeAlma2::showRow(std::size_t index) {
 
 void TFNetTestDevreyeAlma2::osdChanged(bool checked) {
     v1_->setColumnHidden(v1osdVer, !checked);
-    test_.setOsdTest(checked);
+    // Switched on, the screens are redrawn in the next pass, however often it was switched meanwhile.
+    toTest([checked](Pending& p) {
+        p.osdTest = checked;
+        if (checked) p.tick10 = true;
+    });
 }
 
 void TFNetTestDevreyeAlma2::aTemizleExecute() {
     // The channel is in use during a pass: it is opened anew once the pass is over.
-    if (inPass_) {
+    if (inPass_ || resetting_) {
         resetPending_ = true;
         return;
     }
-    if (!test_.reset()) ErrorDialog(qs(test_.failure()));
+    resetting_ = true;
+    const bool opened = ctx_.line.call([this] { return test_.reset(); });
+    resetting_ = false;
+    applyPending();
+    if (closePending_) {
+        WizardPage::done(*closePending_);
+        return;
+    }
+    if (!opened) ErrorDialog(qs(test_.failure()));
+    if (std::exchange(resetPending_, false)) aTemizleExecute();
 }
 
 void TFNetTestDevreyeAlma2::aKaydetExecute() {
@@ -248,9 +299,10 @@ void TFNetTestDevreyeAlma2::stopRecording() {
 }
 
 void TFNetTestDevreyeAlma2::done(int result) {
-    // A pass is under way (a click between two terminals): the page closes once it has ended.
-    if (inPass_) {
+    // A pass is under way (a click between two terminals), or Reset: the page closes once it has ended.
+    if (inPass_ || resetting_) {
         closePending_ = result;
+        closeRequested_ = true;
         return;
     }
     WizardPage::done(result);
@@ -262,7 +314,7 @@ void TFNetTestDevreyeAlma2::pageClosing() {
     sn1_->stop();
     recording_.stop();
     // Back leaves the channel open for the page that follows; Close (and the close box) closes it.
-    if (state() != kWizardPage2) test_.close();
+    if (state() != kWizardPage2) ctx_.line.run([this] { test_.close(); });
 }
 
 }  // namespace zet

@@ -1,14 +1,17 @@
 #pragma once
 // TFNetTestDevreyeAlma2: the network test page. From its creation until it closes it polls every
-// terminal of the target list over the low-level channel, a pass 200 ms after the previous one
-// ended, and shows per terminal its state, statistics, clock, counters and inputs; ChkOsd adds the
-// OSD display units' test screen. Reset starts the statistics again; Save records the error
-// percentages to a file every period (TFNetTestRecord) until stopped or the page closes.
+// terminal of the target list over the low-level channel, a pass (one job on the line's thread, the
+// window live meanwhile) 200 ms after the previous one ended, and shows per terminal its state,
+// statistics, clock, counters and inputs; ChkOsd adds the OSD display units' test screen. Reset starts
+// the statistics again; Save records the error percentages to a file every period (TFNetTestRecord)
+// until stopped or the page closes.
 
 #include <QDialog>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <optional>
 
 #include "core/pages/network/NetTestDevreyeAlma2.h"
@@ -57,11 +60,13 @@ public:
     ~TFNetTestDevreyeAlma2() override;
     static void Show(AppContext& ctx, int& state);
 
-    // What the poll timer does: one pass, then the next one 200 ms after this one ended.
+    // What the poll timer does: one pass as one job on the line's thread, then the next one 200 ms
+    // after this one ended.
     void runPass();
-    // What the 10-second and 1-second timers do.
-    void tick10Seconds() { test_.tick10Seconds(); }
-    void tick1Second() { test_.tick1Second(); }
+    // What the 10-second and 1-second timers do. During a pass they reach the test between two
+    // terminals.
+    void tick10Seconds();
+    void tick1Second();
 
     void setRecordAsker(RecordAsker asker) { askRecord_ = std::move(asker); }
     const NetworkTest& test() const { return test_; }
@@ -74,6 +79,19 @@ protected:
     void pageClosing() override;
 
 private:
+    // What the window hands the test while a pass runs on the line's thread: taken up there between
+    // two terminals, or by the window once the pass is over.
+    struct Pending {
+        std::optional<bool> osdTest;
+        bool tick10 = false;
+        bool tick1 = false;
+    };
+    class PassUi;
+    // Gives `change` to the test: at once between passes, between two terminals during one.
+    void toTest(const std::function<void(Pending&)>& change);
+    // Gives the test what the window handed it meanwhile (on whichever thread runs the test now).
+    void applyPending();
+
     void showRow(std::size_t index);
     void osdChanged(bool checked);
     void aTemizleExecute();
@@ -85,8 +103,13 @@ private:
     NetTestRecording recording_;
     bool runTimers_;
     bool inPass_ = false;
+    bool resetting_ = false;  // Reset opens the channel anew on the line's thread
     bool resetPending_ = false;
     std::optional<int> closePending_;
+    // Set with closePending_: the pass, on the line's thread, ends before its next terminal.
+    std::atomic<bool> closeRequested_ = false;
+    std::mutex pendingMutex_;
+    Pending pending_;
     RecordAsker askRecord_;
 
     QTableWidget* v1_;

@@ -30,9 +30,19 @@ ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : OperationPage(ctx.g, ctx.
     connect(acik_, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
 }
 
+bool ScanPage::runScanning(const std::function<void()>& scan) {
+    if (operationRunning()) return false;
+    scanning_ = true;
+    runOperation([&](UiHooks&) { scan(); });
+    scanning_ = false;
+    return true;
+}
+
 void ScanPage::aBaslaExecute() {
+    if (operationRunning()) return;
+    clearForScan();
     ScanEnd end = ScanEnd::Stopped;
-    if (!runOperation([&](UiHooks&) { end = runScan(); })) return;
+    if (!runScanning([&] { end = runScan(); })) return;
     aKaydet_->setEnabled(true);
     lblIslem_->setText(qtext(ctx_.g, end == ScanEnd::Completed ? UDil::sScanCompleted : UDil::sScanStopped));
     if (end == ScanEnd::Failed) scanFailed();
