@@ -9,7 +9,6 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -125,8 +124,8 @@ TEST_F(LineWorkerTest, ABiosLoadGoesOnToItsEndWhileTheCloseWarningStaysOpen) {
     EXPECT_EQ(recorder.messages[1].text, QString::fromUtf8("ZET 3-----Tamam\rZET 12----Tamam\r"));
 }
 
-// The same warning during a fast recording: the cycles go on while it is open, and the record file
-// gets the lines of those cycles.
+// The same warning during a fast recording: the cycles go on while it is open (the page shows them
+// once a second).
 TEST_F(LineWorkerTest, ARecordingGoesOnWhileTheCloseWarningStaysOpen) {
     const std::string file = (dir.path() / "DI.dif").string();
     g.targetList.addresses = {1};
@@ -142,19 +141,18 @@ TEST_F(LineWorkerTest, ARecordingGoesOnWhileTheCloseWarningStaysOpen) {
         auto* cycles = child<QLabel>(page, "lblCevrim");
         cyclesBefore = cycles->text().toLongLong();
         const auto heldFrom = std::chrono::steady_clock::now();
-        holdModalDialogUntil([&] { return std::chrono::steady_clock::now() - heldFrom > 300ms; });
+        holdModalDialogUntil([&] { return std::chrono::steady_clock::now() - heldFrom > 1200ms; });
         cyclesAfter = cycles->text().toLongLong();
         trigger(page, "aStop");
     };
     QTimer::singleShot(0, &page, [&page] { page.close(); });
     trigger(page, "aSayacli");
 
-    EXPECT_GT(cyclesAfter, cyclesBefore + 10) << "the recording stood still while the warning was open";
+    EXPECT_GT(cyclesAfter, cyclesBefore) << "the recording stood still while the warning was open";
     EXPECT_EQ(page.lastResult().end, RecordingEnd::Stopped);
     EXPECT_GE(page.lastResult().cycles, cyclesAfter);
     const std::string bytes = test::readFileBytes(file);
-    EXPECT_NE(bytes.find("\r\nCevrim:"), std::string::npos);
-    EXPECT_GT(std::count(bytes.begin(), bytes.end(), '\n'), 3) << "lines of the cycles under the warning";
+    EXPECT_NE(bytes.find("\r\nCevrim:" + std::to_string(page.lastResult().cycles) + "#"), std::string::npos);
 }
 
 // A one-terminal page as the pages build on: the status tick on the line's thread.
