@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/shell/UDil.h"
+#include "gui/pages/hwtest/WindowTurnUi.h"
 #include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
@@ -36,30 +37,45 @@ void setBold(QLabel* label, bool bold) {
 
 }  // namespace
 
-// The run's view on the page: the step labels, and the status polling between two steps.
+// The run's view on the page: the step labels, and the status polling between two steps. The run calls
+// it on the line's thread; the widgets and the timer are the window's.
 class TFFullTest::StepLabels final : public FullTestView {
 public:
     explicit StepLabels(TFFullTest& page) : page_(page) {}
     void stepStarted(int step) override {
-        QLabel* label = page_.lbl_[step - 1];
-        label->setText(qtext(page_.ctx_.g, UDil::sTesting));
-        setBold(label, true);
-        if (step == 1) page_.PrgBarSetupYukle_->show();
+        inWindow([&] {
+            QLabel* label = page_.lbl_[step - 1];
+            label->setText(qtext(page_.ctx_.g, UDil::sTesting));
+            setBold(label, true);
+            if (step == 1) page_.PrgBarSetupYukle_->show();
+        });
     }
-    void stepStatus(int step, const std::string& text) override { page_.lbl_[step - 1]->setText(qs(text)); }
+    void stepStatus(int step, const std::string& text) override {
+        inWindow([&] { page_.lbl_[step - 1]->setText(qs(text)); });
+    }
     void stepEnded(int step, const std::string& result, bool passed) override {
-        QLabel* label = page_.lbl_[step - 1];
-        label->setText(qs(result));
-        // A failed step stays bold with its reason.
-        setBold(label, !passed);
-        if (step == 1) page_.PrgBarSetupYukle_->hide();
-        page_.showCounters();
+        inWindow([&] {
+            QLabel* label = page_.lbl_[step - 1];
+            label->setText(qs(result));
+            // A failed step stays bold with its reason.
+            setBold(label, !passed);
+            if (step == 1) page_.PrgBarSetupYukle_->hide();
+            page_.showCounters();
+        });
     }
     // The status timer runs between two steps and during the steps that share the line with it, so the
-    // packet figures move while the run goes on.
-    void pauseStatus() override { page_.statusTimer()->stop(); }
-    void resumeStatus() override { page_.statusTimer()->start(); }
-    void countersCleared() override { page_.showCounters(); }
+    // packet figures move while the run goes on. Its ticks are done at the run's turns.
+    void pauseStatus() override {
+        inWindow([&] { page_.statusTimer()->stop(); });
+        // Once stopped it leaves no tick: one left before is dropped, as the stopped timer drops it.
+        page_.tickDue_ = false;
+    }
+    void resumeStatus() override {
+        inWindow([&] { page_.statusTimer()->start(); });
+    }
+    void countersCleared() override {
+        inWindow([&] { page_.showCounters(); });
+    }
 
 private:
     TFFullTest& page_;
@@ -148,9 +164,12 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     // Geri has no work on this page: the page is left with Çık.
     disconnect(toolAction("aGeri"), &QAction::triggered, this, nullptr);
+    // The status timer also ticks during a run (between its steps), when the run holds the line.
+    disconnect(statusTimer(), &QTimer::timeout, this, nullptr);
+    connect(statusTimer(), &QTimer::timeout, this, &TFFullTest::statusTimerTick);
     connect(toolAction("aBasla"), &QAction::triggered, this, &TFFullTest::aBaslaExecute);
     connect(btnDosyaAc, &QPushButton::clicked, this, &TFFullTest::btnDosyaAcClick);
-    connect(btnReset, &QPushButton::clicked, this, [this] { clearCounters(); });
+    connect(btnReset, &QPushButton::clicked, this, &TFFullTest::btnResetClick);
     clearCounters();
 }
 
@@ -160,24 +179,71 @@ void TFFullTest::Show(AppContext& ctx, int& state) {
 }
 
 void TFFullTest::statusTick() {
+    const std::uint8_t at = address();
+    const Tick tick = line().call([this, at] { return pollStatus(at); });
+    showTick(tick);
+}
+
+TFFullTest::Tick TFFullTest::pollStatus(std::uint8_t address) {
     ZET& port = ctx_.port;
+    Tick tick;
     if (++ticks_ > kVersionTicks) {
         ticks_ = 0;
-        port.ReadIdentity(address());
-        showVersions(versionLabels(ctx_.g));
+        port.ReadIdentity(address);
+        tick.versions = versionLabels(ctx_.g);
     }
-    showStatus(ResultText(ctx_.g, port.PollTerminal(address())));
+    tick.status = ResultText(ctx_.g, port.PollTerminal(address));
+    return tick;
+}
+
+void TFFullTest::showTick(const Tick& tick) {
+    if (tick.versions) showVersions(*tick.versions);
+    showStatus(tick.status);
     showCounters();
+}
+
+void TFFullTest::statusTimerTick() {
+    if (!operationRunning()) {
+        Timer1Timer();
+        return;
+    }
+    statusTimer()->stop();
+    tickDue_ = true;
+}
+
+void TFFullTest::atRunTurn() {
+    ProjectGlobals& g = ctx_.g;
+    if (clearDue_.exchange(false)) {
+        g.sentCount = 0;
+        g.answeredCount = 0;
+        inWindow([this] { showCounters(); });
+    }
+    if (tickDue_.exchange(false)) {
+        const Tick tick = pollStatus(static_cast<std::uint8_t>(g.targetAddress));
+        inWindow([&] {
+            showTick(tick);
+            statusTimer()->start();
+        });
+    }
 }
 
 void TFFullTest::addressChanged() { clearCounters(); }
 
 QTimer* TFFullTest::statusTimer() const { return findChild<QTimer*>(QStringLiteral("Timer1")); }
 
+// The counters move with the line's exchanges: they are set to 0 on the line's thread.
 void TFFullTest::clearCounters() {
-    ctx_.g.sentCount = 0;
-    ctx_.g.answeredCount = 0;
+    line().run([this] {
+        ctx_.g.sentCount = 0;
+        ctx_.g.answeredCount = 0;
+    });
     showCounters();
+}
+
+// During a run the counters are cleared at its next turn for the window.
+void TFFullTest::btnResetClick() {
+    if (operationRunning()) clearDue_ = true;
+    else clearCounters();
 }
 
 void TFFullTest::showCounters() {
@@ -206,10 +272,15 @@ void TFFullTest::aBaslaExecute() {
     lblSonuc_->clear();
     lblRapor_->clear();
     StepLabels view(*this);
+    const std::uint8_t at = address();
+    tickDue_ = false;
     runOnTerminal([&](UiHooks& ui) {
-        outcome_ = runFullTest(ctx_.port, ui, address(), options, view);
+        WindowTurnUi turns(ui, WindowTurnUi::StopSeen::AtOnce, [this] { atRunTurn(); });
+        outcome_ = runFullTest(ctx_.port, turns, at, options, view);
         return true;
     });
+    // A Reset that came after the run's last turn.
+    if (clearDue_.exchange(false)) clearCounters();
     lblSonuc_->setText(displayLines(qs(fullTestVerdictText(ctx_.g, outcome_))));
     if (!outcome_.reportFile.empty())
         lblRapor_->setText(qtext(ctx_.g, UDil::sReportSaved) + " " + qs(outcome_.reportFile.string()));

@@ -4,7 +4,10 @@
 // the run ended and where its report was saved. The page cannot close while a run goes on.
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <QString>
 
@@ -40,15 +43,32 @@ protected:
 private:
     class StepLabels;
 
+    // What one status tick read: the version texts every 11 ticks, and the poll's result.
+    struct Tick {
+        std::optional<VersionLabels> versions;
+        std::string status;
+    };
+
     void aBaslaExecute();
     void btnDosyaAcClick();
+    void btnResetClick();
     void clearCounters();
     void showCounters();
     QTimer* statusTimer() const;
+    // Timer1's tick. Outside a run it is the page's status tick; during a run the run holds the line,
+    // and the tick is left for the run's next turn, which starts the timer again.
+    void statusTimerTick();
+    // The exchanges of one tick, on the line's thread.
+    Tick pollStatus(std::uint8_t address);
+    void showTick(const Tick& tick);
+    // On the line's thread, at each turn of a run: the work the window left for it meanwhile.
+    void atRunTurn();
 
     FileChooser chooseFile_;
     std::uint32_t seed_ = 0;
-    int ticks_ = kFirstTick;
+    int ticks_ = kFirstTick;  // on the line's thread
+    std::atomic<bool> tickDue_ = false;   // a tick came during a run
+    std::atomic<bool> clearDue_ = false;  // Reset was clicked during a run
     FullTestOutcome outcome_;
     std::array<QCheckBox*, kFullTestSteps> chk_{};
     std::array<QLabel*, kFullTestSteps> lbl_{};

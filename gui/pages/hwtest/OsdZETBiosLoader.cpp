@@ -93,18 +93,26 @@ TFOsdZETBiosLoader::TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent)
 
     // The page opens even without its channel: the file can still be chosen, and a load tries the
     // port again.
-    if (!ctx_.channels.OpenChannel(g.comPortNumber, g.baudIndex))
+    const int com = g.comPortNumber;
+    const int baud = g.baudIndex;
+    if (!line().call([this, com, baud] { return ctx_.channels.OpenChannel(com, baud); }))
         ErrorDialog(qtext(g, UDil::sCanNotOpen) + QString::fromLatin1(kChannelOpenPlace));
 }
 
-TFOsdZETBiosLoader::~TFOsdZETBiosLoader() { ctx_.channels.CloseChannel(ctx_.g.comPortNumber); }
+TFOsdZETBiosLoader::~TFOsdZETBiosLoader() { closeChannel(); }
 
 void TFOsdZETBiosLoader::Show(AppContext& ctx, int& state) {
     TFOsdZETBiosLoader page(ctx);
     state = page.runModal(state);
 }
 
-void TFOsdZETBiosLoader::pageClosing() { ctx_.channels.CloseChannel(ctx_.g.comPortNumber); }
+void TFOsdZETBiosLoader::pageClosing() { closeChannel(); }
+
+// The channel was opened on the line's thread and is closed there.
+void TFOsdZETBiosLoader::closeChannel() {
+    const int com = ctx_.g.comPortNumber;
+    line().run([this, com] { ctx_.channels.CloseChannel(com); });
+}
 
 void TFOsdZETBiosLoader::btnAcClick() {
     const QString file = chooseFile_(this, qtFileFilter(ctx_.g.text(UDil::sOsdFileFilter)));
@@ -116,9 +124,12 @@ void TFOsdZETBiosLoader::btnAcClick() {
 // The file as it is now: its path, size and date, so the technician sees which firmware goes out.
 void TFOsdZETBiosLoader::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
 
+// Called by the load on the line's thread: the labels are the window's.
 void TFOsdZETBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(QString::number(address));
-    lblSira_->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
+    inWindow([&] {
+        zetAdr_->setText(QString::number(address));
+        lblSira_->setText(QStringLiteral("%1 / %2").arg(index + 1).arg(count));
+    });
 }
 
 void TFOsdZETBiosLoader::aBiosYukleAllExecute() {

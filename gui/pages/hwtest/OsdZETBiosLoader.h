@@ -37,6 +37,7 @@ private:
     void btnAcClick();
     void aBiosYukleAllExecute();
     void showFile();
+    void closeChannel();
     void terminalStarted(std::size_t index, std::size_t count, int address) override;
 
     AppContext& ctx_;

@@ -28,7 +28,7 @@ constexpr int kCounterPointSize = 20;
 }  // namespace
 
 TFOsdZETTest::TFOsdZETTest(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), test_(ctx.channels, ctx.g, ui()), Timer1_(new QTimer(this)) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), test_(ctx.channels, ctx.g, runUi_), Timer1_(new QTimer(this)) {
     ProjectGlobals& g = ctx_.g;
     setObjectName("FOsdZETTest");
     setWindowTitle(qtext(g, UDil::sOsdTestCaption));
@@ -68,11 +68,13 @@ TFOsdZETTest::TFOsdZETTest(AppContext& ctx, QWidget* parent)
     // The refresh runs from the opening (units that kept an earlier screen count on at once), yet
     // "Dur" is offered only after "Başlat".
     Timer1_->start();
-    if (!ctx_.channels.OpenChannel(g.comPortNumber, g.baudIndex))
+    const int com = g.comPortNumber;
+    const int baud = g.baudIndex;
+    if (!line().call([this, com, baud] { return ctx_.channels.OpenChannel(com, baud); }))
         ErrorDialog(QStringLiteral("COM%1]").arg(g.comPortNumber) + qtext(g, UDil::sCanNotOpen));
 }
 
-TFOsdZETTest::~TFOsdZETTest() { ctx_.channels.CloseChannel(ctx_.g.comPortNumber); }
+TFOsdZETTest::~TFOsdZETTest() { closeChannel(); }
 
 void TFOsdZETTest::Show(AppContext& ctx, int& state) {
     TFOsdZETTest page(ctx);
@@ -83,14 +85,22 @@ bool TFOsdZETTest::refreshActive() const { return Timer1_->isActive(); }
 
 void TFOsdZETTest::pageClosing() {
     Timer1_->stop();
-    ctx_.channels.CloseChannel(ctx_.g.comPortNumber);
+    closeChannel();
+}
+
+// The channel was opened on the line's thread and is closed there.
+void TFOsdZETTest::closeChannel() {
+    const int com = ctx_.g.comPortNumber;
+    line().run([this, com] { ctx_.channels.CloseChannel(com); });
 }
 
 void TFOsdZETTest::Timer1Timer() {
     // A screen load in hand finishes first; its end starts the timer again.
     if (operationRunning()) return;
     Timer1_->stop();
-    test_.refresh(ctx_.g.targetList.addresses);
+    // The counter goes out on the line's thread; the window stays live meanwhile.
+    const std::vector<std::uint8_t> addresses = ctx_.g.targetList.addresses;
+    line().run([this, &addresses] { test_.refresh(addresses); });
     lblCntr_->setText(QString::number(test_.counter()));
     QApplication::processEvents();
     // "Dur" may have come while the window had its turn.
@@ -108,9 +118,10 @@ void TFOsdZETTest::aBaslaExecute() {
     Timer1_->stop();
     showRefreshState();
     lblCntr_->setText(qtext(ctx_.g, UDil::sOsdScreensLoading));
-    runOperation([this](UiHooks& ui) {
-        ui.processEvents();
-        test_.loadScreens(ctx_.g.targetList.addresses);
+    const std::vector<std::uint8_t> addresses = ctx_.g.targetList.addresses;
+    runOperation([this, &addresses](UiHooks&) {
+        runUi_.processEvents();
+        test_.loadScreens(addresses);
     });
     // The load put the actions back as they were before it; "Dur" during it has ended the refresh,
     // and the label then shows the counter where it stopped rather than a load no longer running.

@@ -5,6 +5,7 @@
 // core/pages/hwtest/OsdTest.
 
 #include "core/pages/hwtest/OsdTest.h"
+#include "gui/pages/hwtest/WindowTurnUi.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 
@@ -33,8 +34,11 @@ private:
     void aDurExecute();
     // The actions as the refresh has them: while it runs only "Dur" is offered.
     void showRefreshState();
+    void closeChannel();
 
     AppContext& ctx_;
+    // The screen load runs on the line's thread; between two units the window has its turn.
+    WindowTurnUi runUi_;
     OsdTestRun test_;
     // Off once "Dur" stopped the refresh: a tick then does not start the timer again.
     bool refreshOn_ = true;

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/shell/UDil.h"
+#include "gui/pages/hwtest/WindowTurnUi.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "gui/shell/WrappedLabel.h"
@@ -21,14 +22,24 @@ constexpr int kHelpWidth = 360;
 
 }  // namespace
 
-// The run's view on the page: the key asked for, the last wrong key and the status of each poll.
+// The run's view on the page: the key asked for, the last wrong key and the status of each poll. The
+// run calls it on the line's thread; the labels are the window's.
 class TFTestMembran::PromptLabels final : public KeypadTestView {
 public:
     explicit PromptLabels(TFTestMembran& page) : page_(page) {}
-    void prompt(const std::string& text) override { page_.lblTus_->setText(qs(text)); }
-    void keyError(const std::string& text) override { page_.lblKeyError_->setText(qs(text)); }
-    void status(std::uint8_t result) override { page_.showStatus(ResultText(page_.ctx_.g, result)); }
-    void versions(const VersionLabels& labels) override { page_.showVersions(labels); }
+    void prompt(const std::string& text) override {
+        inWindow([&] { page_.lblTus_->setText(qs(text)); });
+    }
+    void keyError(const std::string& text) override {
+        inWindow([&] { page_.lblKeyError_->setText(qs(text)); });
+    }
+    void status(std::uint8_t result) override {
+        const std::string text = ResultText(page_.ctx_.g, result);
+        inWindow([&] { page_.showStatus(text); });
+    }
+    void versions(const VersionLabels& labels) override {
+        inWindow([&] { page_.showVersions(labels); });
+    }
 
 private:
     TFTestMembran& page_;
@@ -70,8 +81,12 @@ void TFTestMembran::Show(AppContext& ctx, int& state) {
 
 void TFTestMembran::aBaslaExecute() {
     PromptLabels view(*this);
+    const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        end_ = runKeypadTest(ctx_.port, ui, address(), ctx_.keypadTest, view);
+        // Stop is taken at the run's turn for the window, once a poll: the poll that follows a prompt
+        // still refreshes the version labels.
+        WindowTurnUi turns(ui, WindowTurnUi::StopSeen::AtTurns);
+        end_ = runKeypadTest(ctx_.port, turns, at, ctx_.keypadTest, view);
         return true;
     });
     lblTus_->clear();

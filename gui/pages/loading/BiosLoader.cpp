@@ -32,7 +32,9 @@ constexpr int kItem50 = 1;  // "ZET 5.0", selected at creation
 }  // namespace
 
 TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), loader_(ctx.channels, ctx.g, ui(), *this), chooseFile_(chooseOpenFile) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx),
+      runUi_(ui(), WindowTurnUi::StopSeen::AtOnce, [this] { atLoadTurn(); }),
+      loader_(ctx.channels, ctx.g, runUi_, *this), chooseFile_(chooseOpenFile) {
     setObjectName("FBiosLoader");
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;
@@ -98,8 +100,12 @@ TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
     lockWhileRunning(CmbZetVer_);
     lockWhileRunning(editFileName_);
     lockWhileRunning(btnAc);
-    // The retry box stays usable: unticking it makes the next failed block ask.
-    connect(chkRetry_, &QCheckBox::toggled, this, [&g](bool on) { g.autoRetry = on ? 1 : 0; });
+    // The retry box stays usable: unticking it makes the next failed block ask. During a load the flag
+    // is the load's, on the line's thread: it takes the box at the load's next turn.
+    connect(chkRetry_, &QCheckBox::toggled, this, [this, &g](bool on) {
+        if (operationRunning()) retryWanted_ = on ? 1 : 0;
+        else g.autoRetry = on ? 1 : 0;
+    });
     connect(btnAc, &QPushButton::clicked, this, &TFBiosLoader::btnAcClick);
     connect(editFileName_, &QLineEdit::textChanged, this, &TFBiosLoader::showFile);
     connect(aBiosYukleAll_, &QAction::triggered, this, &TFBiosLoader::aBiosYukleAllExecute);
@@ -124,9 +130,17 @@ void TFBiosLoader::btnAcClick() {
 // The file as it is now: its path, size and date, so the technician sees which build goes out.
 void TFBiosLoader::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
 
+// Called by the load on the line's thread: the labels are the window's.
 void TFBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(QString::number(address));
-    lblSira_->setText(listPlaceText(ctx_.g, index, count));
+    const QString place = listPlaceText(ctx_.g, index, count);
+    inWindow([&] {
+        zetAdr_->setText(QString::number(address));
+        lblSira_->setText(place);
+    });
+}
+
+void TFBiosLoader::atLoadTurn() {
+    if (const int wanted = retryWanted_.exchange(-1); wanted >= 0) ctx_.g.autoRetry = static_cast<std::uint8_t>(wanted);
 }
 
 void TFBiosLoader::aBiosYukleAllExecute() {
@@ -140,6 +154,7 @@ void TFBiosLoader::aBiosYukleAllExecute() {
     const auto chosen = static_cast<LoaderGeneration>(CmbZetVer_->currentIndex());
     bool ran = false;
     runOperation([&](UiHooks&) { ran = loader_.run(file.toStdString(), chosen, g.targetList.addresses); });
+    atLoadTurn();
     // A Cancel leaves it disabled until the next load; otherwise it stays as it was.
     aIptal_->setEnabled(!ui().stopRequested());
     lblPrgBar_->clear();

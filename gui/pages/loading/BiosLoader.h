@@ -3,9 +3,11 @@
 // over the channel: the generation for terminals in setup mode, the file (shown with its size and
 // date), the automatic retry, Cancel after the current block, and the summary at the end.
 
+#include <atomic>
 #include <functional>
 
 #include "core/pages/loading/BiosListLoad.h"
+#include "gui/pages/hwtest/WindowTurnUi.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 
@@ -36,8 +38,12 @@ private:
     void aBiosYukleAllExecute();
     void showFile();
     void terminalStarted(std::size_t index, std::size_t count, int address) override;
+    // At each turn the load gives the window (on the line's thread) and once after it.
+    void atLoadTurn();
 
     AppContext& ctx_;
+    // The load runs on the line's thread; at its turns the window handles what it has pending first.
+    WindowTurnUi runUi_;
     BiosListLoad loader_;
     FileChooser chooseFile_;
 
@@ -54,6 +60,8 @@ private:
     QLabel* zetAdr_;
     QLabel* lblSira_;  // "2 / 5": the place of zetAdr's terminal in the list
     QCheckBox* chkRetry_;
+    // The retry box as it was last set during a load (-1: not touched), for the load's next turn.
+    std::atomic<int> retryWanted_ = -1;
 };
 
 }  // namespace zet

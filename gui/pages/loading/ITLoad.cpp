@@ -61,8 +61,12 @@ TFITLoad::TFITLoad(AppContext& ctx, QWidget* parent)
     lockWhileRunning(btnAc);
     lockWhileRunning(radioFirstValueAl_);
     lockWhileRunning(radioFirstValueAlma);
-    // The retry box stays usable: unticking it makes the next failed block ask.
-    connect(chkRetry_, &QCheckBox::toggled, this, [&g](bool on) { g.autoRetry = on ? 1 : 0; });
+    // The retry box stays usable: unticking it makes the next failed block ask. During a list the flag
+    // is the list's, on the line's thread: it takes the box at the list's next turn.
+    connect(chkRetry_, &QCheckBox::toggled, this, [this, &g](bool on) {
+        if (operationRunning()) retryWanted_ = on ? 1 : 0;
+        else g.autoRetry = on ? 1 : 0;
+    });
     connect(btnAc, &QPushButton::clicked, this, &TFITLoad::btnAcClick);
     resize(560, 380);
     connect(radioFirstValueAl_, &QRadioButton::toggled, this, [this](bool on) {
@@ -87,6 +91,10 @@ void TFITLoad::btnAcClick() {
 void TFITLoad::radioFirstValueAlClick() {
     const ProjectGlobals& g = ctx_.g;
     ConfirmYesNo(QString(), qtext(g, UDil::sDataLossWarning) + QStringLiteral("\r") + qtext(g, UDil::sConfirmContinue));
+}
+
+void TFITLoad::atListTurn() {
+    if (const int wanted = retryWanted_.exchange(-1); wanted >= 0) ctx_.g.autoRetry = static_cast<std::uint8_t>(wanted);
 }
 
 bool TFITLoad::prepareList(ItLoadOptions& options) {

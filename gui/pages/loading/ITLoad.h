@@ -3,6 +3,7 @@
 // channel, optionally with the IT variables' first values, the automatic retry of damaged blocks, and
 // Iptal, which stops writing at once.
 
+#include <atomic>
 #include <functional>
 
 #include "gui/pages/loading/ItListPage.h"
@@ -26,6 +27,7 @@ public:
 
 private:
     bool prepareList(ItLoadOptions& options) override;
+    void atListTurn() override;
     void btnAcClick();
     void radioFirstValueAlClick();
 
@@ -33,6 +35,8 @@ private:
     QLineEdit* EditFileName_;
     QRadioButton* radioFirstValueAl_;
     QCheckBox* chkRetry_;
+    // The retry box as it was last set during a list (-1: not touched), for the list's next turn.
+    std::atomic<int> retryWanted_ = -1;
 };
 
 }  // namespace zet

@@ -25,7 +25,9 @@ const QSize kPageSize{560, 250};
 
 ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, const TextPair& caption,
                        std::initializer_list<PageAction> actions, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), kind_(kind), run_(ctx.port, ctx.channels, ctx.g, ui(), *this) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), kind_(kind),
+      runUi_(ui(), WindowTurnUi::StopSeen::AtOnce, [this] { atListTurn(); }),
+      run_(ctx.port, ctx.channels, ctx.g, runUi_, *this) {
     setObjectName(formName);
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;
@@ -84,9 +86,13 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
 
 void ItListPage::showAddress(int address) { zetAdr_->setText(QString::number(address)); }
 
+// Called by the run on the line's thread: the labels are the window's.
 void ItListPage::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(QString::number(address));
-    lblSira_->setText(listPlaceText(ctx_.g, index, count));
+    const QString place = listPlaceText(ctx_.g, index, count);
+    inWindow([&] {
+        zetAdr_->setText(QString::number(address));
+        lblSira_->setText(place);
+    });
 }
 
 void ItListPage::startList() {
@@ -94,6 +100,7 @@ void ItListPage::startList() {
     if (!prepareList(options)) return;
     bool ran = false;
     runOperation([&](UiHooks&) { ran = run_.run(kind_, ctx_.g.targetList.addresses, options); });
+    atListTurn();
     // A Cancel leaves it disabled until the next list; otherwise it stays as it was.
     if (stopAction_) stopAction_->setEnabled(!ui().stopRequested());
     if (ran) InfoDialog(QString(), qs(run_.summary()).replace("\r\n", "\r"));

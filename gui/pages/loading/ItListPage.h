@@ -7,6 +7,7 @@
 
 #include "core/pages/loading/ItLists.h"
 #include "core/shell/TextPair.h"
+#include "gui/pages/hwtest/WindowTurnUi.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 
@@ -39,6 +40,9 @@ protected:
     virtual bool prepareList(ItLoadOptions& /*options*/) { return true; }
     // `zetAdr` before the list starts.
     void showAddress(int address);
+    // At each turn the list gives the window (between two exchanges, on the line's thread) and once
+    // after the list: what the page's controls changed meanwhile reaches the list's flags here.
+    virtual void atListTurn() {}
 
     AppContext& ctx_;
 
@@ -47,6 +51,8 @@ private:
     void terminalStarted(std::size_t index, std::size_t count, int address) override;
 
     ItListKind kind_;
+    // The list runs on the line's thread; at its turns the window handles what it has pending first.
+    WindowTurnUi runUi_;
     ItListRun run_;
     QLabel* lblITIslem_;
     QProgressBar* PrgBarProcess_;

@@ -101,18 +101,24 @@ QString TFDICondition::namedFile() {
 
 // A new address is asked for its version numbers at once, as the terminal's first word on this page.
 void TFDICondition::addressChanged() {
-    std::uint16_t hardware = 0, software = 0;
-    ctx_.port.ReadVersionNumbers(address(), hardware, software);
+    const std::uint8_t at = address();
+    line().run([this, at] {
+        std::uint16_t hardware = 0, software = 0;
+        ctx_.port.ReadVersionNumbers(at, hardware, software);
+    });
 }
 
-// The address edit follows the list; the terminal is not asked anything for it.
+// The address edit follows the list; the terminal is not asked anything for it. Called by the list on
+// the line's thread: the widgets are the window's.
 void TFDICondition::terminalStarted(std::size_t index, std::size_t count, int address) {
-    if (auto* spnAdres = findChild<QSpinBox*>(QStringLiteral("spnAdres"))) {
-        const QSignalBlocker quiet(spnAdres);
-        spnAdres->setValue(address);
-    }
-    zetAdr_->setText(QString::number(address));
-    lblSira_->setText(listPlaceText(ctx_.g, index, count));
+    inWindow([&] {
+        if (auto* spnAdres = findChild<QSpinBox*>(QStringLiteral("spnAdres"))) {
+            const QSignalBlocker quiet(spnAdres);
+            spnAdres->setValue(address);
+        }
+        zetAdr_->setText(QString::number(address));
+        lblSira_->setText(listPlaceText(ctx_.g, index, count));
+    });
 }
 
 void TFDICondition::aYukleExecute() {

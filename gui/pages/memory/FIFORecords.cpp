@@ -189,8 +189,13 @@ int TFFIFORecords::columnOf(const char* name) {
     return -1;
 }
 
+// The poll runs on the line's thread; the labels are shown afterwards on the window's.
 void TFFIFORecords::statusTick() {
-    const FifoStatus s = viewer_.poll(address());
+    const std::uint8_t at = address();
+    const FifoStatus s = line().call([this, at] {
+        if (refreshDue_.exchange(false)) viewer_.refreshSoon();
+        return viewer_.poll(at);
+    });
     if (s.versions) showVersions(*s.versions);
     if (s.itVersion) lblITVersion_->setText(qs(*s.itVersion));
     const QString unknown = QString::fromLatin1(kFifoUnknownValue);
@@ -202,7 +207,7 @@ void TFFIFORecords::statusTick() {
 }
 
 void TFFIFORecords::addressChanged() {
-    viewer_.refreshSoon();
+    Timer2Timer();
     clearGrid();
 }
 
@@ -232,10 +237,14 @@ void TFFIFORecords::appendRow(const FifoRow& row) {
 void TFFIFORecords::readRecords() {
     if (operationRunning()) return;
     clearGrid();
+    const std::uint8_t at = address();
+    const int first = spnBas_->value();
+    const int last = spnSon_->value();
     FifoReadOutcome outcome;
     runOnTerminal([&](UiHooks& ui) {
-        outcome = readFifoRecords(ctx_.port, ui, address(), spnBas_->value(), spnSon_->value(), viewer_.totalRecords(),
-                                  [this](const FifoRow& row) { appendRow(row); });
+        // Each row goes into the grid as it arrives, on the window's thread.
+        outcome = readFifoRecords(ctx_.port, ui, at, first, last, viewer_.totalRecords(),
+                                  [this](const FifoRow& row) { inWindow([&] { appendRow(row); }); });
         return true;
     });
     GrdRecList_->resizeColumnsToContents();
@@ -243,15 +252,18 @@ void TFFIFORecords::readRecords() {
 }
 
 void TFFIFORecords::btnKayitSilClick() {
+    const std::uint8_t at = address();
+    const int count = SpnKayitSayisi_->value();
     runOnTerminal([&](UiHooks& ui) {
-        deleteFifoRecords(ctx_.port, ui, address(), SpnKayitSayisi_->value(), viewer_.totalRecords());
+        deleteFifoRecords(ctx_.port, ui, at, count, viewer_.totalRecords());
         return true;
     });
 }
 
 void TFFIFORecords::aFIFOResetExecute() {
+    const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        resetFifoRecords(ctx_.port, ui, address());
+        resetFifoRecords(ctx_.port, ui, at);
         return true;
     });
 }

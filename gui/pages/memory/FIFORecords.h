@@ -4,6 +4,7 @@
 // head of the FIFO or all of them, and the grid's rows saved as a CSV file. Rows of good records are
 // navy, damaged ones red. The rules are in core/pages/memory/FifoRecords.
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -33,8 +34,9 @@ public:
     static int columnOf(const char* name);
     // The rows the grid shows, as read.
     const std::vector<FifoRow>& rows() const { return rows_; }
-    // Timer2's tick: the next status tick reads identity and IT version again.
-    void Timer2Timer() { viewer_.refreshSoon(); }
+    // Timer2's tick: the next status tick reads identity and IT version again. The viewer belongs to the
+    // line's thread: the tick leaves a mark there that the next poll takes.
+    void Timer2Timer() { refreshDue_ = true; }
 
 protected:
     void statusTick() override;
@@ -48,7 +50,8 @@ private:
     void clearGrid();
     void appendRow(const FifoRow& row);
 
-    FifoViewer viewer_;
+    FifoViewer viewer_;  // used on the line's thread
+    std::atomic<bool> refreshDue_ = false;
     FileChooser chooseFile_;
     std::vector<FifoRow> rows_;
     QTimer* Timer2_;

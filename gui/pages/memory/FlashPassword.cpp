@@ -90,7 +90,10 @@ TFFlashPassword::TFFlashPassword(AppContext& ctx, QWidget* parent)
     resize(kPageSize);
 }
 
-void TFFlashPassword::terminalStarted(std::size_t, std::size_t, int address) { zetAdr_->setText(QString::number(address)); }
+// Called by the run on the line's thread: the label is the window's.
+void TFFlashPassword::terminalStarted(std::size_t, std::size_t, int address) {
+    inWindow([&] { zetAdr_->setText(QString::number(address)); });
+}
 
 void TFFlashPassword::aListeDegistirExecute() {
     if (operationRunning()) return;

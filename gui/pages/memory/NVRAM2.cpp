@@ -72,7 +72,9 @@ void TFNVRAM2::btnNVRAMokuClick() {
     runOnTerminal([&](UiHooks& ui) {
         const NvramReadOutcome read = readNvramBytes(ctx_.port, ui, address());
         if (read.result == kResultOk)
-            for (std::size_t i = 0; i < kNvramBytes; ++i) txtNVRAM_[i]->setText(QString::number(read.bytes[i]));
+            inWindow([&] {
+                for (std::size_t i = 0; i < kNvramBytes; ++i) txtNVRAM_[i]->setText(QString::number(read.bytes[i]));
+            });
         return true;
     });
 }

@@ -32,7 +32,7 @@ constexpr const char* kSerialStartText = "50-";
 }  // namespace
 
 TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), run_(ctx.port, ctx.g, ui(), *this) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), run_(ctx.port, ctx.g, runUi_, *this) {
     setObjectName("FZETSerialNo");
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;
@@ -92,9 +92,12 @@ void TFZETSerialNo::Show(AppContext& ctx, int& state) {
     state = page.runModal(state);
 }
 
+// Called by the run on the line's thread: the labels are the window's.
 void TFZETSerialNo::terminalStarted(std::size_t index, std::size_t count, int address) {
-    zetAdr_->setText(QString::number(address));
-    lblSira_->setText(listPlaceText(ctx_.g, index, count));
+    inWindow([&] {
+        zetAdr_->setText(QString::number(address));
+        lblSira_->setText(listPlaceText(ctx_.g, index, count));
+    });
 }
 
 // The run opens the port for its list; the page lets it go once the list is done.
@@ -105,7 +108,7 @@ void TFZETSerialNo::aSeriNoYukleExecute() {
     runOperation([&](UiHooks&) { ran = run_.assign(ctx_.g.targetList.addresses, start); });
     // A Cancel leaves it disabled until the next list; otherwise it stays as it was.
     aIptal_->setEnabled(!ui().stopRequested());
-    ctx_.port.ClosePort();
+    line().run([this] { ctx_.port.ClosePort(); });
     if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
 }
 
@@ -114,7 +117,7 @@ void TFZETSerialNo::aListeyiSilExecute() {
     bool ran = false;
     runOperation([&](UiHooks&) { ran = run_.clear(ctx_.g.targetList.addresses); });
     aIptal_->setEnabled(!ui().stopRequested());
-    ctx_.port.ClosePort();
+    line().run([this] { ctx_.port.ClosePort(); });
     if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
 }
 

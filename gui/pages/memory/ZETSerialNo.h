@@ -4,6 +4,7 @@
 // command port is open only while the list is worked.
 
 #include "core/pages/memory/SerialNumbers.h"
+#include "gui/pages/hwtest/WindowTurnUi.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 
@@ -27,6 +28,9 @@ private:
     void terminalStarted(std::size_t index, std::size_t count, int address) override;
 
     AppContext& ctx_;
+    // The list runs on the line's thread; before each terminal the window has its turn, so a Cancel
+    // clicked before the list started is seen before the first terminal.
+    WindowTurnUi runUi_;
     SerialNumberRun run_;
     QLineEdit* EditSerialNo_;
     QLabel* zetAdr_;
