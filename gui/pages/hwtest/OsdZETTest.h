@@ -5,7 +5,7 @@
 // core/pages/hwtest/OsdTest.
 
 #include "core/pages/hwtest/OsdTest.h"
-#include "gui/pages/hwtest/WindowTurnUi.h"
+#include "gui/shell/WindowTurnUi.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 

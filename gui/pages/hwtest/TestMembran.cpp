@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/shell/UDil.h"
-#include "gui/pages/hwtest/WindowTurnUi.h"
+#include "gui/shell/WindowTurnUi.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "gui/shell/WrappedLabel.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "core/pages/loading/BiosListLoad.h"
-#include "gui/pages/hwtest/WindowTurnUi.h"
+#include "gui/shell/WindowTurnUi.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/pages/loading/ItLists.h"
 #include "core/shell/TextPair.h"
-#include "gui/pages/hwtest/WindowTurnUi.h"
+#include "gui/shell/WindowTurnUi.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 

@@ -4,7 +4,7 @@
 // command port is open only while the list is worked.
 
 #include "core/pages/memory/SerialNumbers.h"
-#include "gui/pages/hwtest/WindowTurnUi.h"
+#include "gui/shell/WindowTurnUi.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
 
