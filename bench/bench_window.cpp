@@ -75,17 +75,15 @@ private:
 
 // The runner the sector page's erase gets. On the window's thread it handles the window's events
 // between two exchanges, as the pages once did; on the line's thread there is nothing to handle.
-class EventsBetweenExchanges final : public UiHooks {
+class EventsBetweenExchanges final : public ForwardingUi {
 public:
-    bool confirm(const std::string&, const std::string&) override { return false; }
-    void message(DialogKind, const std::string&, const std::string&) override {}
-    void progress(const Progress&) override {}
-    void status(const std::string&) override {}
-    bool stopRequested() override { return false; }
+    EventsBetweenExchanges() : ForwardingUi(silent_) {}
     void processEvents() override {
         if (QThread::currentThread() == QCoreApplication::instance()->thread()) QCoreApplication::processEvents();
     }
-    using UiHooks::progress;
+
+private:
+    SilentUi silent_;
 };
 
 struct Row {

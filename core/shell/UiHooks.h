@@ -4,9 +4,11 @@
 // script (tests/support/ScriptedUi). Typed results (scan rows, report lines) go through small sink
 // interfaces that each operation declares beside its own functions.
 //
-// The threading rule: one thread; an exchange runs to completion and never calls back in the middle.
-// Between two exchanges a long loop calls processEvents() and then asks stopRequested(), so Stop,
-// Cancel and Ctrl-C end it before the next exchange.
+// The threading rule: an operation runs on one thread from start to end (in zettools the line's own
+// thread, never the window's; in zetctl its only one), and an exchange runs to completion and never
+// calls back in the middle. Between two exchanges a long loop calls processEvents() (the front end's
+// turn) and then asks stopRequested(), so Stop, Cancel and Ctrl-C end it before the next exchange.
+// A front end whose window lives on another thread hands each call over to it (gui/shell/LineWorker).
 
 #include <cstdint>
 #include <string>
