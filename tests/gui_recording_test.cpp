@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "core/shell/UDil.h"
 #include "gui/pages/monitor/CntrRecordHizli.h"
 #include "gui/shell/QtText.h"
@@ -64,13 +66,20 @@ TEST_F(RecordingPageTest, RecordsUntilStopWithThePageLockedThenPutsTheTerminalsB
         EXPECT_FALSE(child<QAction>(page, "acik")->isEnabled());
         EXPECT_FALSE(child<QGroupBox>(page, "GBDosya")->isEnabled());
         EXPECT_TRUE(child<QAction>(page, "aStop")->isEnabled());
-        EXPECT_EQ(line->find(3)->state().basic.counters, (std::array<std::int32_t, 5>{}));  // zeroed for the run
         EXPECT_FALSE(page.close());
         trigger(page, "aSayacli");  // a second click starts nothing
         checkedWhileRunning = true;
-        // Stop a little later, so that the run has recorded a few cycles.
-        QTimer::singleShot(20, &page, [&page] { trigger(page, "aStop"); });
     });
+    // Stop once the run has written its first data line (the terminals are the line's thread's
+    // meanwhile: the test looks at what the run writes, not at the terminals).
+    QTimer lookAtTheFile;
+    QObject::connect(&lookAtTheFile, &QTimer::timeout, &page, [&] {
+        const std::string written = test::readFileBytes(file);
+        if (std::count(written.begin(), written.end(), '\n') < 2) return;
+        lookAtTheFile.stop();
+        trigger(page, "aStop");
+    });
+    lookAtTheFile.start(1);
     trigger(page, "aSayacli");
 
     EXPECT_TRUE(checkedWhileRunning);
@@ -85,6 +94,9 @@ TEST_F(RecordingPageTest, RecordsUntilStopWithThePageLockedThenPutsTheTerminalsB
     EXPECT_EQ(line->find(3)->state().basic.counters, before);
     const std::string bytes = test::readFileBytes(file);
     EXPECT_EQ(bytes.rfind("COM:1#", 0), 0u);
+    const std::size_t dataStart = bytes.find("\r\n") + 2;
+    const std::string firstData = bytes.substr(dataStart, bytes.find("\r\n", dataStart) - dataStart);
+    EXPECT_NE(firstData.find("\t0A3\t0B3\t0C3\t0D3\t0E3\t"), std::string::npos) << "zeroed for the run: " << firstData;
     EXPECT_NE(bytes.find("\r\nCevrim:"), std::string::npos);
     EXPECT_EQ(settingsLine(g, kSettingsRecordFile), file);
 }

@@ -1,6 +1,7 @@
 #include "gui/shell/LineWorker.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QThread>
 
@@ -26,13 +27,24 @@ void drainWindowCalls() {
     for (std::function<void()>& call : calls) call();
 }
 
+// Wakes the window's thread to drain the queue. The event it is sent carries nothing and is never
+// looked at (customEvent is called for it by the toolkit), so nothing of ours crosses the threads
+// outside the queue's mutex.
+class WindowWaker final : public QObject {
+protected:
+    void customEvent(QEvent*) override { drainWindowCalls(); }
+};
+
+// Made on the window's thread (by the first LineWorker), where it lives for the program's run.
+WindowWaker* windowWaker = nullptr;
+
 // Queues `call` for the window's thread without waiting for it.
 void postToWindow(std::function<void()> call) {
     {
         std::lock_guard lock(windowMutex);
         windowCalls.push_back(std::move(call));
     }
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &drainWindowCalls, Qt::QueuedConnection);
+    QCoreApplication::postEvent(windowWaker, new QEvent(QEvent::User));
 }
 
 bool onWindowThread(QCoreApplication* app) { return app == nullptr || QThread::currentThread() == app->thread(); }
@@ -52,7 +64,10 @@ struct RunState {
 
 }  // namespace
 
-LineWorker::LineWorker() : thread_([this] { serve(); }) {}
+LineWorker::LineWorker() : thread_([this] { serve(); }) {
+    // Reachable for the program's run, so never a leak.
+    if (windowWaker == nullptr && QCoreApplication::instance() != nullptr) windowWaker = new WindowWaker;
+}
 
 LineWorker::~LineWorker() {
     {
@@ -84,19 +99,18 @@ void LineWorker::run(const std::function<void()>& job) {
     auto state = std::make_shared<RunState>();
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back([&job, state, app] {
-            job();
-            {
-                std::lock_guard lock(state->mutex);
-                state->done = true;
-            }
-            state->ended.notify_all();
-            // Ends the window's loop below, however soon the job was done.
-            if (app != nullptr)
-                postToWindow([state] {
-                    if (state->loop != nullptr) state->loop->quit();
-                });
-        });
+        jobs_.push_back({[&job] { job(); }, [state, app] {
+                             {
+                                 std::lock_guard lock(state->mutex);
+                                 state->done = true;
+                             }
+                             state->ended.notify_all();
+                             // Ends the window's loop below, however soon the job was done.
+                             if (app != nullptr)
+                                 postToWindow([state] {
+                                     if (state->loop != nullptr) state->loop->quit();
+                                 });
+                         }});
     }
     wake_.notify_one();
     if (app != nullptr) {
@@ -116,13 +130,17 @@ void LineWorker::serve() {
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
         if (jobs_.empty()) return;
-        std::function<void()> job = std::move(jobs_.front());
+        Job job = std::move(jobs_.front());
         jobs_.pop_front();
         running_ = true;
         lock.unlock();
-        job();
+        job.work();
         lock.lock();
         running_ = false;
+        // Told once the worker is idle again, so that whoever waited finds it so.
+        lock.unlock();
+        job.finished();
+        lock.lock();
     }
 }
 

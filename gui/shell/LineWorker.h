@@ -54,9 +54,14 @@ public:
 private:
     void serve();
 
+    struct Job {
+        std::function<void()> work;
+        std::function<void()> finished;  // once the worker counts it done: it tells the one who waits
+    };
+
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<Job> jobs_;
     bool running_ = false;   // a job is being run
     bool stopping_ = false;
     std::thread thread_;     // last: it starts serving once everything above is there
