@@ -137,11 +137,13 @@ Outcome loaded(UiHooks& ui, const std::string& command, const LoadOutcome& load)
     return o;
 }
 
-// After a load that reached the terminal: the list's wait for its restart, then what it runs now.
+// After a load that reached the terminal: the list's wait for its restart, then what it runs now. A
+// port whose device went away (or whose input floods) has nothing to wait for or read again.
 void readAgain(ZET& zet, UiHooks& ui, std::uint8_t address, Outcome& o) {
     ProjectGlobals& g = zet.globals();
+    if (zet.lineGone()) return;
     ui.status(g.text(UDil::sZetResetting));
-    waitForReset(g, ui, kRescanResetStep);
+    if (!waitForReset(zet, ui, kRescanResetStep) && zet.lineGone()) return;
     const Identified now = identify(zet, address);
     addIdentity(o.read, now);
     if (now.result == kResultOk && rowVersionsOf(now.row).hardware == kHardware50 &&

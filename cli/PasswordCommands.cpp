@@ -145,11 +145,18 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set) {
         // The page empties its bar at the end; on the command line the result line says it ended.
         ListRunUi ui(runner, false);
         const SectorEraseOutcome erased = eraseFlashSectors(zet, ui, address, eraseArgs->first, eraseArgs->last);
+        if (erased.stopped)
+            say(runner, "flash erase",
+                "cancelled by Ctrl-C after " + std::to_string(erased.sectorsErased) + " of " +
+                    std::to_string(erased.sectorsAsked) + " sectors (" + std::to_string(eraseArgs->first) + ".." +
+                    std::to_string(eraseArgs->first + erased.sectorsErased - 1) +
+                    " erased); the terminal goes on erasing the rest");
         Outcome o;
         o.code = erased.result;
         o.cancelled = erased.stopped;
         o.read["firstSector"] = eraseArgs->first;
         o.read["lastSector"] = eraseArgs->last;
+        o.read["sectorsErased"] = erased.sectorsErased;
         return o;
     };
     set.commands.push_back(std::move(erase));

@@ -275,8 +275,9 @@ int main(int argc, char** argv) {
         const cli::Outcome outcome = chosen->run(session.zet(), address, session.ui());
         printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
         allOk = allOk && outcome.code == kResultOk && !outcome.cancelled && outcome.passed.value_or(true);
-        return session.zet().lineLost() ? std::optional(LineLostText(session.globals(), session.port()))
-                                        : std::nullopt;
+        if (session.zet().lineLost()) return std::optional(LineLostText(session.globals(), session.port()));
+        if (session.zet().lineFlooded()) return std::optional(LineFloodedText(session.globals(), session.port()));
+        return std::optional<std::string>();
     });
     session.zet().ClosePort();
     return allOk && finished ? kExitOk : kExitFailed;

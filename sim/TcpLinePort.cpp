@@ -73,9 +73,27 @@ std::string TcpLinePort::name() const {
     return std::string(rfc2217_ ? "rfc2217://" : "tcp://") + host_ + ":" + std::to_string(port_);
 }
 
-void TcpLinePort::acceptClient() {
-    const int fd = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) return;
+bool TcpLinePort::clientConnected() const {
+    if (client_ < 0) return false;
+    // A client that closed its end is gone, though what it sent last may still wait to be read.
+    pollfd entry{client_, POLLRDHUP, 0};
+    return ::poll(&entry, 1, 0) == 0 || !(entry.revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL));
+}
+
+std::string TcpLinePort::acceptClient() {
+    sockaddr_storage peer{};
+    socklen_t peerSize = sizeof peer;
+    const int fd = ::accept4(listener_, reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return {};
+    if (clientConnected()) {
+        // One client at a time: the one in use keeps the line, the new one is closed at once.
+        ::close(fd);
+        char host[NI_MAXHOST] = "?";
+        char service[NI_MAXSERV] = "?";
+        ::getnameinfo(reinterpret_cast<sockaddr*>(&peer), peerSize, host, sizeof host, service, sizeof service,
+                      NI_NUMERICHOST | NI_NUMERICSERV);
+        return std::string(host) + ":" + service;
+    }
     closeClient();
     client_ = fd;
     const int on = 1;
@@ -83,6 +101,7 @@ void TcpLinePort::acceptClient() {
     baud_ = defaultBaud_;
     decoder_ = telnet::Decoder();
     if (rfc2217_) sendWire(kServerGreeting);
+    return {};
 }
 
 void TcpLinePort::closeClient() {

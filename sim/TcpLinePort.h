@@ -1,7 +1,8 @@
 #pragma once
-// zetsim's line on TCP, as a serial device server offers it: one client at a time, bytes passed as they
-// are (raw, at a rate fixed on the server) or through Telnet's COM-port option (RFC 2217), where the
-// client sets the rate. Terminals at another rate stay silent, as on the pseudo-terminal.
+// zetsim's line on TCP, as a serial device server offers it: one client at a time (a second one is
+// refused while the first is connected), bytes passed as they are (raw, at a rate fixed on the server)
+// or through Telnet's COM-port option (RFC 2217), where the client sets the rate. Terminals at another
+// rate stay silent, as on the pseudo-terminal.
 
 #include <cstdint>
 #include <optional>
@@ -28,9 +29,12 @@ public:
 
     int listenerFd() const { return listener_; }
     int clientFd() const { return client_; }
-    // Takes the waiting client; one already connected is dropped first, as a device server that
-    // allows one connection does when a new one comes.
-    void acceptClient();
+    // Takes the waiting client, unless one is connected: then the new one is refused (its connection
+    // closed at once) and the one in use keeps the line, as a device server that allows one
+    // connection does. Returns the refused client's address ("127.0.0.1:50412"), else empty.
+    std::string acceptClient();
+    // Whether a client is connected and has not closed its end.
+    bool clientConnected() const;
     // The data bytes the client sent (Telnet commands taken out and answered); nothing when the client
     // went away, which closes its connection.
     std::optional<std::vector<std::uint8_t>> receive();

@@ -12,6 +12,8 @@
 //
 // --tcp HOST:PORT also serves the line on TCP, as a serial device server does (raw at --tcp-baud, or
 // with --rfc2217 at the rate the client sets); its name (tcp://HOST:PORT) is printed as the second line.
+// It serves one client at a time: a second one is refused (its connection closed at once, a line on
+// stderr) while the first is connected.
 // Answers go back the way their request came, to the TCP client or to the pseudo-terminal.
 //
 // --write-bios-image MODEL VERSION FILE writes a valid BIOS file for a 5.0 or 2.1 terminal and exits:
@@ -204,7 +206,11 @@ int serve(SimLine& line, Pty& pty, int signals, const std::string& link, TcpLine
                 tcpAsked = false;
             }
         }
-        if (tcp && (fds[2].revents & POLLIN)) tcp->acceptClient();
+        if (tcp && (fds[2].revents & POLLIN)) {
+            if (const std::string refused = tcp->acceptClient(); !refused.empty())
+                std::cerr << "zetsim: TCP client " << refused << " refused: the line serves one client at a time, "
+                          << "and one is connected" << std::endl;
+        }
         if (tcp && fds[3].fd >= 0 && fds[3].fd == tcp->clientFd() && (fds[3].revents & (POLLIN | POLLHUP | POLLERR))) {
             if (const auto data = tcp->receive(); data && !data->empty()) {
                 line.pcWrite(*data, tcp->baud(), nowOf(clock));
@@ -286,7 +292,8 @@ int main(int argc, char** argv) {
     CLI::Option* tcpOption =
         app.add_option("--tcp", tcpAddress,
                        "also serve the line on TCP at HOST:PORT (PORT 0: a free one) as a serial device server; "
-                       "its name is printed as the second line")
+                       "its name is printed as the second line. One client at a time: a second one is refused "
+                       "while the first is connected")
             ->type_name("HOST:PORT");
     app.add_flag("--rfc2217", rfc2217, "with --tcp: the client sets the rate (Telnet COM-port option, RFC 2217)")
         ->needs(tcpOption);

@@ -27,6 +27,24 @@ constexpr std::size_t kLongestAnswer = 8 + 255 + 2;
 // Request lengths the frame can carry.
 constexpr std::size_t kMaxRequestLength = 255;
 
+// Stale input before a request is a late answer or some noise: what a serial driver holds (4 KiB) is
+// always read away. Input that goes on past that, or for longer than the longest answer takes on the
+// wire (every byte doubled, 10 bits each) and past that answer's bytes, comes from no terminal: the
+// line is flooded, and the discard gives up rather than read on without end.
+constexpr std::size_t kStaleInputLimit = 4096;
+constexpr std::size_t kLongestWireAnswer = 2 * kLongestAnswer;
+constexpr long long kBitsPerByte = 10;
+
+// "COM 3 (/dev/ttyUSB0)", the device alone for a path typed by hand, else "COM n".
+std::string portShownName(const ProjectGlobals& g, int portNumber) {
+    const auto device = g.portMap.device(portNumber);
+    std::string name;
+    if (portNumber >= 1 && portNumber <= 9) name = kPortNames[static_cast<std::size_t>(portNumber - 1)];
+    if (device) name += name.empty() ? *device : " (" + *device + ")";
+    if (name.empty()) name = "COM " + std::to_string(portNumber);
+    return name;
+}
+
 }  // namespace
 
 int baudIndexOf(std::uint32_t rate) {
@@ -53,12 +71,11 @@ std::string PortOpenFailureMessage(const ZET& zet, int portNumber, std::uint8_t 
 }
 
 std::string LineLostText(const ProjectGlobals& g, int portNumber) {
-    const auto device = g.portMap.device(portNumber);
-    std::string name;
-    if (portNumber >= 1 && portNumber <= 9) name = kPortNames[static_cast<std::size_t>(portNumber - 1)];
-    if (device) name += name.empty() ? *device : " (" + *device + ")";
-    if (name.empty()) name = "COM " + std::to_string(portNumber);
-    return name + ": " + g.text(UDil::sLineLost);
+    return portShownName(g, portNumber) + ": " + g.text(UDil::sLineLost);
+}
+
+std::string LineFloodedText(const ProjectGlobals& g, int portNumber) {
+    return portShownName(g, portNumber) + ": " + g.text(UDil::sLineFlooded);
 }
 
 std::uint8_t ZET::OpenPort(std::uint8_t portNumber, std::uint8_t baudIndex) {
@@ -89,6 +106,7 @@ std::uint8_t ZET::OpenPortDevice(const std::string& device, std::uint8_t baudInd
     // The old line goes first: it holds the device's exclusive lock, so reopening the same port with
     // it still open would find the port "in use" by this very program.
     line_.reset();
+    flooded_ = false;
     OpenResult opened = opener_.open(device, kBaudRates[baudIndex]);
     line_ = std::move(opened.line);
     openFailureReason_ = opened.reason;
@@ -96,13 +114,16 @@ std::uint8_t ZET::OpenPortDevice(const std::string& device, std::uint8_t baudInd
     return static_cast<std::uint8_t>(opened.failedStep);
 }
 
-void ZET::ClosePort() { line_.reset(); }
+void ZET::ClosePort() {
+    line_.reset();
+    flooded_ = false;
+}
 
 std::uint8_t ZET::PreparePort() {
     g_.receiveMode = kReceiveFramed;
     const bool sameRate = openedBaudIndex_ == g_.baudIndex;
     const bool samePort = openedPort_ == g_.comPortNumber;
-    if (isOpen() && !lineLost() && sameRate && samePort) return 0;
+    if (isOpen() && !lineGone() && sameRate && samePort) return 0;
     return OpenPort(static_cast<std::uint8_t>(g_.comPortNumber), static_cast<std::uint8_t>(g_.baudIndex));
 }
 
@@ -120,12 +141,6 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
     // arrives within it and is discarded with the rest of the stale input.
     if (lastAnswerEnd_) g_.clock.sleepUntil(*lastAnswerEnd_ + interFrameGap());
     lastAnswerEnd_.reset();
-    discardStaleInput();
-    ++g_.sentCount;
-    // A failed write is not checked here: it shows up as no answer (or as a lost line).
-    if (line_ && !line_->lost()) line_->write(frame);
-    const Clock::time_point written = g_.clock.now();
-    if (g_.packetLogging) logRequest(address, plainFrame, request.size());
 
     // Bytes are only ever stored at answerCount_, so everything past it is still zero: clearing what
     // the last answer used leaves the whole buffer as new without touching its 64 KiB every exchange.
@@ -136,6 +151,19 @@ std::uint8_t ZET::Transact(std::uint8_t address, std::span<const std::uint8_t> r
     lastHeaderValid_ = false;
     lastHadExtraByte_ = false;
     g_.result.status = 0;
+
+    // Input that never stops leaves no quiet line for a request, and no answer could be told from it:
+    // nothing is sent, now or until the port is opened again.
+    if (!lineLost() && (flooded_ || !discardStaleInput())) {
+        flooded_ = true;
+        lastResult_ = kResultLineFlooded;
+        return lastResult_;
+    }
+    ++g_.sentCount;
+    // A failed write is not checked here: it shows up as no answer (or as a lost line).
+    if (line_ && !line_->lost()) line_->write(frame);
+    const Clock::time_point written = g_.clock.now();
+    if (g_.packetLogging) logRequest(address, plainFrame, request.size());
 
     // The device went away: no answer can come, so none is waited for.
     if (lineLost()) {
@@ -164,17 +192,38 @@ Clock::duration ZET::interFrameGap() const {
     return std::chrono::nanoseconds((kInterFrameGapBits * 1'000'000'000LL + baud - 1) / baud);
 }
 
-void ZET::discardStaleInput() {
-    if (!line_) return;
+bool ZET::checkLine() {
+    if (line_ && !line_->lost()) line_->waitReadable(g_.clock.now());
+    return lineGone();
+}
+
+Clock::duration ZET::wireTime(std::size_t bytes) const {
+    const int index = openedBaudIndex_ >= 0 && openedBaudIndex_ < kBaudCount ? openedBaudIndex_ : g_.baudIndex;
+    const long long baud = kBaudRates[static_cast<std::size_t>(std::clamp(index, 0, kBaudCount - 1))];
+    const long long bits = static_cast<long long>(bytes) * kBitsPerByte;
+    return std::chrono::nanoseconds((bits * 1'000'000'000LL + baud - 1) / baud);
+}
+
+bool ZET::discardStaleInput() {
+    if (!line_) return true;
     std::array<std::uint8_t, 1024> scratch;
-    std::size_t stale = line_->queued();
-    while (stale > 0) {
+    const Clock::time_point deadline = g_.clock.now() + wireTime(kLongestWireAnswer);
+    std::size_t read = 0;
+    bool flooded = false;
+    for (;;) {
+        const std::size_t stale = line_->queued();
+        if (stale == 0) break;
+        if (read >= kStaleInputLimit || (read > kLongestWireAnswer && g_.clock.now() >= deadline)) {
+            flooded = true;
+            break;
+        }
         const auto got = line_->read({scratch.data(), std::min(stale, scratch.size())});
         if (!got || *got == 0) break;
-        stale -= std::min(stale, *got);
+        read += *got;
     }
     // Also clears the driver's error state.
     line_->flushInput();
+    return !flooded;
 }
 
 void ZET::readFramed(Clock::time_point written, std::uint16_t waitMs) {

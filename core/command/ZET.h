@@ -34,6 +34,10 @@ enum : std::uint8_t {
     // can be exchanged until the port is opened again. Unlike 144 (one answer that could not be
     // read), it ends the whole operation, not just one terminal's turn.
     kResultLineLost = 160,
+    // The line's input never stops (a server or device that floods it): no request can be sent into
+    // it nor an answer told apart, so nothing is sent until the port is opened again. Like 160, it
+    // ends the whole operation.
+    kResultLineFlooded = 176,
     kResultCheckHardwareVersion = 129,  // the terminal refused a BIOS block (status 2 or 3)
     kResultFileCannotOpen = 130,        // a file to load cannot be read (or is empty)
     kResultFileTooLarge = 131,          // a file to load is larger than its place in the terminal
@@ -74,12 +78,18 @@ int baudIndexOf(std::uint32_t rate);
 
 // "COM 3[1]Can not Open": the page message when OpenPort failed.
 std::string PortOpenFailureText(const ProjectGlobals& g, int portNumber, std::uint8_t result);
+// Whether an exchange's result says the line is gone (lost or flooded): no retry can go through.
+constexpr bool isLineGoneResult(std::uint8_t result) {
+    return result == kResultLineLost || result == kResultLineFlooded;
+}
 class ZET;
 // The same followed by why the open failed ("COM 3[1]Açılamadı: no such device"), as the pages show it.
 std::string PortOpenFailureMessage(const ZET& zet, int portNumber, std::uint8_t result);
 // "COM 3 (/dev/ttyUSB0): Port Bağlantısı Koptu (Aygıt Çıkarıldı mı?)": the message when the device
 // of a port (a COM number, or 0 for a device path typed by hand) went away during an operation.
 std::string LineLostText(const ProjectGlobals& g, int portNumber);
+// The same for a port whose input never stops ("COM 3 (/dev/ttyUSB0): Hat Taşıyor (...)").
+std::string LineFloodedText(const ProjectGlobals& g, int portNumber);
 
 class ZET {
 public:
@@ -98,8 +108,18 @@ public:
     // True when the open port's device went away (see SerialLine::lost): every exchange then
     // returns kResultLineLost at once, until the port is opened again.
     bool lineLost() const { return line_ && line_->lost(); }
+    // True once an exchange found the open port's input flooded (see kResultLineFlooded): every
+    // exchange then returns kResultLineFlooded at once, until the port is opened again.
+    bool lineFlooded() const { return line_ && flooded_; }
+    // Lost or flooded: no exchange can go through on the open port until it is opened again.
+    bool lineGone() const { return lineLost() || lineFlooded(); }
+    // Looks at the open port without waiting, so that a device that went away since the last exchange
+    // (a hang-up) is seen now, not at the next exchange. Returns lineGone(). For the waits between
+    // exchanges; input that arrived stays for the next exchange to discard.
+    bool checkLine();
     // What an operation does first: framed reading, and the port of g.comPortNumber open at the rate
-    // of g.baudIndex; a port open elsewhere, at another rate or whose device went away is reopened.
+    // of g.baudIndex; a port open elsewhere, at another rate, whose device went away or whose input
+    // flooded is reopened.
     // Returns 0, or the step of OpenPort that failed. The page, zetctl and the tests thus run an
     // operation alike.
     std::uint8_t PreparePort();
@@ -115,7 +135,8 @@ public:
     // One exchange with the terminal at `address`: frames and sends `request` (command code first,
     // 1..255 bytes), waits for the answer as the receive mode says, checks and decodes it.
     // Returns the terminal's status code or one of the kResult codes above; on a lost line
-    // kResultLineLost without sending or waiting.
+    // kResultLineLost without sending or waiting. Stale input is read away first; when it never
+    // stops, kResultLineFlooded without sending.
     std::uint8_t Transact(std::uint8_t address, std::span<const std::uint8_t> request);
 
     // The wait for an answer in ms for the current baud index and wait base.
@@ -213,7 +234,9 @@ public:
     // until `finished` or a non-zero result.
     std::uint8_t PrepareBios50(std::span<const std::uint8_t> image);
     std::uint8_t PrepareBios21(std::span<const std::uint8_t> image);
-    // Retries a failed block: every 100 ms with the auto-retry flag, else after asking through `ui`.
+    // Retries a failed block: every 100 ms with the auto-retry flag, else after asking through `ui`;
+    // a line that is gone (kResultLineLost, kResultLineFlooded) is returned at once, neither retried
+    // nor asked about.
     // After the last block both ping the terminal back; finished comes with the last ping's result.
     std::uint8_t SendBiosBlock50(std::span<const std::uint8_t> image, int& blockNumber, bool& finished, UiHooks& ui);
     std::uint8_t SendBiosBlock21(std::span<const std::uint8_t> image, int& blockNumber, bool& finished);
@@ -261,7 +284,11 @@ private:
     void readFramed(Clock::time_point written, std::uint16_t waitMs);
     // Returns the bytes as read, before de-stuffing.
     std::vector<std::uint8_t> readBulk(std::uint16_t waitMs);
-    void discardStaleInput();
+    // Reads away what came in since the last exchange. False when the input never stops: it went on
+    // past kStaleInputLimit bytes, or for longer than the longest answer takes on the wire.
+    bool discardStaleInput();
+    // How long `bytes` take on the wire at the open port's rate.
+    Clock::duration wireTime(std::size_t bytes) const;
     std::uint8_t checkAndDecode(std::uint8_t address);
     void logPacket(const char* prefix, std::uint8_t address, std::span<const std::uint8_t> bytes);
     // The request's dump: the frame as sent, or with its secret part blanked (see SecretData).
@@ -274,6 +301,7 @@ private:
     ProjectGlobals& g_;
     SerialOpener& opener_;
     std::unique_ptr<SerialLine> line_;
+    bool flooded_ = false;  // the open line's input was found flooded
     std::string deviceName_;
     std::string openFailureReason_;
     int openedPort_ = kNoPortNumber;

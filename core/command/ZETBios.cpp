@@ -91,6 +91,9 @@ std::uint8_t ZET::SendBiosBlock50(std::span<const std::uint8_t> image, int& bloc
             return kResultOk;
         }
         if (result == kResultOk) break;
+        // A port whose device went away, or whose input floods, cannot take the block again however
+        // often it is asked: no retry and no question, the load ends here.
+        if (isLineGoneResult(result)) return result;
         if (g_.autoRetry) {
             g_.clock.sleepFor(kAutoRetryPause);
         } else if (!ui.confirm("Onay", "Hata oluştu... Tekrar et?")) {

@@ -30,6 +30,13 @@ constexpr std::string_view kRawScheme = "tcp://";
 constexpr std::string_view kRfc2217Scheme = "rfc2217://";
 // As for a local port: a write that the other end takes nothing of for a second has failed.
 constexpr auto kWriteStallLimit = std::chrono::milliseconds(1000);
+// What the line holds for reading, as a serial driver's buffer does: once this much waits, nothing more
+// is taken from the socket until it is read (the rest waits in the system's buffer, and TCP holds the
+// server back), so a server that floods the line cannot make it grow without end.
+constexpr std::size_t kPendingLimit = 64 * 1024;
+// The most of the wire one look at the socket takes: a stream of Telnet commands, which brings no
+// data, cannot keep one look going either.
+constexpr std::size_t kPumpWireLimit = 64 * 1024;
 
 std::optional<std::uint16_t> portNumber(std::string_view text) {
     if (text.empty() || text.size() > 5) return std::nullopt;
@@ -204,9 +211,13 @@ std::size_t NetworkSerialLine::write(std::span<const std::uint8_t> bytes) {
 
 bool NetworkSerialLine::pump() {
     std::array<std::uint8_t, 4096> buffer{};
-    for (;;) {
-        const ssize_t n = ::recv(socket_, buffer.data(), buffer.size(), MSG_DONTWAIT);
+    std::size_t taken = 0;
+    while (taken < kPumpWireLimit && data_.size() < kPendingLimit) {
+        // Never more than fits the pending limit: one Telnet byte gives at most one data byte.
+        const std::size_t room = std::min(buffer.size(), kPendingLimit - data_.size());
+        const ssize_t n = ::recv(socket_, buffer.data(), room, MSG_DONTWAIT);
         if (n > 0) {
+            taken += static_cast<std::size_t>(n);
             const std::span<const std::uint8_t> wire(buffer.data(), static_cast<std::size_t>(n));
             if (kind_ == NetworkPort::Kind::Raw) {
                 data_.insert(data_.end(), wire.begin(), wire.end());
@@ -224,6 +235,7 @@ bool NetworkSerialLine::pump() {
         lost_ = true;
         return false;
     }
+    return true;
 }
 
 std::size_t NetworkSerialLine::queued() {
@@ -234,10 +246,12 @@ std::size_t NetworkSerialLine::queued() {
 bool NetworkSerialLine::waitReadable(Clock::time_point deadline) {
     if (!data_.empty()) return true;
     if (lost_) return false;
-    // A piece of Telnet commands alone brings no data: wait on until data comes or the deadline.
+    // A piece of Telnet commands alone brings no data: wait on until data comes or the deadline, which
+    // also ends a wait on a server that sends nothing but commands.
     for (;;) {
         if (!pump()) return !data_.empty();
         if (!data_.empty()) return true;
+        if (SteadyClock::now() >= deadline) return false;
         const short events = pollUntil(socket_, POLLIN, deadline);
         if (events == 0) return false;
         // An error with nothing to read, or poll itself failing, would wake this wait at once, again

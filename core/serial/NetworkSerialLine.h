@@ -63,7 +63,8 @@ public:
 
 private:
     // Takes what the socket holds now into the data waiting to be read (Telnet commands decoded and
-    // answered on an RFC 2217 line). False when the connection is gone.
+    // answered on an RFC 2217 line), up to 64 KiB waiting and 64 KiB of the wire a call: a server
+    // that floods the line fills it no further. False when the connection is gone.
     bool pump();
     // Sends all of `wire`, waiting for room; false (the line lost) when the server takes nothing for
     // a while or the connection is gone.

@@ -68,6 +68,7 @@ void Decoder::feed(std::span<const std::uint8_t> wire, std::vector<std::uint8_t>
                 state_ = State::Option;
             } else if (b == kSb) {
                 sub_.clear();
+                subTooLong_ = false;
                 state_ = State::Sub;
             } else {
                 // NOP, go-ahead, break and the other one-byte commands carry nothing for the line.
@@ -80,20 +81,28 @@ void Decoder::feed(std::span<const std::uint8_t> wire, std::vector<std::uint8_t>
             break;
         case State::Sub:
             if (b == kIac) state_ = State::SubIac;
-            else sub_.push_back(b);
+            else keepSubByte(b);
             break;
         case State::SubIac:
             if (b == kSe) {
-                if (!sub_.empty() && sub_[0] == kComPort) comPort_.emplace_back(sub_.begin() + 1, sub_.end());
+                if (!subTooLong_ && !sub_.empty() && sub_[0] == kComPort)
+                    comPort_.emplace_back(sub_.begin() + 1, sub_.end());
                 state_ = State::Data;
             } else {
                 // IAC IAC is a 0xFF of the value; anything else after IAC ends a broken subnegotiation.
-                if (b == kIac) sub_.push_back(kIac);
+                if (b == kIac) keepSubByte(kIac);
                 state_ = b == kIac ? State::Sub : State::Data;
             }
             break;
         }
     }
+}
+
+void Decoder::keepSubByte(std::uint8_t b) {
+    // A subnegotiation longer than any this end takes is read to its end and dropped, never stored:
+    // one that never ends must not grow without end.
+    if (sub_.size() < kMaxSubnegotiation) sub_.push_back(b);
+    else subTooLong_ = true;
 }
 
 void Decoder::answer(std::uint8_t verb, std::uint8_t option) {

@@ -53,8 +53,14 @@ std::vector<std::uint8_t> setBaudRate(std::uint32_t baud, std::uint8_t command =
 // Takes the wire's bytes in pieces of any size and gives back the data bytes; keeps the state of a
 // command cut between two pieces. Answers option requests the way a serial line wants them: the
 // options above are taken, any other refused, and an answer to its own request is not answered again.
+// What it keeps between two calls is bounded: a subnegotiation longer than kMaxSubnegotiation bytes
+// is dropped whole, and the data, replies and COM-port commands of a call are at most as many bytes
+// as the call was given.
 class Decoder {
 public:
+    // Longer than every COM-port command (the longest, a signature text, is a few dozen bytes).
+    static constexpr std::size_t kMaxSubnegotiation = 256;
+
     // `accepted` are the options this end uses itself (WILL) and wants the other to use (DO).
     explicit Decoder(std::vector<std::uint8_t> accepted = {kBinary, kSuppressGoAhead, kComPort});
 
@@ -69,11 +75,13 @@ public:
 private:
     enum class State { Data, Iac, Option, Sub, SubIac };
     void answer(std::uint8_t verb, std::uint8_t option);
+    void keepSubByte(std::uint8_t b);
 
     std::vector<std::uint8_t> accepted_;
     State state_ = State::Data;
     std::uint8_t verb_ = 0;
     std::vector<std::uint8_t> sub_;
+    bool subTooLong_ = false;  // the subnegotiation being read went past kMaxSubnegotiation
     std::vector<std::uint8_t> replies_;
     std::vector<std::vector<std::uint8_t>> comPort_;
 };

@@ -197,7 +197,9 @@ const TextPair& ResultTextPair(std::uint8_t code) {
         case 131: return UDil::sFileTooLarge;
         case 132: return UDil::sHardwareVersionMismatch;
         case 133: return UDil::sIncorrectInput;
+        case 93: return UDil::sLineLost;  // the channel's code for the same
         case 160: return UDil::sLineLost;
+        case 176: return UDil::sLineFlooded;
         default: return UDil::sPacketsDamaged;  // 15, 128 and every code without a text of its own
     }
 }

@@ -144,6 +144,8 @@ inline constexpr TextPair sIncorrectInput{"Hatalı Veri Girişi", "Incorrect Inp
 // This system's own (result 160): the port's device went away during an operation.
 inline constexpr TextPair sLineLost{"Port Bağlantısı Koptu (Aygıt Çıkarıldı mı?)",
                                     "Connection to the port lost (device unplugged?)"};
+// This system's own (result 176): data came in without end, so nothing could be sent.
+inline constexpr TextPair sLineFlooded{"Hat Taşıyor (Gelen Veri Hiç Durmuyor)", "Line flooded (data never stops)"};
 
 // Confirmations and errors shared by many pages (success, "file cannot be opened" and "file too large"
 // are the result texts above)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "core/pages/hwtest/KeypadTest.h"
 #include "core/pages/hwtest/TestKart.h"
@@ -85,6 +86,22 @@ std::string shownFailure(const StepContext& ctx, std::uint8_t result) {
 
 std::string keyPrompt(const StepContext& ctx, std::uint8_t key) { return KeyName(key) + text(ctx, UDil::sPressTheKey); }
 
+// The BIOS file of step 1 read for loading. Nothing when it can be loaded; otherwise what the step ends
+// with, already shown through `ui`: an empty result for no file chosen (with the warning to choose
+// one), the file's own refusal for one that cannot be read, is empty or is too large.
+std::optional<std::string> biosFileRefusal(const ProjectGlobals& g, UiHooks& ui, const std::filesystem::path& file,
+                                           BiosFile& image) {
+    if (file.empty()) {
+        ui.message(DialogKind::Warning, "", g.text(UDil::sSelectBiosFile));
+        return std::string();
+    }
+    if (const auto refusal = readBiosFile(g, file, BiosGeneration::Zet50, UDil::sFileCannotOpen, image)) {
+        ui.message(DialogKind::Error, "", refusal->text);
+        return refusal->text;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string fullTestStepName(const ProjectGlobals& g, int step) { return g.text(UDil::sFullTestSteps[step - 1]); }
@@ -99,17 +116,10 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
     const std::uint8_t address = ctx.address;
     ctx.pauseStatus();
     g.receiveMode = kReceiveFramed;
-    if (file.empty()) {
-        ctx.ui.message(DialogKind::Warning, "", text(ctx, UDil::sSelectBiosFile));
-        return {};
-    }
+    BiosFile image;
+    if (const auto refused = biosFileRefusal(g, ctx.ui, file, image)) return *refused;
     // Whatever fails from here on is a communication error, unless said otherwise.
     const std::string failed = text(ctx, UDil::sCommunicationError);
-    BiosFile image;
-    if (const auto refusal = readBiosFile(g, file, BiosGeneration::Zet50, UDil::sFileCannotOpen, image)) {
-        ctx.ui.message(DialogKind::Error, "", refusal->text);
-        return refusal->text;
-    }
 
     // A Cancel left from another page must not skip blocks here, and with no retry box to untick a
     // terminal that stops answering must lead to the retry question.
@@ -128,6 +138,8 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
     for (int attempt = 1; attempt <= kResetAttempts; ++attempt) {
         ui.processEvents();
         if (ui.stopRequested()) return stopped();
+        // A port whose device went away brings no terminal back: no waiting out the attempts.
+        if (port.lineGone()) return failed;
         ctx.waitMs(kAttemptPauseMs);
         const bool restarted = port.RestartTerminal(address) == kResultOk;
         ui.progress(attempt);
@@ -154,7 +166,7 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
     view.stepStatus(1, text(ctx, UDil::sOpening));
     ui.progress(0);
     bool opened = false;
-    for (int attempt = 1; attempt <= kOpeningAttempts && !opened; ++attempt) {
+    for (int attempt = 1; attempt <= kOpeningAttempts && !opened && !port.lineGone(); ++attempt) {
         ui.processEvents();
         ctx.waitMs(kAttemptPauseMs);
         opened = port.ReadIdentity(address) == kResultOk;
@@ -343,11 +355,26 @@ FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const 
     // The run stops at `step`: by Stop, or because the port went away and nothing more can run.
     const auto stopAt = [&](int step) {
         outcome.stoppedStep = step;
-        outcome.lineLost = port.lineLost();
+        outcome.lineLost = port.lineGone();
         outcome.stopped = !outcome.lineLost;
-        if (outcome.lineLost) outcome.stopReason = LineLostText(g, g.comPortNumber);
+        if (port.lineLost()) outcome.stopReason = LineLostText(g, g.comPortNumber);
+        else if (port.lineFlooded()) outcome.stopReason = LineFloodedText(g, g.comPortNumber);
         outcome.report.stoppedAt = fullTestPlace(g, step) + (outcome.lineLost ? " (" + outcome.stopReason + ")" : "");
     };
+
+    // A BIOS step whose file cannot be loaded ends the run before anything is sent: no clock set, no
+    // preamble, no report on a unit that was not tested. The step fails with the file's own message.
+    if (options.steps[0]) {
+        BiosFile image;
+        if (const auto refused = biosFileRefusal(g, ui, options.biosFile, image)) {
+            view.stepStarted(1);
+            view.stepEnded(1, *refused, false);
+            outcome.report.add(fullTestStepName(g, 1), false, *refused);
+            outcome.failedStep = 1;
+            outcome.verdict = outcome.report.verdict();
+            return outcome;
+        }
+    }
 
     if (port.ReadIdentity(address) == kResultOk) port.SetClock(address);
     clearPacketCounters(g, view);
@@ -356,7 +383,7 @@ FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const 
     for (int step = 1; step <= kFullTestSteps && !ended; ++step) {
         const Versions versions = preamble(port, address);
         if (!options.steps[step - 1]) continue;
-        if (port.lineLost()) {
+        if (port.lineGone()) {
             stopAt(step);
             ended = true;
             break;
@@ -389,7 +416,7 @@ FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const 
         // the unit: the run stops there. Any other failure fails the unit. (A port that goes away after
         // a step passed stops the run at the next step, which cannot run.)
         const bool endedByStop = ui.stopRequested() && (passed || result == g.text(UDil::sProcessStopped));
-        if (endedByStop || (!passed && port.lineLost())) stopAt(step);
+        if (endedByStop || (!passed && port.lineGone())) stopAt(step);
         ended = !passed || outcome.stoppedStep != 0;
     }
 
@@ -401,7 +428,7 @@ FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const 
             outcome.clockError = !right;
             if (!right) ui.message(DialogKind::Error, "", g.text(UDil::sClockError));
             outcome.report.add("Clock", right, right ? okText(g) : g.text(UDil::sClockError));
-        } else if (port.lineLost()) {
+        } else if (port.lineGone()) {
             stopAt(kFullTestClockCheck);
         } else {
             // A clock that could not be read was not checked: the run has not passed.

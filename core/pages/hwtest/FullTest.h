@@ -62,9 +62,9 @@ struct FullTestOutcome {
     bool passed = false;       // verdict is Passed
     int failedStep = 0;        // the step whose result was not the OK text, 0 when none
     bool stopped = false;      // Stop ended the run
-    bool lineLost = false;     // the port went away: what was still to run could not
+    bool lineLost = false;     // the port went away (or its input floods): what was still to run could not
     int stoppedStep = 0;       // where a stopped run stopped (kFullTestClockCheck: before the clock check); 0: not stopped
-    std::string stopReason;    // the port's text when it went away; empty for Stop
+    std::string stopReason;    // the port's text when it went away or flooded; empty for Stop
     bool clockError = false;   // the terminal's clock is 2 seconds or more off the PC's
     TestReport report;
     std::filesystem::path reportFile;  // where the report was saved; empty when it could not be
@@ -73,7 +73,9 @@ struct FullTestOutcome {
 // "step 3 FRAM" (the check box caption in the current language), or "the clock check".
 std::string fullTestPlace(const ProjectGlobals& g, int step);
 
-// Runs the ticked steps on `address`. Every step is preceded by the preamble (version numbers; the
+// Runs the ticked steps on `address`. With step 1 ticked its BIOS file is checked first: one that cannot
+// be loaded fails step 1 with the file's own message before anything is sent, and no report is saved.
+// Every step is preceded by the preamble (version numbers; the
 // interpreter stopped from software 5.31 on, parameters 20 and 21 written from 5.41 on), ticked or not.
 // Stop (`ui.stopRequested()`) ends the run after the running step (the keypad step sees it at once, the
 // BIOS step after its current block); a port that went away ends it before the next step. Either way

@@ -108,8 +108,8 @@ BiosLoadLine BiosListLoad::loadOne(std::uint8_t address, LoaderGeneration chosen
     g_.targetAddress = address;
     std::string hardware, software;
     const std::uint8_t r = channels_.ChannelReadIdentity(g_.comPortNumber, address, hardware, software);
-    if (r == kChannelNoConnection) {
-        line.result = kResultNoAnswer;
+    if (r == kChannelNoConnection || r == kChannelLineLost) {
+        line.result = r == kChannelLineLost ? kResultLineLost : kResultNoAnswer;
         return line;
     }
     // The user's choice holds for the whole list: a terminal of another generation gets nothing.
@@ -156,7 +156,8 @@ std::uint8_t BiosListLoad::load(std::uint8_t address, BiosGeneration generation,
     line.reachedTerminal = true;
     const bool prepared = is50 ? channels_.ChannelPrepareBios50(port, address, end, image)
                                : channels_.ChannelPrepareBios21(port, address, image);
-    if (!prepared) return kResultNoAnswer;
+    const auto lost = [&] { return channels_.ChannelLastStatusCode(port) == kChannelLineLost; };
+    if (!prepared) return lost() ? kResultLineLost : kResultNoAnswer;
 
     ui_.status(g_.text(UDil::sZetResetting));
     for (int step = 1; step <= kResetSteps; ++step) {
@@ -165,6 +166,8 @@ std::uint8_t BiosListLoad::load(std::uint8_t address, BiosGeneration generation,
             line.cancelled = true;
             return kResultOk;
         }
+        // A port whose device went away brings no terminal back: no waiting out the steps.
+        if (lost()) return kResultLineLost;
         g_.clock.sleepFor(is50 ? kResetStep50 : kResetStep21);
         ui_.progress(step);
         if (channels_.ChannelRestart(port, address)) break;
@@ -186,7 +189,7 @@ std::uint8_t BiosListLoad::load(std::uint8_t address, BiosGeneration generation,
                                : channels_.ChannelSendBiosBlock21(port, address, finished, image);
         if (finished && sent) return kResultOk;
         if (!sent) {
-            if (channels_.ChannelLastStatusCode(port) == kChannelLineLost) return kResultLineLost;
+            if (lost()) return kResultLineLost;
             // After the last block the terminal checks the image and restarts, which can take longer
             // than one ping: a failed ping is tried again as a failed block is (the sender pings again
             // while its offset stays at the end).

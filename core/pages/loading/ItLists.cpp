@@ -104,6 +104,10 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
         case ItListKind::FifoReset: line.result = resetFifo(a); break;
         case ItListKind::InitialValues: line.result = loadInitialValues(a); break;
         }
+        // A lost port ends the list: no terminal after this one can be reached. A step it made fail
+        // says so in its log and summary lines.
+        const bool lost = port_.lineLost() || channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost;
+        if (lost && line.result != kResultOk) line.result = kResultLineLost;
         lines_.push_back(line);
         if (line.cancelled) {
             // The terminal took part of the table: its log and summary lines say it was cancelled.
@@ -113,8 +117,6 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
         }
         LogOperation(g_, itListLogName(kind), a, line.result, detail);
         summary_ += listReportLine(g_, a, line.result);
-        // A lost port ends the list: no terminal after this one can be reached.
-        const bool lost = port_.lineLost() || channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost;
         return lost ? ListStep::End : ListStep::Next;
     });
     if (cancelled) summary_ += g_.text(UDil::sProcessCancelled);
@@ -126,8 +128,11 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
 std::uint8_t ItListRun::loadIt(std::uint8_t address, bool firstValues, bool& cancelled) {
     const int port = g_.comPortNumber;
     cancelled = false;
+    // The port's device went away: said as such (160), never as a damaged packet or no connection.
+    const auto lost = [&] { return channels_.ChannelLastStatusCode(port) == kChannelLineLost; };
     const auto size = static_cast<std::uint32_t>(std::min<std::uintmax_t>(imageSize_, kFileReadLimit));
-    if (!channels_.ChannelEraseFlash(port, address, kItFlashAddress, kItFlashAddress + size)) return kChannelNoConnection;
+    if (!channels_.ChannelEraseFlash(port, address, kItFlashAddress, kItFlashAddress + size))
+        return lost() ? static_cast<std::uint8_t>(kResultLineLost) : kChannelNoConnection;
     ui_.status(g_.text(UDil::sClearingFlashSectors));
     for (int percent = 0; percent <= 100; ++percent) {
         ui_.progress(percent);
@@ -149,7 +154,7 @@ std::uint8_t ItListRun::loadIt(std::uint8_t address, bool firstValues, bool& can
                 return kResultOk;
             }
             if (written) break;
-            if (channels_.ChannelLastStatusCode(port) == kChannelLineLost) return kChannelLineLost;
+            if (lost()) return kResultLineLost;
             if (g_.autoRetry) {
                 g_.clock.sleepFor(kAutoRetryPause);
             } else if (!ui_.confirm(g_.text(UDil::sConfirmTitle), g_.text(UDil::sRetryLoad))) {
@@ -165,13 +170,13 @@ std::uint8_t ItListRun::loadIt(std::uint8_t address, bool firstValues, bool& can
     // Restarted once, then again after each pause until a restart is answered: the answer that ends the
     // wait comes from the terminal after its first restart, as in the IT reset.
     channels_.ChannelRestart(port, address);
-    for (int i = 1; i <= kLoadRestartTries; ++i) {
+    for (int i = 1; i <= kLoadRestartTries && !lost(); ++i) {
         g_.clock.sleepFor(kLoadRestartPause);
         ui_.progress(i * 100 / kLoadRestartTries);
         if (channels_.ChannelRestart(port, address)) break;
     }
     // A terminal that does not answer now is reported so, never as loaded.
-    if (!channels_.ChannelPing(port, address)) return channels_.ChannelLastStatusCode(port);
+    if (!channels_.ChannelPing(port, address)) return lost() ? static_cast<std::uint8_t>(kResultLineLost) : channels_.ChannelLastStatusCode(port);
     ui_.progress(100);
     ui_.status(g_.text(UDil::sTamam));
     return kResultOk;
@@ -186,7 +191,7 @@ std::uint8_t ItListRun::resetIt(std::uint8_t address) {
     r = port_.RestartTerminal(address);
     if (r != kResultOk) return r;
     ui_.status(g_.text(UDil::sZetResetting));
-    for (int i = 1; i <= kResetTries; ++i) {
+    for (int i = 1; i <= kResetTries && !port_.lineGone(); ++i) {
         ui_.processEvents();
         g_.clock.sleepFor(kResetPause);
         ui_.progress(i);
@@ -194,7 +199,7 @@ std::uint8_t ItListRun::resetIt(std::uint8_t address) {
     }
     r = port_.PingTerminal(address);
     if (r != kResultOk) return r;
-    for (int i = 1; i <= kResetTries; ++i) {
+    for (int i = 1; i <= kResetTries && !port_.lineGone(); ++i) {
         ui_.processEvents();
         g_.clock.sleepFor(kResetPause);
         ui_.progress(i);

@@ -64,6 +64,7 @@ SectorEraseOutcome eraseFlashSectors(ZET& port, UiHooks& ui, std::uint8_t addres
 
     // The terminal erases after it answered; one step a sector, and it must still answer after each.
     const int steps = last - first + 1;
+    out.sectorsAsked = steps;
     for (int k = 1; k <= steps; ++k) {
         ui.progress(k * 100 / steps);
         g.clock.sleepFor(kSectorEraseStep);
@@ -75,6 +76,7 @@ SectorEraseOutcome eraseFlashSectors(ZET& port, UiHooks& ui, std::uint8_t addres
             out.result = r;
             return out;
         }
+        out.sectorsErased = k;
         ui.processEvents();
         if (ui.stopRequested() && k < steps) {
             ui.progress(0);

@@ -27,6 +27,10 @@ struct SectorEraseOutcome {
     bool versionReadFailed = false;
     // Stop (Ctrl-C) ended the wait after the erase was sent; the terminal goes on erasing.
     bool stopped = false;
+    // The sectors whose time the wait gave the terminal, from the first on (and that it answered
+    // after): all of them once the erase is done, fewer when Stop or a failure ended the wait.
+    int sectorsErased = 0;
+    int sectorsAsked = 0;  // last - first + 1 once the erase was sent, else 0
 };
 
 // The page's "Sektor Sil" on `address`, sectors first..last: the terminal must be a 5.0 (its version

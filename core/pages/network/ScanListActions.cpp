@@ -127,10 +127,11 @@ ClockOutcome setRowClock(ZET& zet, std::uint8_t address) {
     return outcome;
 }
 
-bool waitForReset(ProjectGlobals& g, UiHooks& ui, Clock::duration step) {
+bool waitForReset(ZET& port, UiHooks& ui, Clock::duration step) {
+    ProjectGlobals& g = port.globals();
     for (int i = 1; i <= kResetSteps; ++i) {
         ui.processEvents();
-        if (ui.stopRequested()) return false;
+        if (ui.stopRequested() || port.checkLine()) return false;
         g.clock.sleepFor(step);
         ui.progress(i);
     }
@@ -184,7 +185,8 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
         return outcome;
     }
     ui.status(g.text(UDil::sZetResetting));
-    if (!waitForReset(g, ui, is50 ? kResetStep50 : kResetStep21)) return cancel();
+    if (!waitForReset(zet, ui, is50 ? kResetStep50 : kResetStep21))
+        return zet.lineGone() ? fail(zet.lineLost() ? kResultLineLost : kResultLineFlooded) : cancel();
 
     ui.status(g.text(UDil::sLoadingBios));
     ui.progress(0);
@@ -260,6 +262,8 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
         const auto data = std::span<const std::uint8_t>(buffer).subspan(static_cast<std::size_t>(b) * kItBlockBytes, kItBlockBytes);
         while ((r = zet.WriteFlash(address, flashAddress, data, kItBlockBytes)) != kResultOk) {
             ui.processEvents();
+            // A line that is gone cannot take the block again: no question, the load ends here.
+            if (isLineGoneResult(r)) return fail(r, ResultText(g, r));
             if (!ui.confirm(g.text(UDil::sConfirmTitle), g.text(UDil::sRetryLoad))) {
                 // Stop while the question was due: a table with holes is not restarted.
                 if (ui.stopRequested()) return cancel();
@@ -280,6 +284,7 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
         g.clock.sleepFor(kRestartPingPause);
         r = zet.PingTerminal(address);
         ui.progress(i * 100 / kRestartPings);
+        if (isLineGoneResult(r)) break;
     }
     // A terminal that never came back is reported with the ping's result.
     if (r != kResultOk) return fail(r, ResultText(g, r));

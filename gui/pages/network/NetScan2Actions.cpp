@@ -296,9 +296,9 @@ void TFNetScan2::loadQcFile(const ScanRow& value, const std::string& file) {
 void TFNetScan2::rescanAfterLoad(int address, const LoadOutcome& outcome, const TextPair& doneText) {
     ProjectGlobals& g = ctx_.g;
     // Whatever the load came to (a file refused before anything was sent included), the terminal gets
-    // its time to restart and is listed again as it answers now.
+    // its time to restart (none when the port's device went away) and is listed again as it answers now.
     lblIslem_->setText(qtext(g, UDil::sZetResetting));
-    runOperation([&](UiHooks& ui) { waitForReset(g, ui, kRescanResetStep); });
+    runOperation([&](UiHooks& ui) { waitForReset(ctx_.port, ui, kRescanResetStep); });
     showProcessBar(false);
     scanSingleAddress(address);
     if (outcome.succeeded()) {
