@@ -108,10 +108,18 @@ void Decoder::keepSubByte(std::uint8_t b) {
 void Decoder::answer(std::uint8_t verb, std::uint8_t option) {
     const bool ours = std::find(accepted_.begin(), accepted_.end(), option) != accepted_.end();
     // An option this end uses was asked for by it already: a DO or WILL is the other side's yes.
-    // Any other option is refused, once: a refusal (DONT, WONT) is never answered.
+    // Any other option is refused, once: a refusal (DONT, WONT) is never answered, and an option
+    // refused already is not refused again (the other side knows), so a server that asks on and on
+    // gets no stream of refusals back.
     if (ours) return;
-    if (verb == kDo) replies_.insert(replies_.end(), {kIac, kWont, option});
-    if (verb == kWill) replies_.insert(replies_.end(), {kIac, kDont, option});
+    if (verb == kDo && !refusedDo_[option]) {
+        refusedDo_[option] = true;
+        replies_.insert(replies_.end(), {kIac, kWont, option});
+    }
+    if (verb == kWill && !refusedWill_[option]) {
+        refusedWill_[option] = true;
+        replies_.insert(replies_.end(), {kIac, kDont, option});
+    }
 }
 
 std::vector<std::uint8_t> Decoder::takeReplies() { return std::exchange(replies_, {}); }

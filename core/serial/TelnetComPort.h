@@ -6,6 +6,7 @@
 // On the wire: data bytes as they are, except 0xFF (IAC), which is sent twice; option requests
 // (IAC WILL/WONT/DO/DONT option) and subnegotiations (IAC SB option ... IAC SE) between them.
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -54,8 +55,8 @@ std::vector<std::uint8_t> setBaudRate(std::uint32_t baud, std::uint8_t command =
 // command cut between two pieces. Answers option requests the way a serial line wants them: the
 // options above are taken, any other refused, and an answer to its own request is not answered again.
 // What it keeps between two calls is bounded: a subnegotiation longer than kMaxSubnegotiation bytes
-// is dropped whole, and the data, replies and COM-port commands of a call are at most as many bytes
-// as the call was given.
+// is dropped whole, the data and COM-port commands of a call are at most as many bytes as the call
+// was given, and each option is refused once.
 class Decoder {
 public:
     // Longer than every COM-port command (the longest, a signature text, is a few dozen bytes).
@@ -83,6 +84,9 @@ private:
     std::vector<std::uint8_t> sub_;
     bool subTooLong_ = false;  // the subnegotiation being read went past kMaxSubnegotiation
     std::vector<std::uint8_t> replies_;
+    // The options whose DO (WILL) was refused already.
+    std::bitset<256> refusedDo_;
+    std::bitset<256> refusedWill_;
     std::vector<std::vector<std::uint8_t>> comPort_;
 };
 

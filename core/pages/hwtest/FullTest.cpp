@@ -118,8 +118,13 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
     g.receiveMode = kReceiveFramed;
     BiosFile image;
     if (const auto refused = biosFileRefusal(g, ctx.ui, file, image)) return *refused;
-    // Whatever fails from here on is a communication error, unless said otherwise.
-    const std::string failed = text(ctx, UDil::sCommunicationError);
+    // Whatever fails from here on is a communication error, unless said otherwise; a port that went
+    // away (or floods) says so.
+    const auto failure = [&] {
+        if (port.lineLost()) return ResultText(g, kResultLineLost);
+        if (port.lineFlooded()) return ResultText(g, kResultLineFlooded);
+        return text(ctx, UDil::sCommunicationError);
+    };
 
     // A Cancel left from another page must not skip blocks here, and with no retry box to untick a
     // terminal that stops answering must lead to the retry question.
@@ -131,7 +136,7 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
         g.abortFlag = 0;
         return text(ctx, UDil::sProcessStopped);
     };
-    if (port.PrepareBios50(image.buffer) != kResultOk) return failed;
+    if (port.PrepareBios50(image.buffer) != kResultOk) return failure();
 
     view.stepStatus(1, text(ctx, UDil::sZetResetting));
     ui.progress(0);
@@ -139,7 +144,7 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
         ui.processEvents();
         if (ui.stopRequested()) return stopped();
         // A port whose device went away brings no terminal back: no waiting out the attempts.
-        if (port.lineGone()) return failed;
+        if (port.lineGone()) return failure();
         ctx.waitMs(kAttemptPauseMs);
         const bool restarted = port.RestartTerminal(address) == kResultOk;
         ui.progress(attempt);
@@ -156,7 +161,7 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
         // Stop during a block's retries ends the load; the block it skipped never counts as sent.
         if (ui.stopRequested()) return stopped();
         // A failed block, or a terminal that the closing pings never bring back.
-        if (r != kResultOk) return failed;
+        if (r != kResultOk) return failure();
         ui.progress(Progress{block * 100 / kBiosBlocks, static_cast<std::uint64_t>(block) * kBiosBlockBytes,
                              kBiosBlocks * kBiosBlockBytes});
         ui.processEvents();
@@ -173,7 +178,7 @@ std::string fullTestBios(StepContext& ctx, const std::filesystem::path& file, Fu
         ui.progress(attempt);
     }
     // A terminal that never answers again after its load has not passed it.
-    if (!opened) return failed;
+    if (!opened) return failure();
     port.SetClock(address);
     return okText(g);
 }
