@@ -1,6 +1,7 @@
 #pragma once
 // A serial device server on loopback, played by a test: it listens on a free port, and after the line
-// under test connected, it takes the connection and sends or receives bytes with a short wait.
+// under test connected, it takes the connection and sends or receives bytes with a short wait. It can
+// also flood its next client from a thread of its own, as a server gone wrong does.
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zet::test {
@@ -33,6 +37,7 @@ public:
         port_ = ntohs(address.sin_port);
     }
     ~LoopbackServer() {
+        stopFlood();
         if (client_ >= 0) ::close(client_);
         if (listener_ >= 0) ::close(listener_);
     }
@@ -68,11 +73,52 @@ public:
         ::close(client_);
         client_ = -1;
     }
+    // Takes the next client (waiting up to `limit` for it) and sends it `pattern` over and over, as fast
+    // as it takes it, until stopFlood() or `limit` after the start: the limit lets a client that reads
+    // on without end still end (and fail its test) instead of hanging it. What the client sends is
+    // read and dropped.
+    void floodNextClient(Bytes pattern, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        stopFlood();
+        stopFlooding_ = false;
+        flooded_ = 0;
+        flooder_ = std::thread([this, pattern = std::move(pattern), limit] {
+            const auto end = std::chrono::steady_clock::now() + limit;
+            const auto left = [&] {
+                const auto ms = std::chrono::ceil<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+                return static_cast<int>(std::clamp<long long>(ms.count(), 0, 20));
+            };
+            while (client_ < 0 && !stopFlooding_ && std::chrono::steady_clock::now() < end) {
+                pollfd entry{listener_, POLLIN, 0};
+                if (::poll(&entry, 1, left()) > 0) client_ = ::accept(listener_, nullptr, nullptr);
+            }
+            Bytes wire;
+            while (wire.size() < 64 * 1024) wire.insert(wire.end(), pattern.begin(), pattern.end());
+            while (client_ >= 0 && !stopFlooding_ && std::chrono::steady_clock::now() < end) {
+                std::uint8_t dropped[4096];
+                while (::recv(client_, dropped, sizeof dropped, MSG_DONTWAIT) > 0) {
+                }
+                pollfd entry{client_, POLLOUT, 0};
+                if (::poll(&entry, 1, left()) <= 0) continue;
+                const ssize_t n = ::send(client_, wire.data(), wire.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+                if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) break;
+                if (n > 0) flooded_ += static_cast<std::uint64_t>(n);
+            }
+        });
+    }
+    void stopFlood() {
+        stopFlooding_ = true;
+        if (flooder_.joinable()) flooder_.join();
+    }
+    // The bytes the flood got onto the connection so far.
+    std::uint64_t floodedBytes() const { return flooded_; }
 
 private:
     int listener_ = -1;
     int client_ = -1;
     std::uint16_t port_ = 0;
+    std::thread flooder_;
+    std::atomic<bool> stopFlooding_{false};
+    std::atomic<std::uint64_t> flooded_{0};
 };
 
 }  // namespace zet::test
