@@ -275,9 +275,8 @@ int main(int argc, char** argv) {
         const cli::Outcome outcome = chosen->run(session.zet(), address, session.ui());
         printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
         allOk = allOk && outcome.code == kResultOk && !outcome.cancelled && outcome.passed.value_or(true);
-        if (session.zet().lineLost()) return std::optional(LineLostText(session.globals(), session.port()));
-        if (session.zet().lineFlooded()) return std::optional(LineFloodedText(session.globals(), session.port()));
-        return std::optional<std::string>();
+        return session.zet().lineGone() ? std::optional(LineGoneText(session.zet(), session.port()))
+                                        : std::nullopt;
     });
     session.zet().ClosePort();
     return allOk && finished ? kExitOk : kExitFailed;

@@ -231,6 +231,25 @@ TEST_P(FloodedServerTest, EndsTheListPromptlyWithTheFloodedLine) {
     EXPECT_LE(std::stoi(stopped[1]), 3);
 }
 
+TEST_P(FloodedServerTest, EndsTheScanPromptlyWithTheFloodedLine) {
+    const GoneFloodRow& row = GetParam();
+    TempDir home;
+    LoopbackServer server;
+    server.floodNextClient(row.pattern, 15s);
+    const std::string name = server.name(row.scheme);
+    const GoneRun run = runGoneWatched(zetctlOn(name, {"scan"}), goneEnv(home), "", {});
+    server.stopFlood();
+    EXPECT_FALSE(run.killed);
+    EXPECT_LT(run.took, kGoneEndsWithin);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("zetctl scan: " + name + ": Hat Taşıyor (Gelen Veri Hiç Durmuyor)"), std::string::npos)
+        << run.err;
+    // Not a terminal at every address: at most the one asked before the flood arrived.
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(run.err, found, std::regex("zetctl scan: ended early, ([0-9]+) found"))) << run.err;
+    EXPECT_LE(std::stoi(found[1]), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Servers, FloodedServerTest,
                          ::testing::Values(GoneFloodRow{"Raw", "tcp://", {0x55}},
                                            GoneFloodRow{"Rfc2217", "rfc2217://", {0x55, telnet::kIac, telnet::kIac}}),

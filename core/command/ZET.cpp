@@ -78,6 +78,10 @@ std::string LineFloodedText(const ProjectGlobals& g, int portNumber) {
     return portShownName(g, portNumber) + ": " + g.text(UDil::sLineFlooded);
 }
 
+std::string LineGoneText(const ZET& zet, int portNumber) {
+    return zet.lineFlooded() ? LineFloodedText(zet.globals(), portNumber) : LineLostText(zet.globals(), portNumber);
+}
+
 std::uint8_t ZET::OpenPort(std::uint8_t portNumber, std::uint8_t baudIndex) {
     const auto device = g_.portMap.device(portNumber);
     if (!device) {

@@ -83,6 +83,9 @@ constexpr bool isLineGoneResult(std::uint8_t result) {
     return result == kResultLineLost || result == kResultLineFlooded;
 }
 class ZET;
+// LineFloodedText when the open port's input was found flooded, else LineLostText: why nothing more
+// can be exchanged on it.
+std::string LineGoneText(const ZET& zet, int portNumber);
 // The same followed by why the open failed ("COM 3[1]Açılamadı: no such device"), as the pages show it.
 std::string PortOpenFailureMessage(const ZET& zet, int portNumber, std::uint8_t result);
 // "COM 3 (/dev/ttyUSB0): Port Bağlantısı Koptu (Aygıt Çıkarıldı mı?)": the message when the device

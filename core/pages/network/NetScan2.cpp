@@ -102,10 +102,10 @@ void NetworkScan::scanRange(int first, int last) {
         }
         ui_.progress(static_cast<int>(100.0 / (last - first + 1) * a));
         const auto row = scanOne(static_cast<std::uint8_t>(a));
-        // The device went away: no address can answer any more, so the scan ends here; the row of a
-        // terminal cut off half way is not listed.
-        if (zet_.lineLost()) {
-            portFailed(LineLostText(g, g.comPortNumber));
+        // The device went away (or its input floods): no address can answer any more, so the scan
+        // ends here; the row of a terminal cut off half way is not listed.
+        if (zet_.lineGone()) {
+            portFailed(LineGoneText(zet_, g.comPortNumber));
             return;
         }
         if (row) {
