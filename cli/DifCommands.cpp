@@ -38,19 +38,23 @@ struct Opened {
     DifFile file;
     const DifTerminal* terminal = nullptr;
     int status = kExitOk;
+    std::string overlongLine;  // " (line N is longer than ... bytes)" when such a line ended the data
 };
 
 Opened openRecording(const DifArgs& args, std::ostream& err) {
     Opened opened;
     DifReadError error{};
-    opened.file = readDifFile(args.file, error);
+    FileProblem problem;
+    opened.file = readDifFile(args.file, error, problem);
     if (error != DifReadError::None) {
-        err << "zetctl dif: cannot open " << args.file << "\n";
+        err << "zetctl dif: cannot open " << args.file << ": " << fileProblemText(problem) << "\n";
         opened.status = kExitFailed;
         return opened;
     }
+    if (problem.any()) opened.overlongLine = " (" + fileProblemText(problem) + ")";
     if (opened.file.corrupted && opened.file.terminals.empty()) {
-        err << "zetctl dif: " << args.file << " is corrupted: its header names no terminal\n";
+        err << "zetctl dif: " << args.file << " is corrupted: its header names no terminal" << opened.overlongLine
+            << "\n";
         opened.status = kExitFailed;
         return opened;
     }
@@ -72,7 +76,7 @@ int corruptionStatus(const Opened& opened, const DifArgs& args, std::ostream& er
         return kExitFailed;
     }
     err << "zetctl dif: " << args.file << " is corrupted after data line " << opened.terminal->samples.size()
-        << "; the lines before it were used\n";
+        << opened.overlongLine << "; the lines before it were used\n";
     return kExitFailed;
 }
 

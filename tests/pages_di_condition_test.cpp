@@ -447,7 +447,7 @@ TEST_F(DiConditionTest, AFileThatCannotBeReadOrIsEmptyIsRefusedBeforeAnything) {
     EXPECT_FALSE(load.runList(writeHex(""), {5}));
     EXPECT_TRUE(t.commandsTaken().empty());
     ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0].text, "Dosya Açılamadı");
+    EXPECT_EQ(ui.messages[0].text, "Dosya Açılamadı: " + (dir.path() / "missing.hex").string() + ": böyle bir dosya yok");
     EXPECT_EQ(ui.messages[1].text.rfind("Dosya Boş", 0), 0u);
 }
 

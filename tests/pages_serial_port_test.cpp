@@ -158,7 +158,7 @@ TEST_F(SerialPortTest, AFileGoesOutInBlocksOf64AndStopEndsItBeforeTheNextBlock) 
     ui.onProcessEvents = nullptr;
     const SerialFileOutcome missing = sendFileBytes(port, ui, kAddress, dir.path() / "yok.prn", 1);
     EXPECT_EQ(missing.result, kResultFileCannotOpen);
-    EXPECT_EQ(ui.messages.back().text, "Dosya Açılamadı");
+    EXPECT_EQ(ui.messages.back().text, "Dosya Açılamadı: " + (dir.path() / "yok.prn").string() + ": böyle bir dosya yok");
 }
 
 }  // namespace
