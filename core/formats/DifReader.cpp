@@ -168,7 +168,7 @@ void DifParser::readDataLine(std::string_view line) {
     }
     // Every line takes its time and a sample of each terminal (at most).
     memoryHeld_ += sizeof(DifTime) + file_.terminals.size() * sizeof(DifSample);
-    if (memoryHeld_ > kDifMemoryLimit) {
+    if (memoryHeld_ > memoryLimit_) {
         file_.tooMuchData = true;
         dataEnded_ = true;
         return;
@@ -246,7 +246,7 @@ DifFile DifParser::finish() {
     }
     // Terminals that lost lines to a broken field keep what they had; the others have one sample per line.
     DifFile result = std::move(file_);
-    *this = DifParser{};
+    *this = DifParser{memoryLimit_};
     return result;
 }
 

@@ -71,7 +71,7 @@ constexpr std::uint64_t kDifMemoryLimit = std::uint64_t{1} << 30;
 
 struct DifFile {
     bool corrupted = false;           // header too short, broken or overlong line, bad or missing closing line
-    bool tooMuchData = false;         // the data would take more than kDifMemoryLimit: reading stopped there
+    bool tooMuchData = false;         // the data would take more than the memory limit: reading stopped there
     bool closingMissing = false;      // no line began with "Cevrim:" (corrupted too)
     std::string portPart;             // the header's text before the first "#", trimmed (UTF-8)
     std::vector<DifTerminal> terminals;  // in header order
@@ -96,11 +96,12 @@ DifFile parseDifText(std::string_view bytes);
 // Parses the file line by line, so large files need no copy of their bytes in memory.
 class DifParser {
 public:
+    explicit DifParser(std::uint64_t memoryLimit = kDifMemoryLimit) : memoryLimit_(memoryLimit) {}
     // One line without its line end (a trailing CR is dropped here).
     void feedLine(std::string_view line);
     // A line that could not be read (too long): a broken line, the end of the data.
     void feedBrokenLine();
-    // The result; the parser is empty afterwards.
+    // The result; the parser is empty afterwards (with the same memory limit).
     DifFile finish();
 
 private:
@@ -111,6 +112,7 @@ private:
     DifFile file_;
     bool headerSeen_ = false;
     bool dataEnded_ = false;
+    std::uint64_t memoryLimit_;
     std::uint64_t memoryHeld_ = 0;  // what the times and samples read so far take
     // Per terminal, the counters of its last answered line (what a counter that is not a number keeps).
     std::vector<std::array<std::int32_t, kDifCounters>> lastCounters_;
