@@ -1,6 +1,8 @@
 #include "core/formats/QcErrorCodes.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 
 #include "core/shell/CodePage1254.h"
 #include "core/shell/SmallFile.h"
@@ -96,7 +98,7 @@ QcErrorCodeFile parseQcErrorCodes(std::string_view bytes) {
     }
     const std::string& text = *converted;
     QcEntries entries;
-    entries.fill(std::string(kQcEntryLength, ' '));
+    entries.fill(blank);
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find_first_of("\r\n", at);
