@@ -19,6 +19,7 @@
 #include "cli/Commands.h"
 #include "cli/Completion.h"
 #include "cli/DifCommands.h"
+#include "cli/JsonText.h"
 #include "cli/PortsCommand.h"
 #include "cli/ScanCommands.h"
 #include "cli/TerminalUi.h"
@@ -40,8 +41,6 @@ constexpr int kExitUsage = 2;
 
 using Options = cli::GlobalOptions;
 
-std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 void printOutcome(const std::string& command, int address, const cli::Outcome& outcome, const ZET& zet,
                   const ProjectGlobals& g, bool json) {
     Json fields = cli::answerFields(zet, g);
@@ -58,14 +57,14 @@ void printOutcome(const std::string& command, int address, const cli::Outcome& o
                  {"fields", fields}};
         if (outcome.cancelled) out["cancelled"] = true;
         if (outcome.passed) out["passed"] = *outcome.passed;
-        std::cout << dump(out) << std::endl;
+        std::cout << cli::jsonText(out) << std::endl;
         return;
     }
     const std::string verdict = outcome.cancelled ? "cancelled"
                                 : outcome.passed  ? (*outcome.passed ? "passed" : "FAILED")
                                                   : "result " + std::to_string(outcome.code);
     std::cout << "ZET " << address << "  " << verdict << ": " << resultText << "\n";
-    for (const auto& [name, value] : fields.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
+    for (const auto& [name, value] : fields.items()) std::cout << "  " << name << ": " << cli::jsonText(value) << "\n";
     std::cout << std::flush;
 }
 
@@ -77,11 +76,11 @@ void printChannelOutcome(const std::string& command, int address, const cli::Out
                        {"result", outcome.code},
                        {"resultText", text},
                        {"fields", outcome.read}};
-        std::cout << dump(out) << std::endl;
+        std::cout << cli::jsonText(out) << std::endl;
         return;
     }
     std::cout << "ZET " << address << "  result " << int(outcome.code) << ": " << text << "\n";
-    for (const auto& [name, value] : outcome.read.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
+    for (const auto& [name, value] : outcome.read.items()) std::cout << "  " << name << ": " << cli::jsonText(value) << "\n";
     std::cout << std::flush;
 }
 
