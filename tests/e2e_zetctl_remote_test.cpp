@@ -30,13 +30,13 @@ protected:
     }
     // zetctl remote ADDR on a pseudo-terminal; master_ and slave_ are its two ends.
     pid_t startRemote(const std::string& address) {
-        const std::string zetctlPath = programPath("zetctl").string();
-        homeEnv_ = "ZETTOOLS_HOME=" + home.path().string();
+        std::vector<std::string> argv = {programPath("zetctl").string(), "--port", sim.devicePath(), "remote", address};
+        std::vector<std::string> env = childEnvironment({"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="});
+        const std::vector<char*> args = execList(argv);
+        const std::vector<char*> envp = execList(env);
         const pid_t pid = forkpty(&master_, nullptr, nullptr, nullptr);
         if (pid == 0) {
-            putenv(homeEnv_.data());
-            execl(zetctlPath.c_str(), zetctlPath.c_str(), "--port", sim.devicePath().c_str(), "remote", address.c_str(),
-                  static_cast<char*>(nullptr));
+            execve(args[0], args.data(), envp.data());
             _exit(127);
         }
         slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
@@ -69,7 +69,6 @@ protected:
     ZetsimProcess sim;
     int master_ = -1;
     int slave_ = -1;
-    std::string homeEnv_;
     std::string shown_;
 };
 
