@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -27,6 +29,7 @@
 #include "core/app/AppCore.h"
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
+#include "core/shell/Config.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UDil.h"
 
@@ -91,6 +94,9 @@ public:
         : options_(options), ui_(core_.clock(), cli::terminalSetup(options.yes), std::cin, std::cerr) {
         ProjectGlobals& g = core_.g;
         for (const auto& problem : core_.start(options.lang)) std::cerr << "zetctl: " << problem << "\n";
+        // Said once a run; the file is read all the same.
+        if (const std::string warning = configOpenToOthers(g.home.configFile(), ::geteuid()); !warning.empty())
+            std::cerr << "zetctl: warning: " << warning << "\n";
         g.onFirstLogFailure = [](const std::string& text) { std::cerr << "zetctl: " << text << "\n"; };
         g.baudIndex = baudIndexOf(options.baud);
         g.receiveMode = static_cast<std::uint8_t>(options.receiveMode);
