@@ -30,6 +30,7 @@
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/shell/Config.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UDil.h"
 
@@ -114,8 +115,9 @@ public:
         const std::string name = g.comPortNumber != kTypedDevicePort
                                      ? PortOpenFailureText(g, g.comPortNumber, result)
                                      : options_.port + "[" + std::to_string(result) + "]" + g.text(UDil::sCanNotOpen);
-        std::cerr << "zetctl: " << name;
-        if (!core_.port.openFailureReason().empty()) std::cerr << ": " << core_.port.openFailureReason();
+        // The device's name comes from the config file or the command line: shown with its controls escaped.
+        std::cerr << "zetctl: " << escapeControls(name);
+        if (!core_.port.openFailureReason().empty()) std::cerr << ": " << escapeControls(core_.port.openFailureReason());
         std::cerr << "\n";
         // A port whose set-up failed past the open step still carries bytes; only a failed open is fatal.
         return core_.port.isOpen();
@@ -123,7 +125,8 @@ public:
     // Opens the low-level channel on the port instead; false (message printed) when it cannot be opened.
     bool openChannel() {
         if (core_.channels.OpenChannel(port(), core_.g.baudIndex)) return true;
-        std::cerr << "zetctl: " << core_.g.text(UDil::sCanNotOpen) << ": " << core_.channels.ChannelOpenFailure() << "\n";
+        std::cerr << "zetctl: " << core_.g.text(UDil::sCanNotOpen) << ": "
+                  << escapeControls(core_.channels.ChannelOpenFailure()) << "\n";
         return false;
     }
 
@@ -154,8 +157,8 @@ bool runOverAddresses(const std::string& command, const std::vector<std::uint8_t
         }
         if (const auto lost = runOne(addresses[i])) {
             ui.endProgressLine();
-            std::cerr << "zetctl " << command << ": " << *lost << "; stopped after " << i + 1 << " of " << total
-                      << " terminals\n";
+            std::cerr << "zetctl " << command << ": " << escapeControls(*lost) << "; stopped after " << i + 1 << " of "
+                      << total << " terminals\n";
             return false;
         }
         // The result lines say how far a list got; a bar is added only where it redraws itself.

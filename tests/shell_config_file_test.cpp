@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "core/app/AppCore.h"
+#include "core/serial/Clock.h"
 #include "core/shell/Config.h"
 #include "support/TestSupport.h"
 
@@ -40,6 +44,18 @@ TEST(ConfigFile, ErrorsRepeatWhatWasWrittenWithItsControlsAndBadBytesEscaped) {
         ASSERT_EQ(config.errors.size(), 1u) << c.name;
         EXPECT_EQ(config.errors[0], c.error) << c.name;
     }
+}
+
+TEST(ConfigFile, TheStartsProblemsRepeatABadPortEntryEscaped) {
+    test::TempDir dir;
+    test::writeFileBytes(dir.path() / "zettools.conf", "COM1 = \x1B[2J\a\n");
+    VirtualClock clock;
+    AppCore core(DataHome::inFolder(dir.path()), clock);
+    const std::vector<std::string> problems = core.start();
+    const auto entry = std::find_if(problems.begin(), problems.end(),
+                                    [](const std::string& p) { return p.rfind("config: 'COM1=", 0) == 0; });
+    ASSERT_NE(entry, problems.end());
+    EXPECT_EQ(entry->rfind("config: 'COM1=\\x1B[2J\\x07' is not COMn=DEVICE", 0), 0u) << *entry;
 }
 
 TEST(ConfigFile, SaysWhenOthersCanChangeItAndStillReadsIt) {
