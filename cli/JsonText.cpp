@@ -11,7 +11,9 @@ constexpr unsigned char kC1Lead = 0xC2;
 constexpr unsigned char kC1First = 0x80;
 constexpr unsigned char kC1Last = 0x9F;
 
-std::string unicodeEscape(unsigned char code) { return {'\\', 'u', '0', '0', kHexDigits[code >> 4], kHexDigits[code & 0x0F]}; }
+std::string unicodeEscape(unsigned char code) {
+    return {'\\', 'u', '0', '0', kHexDigits[code >> 4], kHexDigits[code & 0x0F]};
+}
 
 }  // namespace
 

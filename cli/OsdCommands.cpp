@@ -177,7 +177,8 @@ int runOsdTest(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std
         for (std::size_t i = 0; i < addresses.size(); ++i) (taken[i] ? reached : missed).push_back(addresses[i]);
         lastReachedAll = missed.empty();
         if (json) {
-            std::cout << jsonText(Json{{"counter", test.counter()}, {"taken", reached}, {"notTaken", missed}}) << std::endl;
+            std::cout << jsonText(Json{{"counter", test.counter()}, {"taken", reached}, {"notTaken", missed}})
+                      << std::endl;
         } else {
             std::cout << "counter " << test.counter() << "  taken by " << joined(reached)
                       << (missed.empty() ? "" : "  not taken by " + joined(missed)) << std::endl;

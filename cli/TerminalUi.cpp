@@ -94,7 +94,8 @@ bool TerminalUi::confirm(const std::string& title, const std::string& text) {
 
 void TerminalUi::message(DialogKind kind, const std::string& title, const std::string& text) {
     endProgressLine();
-    err_ << "zetctl: " << kindWord(kind) << ": " << (title.empty() ? "" : lines(title) + ": ") << lines(text) << std::endl;
+    err_ << "zetctl: " << kindWord(kind) << ": " << (title.empty() ? "" : lines(title) + ": ") << lines(text)
+         << std::endl;
 }
 
 void TerminalUi::progress(const Progress& p) {

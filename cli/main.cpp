@@ -84,7 +84,8 @@ void printChannelOutcome(const std::string& command, int address, const cli::Out
         return;
     }
     std::cout << "ZET " << address << "  result " << int(outcome.code) << ": " << text << "\n";
-    for (const auto& [name, value] : outcome.read.items()) std::cout << "  " << name << ": " << cli::jsonText(value) << "\n";
+    for (const auto& [name, value] : outcome.read.items())
+        std::cout << "  " << name << ": " << cli::jsonText(value) << "\n";
     std::cout << std::flush;
 }
 
@@ -117,7 +118,8 @@ public:
                                      : options_.port + "[" + std::to_string(result) + "]" + g.text(UDil::sCanNotOpen);
         // The device's name comes from the config file or the command line: shown with its controls escaped.
         std::cerr << "zetctl: " << escapeControls(name);
-        if (!core_.port.openFailureReason().empty()) std::cerr << ": " << escapeControls(core_.port.openFailureReason());
+        if (!core_.port.openFailureReason().empty())
+            std::cerr << ": " << escapeControls(core_.port.openFailureReason());
         std::cerr << "\n";
         // A port whose set-up failed past the open step still carries bytes; only a failed open is fatal.
         return core_.port.isOpen();

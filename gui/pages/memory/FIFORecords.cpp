@@ -219,9 +219,9 @@ void TFFIFORecords::clearGrid() {
 void TFFIFORecords::appendRow(const FifoRow& row) {
     rows_.push_back(row);
     const FifoRecord& r = row.record;
-    const QString cells[] = {QString::number(row.number), qs(fifoErrorText(r.error)),  QString::number(r.tag),
-                             QString::number(r.index),    recordTimeText(r.time),      outsideText(r.dataStr1),
-                             outsideText(r.dataStr2),              groupedNumber(r.dataInt1),   groupedNumber(r.dataInt2),
+    const QString cells[] = {QString::number(row.number), qs(fifoErrorText(r.error)), QString::number(r.tag),
+                             QString::number(r.index),    recordTimeText(r.time),     outsideText(r.dataStr1),
+                             outsideText(r.dataStr2),     groupedNumber(r.dataInt1),  groupedNumber(r.dataInt2),
                              groupedNumber(r.dataInt3),   groupedNumber(r.dataInt4)};
     const QColor colour = qcolour(fifoRowColour(r.error));
     const int at = GrdRecList_->rowCount();

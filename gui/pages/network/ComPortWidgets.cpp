@@ -25,8 +25,10 @@ std::string deviceText(const ProjectGlobals& g, const std::vector<PortListEntry>
         // What udev says comes from the adapter itself: its control characters are escaped.
         std::string text = escapeControls(entry.device);
         if (entry.info) {
-            if (const std::string about = deviceDescription(*entry.info); !about.empty()) text += "  " + escapeControls(about);
-            if (!entry.info->byId.empty() && entry.info->byId != entry.device) text += "\n" + escapeControls(entry.info->byId);
+            if (const std::string about = deviceDescription(*entry.info); !about.empty())
+                text += "  " + escapeControls(about);
+            if (!entry.info->byId.empty() && entry.info->byId != entry.device)
+                text += "\n" + escapeControls(entry.info->byId);
         }
         return text;
     }
