@@ -14,6 +14,7 @@
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
+#include "cli/JsonText.h"
 #include "cli/ListRun.h"
 #include "cli/TerminalUi.h"
 #include "core/pages/memory/DiCondition.h"
@@ -70,7 +71,7 @@ void printSerialJson(const ProjectGlobals& g, const std::string& command, const 
                                                : ResultText(g, line.result)},
                  {"cancelled", line.cancelled}};
         if (withSerial) out["serialNumber"] = line.serial;
-        std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+        std::cout << jsonText(out) << "\n";
     }
     std::cout << std::flush;
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/pages/monitor/DiGraph.h"
+#include "core/shell/ControlEscape.h"
 #include "paint/DiGraphPaint.h"
 
 namespace zet::cli {
@@ -29,7 +30,7 @@ const char* stateText(DifSample::State state) {
 
 std::string terminalList(const DifFile& file) {
     std::string list;
-    for (const DifTerminal& t : file.terminals) list += (list.empty() ? "" : ", ") + t.addressText;
+    for (const DifTerminal& t : file.terminals) list += (list.empty() ? "" : ", ") + escapeControls(t.addressText);
     return list.empty() ? "none" : list;
 }
 
