@@ -67,19 +67,6 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Reads up to `into.size()` bytes; the count read, or -1 on a read error.
-long readUpTo(int fd, std::span<std::uint8_t> into) {
-    std::size_t total = 0;
-    while (total < into.size()) {
-        const ssize_t n = ::read(fd, into.data() + total, into.size() - total);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        total += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(total);
-}
-
 // Text lines ended by CR LF or by LF alone (a file edited on Linux); the last line counts even
 // without an ending, and an empty file has no lines.
 std::vector<std::string> splitLines(const std::string& text) {
@@ -167,15 +154,12 @@ FileRead ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint
     // A smaller buffer is a programming error of the caller; refusing it beats writing past it.
     if (buffer.size() < kFileBufferSize) return FileRead::Failed;
 
-    // O_NONBLOCK: opening a FIFO without it waits for a writer.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) return FileRead::Failed;
-    // A folder or a device opens on Linux but is no file to load (and a FIFO could block forever).
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileRead::Failed;
+    // A folder or a device opens on Linux but is no file to load, and a FIFO could block forever.
+    InputFile file(path);
+    if (!file.isOpen()) return FileRead::Failed;
 
     std::fill_n(buffer.begin(), kFileBufferSize, std::uint8_t{0});
-    const long read = readUpTo(fd.get(), buffer.first(kFileReadLimit));
+    const long read = file.readFull(std::span(reinterpret_cast<char*>(buffer.data()), kFileReadLimit));
     if (read < 0) return FileRead::Failed;
     count = static_cast<int>(read);
     return FileRead::Done;
