@@ -27,8 +27,6 @@
 #include "support/TestSupport.h"
 #include "support/ZetsimProcess.h"
 
-extern char** environ;
-
 namespace zet::test {
 namespace {
 
@@ -56,8 +54,8 @@ struct GoneRun {
     GoneClock::duration took{};                       // from the start to the program's end
 };
 
-// Runs a program, reading both its streams as they come; once either holds `trigger`, `action` runs
-// (given the program's process id) while the program goes on.
+// Runs a program in childEnvironment(extraEnv), reading both its streams as they come; once either
+// holds `trigger`, `action` runs (given the program's process id) while the program goes on.
 GoneRun runGoneWatched(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                        const std::string& trigger, const std::function<void(pid_t)>& action) {
     GoneRun run;
@@ -67,15 +65,10 @@ GoneRun runGoneWatched(const std::vector<std::string>& argv, const std::vector<s
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp, args;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> env = childEnvironment(extraEnv);
     std::vector<std::string> argvCopy = argv;
-    for (auto& a : argvCopy) args.push_back(a.data());
-    args.push_back(nullptr);
+    const std::vector<char*> envp = execList(env);
+    const std::vector<char*> args = execList(argvCopy);
     pid_t pid = 0;
     const auto start = GoneClock::now();
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
