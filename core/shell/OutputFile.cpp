@@ -164,34 +164,39 @@ bool WholeFile::commit() {
 std::string writeWholeFile(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode) {
     WholeFile out(file, newFileMode);
     if (out.write(bytes) && out.commit()) return "";
+    errno = out.error();
     return file.string() + ": " + out.problem();
 }
 
 std::string appendWholeToFile(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode) {
     WholeFile out(file, newFileMode);
-    if (!out.good()) return file.string() + ": " + out.problem();
+    const auto failed = [&](int error, const std::string& problem) {
+        errno = error;
+        return file.string() + ": " + problem;
+    };
+    if (!out.good()) return failed(out.error(), out.problem());
     // The old content, read without waiting (the target was found to be a regular file, or nothing).
     const int in = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (in < 0 && errno != ENOENT) return file.string() + ": cannot be read: " + std::strerror(errno);
+    if (in < 0 && errno != ENOENT) return failed(errno, std::string("cannot be read: ") + std::strerror(errno));
     if (in >= 0) {
         struct Closer {
             int fd;
             ~Closer() { ::close(fd); }
         } closer{in};
         struct stat info {};
-        if (::fstat(in, &info) != 0) return file.string() + ": cannot be read: " + std::strerror(errno);
-        if (!S_ISREG(info.st_mode)) return file.string() + ": " + typeProblem(info.st_mode);
+        if (::fstat(in, &info) != 0) return failed(errno, std::string("cannot be read: ") + std::strerror(errno));
+        if (!S_ISREG(info.st_mode)) return failed(EEXIST, typeProblem(info.st_mode));
         std::array<char, kCopyChunk> chunk;
         for (;;) {
             const ssize_t n = ::read(in, chunk.data(), chunk.size());
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return file.string() + ": cannot be read: " + std::strerror(errno);
+            if (n < 0) return failed(errno, std::string("cannot be read: ") + std::strerror(errno));
             if (n == 0) break;
             if (!out.write(std::string_view(chunk.data(), static_cast<std::size_t>(n)))) break;
         }
     }
     if (out.write(bytes) && out.commit()) return "";
-    return file.string() + ": " + out.problem();
+    return failed(out.error(), out.problem());
 }
 
 // --- LineFile

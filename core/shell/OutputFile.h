@@ -66,12 +66,12 @@ private:
     int error_ = 0;
 };
 
-// `bytes` as the whole of `file`. Empty when written; else "<file>: <reason>".
+// `bytes` as the whole of `file`. Empty when written; else "<file>: <reason>" (errno set too).
 std::string writeWholeFile(const std::filesystem::path& file, std::string_view bytes,
                            mode_t newFileMode = kSharedFileMode);
 // `bytes` added at the end of `file` (created when missing) so that a kill leaves the file as it was
 // or with all of `bytes`: the old content and the new bytes are written beside it and renamed in its
-// place. Empty when written; else "<file>: <reason>".
+// place. Empty when written; else "<file>: <reason>" (errno set too).
 std::string appendWholeToFile(const std::filesystem::path& file, std::string_view bytes,
                               mode_t newFileMode = kSharedFileMode);
 
