@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/channel/ZET50LowLevel.h"
@@ -31,20 +33,41 @@ TEST(DifRecordLines, HeaderDataAndClosingLinesByteForByte) {
     EXPECT_EQ(recordingElapsedText(30h), "30:00:00");
 }
 
-TEST(DifFileWriter, EveryLineIsInTheFileAsSoonAsItIsWrittenAndNothingAfterAFailedCreate) {
+TEST(DifFileWriter, ANewFileTakesTheNameAtPublishAndEveryLineIsInItAsSoonAsItIsWritten) {
     test::TempDir dir;
     const auto path = dir.path() / "a.dif";
+    test::writeFileBytes(path, "old\r\n");
     DifFileWriter writer;
     int error = 0;
     ASSERT_TRUE(writer.create(path.string(), error));
+    ASSERT_TRUE(writer.writeLine("header"));
+    EXPECT_EQ(test::readFileBytes(path), "old\r\n") << "the old file stands until the new one has its first data line";
     ASSERT_TRUE(writer.writeLine("one"));
-    EXPECT_EQ(test::readFileBytes(path), "one\r\n");  // no buffer in the program to lose
+    ASSERT_TRUE(writer.publish());
+    EXPECT_EQ(test::readFileBytes(path), "header\r\none\r\n");
+    ASSERT_TRUE(writer.writeLine("two"));
+    EXPECT_EQ(test::readFileBytes(path), "header\r\none\r\ntwo\r\n");  // no buffer in the program to lose
     ASSERT_TRUE(writer.close());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 
     DifFileWriter missing;
     EXPECT_FALSE(missing.create((dir.path() / "no" / "such" / "b.dif").string(), error));
     EXPECT_EQ(error, ENOENT);
     EXPECT_FALSE(missing.writeLine("lost"));
+}
+
+TEST(DifFileWriter, ARunThatEndsBeforeItsFirstDataLineLeavesTheOldFileOrClosesIntoTheNewOne) {
+    test::TempDir dir;
+    const auto path = dir.path() / "a.dif";
+    test::writeFileBytes(path, "old\r\n");
+    {
+        DifFileWriter dropped;
+        int error = 0;
+        ASSERT_TRUE(dropped.create(path.string(), error));
+        ASSERT_TRUE(dropped.writeLine("header"));
+        dropped.close();
+    }
+    EXPECT_EQ(test::readFileBytes(path), "header\r\n") << "a run stopped before its first data line still replaces the file";
 }
 
 class CounterRecordingTest : public ::testing::Test {
@@ -246,13 +269,37 @@ TEST_F(CounterRecordingTest, AnEmptyListEndsAtOnceInsteadOfSpinning) {
 }
 
 TEST_F(CounterRecordingTest, AFileThatCannotBeCreatedSendsNothingAndWritesNothing) {
-    const RecordingResult result = recording.run((dir.path() / "missing" / "run.dif").string(), {1, 2});
-    EXPECT_EQ(result.end, RecordingEnd::FileNotCreated);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Dosya Oluşturulamadı. File Error :" + std::to_string(ENOENT));
-    EXPECT_FALSE(one->state().basic.interpreterStopped);
-    EXPECT_EQ(one->state().basic.counters[0], 101);
+    const auto fifo = dir.path() / "fifo.dif";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto link = dir.path() / "link.dif";
+    test::writeFileBytes(dir.path() / "target.dif", "target\r\n");
+    std::filesystem::create_symlink(dir.path() / "target.dif", link);
+    const struct {
+        const char* name;
+        std::filesystem::path path;
+        int error;
+        std::string problem;
+    } cases[] = {
+        {"missing folder", dir.path() / "missing" / "run.dif", ENOENT, "No such file or directory"},
+        {"FIFO", fifo, EEXIST, "is a FIFO, not a regular file"},
+        {"symbolic link", link, EEXIST, "is a symbolic link, not a regular file"},
+        {"folder", dir.path(), EEXIST, "is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const RecordingResult result = recording.run(c.path.string(), {1, 2});
+        EXPECT_EQ(result.end, RecordingEnd::FileNotCreated) << c.name;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.name;
+        EXPECT_EQ(ui.messages[0].text, "Dosya Oluşturulamadı. File Error :" + std::to_string(c.error) + "\r" +
+                                           c.path.string() + ": " + c.problem)
+            << c.name;
+        EXPECT_FALSE(one->state().basic.interpreterStopped) << c.name;
+        EXPECT_EQ(one->state().basic.counters[0], 101) << c.name;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(test::readFileBytes(dir.path() / "target.dif"), "target\r\n");
 
     ui.messages.clear();
     EXPECT_EQ(recording.run("", {1}).end, RecordingEnd::NoFileName);
