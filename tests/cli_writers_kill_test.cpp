@@ -112,6 +112,7 @@ protected:
         int changed = 0;
         for (int round = 0; round < writer.rounds; ++round) {
             const std::string before = test::readFileBytes(writer.file);
+            const std::string untouched = test::folderSnapshot(writer.file.parent_path());
             const pid_t child = ::fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
@@ -122,7 +123,16 @@ protected:
                 }
                 ::_exit(3);
             }
-            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+            // One round in four the kill comes the moment the writer first touches the folder, which a
+            // random moment would rarely hit when a write is short.
+            if (round % 4 == 3) {
+                const auto giveUp = std::chrono::steady_clock::now() + longest;
+                while (test::folderSnapshot(writer.file.parent_path()) == untouched &&
+                       std::chrono::steady_clock::now() < giveUp) {
+                }
+            } else {
+                std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+            }
             ASSERT_EQ(::kill(child, SIGKILL), 0);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -134,6 +134,17 @@ std::vector<std::string> folderNames(const std::filesystem::path& folder) {
     return names;
 }
 
+std::string folderSnapshot(const std::filesystem::path& folder) {
+    std::string snapshot;
+    for (const std::string& name : folderNames(folder)) {
+        struct stat info {};
+        if (::lstat((folder / name).c_str(), &info) != 0) continue;
+        snapshot += name + " " + std::to_string(info.st_ino) + " " + std::to_string(info.st_size) + " " +
+                    std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec) + "\n";
+    }
+    return snapshot;
+}
+
 std::filesystem::path programPath(const std::string& name) { return std::filesystem::path(ZET_BIN_DIR) / name; }
 
 std::filesystem::path sourceTreePath(const std::filesystem::path& relative) {

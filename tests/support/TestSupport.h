@@ -58,6 +58,9 @@ std::vector<SpecialTarget> makeSpecialTargets(const std::filesystem::path& folde
 bool specialTargetIntact(const SpecialTarget& target, std::string& what);
 // The names in `folder`, sorted.
 std::vector<std::string> folderNames(const std::filesystem::path& folder);
+// The names in `folder` with their sizes and change times: two snapshots differ once anything in the
+// folder was made, removed, renamed or written.
+std::string folderSnapshot(const std::filesystem::path& folder);
 
 // Path of a program built by this project (zetctl, zetsim, ...).
 std::filesystem::path programPath(const std::string& name);
