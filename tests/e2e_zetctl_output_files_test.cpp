@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <fstream>
 
 #include "core/formats/DifRecord.h"
@@ -28,7 +30,11 @@ struct OutputCommand {
     const char* name;
     std::vector<std::string> args;
     int refusedStatus = 1;
+    // On the full disk: the 512-byte blocks a file may take, and the size of the file that stands there.
+    int fullDiskBlocks = 4;
+    std::size_t oldFileBytes = 0;
 };
+void PrintTo(const OutputCommand& command, std::ostream* out) { *out << command.name; }
 
 class ZetctlOutputFilesTest : public ::testing::TestWithParam<OutputCommand> {
 protected:
@@ -41,15 +47,15 @@ protected:
             out << difDataLine(start + i / 864000.0, {{7, true, i % 32, {i, 0, 0, 0, i / 3}}}) << kDifLineEnd;
         out << difClosingLine(400, 40000) << kDifLineEnd;
     }
-    // zetctl with `args` ("OUT" replaced by `out`); with `fileSizeBlocks`, no file of it may grow past
-    // that many 512-byte blocks, as on a full disk.
-    ProgramRun zetctl(std::vector<std::string> args, const fs::path& out, int fileSizeBlocks = 0) {
+    // zetctl with `args` ("OUT" replaced by `out`); with `fileSizeBlocks` (0 or more), no file of it may
+    // grow past that many 512-byte blocks, as on a full disk.
+    ProgramRun zetctl(std::vector<std::string> args, const fs::path& out, int fileSizeBlocks = -1) {
         for (std::string& a : args) {
             if (a == "OUT") a = out.string();
             if (a == "REC") a = recording;
         }
         std::vector<std::string> argv = {"/usr/bin/timeout", "-s", "KILL", kHangLimitSeconds};
-        if (fileSizeBlocks > 0)
+        if (fileSizeBlocks >= 0)
             argv.insert(argv.end(), {"/bin/sh", "-c", "ulimit -f " + std::to_string(fileSizeBlocks) + "; trap '' XFSZ; exec \"$@\"",
                                      "sh"});
         argv.insert(argv.end(), {programPath("zetctl").string(), "--port", sim.devicePath(), "--lang", "en", "--yes"});
@@ -111,12 +117,14 @@ TEST_P(ZetctlFullDiskTest, AFullDiskGivesStatusOneAndLeavesTheOldFile) {
     const OutputCommand& command = GetParam();
     const fs::path out = home.path() / "out" / "kept.txt";
     fs::create_directories(out.parent_path());
-    writeFileBytes(out, "the old file\r\n");
-    // 4 blocks: 2 KiB, less than each of these files and more than the logs of one run.
-    const ProgramRun run = zetctl(command.args, out, 4);
+    std::string old = "the old file\r\n";
+    old.resize(std::max(old.size(), command.oldFileBytes), '.');
+    writeFileBytes(out, old);
+    // Less room than each of these files takes (2 KiB unless said otherwise).
+    const ProgramRun run = zetctl(command.args, out, command.fullDiskBlocks);
     EXPECT_EQ(run.exitCode, 1) << command.name << run.out << run.err;
     EXPECT_NE((run.out + run.err).find("File too large"), std::string::npos) << command.name << ": " << run.out << run.err;
-    EXPECT_EQ(readFileBytes(out), "the old file\r\n") << command.name;
+    EXPECT_EQ(readFileBytes(out), old) << command.name;
     EXPECT_EQ(folderNames(out.parent_path()), std::vector<std::string>{"kept.txt"}) << command.name;
 }
 
@@ -125,7 +133,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OutputCommand{"flash read", {"flash", "read", "3", "0", "4096", "OUT"}},
                       OutputCommand{"qc read", {"qc", "read", "3", "OUT"}},
                       OutputCommand{"dif csv", {"dif", "csv", "REC", "7", "OUT"}},
-                      OutputCommand{"dif plot --pdf", {"dif", "plot", "REC", "7", "--pdf", "OUT"}}),
+                      OutputCommand{"dif plot --pdf", {"dif", "plot", "REC", "7", "--pdf", "OUT"}},
+                      // The report takes a few hundred bytes: no room at all.
+                      OutputCommand{"test full --report", {"test", "full", "10", "--steps", "2", "--report", "OUT"}, 1, 0},
+                      // A block taken whole or not at all: the file it goes into is nearly as large as the room.
+                      OutputCommand{"modbus --record",
+                                    {"modbus", "4", "--model", "3", "--rtu", "1", "power", "--record", "OUT"}, 1, 4, 1900}),
     [](const ::testing::TestParamInfo<OutputCommand>& info) {
         std::string name;
         for (const char* c = info.param.name; *c; ++c)
