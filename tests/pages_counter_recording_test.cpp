@@ -360,6 +360,7 @@ TEST_F(CounterRecordingTest, NothingIsZeroedWhenTheStateFileCannotBeWritten) {
 
 TEST_F(CounterRecordingTest, ARunDoesNotStartWhileAnEarlierRunsStateFileIsThere) {
     test::writeFileBytes(recordingStateFile(path), "left by a run that was killed");
+    stopAfter(2);  // were it to start
     const RecordingResult result = recording.run(path, {1});
     EXPECT_EQ(result.end, RecordingEnd::FileNotCreated);
     ASSERT_EQ(ui.messages.size(), 1u);
