@@ -328,10 +328,10 @@ void LineFile::abandon() {
     temp_.clear();
 }
 
-int appendToRegularFile(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode) {
+std::string appendToRegularFile(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode) {
     LineFile log;
-    if (!log.open(file, LineFile::Mode::Append, newFileMode) || !log.write(bytes) || !log.close()) return log.error();
-    return 0;
+    if (!log.open(file, LineFile::Mode::Append, newFileMode) || !log.write(bytes) || !log.close()) return log.problem();
+    return "";
 }
 
 }  // namespace zet

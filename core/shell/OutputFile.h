@@ -126,8 +126,8 @@ private:
 };
 
 // Appends `bytes` (whole lines) to the regular file `file`, creating it with `newFileMode` when
-// missing: opened, written in one go and closed, so nothing waits in the program. 0, or the errno of
-// what failed (EEXIST when `file` is no regular file).
-int appendToRegularFile(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode);
+// missing: opened, written in one go and closed, so nothing waits in the program. Empty, or why it
+// failed in words ("is a FIFO, not a regular file", "No space left on device").
+std::string appendToRegularFile(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode);
 
 }  // namespace zet

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "core/shell/CodePage1254.h"
@@ -175,15 +174,15 @@ bool AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const s
     for (const auto& line : moreLines) lines += escapeControls(line) + kLineEnd;
 
     // Opened and closed for every line so that nothing is lost when the program is killed.
-    const int error = appendToRegularFile(log, cp1254FromUtf8(lines), kPrivateFileMode);
-    if (error == 0) return true;
+    const std::string problem = appendToRegularFile(log, cp1254FromUtf8(lines), kPrivateFileMode);
+    if (problem.empty()) return true;
     if (g.logFailureReported) return false;
 
     // The line is lost, as every failed log line is; say so once, or a technician would rely on a
     // log that stays empty.
     g.logFailureReported = true;
     if (g.onFirstLogFailure) {
-        g.onFirstLogFailure("Cannot write the " + logName + " " + log.string() + ": " + std::strerror(error) +
+        g.onFirstLogFailure("Cannot write the " + logName + " " + log.string() + ": " + problem +
                             ". Log lines of this run are lost.");
     }
     return false;
