@@ -145,6 +145,18 @@ TEST(OutputFile, ANewFileTakesTheModeLessTheUmaskAndAReplacedFileKeepsItsMode) {
     EXPECT_EQ(mode("kept.txt"), 0640u);
 }
 
+TEST(OutputFile, AFileTheUserMayNotWriteIsRefusedThoughItsFolderWouldTakeTheRename) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    test::TempDir dir;
+    const fs::path file = dir.path() / "kept.txt";
+    test::writeFileBytes(file, "old");
+    ::chmod(file.c_str(), 0444);
+    for (const OutputWriter& writer : outputWriters()) {
+        EXPECT_NE(writer.write(file).find("cannot be written: Permission denied"), std::string::npos) << writer.name;
+        EXPECT_EQ(test::readFileBytes(file), "old") << writer.name;
+    }
+}
+
 TEST(OutputFile, ATemporaryFileLeftByAKilledWriterIsPassedOverAndKnownForWhatItIs) {
     test::TempDir dir;
     const fs::path file = dir.path() / "list.txt";

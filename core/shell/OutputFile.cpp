@@ -34,6 +34,31 @@ std::string typeProblem(mode_t mode) {
 // errno of a failed look.
 int lookAt(const std::filesystem::path& file, struct stat& info) { return ::lstat(file.c_str(), &info) == 0 ? 0 : errno; }
 
+// Whether `file` may be written in place of what stands there: true with `existing` telling whether a
+// regular file does (its status in `old`); false with `error` and `problem`. A regular file the user
+// may not write is refused as opening it would be, though the folder would take the rename.
+bool mayReplace(const std::filesystem::path& file, struct stat& old, bool& existing, int& error, std::string& problem) {
+    const int looked = lookAt(file, old);
+    existing = looked == 0;
+    if (looked == ENOENT) return true;
+    if (looked != 0) {
+        error = looked;
+        problem = std::string("cannot be written: ") + std::strerror(looked);
+        return false;
+    }
+    if (!S_ISREG(old.st_mode)) {
+        error = EEXIST;
+        problem = typeProblem(old.st_mode);
+        return false;
+    }
+    if (::access(file.c_str(), W_OK) != 0) {
+        error = errno;
+        problem = std::string("cannot be written: ") + std::strerror(error);
+        return false;
+    }
+    return true;
+}
+
 bool writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -86,11 +111,12 @@ void takeOver(int fd, const struct stat& old) {
 }  // namespace
 
 std::string outputFileProblem(const std::filesystem::path& file) {
-    struct stat info {};
-    const int looked = lookAt(file, info);
-    if (looked == ENOENT) return "";
-    if (looked != 0) return std::string("cannot be written: ") + std::strerror(looked);
-    return S_ISREG(info.st_mode) ? "" : typeProblem(info.st_mode);
+    struct stat old {};
+    bool existing = false;
+    int error = 0;
+    std::string problem;
+    mayReplace(file, old, existing, error, problem);
+    return problem;
 }
 
 bool isTemporaryFileFor(const std::filesystem::path& file, const std::filesystem::path& candidate) {
@@ -103,13 +129,11 @@ bool isTemporaryFileFor(const std::filesystem::path& file, const std::filesystem
 
 WholeFile::WholeFile(std::filesystem::path file, mode_t newFileMode) : file_(std::move(file)) {
     struct stat old {};
-    const int looked = lookAt(file_, old);
-    if (looked != 0 && looked != ENOENT) {
-        fail(looked, std::string("cannot be written: ") + std::strerror(looked));
-        return;
-    }
-    if (looked == 0 && !S_ISREG(old.st_mode)) {
-        fail(EEXIST, typeProblem(old.st_mode));
+    bool existing = false;
+    int error = 0;
+    std::string problem;
+    if (!mayReplace(file_, old, existing, error, problem)) {
+        fail(error, problem);
         return;
     }
     fd_ = createTemporary(file_, newFileMode, temp_);
@@ -118,7 +142,7 @@ WholeFile::WholeFile(std::filesystem::path file, mode_t newFileMode) : file_(std
         fail(errno);
         return;
     }
-    if (looked == 0) takeOver(fd_, old);
+    if (existing) takeOver(fd_, old);
 }
 
 WholeFile::~WholeFile() {
@@ -223,13 +247,11 @@ bool LineFile::open(const std::filesystem::path& file, Mode mode, mode_t newFile
     error_ = 0;
 
     struct stat old {};
-    const int looked = lookAt(file_, old);
-    if (looked != 0 && looked != ENOENT) {
-        fail(looked, std::string("cannot be written: ") + std::strerror(looked));
-        return false;
-    }
-    if (looked == 0 && !S_ISREG(old.st_mode)) {
-        fail(EEXIST, typeProblem(old.st_mode));
+    bool existing = false;
+    int error = 0;
+    std::string problem;
+    if (!mayReplace(file_, old, existing, error, problem)) {
+        fail(error, problem);
         return false;
     }
     if (mode == Mode::Replace) {
@@ -239,7 +261,7 @@ bool LineFile::open(const std::filesystem::path& file, Mode mode, mode_t newFile
             fail(errno);
             return false;
         }
-        if (looked == 0) takeOver(fd_, old);
+        if (existing) takeOver(fd_, old);
         return true;
     }
     // O_NONBLOCK and O_NOFOLLOW: whatever was put at the name since the look is neither waited for

@@ -22,8 +22,9 @@ namespace zet {
 inline constexpr mode_t kSharedFileMode = 0666;
 
 // Why `file` cannot be written in place of what stands there: empty when nothing does or a regular
-// file does; else "is a FIFO, not a regular file" (a device, a socket, a folder, a symbolic link), or
-// "cannot be written: <reason>" when it cannot even be looked at.
+// file the user may write does; else "is a FIFO, not a regular file" (a device, a socket, a folder, a
+// symbolic link), or "cannot be written: <reason>" for a file the user may not write or a path that
+// cannot even be looked at.
 std::string outputFileProblem(const std::filesystem::path& file);
 
 // The hidden temporary file that stands for `file` while it is written: ".NAME.PID.tmp" beside it
