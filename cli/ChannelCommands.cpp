@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cli/Commands.h"
+#include "cli/JsonText.h"
 #include "core/shell/DateTime.h"
 
 namespace zet::cli {
@@ -103,7 +104,7 @@ void printFigures(const std::vector<LineFigures>& rows, bool json) {
                            {"sent", r.counters.sent},    {"failed", r.counters.errors},
                            {"lost", r.counters.lost},    {"errorPercent", std::stod(percent)},
                            {"lastResult", r.lastCode},   {"lastResultText", text}};
-            std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+            std::cout << jsonText(out) << "\n";
             continue;
         }
         char line[96];

@@ -8,6 +8,7 @@
 #include "core/pages/monitor/RemoteAccess.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/DateTime.h"
+#include "core/shell/SmallFile.h"
 
 namespace zet::cli {
 
@@ -288,11 +289,18 @@ Command& addTerminalListCommand(CLI::App& group, CommandSet& set, const std::str
 }
 
 std::string inputFileProblem(const std::string& file, const std::string& kind) {
-    std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) return "\"" + file + "\": no such file";
-    if (std::filesystem::is_directory(status)) return "\"" + file + "\" is a folder, not " + kind;
-    return "";
+    const InputFile in(file);
+    switch (in.problem().fault) {
+    case FileFault::None: return "";
+    case FileFault::Missing: return "\"" + file + "\": no such file";
+    case FileFault::NotRegular: {
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec)) return "\"" + file + "\" is a folder, not " + kind;
+        return "\"" + file + "\" is not a regular file (a FIFO, a device or a socket), not " + kind;
+    }
+    default: break;
+    }
+    return "\"" + file + "\": " + fileProblemText(in.problem());
 }
 
 CLI::App* commandGroup(CLI::App& app, const std::string& name, const std::string& description) {

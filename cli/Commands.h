@@ -74,8 +74,10 @@ std::string terminalListProblem(const std::string& addresses);
 // opened by terminalListProblem unless the caller sets its own check). The caller sets what it runs.
 Command& addTerminalListCommand(CLI::App& group, CommandSet& set, const std::string& name, const std::string& subName,
                                 const std::string& description);
-// FILE of a load: "no such file", or a folder ("is a folder, not `kind`"); empty for anything else.
-// Whether the file's content is good is the loader's to say.
+// FILE of a load, checked before the port opens: "no such file", a folder ("is a folder, not `kind`"),
+// any other file that is not a regular one (a FIFO, a device: it would block the load or never end)
+// or one that cannot be read; empty for a regular file that opens. Whether its content is good is the
+// loader's to say.
 std::string inputFileProblem(const std::string& file, const std::string& kind);
 
 // A command of `group` on one terminal: its ADDR argument (1..255, never a list) checked before the port

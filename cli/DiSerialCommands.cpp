@@ -4,7 +4,6 @@
 // (the addresses, the file, the start number) is checked before the port opens: a bad one sends nothing.
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -15,10 +14,12 @@
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
+#include "cli/JsonText.h"
 #include "cli/ListRun.h"
 #include "cli/TerminalUi.h"
 #include "core/pages/memory/DiCondition.h"
 #include "core/pages/memory/SerialNumbers.h"
+#include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet::cli {
@@ -38,13 +39,11 @@ struct SerialArgs {
     std::string start;
 };
 
-// The DI condition file: there and readable. Whether it is good Intel HEX is the loader's to say, per
-// terminal, with the line that is wrong.
+// The DI condition file: a regular file, there, readable and not empty. Whether it is good Intel HEX is
+// the loader's to say, per terminal, with the line that is wrong.
 std::string fileProblem(const std::string& file) {
     if (std::string problem = inputFileProblem(file, "an Intel HEX file"); !problem.empty()) return problem;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "\"" + file + "\" cannot be read";
-    if (in.peek() == std::ifstream::traits_type::eof()) return "\"" + file + "\" is empty; there is no table to load";
+    if (InputFile(file).size() == 0) return "\"" + file + "\" is empty; there is no table to load";
     return "";
 }
 
@@ -72,7 +71,7 @@ void printSerialJson(const ProjectGlobals& g, const std::string& command, const 
                                                : ResultText(g, line.result)},
                  {"cancelled", line.cancelled}};
         if (withSerial) out["serialNumber"] = line.serial;
-        std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+        std::cout << jsonText(out) << "\n";
     }
     std::cout << std::flush;
 }

@@ -9,6 +9,7 @@
 #include <streambuf>
 
 #include "core/pages/monitor/DiGraph.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/OutputFile.h"
 #include "paint/DiGraphPaint.h"
 
@@ -58,7 +59,7 @@ const char* stateText(DifSample::State state) {
 
 std::string terminalList(const DifFile& file) {
     std::string list;
-    for (const DifTerminal& t : file.terminals) list += (list.empty() ? "" : ", ") + t.addressText;
+    for (const DifTerminal& t : file.terminals) list += (list.empty() ? "" : ", ") + escapeControls(t.addressText);
     return list.empty() ? "none" : list;
 }
 
@@ -67,19 +68,23 @@ struct Opened {
     DifFile file;
     const DifTerminal* terminal = nullptr;
     int status = kExitOk;
+    std::string overlongLine;  // " (line N is longer than ... bytes)" when such a line ended the data
 };
 
 Opened openRecording(const DifArgs& args, std::ostream& err) {
     Opened opened;
     DifReadError error{};
-    opened.file = readDifFile(args.file, error);
+    FileProblem problem;
+    opened.file = readDifFile(args.file, error, problem);
     if (error != DifReadError::None) {
-        err << "zetctl dif: cannot open " << args.file << "\n";
+        err << "zetctl dif: cannot open " << args.file << ": " << fileProblemText(problem) << "\n";
         opened.status = kExitFailed;
         return opened;
     }
+    if (problem.any()) opened.overlongLine = " (" + fileProblemText(problem) + ")";
     if (opened.file.corrupted && opened.file.terminals.empty()) {
-        err << "zetctl dif: " << args.file << " is corrupted: its header names no terminal\n";
+        err << "zetctl dif: " << args.file << " is corrupted: its header names no terminal" << opened.overlongLine
+            << "\n";
         opened.status = kExitFailed;
         return opened;
     }
@@ -101,7 +106,7 @@ int corruptionStatus(const Opened& opened, const DifArgs& args, std::ostream& er
         return kExitFailed;
     }
     err << "zetctl dif: " << args.file << " is corrupted after data line " << opened.terminal->samples.size()
-        << "; the lines before it were used\n";
+        << opened.overlongLine << "; the lines before it were used\n";
     return kExitFailed;
 }
 

@@ -54,6 +54,13 @@ Command& addTransfer(CLI::App& group, CommandSet& set, const std::string& name, 
     return added;
 }
 
+// A write's ADDR and FILE: the file is looked at before the port opens, so that a FIFO or a folder
+// given by mistake sends nothing.
+std::string sourceProblem(const std::string& addresses, const TransferArgs& args) {
+    if (std::string problem = oneAddressProblem(addresses); !problem.empty()) return problem;
+    return inputFileProblem(args.file, "a file to write");
+}
+
 // What the transfer did, besides its result: where, how much, which file.
 Outcome outcomeOf(UiHooks& ui, const std::string& command, const FlashTransferOutcome& transfer,
                   const TransferArgs& args) {
@@ -79,6 +86,7 @@ void addFlashCommands(CLI::App& app, CommandSet& set) {
                                  "below 524,288",
                                  *writeArgs, kFirstWritableAddress, kFlashSize);
     write.sub->add_option("FILE", writeArgs->file, "the file to write, any bytes")->required();
+    write.validate = [&write, writeArgs] { return sourceProblem(write.addresses, *writeArgs); };
     write.run = [writeArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
         const FlashWriteRequest request{writeArgs->start, writeArgs->file, TerminalMemory::Flash50};
         return outcomeOf(ui, "flash write", writeFileToTerminal(zet, ui, address, request), *writeArgs);
@@ -104,6 +112,7 @@ void addFlashCommands(CLI::App& app, CommandSet& set) {
                                        "START + the file's size at most 8,192",
                                        *eepromArgs, kFirstWritableAddress, kEepromSize);
     eepromWrite.sub->add_option("FILE", eepromArgs->file, "the file to write, any bytes")->required();
+    eepromWrite.validate = [&eepromWrite, eepromArgs] { return sourceProblem(eepromWrite.addresses, *eepromArgs); };
     eepromWrite.run = [eepromArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
         const FlashWriteRequest request{eepromArgs->start, eepromArgs->file, TerminalMemory::Eeprom21};
         return outcomeOf(ui, "eeprom write", writeFileToTerminal(zet, ui, address, request), *eepromArgs);

@@ -7,7 +7,9 @@
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
+#include "cli/JsonText.h"
 #include "core/pages/monitor/CounterGraph.h"
+#include "core/shell/ControlEscape.h"
 
 namespace zet::cli {
 
@@ -53,7 +55,8 @@ std::uint8_t runGraph(ZET& port, std::uint8_t address, UiHooks& ui, const GraphO
     CounterGraph graph(settings, kGraphFirstWindow);
     const VersionLabels versions = graph.changeAddress(port, address, kGraphFirstWindow);
     if (!options.json)
-        std::cout << "ZET " << int(address) << "  " << versions.hardware << "  " << versions.software << "  "
+        std::cout << "ZET " << int(address) << "  " << escapeControls(versions.hardware) << "  "
+                  << escapeControls(versions.software) << "  "
                   << kindName(graph.kind()) << " values every " << options.periodMs << " ms" << std::endl;
 
     // The poll's status is told on stderr when it changes: a terminal that stops answering stops the points.
@@ -68,7 +71,7 @@ std::uint8_t runGraph(ZET& port, std::uint8_t address, UiHooks& ui, const GraphO
     };
     observer.sampled = [&](const CounterGraph& g) {
         if (options.json)
-            std::cout << jsonLine(g, address).dump() << std::endl;
+            std::cout << jsonText(jsonLine(g, address)) << std::endl;
         else
             std::cout << plainLine(g) << std::endl;
     };

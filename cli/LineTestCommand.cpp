@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cli/Commands.h"
+#include "cli/JsonText.h"
 #include "core/command/ZET.h"
 #include "core/pages/network/NetTestDevreyeAlma2.h"
 #include "core/shell/ControlEscape.h"
@@ -119,7 +120,7 @@ void printJson(const std::vector<NetTestRow>& rows, bool osd, std::ostream& out)
                     {"inputs", inputs},
                     {"clock", row.dateTime}};
         if (osd) object["osdVersion"] = row.osdVersion;
-        out << object.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+        out << jsonText(object) << "\n";
     }
     out << std::flush;
 }

@@ -4,8 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/JsonText.h"
 #include "cli/TerminalUi.h"
 #include "core/command/ZET.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/UDil.h"
 
 namespace zet::cli {
@@ -16,13 +18,14 @@ using Json = nlohmann::ordered_json;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 
-// The summary's lines, each on a line of its own (it breaks them with CR LF).
+// The summary's lines, each on a line of its own (it breaks them with CR LF), with any control character
+// inside a line escaped.
 void printSummary(const std::string& summary) {
     std::size_t at = 0;
     while (at < summary.size()) {
         std::size_t end = summary.find("\r\n", at);
         if (end == std::string::npos) end = summary.size();
-        std::cout << summary.substr(at, end - at) << "\n";
+        std::cout << escapeControls(summary.substr(at, end - at)) << "\n";
         at = end + 2;
     }
     std::cout << std::flush;
@@ -37,7 +40,7 @@ void printJsonLines(const ProjectGlobals& g, const ListRunEnd& end) {
                                       : !line.resultText.empty() ? line.resultText
                                                                  : ResultText(g, line.result)},
                        {"cancelled", line.cancelled}};
-        std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << "\n";
+        std::cout << jsonText(out) << "\n";
     }
     std::cout << std::flush;
 }
@@ -46,7 +49,7 @@ void printJsonLines(const ProjectGlobals& g, const ListRunEnd& end) {
 
 void say(UiHooks& ui, const std::string& command, const std::string& text) {
     if (auto* terminal = dynamic_cast<TerminalUi*>(&ui)) terminal->endProgressLine();
-    std::cerr << "zetctl " << command << ": " << text << std::endl;
+    std::cerr << "zetctl " << command << ": " << escapeControls(text) << std::endl;
 }
 
 bool ListRunUi::confirm(const std::string& title, const std::string& text) {

@@ -14,7 +14,8 @@
 
 namespace zet::cli {
 
-// A line of the command's own on stderr, after any progress bar.
+// A line of the command's own on stderr, after any progress bar; control characters in `text` (a terminal's
+// identity in it) are escaped.
 void say(UiHooks& ui, const std::string& command, const std::string& text);
 
 // The runner of a list load. With `noRetry` the loader's question whether to retry a failed block (its

@@ -320,7 +320,10 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
                           "write a QC error-code file into one terminal's table, as the QC write page does: the "
                           "terminal's hardware is not checked (command interface)",
                           *qcArgs, "the QC error-code file: text, at most 99 lines");
-    qc.validate = [&qc] { return oneAddressProblem(qc.addresses); };
+    qc.validate = [&qc, qcArgs] {
+        if (std::string problem = oneAddressProblem(qc.addresses); !problem.empty()) return problem;
+        return inputFileProblem(qcArgs->file, "a QC error-code file");
+    };
     qc.run = [qcArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
         return writeQcCommand(zet, ui, address, *qcArgs);
     };

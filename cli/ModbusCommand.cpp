@@ -15,6 +15,7 @@
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
+#include "cli/JsonText.h"
 #include "core/pages/monitor/ModbusTest.h"
 #include "core/protocol/ModbusRtu.h"
 #include "core/shell/DateTime.h"
@@ -176,7 +177,7 @@ int runModbus(ZET50LowLevel& channels, ProjectGlobals& g, int port, std::uint8_t
         if (answer && answer->kind == ModbusAnswer::Kind::Exception) out["exceptionCode"] = answer->exceptionCode;
         out["transcript"] = transcript;
         if (!a.record.empty()) out["record"] = a.record;
-        std::cout << out.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
+        std::cout << jsonText(out) << std::endl;
     }
     return good && !recordFailed ? kExitOk : kExitFailed;
 }

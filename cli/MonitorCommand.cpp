@@ -14,6 +14,7 @@
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
+#include "cli/JsonText.h"
 #include "cli/TerminalModes.h"
 #include "core/pages/monitor/SimpleMonitor.h"
 #include "core/shell/CodePage1254.h"
@@ -52,7 +53,7 @@ std::string portText(const std::string& raw, bool codes) {
 }
 
 void take(MonitorState& state, const SimpleMonitor::Tick& tick, CounterLayout layout, bool codes) {
-    if (tick.versions) state.identity = tick.versions->hardware + "  " + tick.versions->software;
+    if (tick.versions) state.identity = escapeControls(tick.versions->hardware + "  " + tick.versions->software);
     state.status = tick.statusText;
     state.answered = tick.answered;
     state.encoder = layout == CounterLayout::Encoder;
@@ -192,7 +193,7 @@ std::uint8_t runMonitor(ZET& port, std::uint8_t address, UiHooks& ui, const Moni
         if (live) {
             view.draw(state, std::cout);
         } else if (options.json) {
-            std::cout << jsonLine(state, address, status).dump() << std::endl;
+            std::cout << jsonText(jsonLine(state, address, status)) << std::endl;
         } else if (const std::string line = plainLine(state); line != lastLine) {
             std::cout << line << std::endl;
             lastLine = line;

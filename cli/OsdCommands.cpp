@@ -17,10 +17,12 @@
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
+#include "cli/JsonText.h"
 #include "cli/ListRun.h"
 #include "cli/TerminalUi.h"
 #include "core/pages/hwtest/OsdLoader.h"
 #include "core/pages/hwtest/OsdTest.h"
+#include "core/shell/ControlEscape.h"
 
 namespace zet::cli {
 
@@ -44,8 +46,6 @@ struct OsdTestArgs {
     int seconds = 0;
     CLI::Option* secondsOption = nullptr;  // given: the test ends after that long, else at Ctrl-C
 };
-
-std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // "2, 3, 5"; "none" for no address.
 std::string joined(const std::vector<int>& addresses) {
@@ -106,10 +106,10 @@ int printOsdVersions(ZET50LowLevel& channels, ProjectGlobals& g, const std::vect
         if (json) {
             Json out{{"command", command}, {"address", address}, {"version", nullptr}};
             if (version) out["version"] = *version;
-            std::cout << dump(out) << std::endl;
+            std::cout << jsonText(out) << std::endl;
         } else {
             std::cout << int(address) << ": "
-                      << (version ? *version
+                      << (version ? escapeControls(*version)
                                   : terminalAnswered ? std::string("no answer from its OSD unit")
                                                      : std::string("no answer from the terminal"))
                       << std::endl;
@@ -177,7 +177,8 @@ int runOsdTest(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std
         for (std::size_t i = 0; i < addresses.size(); ++i) (taken[i] ? reached : missed).push_back(addresses[i]);
         lastReachedAll = missed.empty();
         if (json) {
-            std::cout << dump(Json{{"counter", test.counter()}, {"taken", reached}, {"notTaken", missed}}) << std::endl;
+            std::cout << jsonText(Json{{"counter", test.counter()}, {"taken", reached}, {"notTaken", missed}})
+                      << std::endl;
         } else {
             std::cout << "counter " << test.counter() << "  taken by " << joined(reached)
                       << (missed.empty() ? "" : "  not taken by " + joined(missed)) << std::endl;

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/JsonText.h"
+#include "core/shell/ControlEscape.h"
+
 namespace zet::cli {
 
 CLI::App* addPortsCommand(CLI::App& app) {
@@ -19,7 +22,7 @@ CLI::App* addPortsCommand(CLI::App& app) {
 int printPortList(const std::vector<PortListEntry>& list, bool json, std::ostream& out) {
     for (const PortListEntry& entry : list) {
         if (!json) {
-            out << portListLine(entry) << "\n";
+            out << escapeControls(portListLine(entry)) << "\n";
             continue;
         }
         nlohmann::ordered_json row;
@@ -32,7 +35,7 @@ int printPortList(const std::vector<PortListEntry>& list, bool json, std::ostrea
         row["serial"] = info.serial;
         row["byId"] = info.byId;
         row["driver"] = info.driver;
-        out << row.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+        out << jsonText(row) << "\n";
     }
     if (!json && list.empty()) out << "no serial ports: no COM number is mapped and udev lists no serial device\n";
     const bool usable = std::any_of(list.begin(), list.end(), [](const PortListEntry& e) { return e.com != 0 && e.present; });

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "cli/Commands.h"
+#include "cli/JsonText.h"
 #include "core/pages/monitor/CounterRecording.h"
 #include "core/pages/monitor/RecordingState.h"
 #include "core/shell/SmallFile.h"
@@ -91,7 +92,7 @@ const char* endName(RecordingEnd end) {
 int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
               const RecordArgs& args, bool json, UiHooks& sessionUi) {
     const std::string started =
-        json ? Json{{"command", "record"}, {"file", args.file}, {"event", "recording"}}.dump()
+        json ? jsonText(Json{{"command", "record"}, {"file", args.file}, {"event", "recording"}})
              : "recording into " + args.file + " (Ctrl-C stops and puts the terminals back)";
     RecordingUi ui(sessionUi, g.clock, std::cout, started, std::cerr, isatty(STDERR_FILENO) == 1);
     CounterRecording recording(channels, g, ui);
@@ -102,14 +103,13 @@ int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std:
     ui.endLine();
 
     if (json) {
-        std::cout << Json{{"command", "record"},
-                          {"file", args.file},
-                          {"end", endName(result.end)},
-                          {"restored", result.restored},
-                          {"cycles", result.cycles},
-                          {"lines", result.records},
-                          {"elapsed_ms", result.elapsedMs}}
-                         .dump()
+        std::cout << jsonText(Json{{"command", "record"},
+                                   {"file", args.file},
+                                   {"end", endName(result.end)},
+                                   {"restored", result.restored},
+                                   {"cycles", result.cycles},
+                                   {"lines", result.records},
+                                   {"elapsed_ms", result.elapsedMs}})
                   << std::endl;
     } else if (result.end != RecordingEnd::NoFileName && result.end != RecordingEnd::FileNotCreated) {
         std::cout << args.file << ": " << result.records << " record line(s), " << result.cycles << " cycle(s) in "

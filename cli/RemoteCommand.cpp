@@ -16,6 +16,7 @@
 #include "cli/TerminalModes.h"
 #include "core/pages/monitor/RemoteAccess.h"
 #include "core/shell/CodePage1254.h"
+#include "core/shell/ControlEscape.h"
 
 namespace zet::cli {
 
@@ -54,19 +55,22 @@ std::size_t unknownSequenceLength(std::span<const std::uint8_t> bytes) {
 
 // --- The mirror on the terminal ---
 
-std::string padded(const std::string& text, std::size_t width) {
-    std::string out = utf8Mid(text, 0, width);
+// A display line as the mirror shows it: its control characters escaped, padded to the display's width.
+// A line that escaping made wider is shown whole: the frame's edge moves, nothing of the line is lost.
+std::string shownLine(const std::string& line, std::size_t width) {
+    std::string out = escapeControls(line);
     for (std::size_t n = utf8Length(out); n < width; ++n) out += ' ';
     return out;
 }
 
 // The display in a frame under a line of who and how the terminal answers; the block is drawn once and
-// then redrawn where it stands, only when something in it changed.
+// then redrawn where it stands, only when something in it changed. What the terminal sent (its identity,
+// its display) has its control characters escaped: it can neither move the cursor nor clear the screen.
 class MirrorView {
 public:
     explicit MirrorView(std::uint8_t address) : address_(address) {}
 
-    void versions(const VersionLabels& v) { change(identity_, v.hardware + "  " + v.software); }
+    void versions(const VersionLabels& v) { change(identity_, escapeControls(v.hardware + "  " + v.software)); }
     void status(const std::string& text) { change(status_, text); }
     void blank() {
         for (std::string& line : lines_) change(line, "");
@@ -82,7 +86,7 @@ public:
         out << "\r\033[K" << "ZET " << int(address_) << "  " << identity_ << "\n";
         out << "\r\033[K" << status_ << "\n";
         out << "\r\033[K" << rule << "\n";
-        for (const std::string& line : lines_) out << "\r\033[K|" << padded(line, kScreenLineWidth) << "|\n";
+        for (const std::string& line : lines_) out << "\r\033[K|" << shownLine(line, kScreenLineWidth) << "|\n";
         out << "\r\033[K" << rule << "\n";
         out << "\r\033[K" << "q ends; p parameter screen; zetctl remote --help shows the keys" << "\n" << std::flush;
         drawn_ = true;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/JsonText.h"
 #include "core/pages/network/NetScan2.h"
 #include "core/pages/network/NetScanDevreyeAlma2.h"
 #include "core/shell/ControlEscape.h"
@@ -18,22 +19,20 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
-
 }  // namespace
 
 void printRow(const ScanRow& r, bool json, std::ostream& out) {
     if (json) {
-        out << dump(Json{{"command", "scan"},
-                         {"address", r.address},
-                         {"baud", r.baud},
-                         {"state", r.state},
-                         {"hardwareIdentity", r.hardwareIdentity},
-                         {"softwareIdentity", r.softwareIdentity},
-                         {"itVersion", r.itVersion},
-                         {"dateTime", r.dateTime},
-                         {"serialNumber", r.serialNumber},
-                         {"parameters", r.parameters}})
+        out << jsonText(Json{{"command", "scan"},
+                             {"address", r.address},
+                             {"baud", r.baud},
+                             {"state", r.state},
+                             {"hardwareIdentity", r.hardwareIdentity},
+                             {"softwareIdentity", r.softwareIdentity},
+                             {"itVersion", r.itVersion},
+                             {"dateTime", r.dateTime},
+                             {"serialNumber", r.serialNumber},
+                             {"parameters", r.parameters}})
             << std::endl;
         return;
     }
@@ -47,16 +46,16 @@ void printRow(const ScanRow& r, bool json, std::ostream& out) {
 
 void printRow(const CommissionRow& r, bool json, std::ostream& out) {
     if (json) {
-        out << dump(Json{{"command", "scan --commission"},
-                         {"address", r.address},
-                         {"baud", r.baud},
-                         {"state", r.state},
-                         {"detail", r.detail},
-                         {"hardwareIdentity", r.hardwareIdentity},
-                         {"softwareIdentity", r.softwareIdentity},
-                         {"itVersion", r.itVersion},
-                         {"dateTime", r.dateTime},
-                         {"serialNumber", r.serialNumber}})
+        out << jsonText(Json{{"command", "scan --commission"},
+                             {"address", r.address},
+                             {"baud", r.baud},
+                             {"state", r.state},
+                             {"detail", r.detail},
+                             {"hardwareIdentity", r.hardwareIdentity},
+                             {"softwareIdentity", r.softwareIdentity},
+                             {"itVersion", r.itVersion},
+                             {"dateTime", r.dateTime},
+                             {"serialNumber", r.serialNumber}})
             << std::endl;
         return;
     }

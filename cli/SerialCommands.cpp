@@ -79,6 +79,8 @@ void addSerialPortCommands(CLI::App& app, CommandSet& set) {
         if (args->hashText.empty() == args->file.empty()) return std::string("give the bytes as #65#66#67 or --file FILE, one of them");
         if (!args->hashText.empty() && !parseHashBytes(args->hashText))
             return "\"" + args->hashText + "\": bytes are typed as #value#value..., each value 0..255 (one to three digits)";
+        // Looked at before the port opens; its size is the transfer's to refuse.
+        if (!args->file.empty()) return inputFileProblem(args->file, "a file to send");
         return std::string();
     };
     send.run = [args](ZET& zet, std::uint8_t address, UiHooks& ui) {

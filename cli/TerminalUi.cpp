@@ -9,6 +9,8 @@
 #include <istream>
 #include <ostream>
 
+#include "core/shell/ControlEscape.h"
+
 namespace zet::cli {
 
 namespace {
@@ -35,11 +37,14 @@ const char* kindWord(DialogKind kind) {
     return "note";
 }
 
-// The dialog texts break lines with CR.
-std::string lines(std::string text) {
-    for (char& c : text)
+// A text of an operation as printed: its lines (the dialog texts break them with CR) each on a line of
+// their own, any other control character escaped, so that a terminal's text inside it cannot drive the
+// screen.
+std::string lines(const std::string& text) {
+    std::string out = escapeControlsButLineBreaks(text);
+    for (char& c : out)
         if (c == '\r') c = '\n';
-    return text;
+    return out;
 }
 
 }  // namespace
@@ -72,7 +77,7 @@ void TerminalUi::endProgressLine() {
 
 bool TerminalUi::confirm(const std::string& title, const std::string& text) {
     endProgressLine();
-    const std::string question = (title.empty() ? "" : title + ": ") + lines(text);
+    const std::string question = (title.empty() ? "" : lines(title) + ": ") + lines(text);
     if (setup_.assumeYes) {
         err_ << "zetctl: " << question << " yes (--yes)" << std::endl;
         return true;
@@ -89,7 +94,8 @@ bool TerminalUi::confirm(const std::string& title, const std::string& text) {
 
 void TerminalUi::message(DialogKind kind, const std::string& title, const std::string& text) {
     endProgressLine();
-    err_ << "zetctl: " << kindWord(kind) << ": " << (title.empty() ? "" : title + ": ") << lines(text) << std::endl;
+    err_ << "zetctl: " << kindWord(kind) << ": " << (title.empty() ? "" : lines(title) + ": ") << lines(text)
+         << std::endl;
 }
 
 void TerminalUi::progress(const Progress& p) {
@@ -118,7 +124,7 @@ void TerminalUi::status(const std::string& text) {
     }
     lastStatus_ = text;
     endProgressLine();
-    err_ << "zetctl: " << text << std::endl;
+    err_ << "zetctl: " << lines(text) << std::endl;
 }
 
 }  // namespace zet::cli

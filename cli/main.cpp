@@ -7,6 +7,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 #include <iostream>
@@ -19,6 +21,7 @@
 #include "cli/Commands.h"
 #include "cli/Completion.h"
 #include "cli/DifCommands.h"
+#include "cli/JsonText.h"
 #include "cli/PortsCommand.h"
 #include "cli/ScanCommands.h"
 #include "cli/TerminalUi.h"
@@ -26,6 +29,8 @@
 #include "core/app/AppCore.h"
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
+#include "core/shell/Config.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UDil.h"
 
@@ -39,8 +44,6 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 using Options = cli::GlobalOptions;
-
-std::string dump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 void printOutcome(const std::string& command, int address, const cli::Outcome& outcome, const ZET& zet,
                   const ProjectGlobals& g, bool json) {
@@ -58,14 +61,14 @@ void printOutcome(const std::string& command, int address, const cli::Outcome& o
                  {"fields", fields}};
         if (outcome.cancelled) out["cancelled"] = true;
         if (outcome.passed) out["passed"] = *outcome.passed;
-        std::cout << dump(out) << std::endl;
+        std::cout << cli::jsonText(out) << std::endl;
         return;
     }
     const std::string verdict = outcome.cancelled ? "cancelled"
                                 : outcome.passed  ? (*outcome.passed ? "passed" : "FAILED")
                                                   : "result " + std::to_string(outcome.code);
     std::cout << "ZET " << address << "  " << verdict << ": " << resultText << "\n";
-    for (const auto& [name, value] : fields.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
+    for (const auto& [name, value] : fields.items()) std::cout << "  " << name << ": " << cli::jsonText(value) << "\n";
     std::cout << std::flush;
 }
 
@@ -77,11 +80,12 @@ void printChannelOutcome(const std::string& command, int address, const cli::Out
                        {"result", outcome.code},
                        {"resultText", text},
                        {"fields", outcome.read}};
-        std::cout << dump(out) << std::endl;
+        std::cout << cli::jsonText(out) << std::endl;
         return;
     }
     std::cout << "ZET " << address << "  result " << int(outcome.code) << ": " << text << "\n";
-    for (const auto& [name, value] : outcome.read.items()) std::cout << "  " << name << ": " << dump(value) << "\n";
+    for (const auto& [name, value] : outcome.read.items())
+        std::cout << "  " << name << ": " << cli::jsonText(value) << "\n";
     std::cout << std::flush;
 }
 
@@ -92,6 +96,9 @@ public:
         : options_(options), ui_(core_.clock(), cli::terminalSetup(options.yes), std::cin, std::cerr) {
         ProjectGlobals& g = core_.g;
         for (const auto& problem : core_.start(options.lang)) std::cerr << "zetctl: " << problem << "\n";
+        // Said once a run; the file is read all the same.
+        if (const std::string warning = configOpenToOthers(g.home.configFile(), ::geteuid()); !warning.empty())
+            std::cerr << "zetctl: warning: " << warning << "\n";
         g.onFirstLogFailure = [](const std::string& text) { std::cerr << "zetctl: " << text << "\n"; };
         g.baudIndex = baudIndexOf(options.baud);
         g.receiveMode = static_cast<std::uint8_t>(options.receiveMode);
@@ -109,8 +116,10 @@ public:
         const std::string name = g.comPortNumber != kTypedDevicePort
                                      ? PortOpenFailureText(g, g.comPortNumber, result)
                                      : options_.port + "[" + std::to_string(result) + "]" + g.text(UDil::sCanNotOpen);
-        std::cerr << "zetctl: " << name;
-        if (!core_.port.openFailureReason().empty()) std::cerr << ": " << core_.port.openFailureReason();
+        // The device's name comes from the config file or the command line: shown with its controls escaped.
+        std::cerr << "zetctl: " << escapeControls(name);
+        if (!core_.port.openFailureReason().empty())
+            std::cerr << ": " << escapeControls(core_.port.openFailureReason());
         std::cerr << "\n";
         // A port whose set-up failed past the open step still carries bytes; only a failed open is fatal.
         return core_.port.isOpen();
@@ -118,7 +127,8 @@ public:
     // Opens the low-level channel on the port instead; false (message printed) when it cannot be opened.
     bool openChannel() {
         if (core_.channels.OpenChannel(port(), core_.g.baudIndex)) return true;
-        std::cerr << "zetctl: " << core_.g.text(UDil::sCanNotOpen) << ": " << core_.channels.ChannelOpenFailure() << "\n";
+        std::cerr << "zetctl: " << core_.g.text(UDil::sCanNotOpen) << ": "
+                  << escapeControls(core_.channels.ChannelOpenFailure()) << "\n";
         return false;
     }
 
@@ -149,8 +159,8 @@ bool runOverAddresses(const std::string& command, const std::vector<std::uint8_t
         }
         if (const auto lost = runOne(addresses[i])) {
             ui.endProgressLine();
-            std::cerr << "zetctl " << command << ": " << *lost << "; stopped after " << i + 1 << " of " << total
-                      << " terminals\n";
+            std::cerr << "zetctl " << command << ": " << escapeControls(*lost) << "; stopped after " << i + 1 << " of "
+                      << total << " terminals\n";
             return false;
         }
         // The result lines say how far a list got; a bar is added only where it redraws itself.

@@ -143,15 +143,16 @@ std::string drain(int master, int ms) {
 }
 
 TEST_F(ZetctlPasswordTest, CtrlCAtTheHiddenPromptGivesTheTerminalItsEchoBack) {
-    const std::string zetctlPath = programPath("zetctl").string();
-    const std::string homeEnv = "ZETTOOLS_HOME=" + home.path().string();
+    std::vector<std::string> argv = {programPath("zetctl").string(), "--port", "/dev/zet-test-missing", "password", "set",
+                                     "5"};
+    std::vector<std::string> env = childEnvironment({"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="});
+    const std::vector<char*> args = execList(argv);
+    const std::vector<char*> envp = execList(env);
     int master = -1;
     const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        putenv(const_cast<char*>(homeEnv.c_str()));
-        execl(zetctlPath.c_str(), zetctlPath.c_str(), "--port", "/dev/zet-test-missing", "password", "set", "5",
-              static_cast<char*>(nullptr));
+        execve(args[0], args.data(), envp.data());
         _exit(127);
     }
     const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);

@@ -1,6 +1,6 @@
 // zetctl remote against zetsim's demo line on a pseudo-terminal of its own: the mirror shows what the
-// terminal's display holds, "p" opens the parameter screen, "q" ends with the terminal's modes back,
-// a kill restores them too, and without a terminal nothing runs.
+// terminal's display holds (its control characters escaped), "p" opens the parameter screen, "q" ends
+// with the terminal's modes back, a kill restores them too, and without a terminal nothing runs.
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,13 @@ protected:
     }
     // zetctl remote ADDR on a pseudo-terminal; master_ and slave_ are its two ends.
     pid_t startRemote(const std::string& address) {
-        const std::string zetctlPath = programPath("zetctl").string();
-        homeEnv_ = "ZETTOOLS_HOME=" + home.path().string();
+        std::vector<std::string> argv = {programPath("zetctl").string(), "--port", sim.devicePath(), "remote", address};
+        std::vector<std::string> env = childEnvironment({"ZETTOOLS_HOME=" + home.path().string(), "ZETTOOLS_PORTS="});
+        const std::vector<char*> args = execList(argv);
+        const std::vector<char*> envp = execList(env);
         const pid_t pid = forkpty(&master_, nullptr, nullptr, nullptr);
         if (pid == 0) {
-            putenv(homeEnv_.data());
-            execl(zetctlPath.c_str(), zetctlPath.c_str(), "--port", sim.devicePath().c_str(), "remote", address.c_str(),
-                  static_cast<char*>(nullptr));
+            execve(args[0], args.data(), envp.data());
             _exit(127);
         }
         slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
@@ -69,7 +69,6 @@ protected:
     ZetsimProcess sim;
     int master_ = -1;
     int slave_ = -1;
-    std::string homeEnv_;
     std::string shown_;
 };
 
@@ -87,6 +86,20 @@ TEST_F(ZetctlRemoteTest, MirrorsTheDisplayOpensTheParameterScreenAndEndsWithTheM
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(modes().c_lflag & (ICANON | ECHO), static_cast<tcflag_t>(ICANON | ECHO)) << "the modes are back";
+}
+
+TEST_F(ZetctlRemoteTest, TheMirrorShowsTheDisplaysControlCharactersEscaped) {
+    ASSERT_FALSE(sim.devicePath().empty());
+    ASSERT_EQ(zetctl({"display", "1", "1", "A\x1B[2J\r\nB\x7F\u0081€"}).exitCode, 0);
+    const pid_t pid = startRemote("1");
+    ASSERT_GT(pid, 0);
+    const std::string row = "|A\\x1B[2J\\r\\nB\\x7F\\u0081€         |";
+    ASSERT_NE(waitFor(row).find(row), std::string::npos) << shown_;
+    EXPECT_EQ(shown_.find("\x1B[2J"), std::string::npos) << "the screen was not cleared";
+    EXPECT_EQ(shown_.find('\x7F'), std::string::npos);
+    ASSERT_EQ(write(master_, "q", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
 }
 
 TEST_F(ZetctlRemoteTest, AKillRestoresTheTerminalsModes) {

@@ -280,7 +280,8 @@ TEST_F(DiSerialPagesTest, YukleAllRefusesAFileThatCannotBeReadAndCancelEndsTheLi
     trigger(page, "aYukleAll");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(recorder.messages[0].text, QString::fromUtf8("Dosya Açılamadı"));
+    EXPECT_EQ(recorder.messages[0].text,
+              QString::fromUtf8("Dosya Açılamadı: ") + qs((dir.path() / "yok.hex").string()) + ": böyle bir dosya yok");
 
     recorder.messages.clear();
     child<QLineEdit>(page, "editFileName")->setText(qs(conditionFile.string()));

@@ -203,7 +203,8 @@ TEST_F(ScanActionsPageTest, ANewQcFileIsTheLastQcItemAtOnce) {
     const auto file = dir.path() / "missing & gone.msj";
     chosenFile = qs(file.string());
     trigger(page, "PSMDosyaSec");
-    EXPECT_EQ(recorder.texts(), (std::vector<QString>{QString::fromUtf8("Dosya Açılamadı")}));
+    EXPECT_EQ(recorder.texts(),
+              (std::vector<QString>{QString::fromUtf8("Dosya Açılamadı: ") + qs(file.string()) + ": böyle bir dosya yok"}));
     EXPECT_EQ(g.SettingsList.at(kSettingsQcFile), file.string());
     EXPECT_TRUE(enabled("PSMEnSon"));
     EXPECT_EQ(child<QAction>(page, "PSMEnSon")->text(), qs(file.string()).replace("&", "&&"));

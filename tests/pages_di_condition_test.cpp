@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -443,12 +444,19 @@ TEST_F(DiConditionTest, AFileMadeBySrecCatGoesIntoTheTerminal) {
 
 TEST_F(DiConditionTest, AFileThatCannotBeReadOrIsEmptyIsRefusedBeforeAnything) {
     sim::SimTerminal& t = add(5);
+    const auto fifo = dir.path() / "table.hex";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_FALSE(load.runList(dir.path() / "missing.hex", {5}));
     EXPECT_FALSE(load.runList(writeHex(""), {5}));
+    // Neither waits for a writer nor reads zero bytes without end.
+    EXPECT_FALSE(load.runList(fifo, {5}));
+    EXPECT_FALSE(load.runList("/dev/zero", {5}));
     EXPECT_TRUE(t.commandsTaken().empty());
-    ASSERT_EQ(ui.messages.size(), 2u);
-    EXPECT_EQ(ui.messages[0].text, "Dosya Açılamadı");
+    ASSERT_EQ(ui.messages.size(), 4u);
+    EXPECT_EQ(ui.messages[0].text, "Dosya Açılamadı: " + (dir.path() / "missing.hex").string() + ": böyle bir dosya yok");
     EXPECT_EQ(ui.messages[1].text.rfind("Dosya Boş", 0), 0u);
+    EXPECT_EQ(ui.messages[2].text, "Dosya Açılamadı: " + fifo.string() + ": normal bir dosya değil");
+    EXPECT_EQ(ui.messages[3].text, "Dosya Açılamadı: /dev/zero: normal bir dosya değil");
 }
 
 TEST_F(DiConditionTest, StopEndsTheListAfterTheTerminalInHand) {

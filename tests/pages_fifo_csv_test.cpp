@@ -1,5 +1,6 @@
 // FIFO records as a CSV file: the exact bytes (header, CR LF, ISO times, quoting of texts that hold
-// commas, quotes and line breaks, UTF-8), and a write that cannot happen leaves the old file alone.
+// commas and quotes, control characters escaped, UTF-8), and a write that cannot happen leaves the old
+// file alone.
 
 #include <gtest/gtest.h>
 
@@ -35,9 +36,30 @@ TEST(FifoCsv, WritesTheHeaderAndOneQuotedWhereNeededRowPerRecord) {
     EXPECT_EQ(fifoCsvText(rows),
               "No,Error,ErrorCode,Tag,Index,Time,DataStr1,DataStr2,DataInt1,DataInt2,DataInt3,DataInt4\r\n"
               "1,Ok,0,11,12,2026-12-16T08:30:05,Operatör Ayşe,KALIP-07,1234567,-1,0,0\r\n"
-              "2,Ok,0,12,13,2026-01-02T00:00:00,\"Iskarta, \"\"çizik\"\"\",\"a\r\nb\",-5,-1,0,0\r\n"
+              "2,Ok,0,12,13,2026-01-02T00:00:00,\"Iskarta, \"\"çizik\"\"\",a\\r\\nb,-5,-1,0,0\r\n"
               "3,Error,1,0,1,,,,0,-1,0,0\r\n");
     EXPECT_EQ(fifoCsvText({}), "No,Error,ErrorCode,Tag,Index,Time,DataStr1,DataStr2,DataInt1,DataInt2,DataInt3,DataInt4\r\n");
+}
+
+TEST(FifoCsv, EscapesTheControlCharactersOfTheTerminalsTexts) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string cell;
+    };
+    const Case cases[] = {
+        {"CR LF that would start a forged row", "A\r\n9,Ok,0", "\"A\\r\\n9,Ok,0\""},
+        {"an escape sequence that clears the screen", "\x1B[2J", "\\x1B[2J"},
+        {"bell and DEL", "\a\x7F", "\\x07\\x7F"},
+        {"C1 NEL and CSI as UTF-8", "\u0085\u009B", "\\u0085\\u009B"},
+        {"the code page's euro sign stays", "5 \u20AC", "5 \u20AC"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<FifoRow> rows = {row(1, 0, 11, 0, c.text, "", 0)};
+        EXPECT_EQ(fifoCsvText(rows), "No,Error,ErrorCode,Tag,Index,Time,DataStr1,DataStr2,DataInt1,DataInt2,DataInt3,DataInt4\r\n"
+                                     "1,Ok,0,11,12,," + c.cell + ",,0,-1,0,0\r\n")
+            << c.name;
+    }
 }
 
 TEST(FifoCsv, WritesTheFileWholeOrLeavesTheOldOne) {

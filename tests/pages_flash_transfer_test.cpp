@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -167,11 +169,19 @@ TEST_F(FlashTransferTest, RefusalsAndFailuresBeforeTheFirstBlockLogNothingAsWrit
         bool versionReadFailed;
     };
     const auto empty = file({}, "empty.bin");
+    const auto none = dir.path() / "none";
+    const auto fifo = dir.path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string missing = "Dosya Açılamadı: " + none.string() + ": böyle bir dosya yok";
+    const std::string notRegular = "Dosya Açılamadı: " + fifo.string() + ": normal bir dosya değil";
     const Case cases[] = {
         {"empty file", k50, empty, kResultFileCannotOpen, "Dosya Boş: " + empty.string(), false},
         {"no file chosen", k50, {}, kResultIncorrectInput, "Flash Belleğe Yüklenecek Dosyayı Seçiniz", false},
-        {"missing file, flash", k50, dir.path() / "none", kResultFileCannotOpen, "Dosya Açılamadı", false},
-        {"missing file, EEPROM", k21, dir.path() / "none", kResultFileCannotOpen, "Dosya Oluşturulamadı.", false},
+        {"missing file, flash", k50, none, kResultFileCannotOpen, missing, false},
+        // The EEPROM's file is read as the flash's is: one that is not there could not be opened.
+        {"missing file, EEPROM", k21, none, kResultFileCannotOpen, missing, false},
+        {"a FIFO, flash", k50, fifo, kResultFileCannotOpen, notRegular, false},
+        {"a FIFO, EEPROM", k21, fifo, kResultFileCannotOpen, notRegular, false},
         {"silent terminal", kNobody, file(pattern(10)), kResultNoAnswer, "Bağlantı Kopuk", true},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "core/formats/QcErrorCodes.h"
@@ -82,15 +84,25 @@ TEST_F(QcNvramTest, AFileOf99LinesFillsTheTableAndOneOf100IsRefusedUnsent) {
     EXPECT_NE(log().back().find("Flash KK Yaz"), std::string::npos) << log().back();
     EXPECT_NE(log().back().find("Sonuç:" + ResultText(g, kResultOk)), std::string::npos) << log().back();
 
+    const auto fifo = dir.path() / "kk.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         const char* what;
         std::filesystem::path file;
         std::uint8_t result;
-        const char* message;
+        std::string message;
     } refusals[] = {
         {"100 lines", file(numberedLines(100), "big.msj"), kResultFileTooLarge, "Dosya yüklenemeyecek kadar büyük"},
         {"no file named", {}, kResultIncorrectInput, "KK Hata Kodu Dosya İsmini Giriniz"},
-        {"a missing file", dir.path() / "none.msj", kResultFileCannotOpen, "Dosya Açılamadı"},
+        {"a missing file", dir.path() / "none.msj", kResultFileCannotOpen,
+         "Dosya Açılamadı: " + (dir.path() / "none.msj").string() + ": böyle bir dosya yok"},
+        {"a FIFO", fifo, kResultFileCannotOpen, "Dosya Açılamadı: " + fifo.string() + ": normal bir dosya değil"},
+        {"/dev/zero", "/dev/zero", kResultFileCannotOpen, "Dosya Açılamadı: /dev/zero: normal bir dosya değil"},
+        // A file that would blank every entry, or fill them with a binary file's bytes.
+        {"an empty file", file("", "empty.msj"), kResultFileCannotOpen,
+         "Dosyada hiç metin yok: " + (dir.path() / "empty.msj").string()},
+        {"a binary file", file(std::string("\x7F" "ELF\x02\x01\0\0\n", 9), "bios.msj"), kResultFileCannotOpen,
+         "Dosya bir metin dosyası değil: " + (dir.path() / "bios.msj").string()},
     };
     for (const auto& r : refusals) {
         const std::size_t logLines = log().size();

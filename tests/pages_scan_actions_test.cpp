@@ -77,7 +77,6 @@ TEST(QcErrorCodeFiles, MakeOneEntryOf20CharactersPerLine) {
     struct Case { std::string bytes; std::vector<std::string> entries; int lines; };
     const std::string blank(20, ' ');
     const Case cases[] = {
-        {"", {blank}, 0},
         {"ONE\r\nTWO\r\n", {"ONE" + std::string(17, ' '), "TWO" + std::string(17, ' '), blank}, 2},
         {"ONE\nTWO", {"ONE" + std::string(17, ' '), "TWO" + std::string(17, ' ')}, 2},
         {"ONE\rTWO\r", {"ONE" + std::string(17, ' '), "TWO" + std::string(17, ' ')}, 2},
@@ -93,6 +92,48 @@ TEST(QcErrorCodeFiles, MakeOneEntryOf20CharactersPerLine) {
         EXPECT_EQ(file.lineCount, c.lines) << c.bytes;
         for (std::size_t i = 0; i < c.entries.size(); ++i) EXPECT_EQ(file.entries[i], c.entries[i]) << c.bytes << " " << i;
         for (const std::string& entry : file.entries) EXPECT_EQ(entry.size(), kQcEntryLength);
+    }
+}
+
+// Windows' "Unicode" files: UTF-16 with its mark, either byte order, read as the text they hold.
+TEST(QcErrorCodeFiles, DecodeUtf16WithItsByteOrderMark) {
+    const std::string little("\xFF\xFE" "\xC7\x00" "a\0" "\x31\x01" "\r\0\n\0" "B\0", 14);
+    const std::string big("\xFE\xFF" "\x00\xC7" "\0a" "\x01\x31" "\0\r\0\n" "\0B", 14);
+    for (const std::string& bytes : {little, big}) {
+        const QcErrorCodeFile file = parseQcErrorCodes(bytes);
+        EXPECT_EQ(file.problem, QcFileProblem::None);
+        EXPECT_EQ(file.lineCount, 2);
+        EXPECT_EQ(file.entries[0], "\xC7" "a" "\xFD" + std::string(17, ' ')) << "Ça\u0131 in code page 1254";
+        EXPECT_EQ(file.entries[1], "B" + std::string(19, ' '));
+    }
+    // A character from outside the Basic Multilingual Plane (a surrogate pair) has no 1254 byte.
+    EXPECT_EQ(parseQcErrorCodes(std::string("\xFF\xFE" "\x3D\xD8\x00\xDE" "x\0", 8)).entries[0],
+              "?x" + std::string(18, ' '));
+}
+
+// Files that would blank the table or fill it with bytes that are no text: refused, nothing taken.
+TEST(QcErrorCodeFiles, RefuseAFileWithoutTextLines) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        QcFileProblem problem;
+    } cases[] = {
+        {"empty", "", QcFileProblem::NoText},
+        {"line ends only", "\r\n\r\n\n", QcFileProblem::NoText},
+        {"blank lines", "   \r\n                        \r\n", QcFileProblem::NoText},
+        {"a UTF-8 mark alone", "\xEF\xBB\xBF\r\n", QcFileProblem::NoText},
+        {"a UTF-16 mark alone", "\xFF\xFE", QcFileProblem::NoText},
+        {"text past the 20th character only", std::string(20, ' ') + "Motor\r\n", QcFileProblem::NoText},
+        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0\n", 11), QcFileProblem::NotText},
+        {"UTF-16 without its mark", std::string("M\0o\0t\0o\0r\0\r\0\n\0", 14), QcFileProblem::NotText},
+        {"UTF-16 of an odd length", std::string("\xFF\xFE" "M\0o", 5), QcFileProblem::NotText},
+        {"UTF-16 with a lone surrogate", std::string("\xFF\xFE" "\x00\xDC" "M\0", 6), QcFileProblem::NotText},
+        {"UTF-16 with a NUL character", std::string("\xFF\xFE" "M\0\0\0", 6), QcFileProblem::NotText},
+    };
+    for (const auto& c : cases) {
+        const QcErrorCodeFile file = parseQcErrorCodes(c.bytes);
+        EXPECT_EQ(file.problem, c.problem) << c.name;
+        for (const std::string& entry : file.entries) EXPECT_EQ(entry, std::string(20, ' ')) << c.name;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <numeric>
 
@@ -158,7 +160,41 @@ TEST_F(SerialPortTest, AFileGoesOutInBlocksOf64AndStopEndsItBeforeTheNextBlock) 
     ui.onProcessEvents = nullptr;
     const SerialFileOutcome missing = sendFileBytes(port, ui, kAddress, dir.path() / "yok.prn", 1);
     EXPECT_EQ(missing.result, kResultFileCannotOpen);
-    EXPECT_EQ(ui.messages.back().text, "Dosya Açılamadı");
+    EXPECT_EQ(ui.messages.back().text, "Dosya Açılamadı: " + (dir.path() / "yok.prn").string() + ": böyle bir dosya yok");
+}
+
+// A file the transfer cannot send whole, or that is no file to send, is refused before the first
+// request: a larger one is never cut to its first 122,880 bytes and reported as sent.
+TEST_F(SerialPortTest, AFileThatCannotGoOutWholeIsRefusedBeforeAnyRequest) {
+    const auto largest = dir.path() / "largest.prn";
+    const auto larger = dir.path() / "larger.prn";
+    const auto fifo = dir.path() / "fifo.prn";
+    test::writeFileBytes(largest, std::string(kMaxSentFileBytes, 'x'));
+    test::writeFileBytes(larger, std::string(kMaxSentFileBytes + 1, 'x'));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::filesystem::path file;
+        std::uint8_t result;
+        std::string message;
+    } refusals[] = {
+        {larger, kResultFileTooLarge, "Dosya yüklenemeyecek kadar büyük: " + larger.string() + ": 122880 bayttan büyük"},
+        {fifo, kResultFileCannotOpen, "Dosya Açılamadı: " + fifo.string() + ": normal bir dosya değil"},
+        {"/dev/zero", kResultFileCannotOpen, "Dosya Açılamadı: /dev/zero: normal bir dosya değil"},
+        {dir.path(), kResultFileCannotOpen, "Dosya Açılamadı: " + dir.path().string() + ": normal bir dosya değil"},
+    };
+    for (const auto& r : refusals) {
+        const int heard = terminal->requestsHeard();
+        const SerialFileOutcome refused = sendFileBytes(port, ui, kAddress, r.file, 1);
+        EXPECT_EQ(refused.result, r.result) << r.file;
+        EXPECT_EQ(refused.bytesSent, 0u) << r.file;
+        EXPECT_EQ(ui.messages.back().text, r.message);
+        EXPECT_EQ(terminal->requestsHeard(), heard) << r.file << ": nothing sent";
+    }
+    EXPECT_TRUE(printer->chunks().empty());
+
+    const SerialFileOutcome whole = sendFileBytes(port, ui, kAddress, largest, 1);
+    EXPECT_EQ(whole.result, kResultOk);
+    EXPECT_EQ(whole.bytesSent, kMaxSentFileBytes) << "the largest file goes out whole";
 }
 
 }  // namespace

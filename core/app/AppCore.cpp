@@ -1,6 +1,7 @@
 #include "core/app/AppCore.h"
 
 #include "core/shell/Config.h"
+#include "core/shell/ControlEscape.h"
 
 namespace zet {
 
@@ -22,6 +23,8 @@ std::vector<std::string> AppCore::start(const std::string& lang) {
     g.remoteAccessCode = config.remoteAccessCode.value_or(kDefaultRemoteAccessCode);
     g.defaultTerminalPassword = config.defaultTerminalPassword.value_or(kDefaultTerminalPassword);
     if (const auto chosen = parseLanguage(lang)) g.languageIndex = *chosen;
+    // They repeat what the config file and the environment hold: shown with their controls escaped.
+    for (std::string& problem : problems) problem = escapeControls(problem);
     return problems;
 }
 

@@ -33,7 +33,8 @@ public:
 
     // Start-up: creates the data home's folders, reads the config file, builds the port map and picks
     // the language (`lang`, "tr" or "en", wins over the config file's). Returns the problems found, a
-    // line each, for the front end to show; none of them stops the program.
+    // line each with its control characters escaped, for the front end to show; none of them stops the
+    // program.
     std::vector<std::string> start(const std::string& lang = "");
 
     // Opens ports through `opener` from now on (the simulated line); it must outlive this object.

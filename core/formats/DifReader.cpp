@@ -16,8 +16,6 @@ constexpr std::size_t kShortestHeader = 12;
 constexpr std::size_t kShortestDataLine = 31;
 constexpr std::string_view kClosingTag = kDifClosingTag;
 constexpr char kCounterLetters[kDifCounters] = {'A', 'B', 'C', 'D', 'E'};
-// How much of the file is read at a time.
-constexpr std::size_t kReadChunk = 1 << 20;
 
 constexpr std::int64_t kMsPerSecond = 1000;
 constexpr std::int64_t kMsPerMinute = 60 * kMsPerSecond;
@@ -121,6 +119,13 @@ void DifParser::feedLine(std::string_view line) {
     readDataLine(line);
 }
 
+void DifParser::feedBrokenLine() {
+    headerSeen_ = true;
+    if (dataEnded_) return;
+    file_.corrupted = true;
+    dataEnded_ = true;
+}
+
 void DifParser::readHeader(std::string_view line) {
     if (line.size() < kShortestHeader) {
         file_.corrupted = true;
@@ -158,6 +163,13 @@ void DifParser::readDataLine(std::string_view line) {
     const auto stamp = parseDifTimeStamp(line);
     if (!stamp) {
         file_.corrupted = true;
+        dataEnded_ = true;
+        return;
+    }
+    // Every line takes its time and a sample of each terminal (at most).
+    memoryHeld_ += sizeof(DifTime) + file_.terminals.size() * sizeof(DifSample);
+    if (memoryHeld_ > memoryLimit_) {
+        file_.tooMuchData = true;
         dataEnded_ = true;
         return;
     }
@@ -234,7 +246,7 @@ DifFile DifParser::finish() {
     }
     // Terminals that lost lines to a broken field keep what they had; the others have one sample per line.
     DifFile result = std::move(file_);
-    *this = DifParser{};
+    *this = DifParser{memoryLimit_};
     return result;
 }
 
@@ -249,47 +261,26 @@ DifFile parseDifText(std::string_view bytes) {
     return parser.finish();
 }
 
-DifFile readDifFile(const std::string& path, DifReadError& error) {
+DifFile readDifFile(const std::string& path, DifReadError& error, FileProblem& problem) {
     error = DifReadError::None;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = DifReadError::CannotOpen;
-        return {};
-    }
+    FileLines lines(path, kDifFileLimit, kDifLineLimit);
     DifParser parser;
-    std::string pending;  // the start of a line that runs on into the next chunk
-    std::vector<char> chunk(kReadChunk);
-    bool failed = false;
-    for (;;) {
-        const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), file);
-        if (n == 0) {
-            failed = std::ferror(file) != 0;
-            break;
-        }
-        std::string_view bytes(chunk.data(), n);
-        for (;;) {
-            const std::size_t end = bytes.find('\n');
-            if (end == std::string_view::npos) {
-                pending.append(bytes);
-                break;
-            }
-            if (pending.empty()) {
-                parser.feedLine(bytes.substr(0, end));
-            } else {
-                pending.append(bytes.substr(0, end));
-                parser.feedLine(pending);
-                pending.clear();
-            }
-            bytes.remove_prefix(end + 1);
-        }
-    }
-    std::fclose(file);
-    if (failed) {
+    std::string_view line;
+    while (lines.next(line)) parser.feedLine(line);
+    problem = lines.problem();
+    if (problem.fault == FileFault::LineTooLong) parser.feedBrokenLine();
+    DifFile file = parser.finish();
+    if (!problem.any() && file.tooMuchData) problem = FileProblem{FileFault::TooMuchData, 0, kDifMemoryLimit, 0};
+    if (problem.any() && problem.fault != FileFault::LineTooLong) {
         error = DifReadError::CannotOpen;
         return {};
     }
-    if (!pending.empty()) parser.feedLine(pending);
-    return parser.finish();
+    return file;
+}
+
+DifFile readDifFile(const std::string& path, DifReadError& error) {
+    FileProblem problem;
+    return readDifFile(path, error, problem);
 }
 
 }  // namespace zet

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/formats/DifRecord.h"
+#include "core/shell/SmallFile.h"
 
 namespace zet {
 
@@ -58,8 +59,19 @@ struct DifClosing {
     std::int64_t elapsedMs = 0;
 };
 
+// The longest line a recording can hold: a data line of all 255 addresses with the longest values takes
+// about 24,500 characters (a time stamp, then 96 a terminal).
+constexpr std::size_t kDifLineLimit = 64 * 1024;
+// A week's recording of a terminal whose inputs change 20 times a second (about 1 GB); read, it takes
+// about half its size in memory.
+constexpr std::uint64_t kDifFileLimit = std::uint64_t{1} << 30;
+// The most memory the times and samples of one file may take: beyond it (a header of many terminals
+// over a flood of short lines) reading stops, rather than the program running out of memory.
+constexpr std::uint64_t kDifMemoryLimit = std::uint64_t{1} << 30;
+
 struct DifFile {
-    bool corrupted = false;           // header too short, broken line, bad or missing closing line
+    bool corrupted = false;           // header too short, broken or overlong line, bad or missing closing line
+    bool tooMuchData = false;         // the data would take more than the memory limit: reading stopped there
     bool closingMissing = false;      // no line began with "Cevrim:" (corrupted too)
     std::string portPart;             // the header's text before the first "#", trimmed (UTF-8)
     std::vector<DifTerminal> terminals;  // in header order
@@ -72,8 +84,11 @@ struct DifFile {
 
 enum class DifReadError { None, CannotOpen };
 
-// Reads the file at `path`. CannotOpen (and an empty result) when it cannot be opened or read;
-// format problems are in `corrupted`.
+// Reads the file at `path`. CannotOpen (and an empty result) when it cannot be opened or read, is no
+// regular file, is larger than kDifFileLimit or holds more than kDifMemoryLimit takes; `problem` says
+// which. Format problems are in `corrupted`; a line longer than kDifLineLimit is a broken line (the
+// file is corrupted from there on), and `problem` names it (LineTooLong) while the error stays None.
+DifFile readDifFile(const std::string& path, DifReadError& error, FileProblem& problem);
 DifFile readDifFile(const std::string& path, DifReadError& error);
 // The same over bytes already in memory.
 DifFile parseDifText(std::string_view bytes);
@@ -81,9 +96,12 @@ DifFile parseDifText(std::string_view bytes);
 // Parses the file line by line, so large files need no copy of their bytes in memory.
 class DifParser {
 public:
+    explicit DifParser(std::uint64_t memoryLimit = kDifMemoryLimit) : memoryLimit_(memoryLimit) {}
     // One line without its line end (a trailing CR is dropped here).
     void feedLine(std::string_view line);
-    // The result; the parser is empty afterwards.
+    // A line that could not be read (too long): a broken line, the end of the data.
+    void feedBrokenLine();
+    // The result; the parser is empty afterwards (with the same memory limit).
     DifFile finish();
 
 private:
@@ -94,6 +112,8 @@ private:
     DifFile file_;
     bool headerSeen_ = false;
     bool dataEnded_ = false;
+    std::uint64_t memoryLimit_;
+    std::uint64_t memoryHeld_ = 0;  // what the times and samples read so far take
     // Per terminal, the counters of its last answered line (what a counter that is not a number keeps).
     std::vector<std::array<std::int32_t, kDifCounters>> lastCounters_;
     // Per terminal, the tokens its fields end with: "#7\t", then "A7\t" .. "E7\t".

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/shell/ControlEscape.h"
 #include "core/shell/OutputFile.h"
 
 namespace zet {
@@ -11,9 +12,12 @@ namespace {
 constexpr const char* kLineEnd = "\r\n";
 constexpr const char* kHeader = "No,Error,ErrorCode,Tag,Index,Time,DataStr1,DataStr2,DataInt1,DataInt2,DataInt3,DataInt4";
 
-// RFC 4180: a field with a comma, a quote or a line break goes in quotes, its quotes doubled.
-std::string csvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+// A text of the terminal's record: its control characters escaped (a line break in a cell would split
+// the record for many readers), then as RFC 4180 has it: a field with a comma or a quote goes in
+// quotes, its quotes doubled.
+std::string csvField(const std::string& raw) {
+    const std::string text = escapeControls(raw);
+    if (text.find_first_of(",\"") == std::string::npos) return text;
     std::string quoted = "\"";
     for (char c : text) {
         if (c == '"') quoted += '"';

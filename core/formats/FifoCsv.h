@@ -1,9 +1,9 @@
 #pragma once
 // FIFO records as a CSV file (RFC 4180): UTF-8, CR LF line ends, a header row, then one row per record
 // as the viewer's grid shows it, with the record's error code as a number beside its "Ok"/"Error" and
-// the time in ISO 8601 ("2026-12-16T08:30:05"; empty when the record has no valid time). A field that
-// holds a comma, a quote or a line break is quoted, its quotes doubled: texts from a terminal may hold
-// any of them.
+// the time in ISO 8601 ("2026-12-16T08:30:05"; empty when the record has no valid time). Texts from a
+// terminal may hold anything: their control characters are escaped (a line break is written as \r\n,
+// so a record stays one row), and a field that holds a comma or a quote is quoted, its quotes doubled.
 
 #include <filesystem>
 #include <span>

@@ -1,8 +1,8 @@
 #include "core/formats/IntelHex.h"
 
-#include <fstream>
 #include <iterator>
 
+#include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -34,40 +34,47 @@ int hexDigit(char c) {
 }
 
 // The byte of the two digits at `at`; -1 when they are not both hexadecimal.
-int hexByte(const std::string& line, std::size_t at) {
+int hexByte(std::string_view line, std::size_t at) {
     const int high = hexDigit(line[at]);
     const int low = hexDigit(line[at + 1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
+// Drops the line end's CR and trailing blanks.
+std::string_view withoutTrailingBlanks(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    return line;
+}
+
 // Reads lines of bounded length: a line longer than any record stops at kMaxLineLength + 1 characters
 // (the rest of it is skipped), so a file without line ends is never held whole.
-class LineReader {
+class StreamLines {
 public:
-    explicit LineReader(std::istream& in) : in_(in) {}
+    explicit StreamLines(std::istream& in) : in_(in) {}
 
-    // The next line without its LF, CR LF or trailing blanks; false at the end of the input.
-    bool next(std::string& line) {
-        line.clear();
+    // The next line without its LF; false at the end of the input.
+    bool next(std::string_view& line) {
+        line_.clear();
         std::streambuf* buf = in_.rdbuf();
         if (buf == nullptr) return false;
         bool any = false;
         for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
             any = true;
             if (c == '\n') break;
-            if (line.size() <= kMaxLineLength) line.push_back(static_cast<char>(c));
+            if (line_.size() <= kMaxLineLength) line_.push_back(static_cast<char>(c));
         }
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        line = line_;
         return any;
     }
 
 private:
     std::istream& in_;
+    std::string line_;
 };
 
 // One record checked and, when it is data, stored. Ok for a data record, NoEndRecord is never
 // returned here; `end` is set for the end-of-file record.
-HexResult takeRecord(const std::string& line, HexImage& image, bool& end) {
+HexResult takeRecord(std::string_view line, HexImage& image, bool& end) {
     if (line.empty()) return HexResult::NoEndRecord;
     if (line[0] != kRecordMark) return HexResult::NoRecordMark;
     if (line.size() < kRecordFrame || (line.size() - 1) % 2 != 0) return HexResult::NotHex;
@@ -105,31 +112,39 @@ HexResult takeRecord(const std::string& line, HexImage& image, bool& end) {
     return HexResult::Ok;
 }
 
-}  // namespace
-
-HexRead readIntelHex(std::istream& in, HexImage& image) {
+// Reads the records of `lines` (next(std::string_view&) gives a line, false at the end) into `image`.
+template <typename Lines>
+HexRead readRecords(Lines& lines, HexImage& image) {
     image.bytes.assign(HexImage::kSize, 0);
     image.end = 0;
-    LineReader reader(in);
-    std::string line;
+    std::string_view line;
     for (std::size_t number = 1;; ++number) {
-        if (!reader.next(line)) return {HexResult::NoEndRecord, number};
+        if (!lines.next(line)) return {HexResult::NoEndRecord, number};
         bool end = false;
-        const HexResult r = takeRecord(line, image, end);
+        const HexResult r = takeRecord(withoutTrailingBlanks(line), image, end);
         if (r != HexResult::Ok) return {r, number};
         if (end) return {HexResult::Ok, number};
     }
 }
 
+}  // namespace
+
+HexRead readIntelHex(std::istream& in, HexImage& image) {
+    StreamLines lines(in);
+    return readRecords(lines, image);
+}
+
 HexRead readIntelHexFile(const std::filesystem::path& file, HexImage& image) {
     image.bytes.assign(HexImage::kSize, 0);
     image.end = 0;
-    std::error_code ec;
-    // A folder opens as a stream on Linux and then reads as empty.
-    if (std::filesystem::is_directory(file, ec)) return {HexResult::CannotOpen, 0};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {HexResult::CannotOpen, 0};
-    return readIntelHex(in, image);
+    FileLines lines(file, kHexFileLimit, kMaxLineLength);
+    if (lines.problem().any()) return {HexResult::CannotOpen, 0, lines.problem()};
+    const HexRead read = readRecords(lines, image);
+    const FileProblem& problem = lines.problem();
+    // A line longer than any record is no record: the reader's own verdict on that line.
+    if (problem.fault == FileFault::LineTooLong) return {HexResult::NotHex, static_cast<std::size_t>(problem.line), {}};
+    if (problem.any()) return {HexResult::CannotOpen, 0, problem};
+    return read;
 }
 
 std::string hexReadProblem(const ProjectGlobals& g, const HexRead& read) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/shell/ProjectGlobals.h"
+#include "core/shell/SmallFile.h"
 
 namespace zet {
 
@@ -47,13 +48,20 @@ enum class HexResult : std::uint8_t {
 };
 
 struct HexRead {
+    HexRead(HexResult r = HexResult::Ok, std::size_t at = 0, FileProblem why = {}) : result(r), line(at), file(why) {}
     HexResult result = HexResult::Ok;
     std::size_t line = 0;  // the line that ended the reading (1-based); 0 when the file did not open
+    FileProblem file;      // CannotOpen: why
     bool ok() const { return result == HexResult::Ok; }
 };
 
+// The whole 64 KiB image in records of one byte each is 65,536 lines of 17 characters with CR LF
+// (about 1 MiB); a larger file than this is no table of a terminal.
+constexpr std::uint64_t kHexFileLimit = 4 * 1024 * 1024;
+
 // Reads `in` into `image` (zero-filled first).
 HexRead readIntelHex(std::istream& in, HexImage& image);
+// The same for a file: CannotOpen also for no regular file and for one larger than kHexFileLimit.
 HexRead readIntelHexFile(const std::filesystem::path& file, HexImage& image);
 
 // What went wrong, in words, with the line ("Satır 12: sağlama toplamı tutmuyor" / "Line 12: the

@@ -143,6 +143,12 @@ bool isValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::size_t utf8SequenceLength(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return 0;
+    const auto decoded = decodeAt(text, pos);
+    return decoded ? decoded->length : 0;
+}
+
 std::size_t utf8Length(std::string_view utf8) {
     std::size_t count = 0;
     for (char c : utf8) {

@@ -14,6 +14,9 @@ std::string cp1254FromUtf8(std::string_view utf8);
 
 // True when the bytes are valid UTF-8 (plain ASCII included).
 bool isValidUtf8(std::string_view bytes);
+// The length in bytes of the well-formed UTF-8 character at byte `pos` (1 for ASCII); 0 when the bytes
+// there are none (a stray continuation byte, a cut or overlong sequence, a surrogate).
+std::size_t utf8SequenceLength(std::string_view text, std::size_t pos);
 
 // Number of characters (code points) of a UTF-8 text.
 std::size_t utf8Length(std::string_view utf8);

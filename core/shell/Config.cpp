@@ -5,7 +5,11 @@
 
 #include <cctype>
 #include <sstream>
+#include <string_view>
 
+#include <sys/stat.h>
+
+#include "core/shell/ControlEscape.h"
 #include "core/shell/SmallFile.h"
 
 namespace zet {
@@ -14,6 +18,8 @@ namespace {
 
 constexpr int kFirstComPort = 1;
 constexpr int kLastComPort = 9;
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr unsigned kRootUser = 0;
 
 std::string trimmed(const std::string& s) {
     const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
@@ -108,13 +114,18 @@ bool isDefaultTerminalPassword(const std::string& text) {
 
 Config parseConfig(const std::string& text, const std::string& fileName) {
     Config config;
-    std::istringstream lines(text);
+    // An editor that saves UTF-8 "with signature" puts a byte order mark first: it is no part of the
+    // first key.
+    std::istringstream lines(text.starts_with(kUtf8ByteOrderMark) ? text.substr(kUtf8ByteOrderMark.size()) : text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         const std::string content = trimmed(withoutComment(line));
         if (content.empty()) continue;
         const std::string problem = applyLine(content, config);
-        if (!problem.empty()) config.errors.push_back(fileName + " line " + std::to_string(number) + ": " + problem);
+        // The message repeats what was written: its control characters and bytes that are no UTF-8 are
+        // escaped, so a damaged file cannot drive the screen it is shown on.
+        if (!problem.empty())
+            config.errors.push_back(escapeControls(fileName + " line " + std::to_string(number) + ": " + problem));
     }
     return config;
 }
@@ -125,8 +136,21 @@ Config loadConfig(const std::filesystem::path& file) {
 
     Config config;
     // No config file is the normal case: every choice keeps its default.
-    if (!read.missing) config.errors.push_back(file.string() + ": " + read.problem);
+    if (!read.missing) config.errors.push_back(escapeControls(file.string() + ": " + read.problem));
     return config;
+}
+
+std::string configOpenToOthers(const std::filesystem::path& file, unsigned user) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    std::string who;
+    if (status.st_mode & S_IWGRP) who = "its group";
+    if (status.st_mode & S_IWOTH) who = who.empty() ? "every user" : who + " and every user";
+    // Root can change any file anyway: a config that root owns gives nobody more.
+    if (status.st_uid != user && status.st_uid != kRootUser)
+        who = (who.empty() ? "" : who + " and ") + "its owner, user " + std::to_string(status.st_uid);
+    if (who.empty()) return {};
+    return escapeControls(file.string()) + " can be changed by " + who + ", not only by you; it is read all the same";
 }
 
 }  // namespace zet

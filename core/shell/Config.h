@@ -40,9 +40,16 @@ constexpr std::size_t kTerminalPasswordDigits = 3;
 bool isDefaultTerminalPassword(const std::string& text);
 
 // Reads the config file. A missing file is an empty config; a line that cannot be understood is
-// reported in `errors` and skipped, the rest still applies.
+// reported in `errors` and skipped, the rest still applies. A UTF-8 byte order mark at the start is
+// skipped; what an error repeats of the file has its control characters escaped (escapeControls).
 Config loadConfig(const std::filesystem::path& file);
 Config parseConfig(const std::string& text, const std::string& fileName);
+
+// The config file chooses the devices and holds the terminals' codes: a warning when someone other than
+// `user` (the program's user id) can change it, because it is group- or world-writable or owned by
+// another user (root, who can change any file, is not counted); empty when only `user` can, or there is
+// no such file.
+std::string configOpenToOthers(const std::filesystem::path& file, unsigned user);
 
 // "tr" -> 0, "en" -> 1; nullopt otherwise.
 std::optional<std::uint8_t> parseLanguage(const std::string& word);

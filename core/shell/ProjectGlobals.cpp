@@ -1,11 +1,6 @@
 #include "core/shell/ProjectGlobals.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <optional>
 
 #include "core/shell/CodePage1254.h"
@@ -30,41 +25,6 @@ constexpr mode_t kPrivateFileMode = 0600;
 constexpr std::size_t kOperationWidth = 20;
 constexpr std::size_t kAddressWidth = 3;
 constexpr std::size_t kResultWidth = 30;
-
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and reports the result: a delayed write error can surface only here.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-// Reads up to `into.size()` bytes; the count read, or -1 on a read error.
-long readUpTo(int fd, std::span<std::uint8_t> into) {
-    std::size_t total = 0;
-    while (total < into.size()) {
-        const ssize_t n = ::read(fd, into.data() + total, into.size() - total);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        total += static_cast<std::size_t>(n);
-    }
-    return static_cast<long>(total);
-}
 
 // Text lines ended by CR LF or by LF alone (a file edited on Linux); the last line counts even
 // without an ending, and an empty file has no lines.
@@ -125,15 +85,12 @@ FileRead ReadFileToBuffer(const std::filesystem::path& path, std::span<std::uint
     // A smaller buffer is a programming error of the caller; refusing it beats writing past it.
     if (buffer.size() < kFileBufferSize) return FileRead::Failed;
 
-    // O_NONBLOCK: opening a FIFO without it waits for a writer.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valid()) return FileRead::Failed;
-    // A folder or a device opens on Linux but is no file to load (and a FIFO could block forever).
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return FileRead::Failed;
+    // A folder or a device opens on Linux but is no file to load, and a FIFO could block forever.
+    InputFile file(path);
+    if (!file.isOpen()) return FileRead::Failed;
 
     std::fill_n(buffer.begin(), kFileBufferSize, std::uint8_t{0});
-    const long read = readUpTo(fd.get(), buffer.first(kFileReadLimit));
+    const long read = file.readFull(std::span(reinterpret_cast<char*>(buffer.data()), kFileReadLimit));
     if (read < 0) return FileRead::Failed;
     count = static_cast<int>(read);
     return FileRead::Done;

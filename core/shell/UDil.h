@@ -225,6 +225,8 @@ inline constexpr TextPair sInfoTitle{"Bilgi", "Bilgi"};
 // leaves in the operation label.
 inline constexpr TextPair sFileEmpty{"Dosya Boş", "The file is empty"};
 inline constexpr TextPair sFileLargerThanImage{"Dosya, seçilen ZET için fazla büyük", "The file is larger than the chosen ZET takes"};
+inline constexpr TextPair sFileNotText{"Dosya bir metin dosyası değil", "The file is not a text file"};
+inline constexpr TextPair sFileNoText{"Dosyada hiç metin yok", "The file holds no text"};
 inline constexpr TextPair sLoadFailed{"Yükleme Başarısız", "Load failed"};
 
 // Network test

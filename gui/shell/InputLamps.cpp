@@ -15,7 +15,7 @@ QGridLayout* makeInputLampRow(QWidget* parent, InputLampRow& lamps) {
         const QByteArray numberName = "lblDI" + QByteArray::number(static_cast<int>(lamp));
         auto* number = namedLabel(numberName.constData(), QString::number(lamp), parent);
         number->setAlignment(Qt::AlignCenter);
-        auto* shape = new QLabel(parent);
+        auto* shape = plainLabel(parent);
         shape->setObjectName(QStringLiteral("ShapeDI%1").arg(lamp));
         shape->setFixedSize(kLampSize, kLampSize);
         paintLamp(shape, false);

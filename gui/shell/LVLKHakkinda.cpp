@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "core/shell/AboutText.h"
 #include "core/shell/UDil.h"
@@ -53,9 +54,9 @@ TFAbout::TFAbout(std::uint8_t languageIndex, const std::optional<std::string>& f
     int row = 0;
     const auto addLine = [&](const char* captionName, const QString& caption, const char* valueName,
                              const QString& value) {
-        auto* c = new QLabel(caption, panel);
+        auto* c = plainLabel(caption, panel);
         c->setObjectName(captionName);
-        auto* v = new QLabel(value, panel);
+        auto* v = plainLabel(value, panel);
         v->setObjectName(valueName);
         grid->addWidget(c, row, 0);
         grid->addWidget(v, row, 1);

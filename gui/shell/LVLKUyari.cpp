@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "core/shell/LVLKDil.h"
 
@@ -21,8 +22,10 @@ class DialogSink final : public MessageSink {
 public:
     int show(MessageKind kind, const QString& title, const QString& text) override {
         if (kind == MessageKind::Plain) {
-            QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok);
+            QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
+                            outsideMessage(text.toStdString()), QMessageBox::Ok);
             box.setObjectName("PlainMessageBox");
+            box.setTextFormat(Qt::PlainText);
             return box.exec();
         }
         TFuyari dialog(MessageLanguage());
@@ -68,8 +71,8 @@ using namespace message_layout;
 TFuyari::TFuyari(std::uint8_t languageIndex, QWidget* parent)
     : QDialog(parent),
       languageIndex_(languageIndex),
-      lblBosluk_(new QLabel(this)),
-      lblMesaj_(new QLabel(this)),
+      lblBosluk_(plainLabel(this)),
+      lblMesaj_(plainLabel(this)),
       pnlButon_(new QFrame(this)),
       btnEvet_(new QPushButton(pnlButon_)),
       btnHayir_(new QPushButton(pnlButon_)),
@@ -104,7 +107,9 @@ void TFuyari::prepare(MessageButtons buttons, const QString& title, const QStrin
     }
     setWindowTitle(title);
 
-    const std::string normalised = NormaliseMessageText(text.toStdString());
+    // A message may carry a terminal's or a file's text: whatever control it holds but a line break shows
+    // escaped, and the label shows it as plain text.
+    const std::string normalised = NormaliseMessageText(escapeControlsButLineBreaks(text.toStdString()));
     const QFontMetrics metrics(font());
     const auto measure = [&metrics](const std::string& line) {
         return TextExtent{metrics.horizontalAdvance(qs(line)), metrics.height()};

@@ -9,8 +9,18 @@
 
 namespace zet {
 
-inline QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
+// A label that shows its text as it stands, never as rich text: a QLabel takes a text that looks like
+// HTML ("<b>", "<img src=...>") as markup, and a terminal's or a file's text must not be drawn so.
+// Every label of the program is made here.
+inline QLabel* plainLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+inline QLabel* plainLabel(QWidget* parent) { return plainLabel(QString(), parent); }
+
+inline QLabel* namedLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = plainLabel(text, parent);
     label->setObjectName(name);
     return label;
 }

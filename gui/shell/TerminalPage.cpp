@@ -125,8 +125,8 @@ void TerminalPage::statusTick() {
 }
 
 void TerminalPage::showVersions(const VersionLabels& versions) {
-    lblhw_->setText(qs(versions.hardware));
-    lblSw_->setText(qs(versions.software));
+    lblhw_->setText(outsideText(versions.hardware));
+    lblSw_->setText(outsideText(versions.software));
 }
 
 void TerminalPage::showStatus(const std::string& text) { txtStatus_->setText(qs(text)); }

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "gui/shell/LVLKHakkinda.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
@@ -83,7 +84,7 @@ TFMain::TFMain(AppContext& ctx, PageCatalog pages, QWidget* parent)
 
 void TFMain::FormCreate() {
     // The picture the client area is tiled with; the brush repeats it from the top left corner.
-    auto* image1 = new QLabel(this);
+    auto* image1 = plainLabel(this);
     image1->setObjectName("Image1");
     image1->setPixmap(BackgroundTile());
     image1->hide();

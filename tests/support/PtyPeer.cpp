@@ -10,8 +10,7 @@
 
 #include <array>
 #include <csignal>
-
-extern char** environ;
+#include <cstdlib>
 
 namespace zet::test {
 
@@ -55,6 +54,42 @@ std::vector<std::uint8_t> wireAnswer(std::uint8_t address, std::uint8_t status, 
 }
 
 namespace {
+
+// What of the test's own environment its programs get: nothing that chooses a file or a device.
+constexpr const char* kPassedOn[] = {"PATH",          "TZ",           "TMPDIR",       "ASAN_OPTIONS",
+                                     "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "LLVM_PROFILE_FILE"};
+constexpr const char* kNoHome = "/nonexistent";
+
+std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+}  // namespace
+
+std::vector<std::string> childEnvironment(const std::vector<std::string>& entries) {
+    std::vector<std::string> env;
+    for (const char* name : kPassedOn)
+        if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    env.push_back("LANG=C.UTF-8");
+    std::string home = kNoHome;
+    for (const std::string& entry : entries)
+        if (nameOf(entry) == "ZETTOOLS_HOME" && entry.size() > std::string("ZETTOOLS_HOME=").size())
+            home = entry.substr(entry.find('=') + 1);
+    env.push_back("HOME=" + home);
+    for (const std::string& entry : entries) {
+        const std::string name = nameOf(entry);
+        std::erase_if(env, [&name](const std::string& e) { return nameOf(e) == name; });
+        env.push_back(entry);
+    }
+    return env;
+}
+
+std::vector<char*> execList(std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    for (std::string& text : texts) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+}
+
+namespace {
 std::string drain(int fd) {
     std::string out;
     std::array<char, 4096> chunk;
@@ -64,8 +99,8 @@ std::string drain(int fd) {
 }
 }  // namespace
 
-ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv) {
-    return runProgramActing(argv, extraEnv, "", {});
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& entries) {
+    return runProgramActing(argv, entries, "", {});
 }
 
 ProgramRun runProgramInterrupted(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
@@ -82,15 +117,10 @@ ProgramRun runProgramActing(const std::vector<std::string>& argv, const std::vec
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp, args;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> env = childEnvironment(extraEnv);
     std::vector<std::string> argvCopy = argv;
-    for (auto& a : argvCopy) args.push_back(a.data());
-    args.push_back(nullptr);
+    const std::vector<char*> envp = execList(env);
+    const std::vector<char*> args = execList(argvCopy);
 
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());

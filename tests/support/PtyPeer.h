@@ -43,14 +43,24 @@ private:
 // A header-only or data answer, stuffed for the wire.
 std::vector<std::uint8_t> wireAnswer(std::uint8_t address, std::uint8_t status, const std::vector<std::uint8_t>& data = {});
 
+// The environment of a program a test starts, built whole, never the test's own plus additions: a
+// ZETTOOLS_HOME, ZETTOOLS_PORTS or XDG_CONFIG_HOME of whoever runs the tests would otherwise come first
+// and win over the test's. It holds, from the test's environment, only what chooses no file: PATH (to
+// find helper programs), TZ (the local time the test compares with), TMPDIR and how the sanitizers and
+// coverage report; then LANG=C.UTF-8, HOME as the test's ZETTOOLS_HOME (a folder that does not exist
+// without one), and `entries` ("NAME=value"), each replacing any of the same name.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& entries = {});
+// `texts` as the null-ended list of C strings that exec and posix_spawn take; it points into `texts`.
+std::vector<char*> execList(std::vector<std::string>& texts);
+
 // The outcome of running a program to its end.
 struct ProgramRun {
     int exitCode = -1;
     std::string out;
     std::string err;
 };
-// Runs a program with extra environment entries ("NAME=value") and collects its output.
-ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {});
+// Runs a program in childEnvironment(entries) and collects its output.
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::vector<std::string>& entries = {});
 // The same, pressing Ctrl-C (SIGINT) once as soon as its standard output holds `interruptAfter`.
 ProgramRun runProgramInterrupted(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
                                  const std::string& interruptAfter);

@@ -10,9 +10,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "support/PtyPeer.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
 
 namespace zet::test {
 
@@ -29,10 +28,10 @@ ZetsimProcess::ZetsimProcess(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
     std::vector<std::string> argv = {programPath("zetsim").string()};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> argp;
-    for (auto& a : argv) argp.push_back(a.data());
-    argp.push_back(nullptr);
-    const int rc = posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), environ);
+    std::vector<std::string> env = childEnvironment();
+    const std::vector<char*> argp = execList(argv);
+    const std::vector<char*> envp = execList(env);
+    const int rc = posix_spawn(&pid_, argp[0], &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     out_ = pipeFds[0];

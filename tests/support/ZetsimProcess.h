@@ -11,7 +11,8 @@ namespace zet::test {
 
 class ZetsimProcess {
 public:
-    // Starts zetsim with the given arguments; devicePath() is empty when it did not get ready in time.
+    // Starts zetsim with the given arguments in childEnvironment(); devicePath() is empty when it did not
+    // get ready in time.
     explicit ZetsimProcess(const std::vector<std::string>& args = {});
     ~ZetsimProcess();
     ZetsimProcess(const ZetsimProcess&) = delete;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/pages/terminal/TerminalStatus.h"
+#include "core/shell/ControlEscape.h"
 
 namespace zet {
 
@@ -62,6 +63,9 @@ std::vector<std::string> testReportLines(const TestReport& report) {
                     report.software + "  serial " + (report.serialNumber.empty() ? "-" : report.serialNumber) + "  " + verdictText(report));
     for (const TestReport::Step& s : report.steps)
         lines.push_back("  " + s.name + ": " + (s.passed ? "pass" : "FAIL") + "  " + s.text);
+    // The identity, the serial number and a step's text come from the terminal: a line break or an
+    // escape sequence in them must not add a line to the report or reach the screen of whoever reads it.
+    for (std::string& line : lines) line = escapeControls(line);
     return lines;
 }
 

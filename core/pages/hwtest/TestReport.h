@@ -50,7 +50,7 @@ void identifyForReport(ZET& port, std::uint8_t address, TestReport& report);
 std::filesystem::path testReportFile(const ProjectGlobals& g, const TestReport& report);
 
 // The report's lines: a head line (test, address, identity, serial number, the verdict), then a line per
-// step that ran.
+// step that ran; control characters in them escaped (escapeControls).
 std::vector<std::string> testReportLines(const TestReport& report);
 
 // Adds the report's block, stamped with the date and time, to the unit's file. Returns the file, or an

@@ -26,7 +26,7 @@ std::vector<std::uint16_t> diConditionBlocks(const HexImage& image) {
 bool DiConditionLoad::readFile(const std::filesystem::path& file) {
     read_ = readIntelHexFile(file, image_);
     if (read_.result == HexResult::CannotOpen) {
-        ui_.message(DialogKind::Error, "", g_.text(UDil::sFileCannotOpen));
+        ui_.message(DialogKind::Error, "", fileRefusalText(read_.file, file, g_.languageIndex));
         return false;
     }
     std::error_code ec;

@@ -8,6 +8,7 @@
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/OutputFile.h"
+#include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -19,21 +20,6 @@ constexpr std::uint16_t kEepromWriteWaitBase = 750;
 
 // Status 3: the flash could not program the block, as its area still holds data.
 constexpr std::uint8_t kStatusProgramError = 3;
-
-enum class FileTake { Read, CannotOpen };
-
-// At most `limit` + 1 bytes of the file: one more than the limit tells a file that is too long.
-FileTake readSource(const std::filesystem::path& file, std::uint32_t limit, std::vector<std::uint8_t>& bytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return FileTake::CannotOpen;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return FileTake::CannotOpen;
-    bytes.resize(static_cast<std::size_t>(limit) + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return FileTake::CannotOpen;
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return FileTake::Read;
-}
 
 std::uint32_t blocksFor(std::uint32_t bytes) { return (bytes + kTransferBlock - 1) / kTransferBlock; }
 
@@ -67,10 +53,17 @@ public:
             return refusal(kResultIncorrectInput);
         }
         const std::uint32_t limit = flash ? kFlashFileLimit : kEepromSize;
-        if (readSource(request_.file, limit, bytes_) == FileTake::CannotOpen) {
-            ui_.message(DialogKind::Error, "", g_.text(flash ? UDil::sFileCannotOpen : UDil::sFileCannotCreate));
+        const SmallFileText read = readSmallFile(request_.file, limit);
+        if (read.fault.fault == FileFault::TooLarge) {
+            ui_.message(DialogKind::Error, "", g_.text(UDil::sFileTooLarge));
+            return refusal(kResultFileTooLarge);
+        }
+        // Whichever the memory, a file that does not open says so, and why.
+        if (read.fault.any()) {
+            ui_.message(DialogKind::Error, "", fileRefusalText(read.fault, request_.file, g_.languageIndex));
             return refusal(kResultFileCannotOpen);
         }
+        bytes_.assign(read.bytes.begin(), read.bytes.end());
         // Nothing to send: said so, and nothing is logged as written.
         if (bytes_.empty()) {
             ui_.message(DialogKind::Warning, "", std::string(g_.text(UDil::sFileEmpty)) + ": " + request_.file.string());

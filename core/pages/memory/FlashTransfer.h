@@ -54,8 +54,8 @@ struct FlashReadRequest {
 
 struct FlashTransferOutcome {
     // 0 when every block went through; otherwise the failing block's result, or the code of the refusal
-    // (130 file cannot be read or is empty, 131 too large, 132 a terminal of another memory, 133 an
-    // argument out of range or no file chosen). Its message was shown through the runner.
+    // (130 file cannot be read, is no regular file or is empty, 131 too large, 132 a terminal of another
+    // memory, 133 an argument out of range or no file chosen). Its message was shown through the runner.
     std::uint8_t result = kResultOk;
     // Stop ended the transfer before its next block.
     bool cancelled = false;

@@ -6,6 +6,7 @@
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/OutputFile.h"
+#include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -41,9 +42,19 @@ QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, cons
         return refusal(kResultIncorrectInput);
     }
     const QcErrorCodeFile codes = readQcErrorCodes(file);
-    if (codes.problem == QcFileProblem::CannotOpen) {
-        ui.message(DialogKind::Error, "", g.text(UDil::sFileCannotOpen));
+    switch (codes.problem) {
+    case QcFileProblem::CannotOpen:
+        ui.message(DialogKind::Error, "", fileRefusalText(codes.file, file, g.languageIndex));
         return refusal(kResultFileCannotOpen);
+    // Nothing that would blank the table, or fill it with a binary file's bytes, is sent.
+    case QcFileProblem::NotText:
+        ui.message(DialogKind::Error, "", std::string(g.text(UDil::sFileNotText)) + ": " + path);
+        return refusal(kResultFileCannotOpen);
+    case QcFileProblem::NoText:
+        ui.message(DialogKind::Error, "", std::string(g.text(UDil::sFileNoText)) + ": " + path);
+        return refusal(kResultFileCannotOpen);
+    case QcFileProblem::None:
+    case QcFileProblem::TooLarge: break;
     }
     ui.status(g.text(UDil::sQcFileLoading));
     ui.progress(0);

@@ -39,7 +39,8 @@ struct QcTransferOutcome {
 };
 
 // Writes the 100 entries of the QC error-code file into the terminal and logs the end under `logName`
-// with the result and the file (Stop: "İşlem İptal Edildi"). A file that cannot be read or holds 100
+// with the result and the file (Stop: "İşlem İptal Edildi"). A file that cannot be read, is no text
+// (a NUL byte, or UTF-16 that does not decode), holds no text (every entry would be blank) or holds 100
 // lines or more sends nothing. Success shows "KK Hata Kodu Yüklemesi Tamamlandı" titled "Bilgi".
 // The terminal's hardware is not checked: the caller knows what it loads into.
 QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,

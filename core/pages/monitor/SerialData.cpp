@@ -1,9 +1,9 @@
 #include "core/pages/monitor/SerialData.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 
+#include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -55,14 +55,14 @@ std::uint8_t sendTypedBytes(ZET& port, UiHooks& ui, std::uint8_t address, std::s
 SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
                                 int portNumber) {
     const ProjectGlobals& g = port.globals();
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes(kMaxSentFileBytes);
-    if (in) in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!in && !in.eof()) {
-        ui.message(DialogKind::Error, "", g.text(UDil::sFileCannotOpen));
-        return {kResultFileCannotOpen};
+    // A longer file is refused whole, as every loader refuses one: sending its start only would
+    // report a transfer as done that was not.
+    const SmallFileText read = readSmallFile(file, kMaxSentFileBytes);
+    if (read.fault.any()) {
+        ui.message(DialogKind::Error, "", fileRefusalText(read.fault, file, g.languageIndex));
+        return {read.fault.fault == FileFault::TooLarge ? kResultFileTooLarge : kResultFileCannotOpen};
     }
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    const std::string& bytes = read.bytes;
     // An empty file goes out as no request at all: the transfer is complete at once.
     SerialFileOutcome outcome;
     std::size_t& done = outcome.bytesSent;
@@ -72,7 +72,7 @@ SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, co
             return outcome;
         }
         const std::size_t n = std::min(kSerialFileBlock, bytes.size() - done);
-        outcome.result = port.SendSerialData(address, bytesText(std::span(bytes).subspan(done, n)), portNumber);
+        outcome.result = port.SendSerialData(address, bytes.substr(done, n), portNumber);
         if (outcome.result != kResultOk) {
             ui.message(DialogKind::Error, "", ResultText(g, outcome.result));
             return outcome;

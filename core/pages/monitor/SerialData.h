@@ -16,7 +16,7 @@ namespace zet {
 
 // The most bytes one typed text sends; more values are not taken.
 constexpr std::size_t kMaxTypedBytes = 100;
-// The most of a file that is sent.
+// The largest file that is sent.
 constexpr std::size_t kMaxSentFileBytes = 122880;
 constexpr std::size_t kSerialFileBlock = 64;
 
@@ -37,11 +37,12 @@ struct SerialFileOutcome {
     bool cancelled = false;   // Stop ended the transfer before its end
 };
 
-// Sends at most the first 122,880 bytes of `file` in requests of 64 bytes and one of the rest, each after
-// the previous one was answered, with progress in bytes; Stop ends it before the next request. The first
-// failed request shows its result text and ends the transfer; a file that cannot be read shows
-// "Dosya Açılamadı" (130). "ZET Seri Portundan Veri Gönderildi" only when the whole file went out (an
-// empty file at once, with no request sent).
+// Sends `file` (at most 122,880 bytes) in requests of 64 bytes and one of the rest, each after the
+// previous one was answered, with progress in bytes; Stop ends it before the next request. The first
+// failed request shows its result text and ends the transfer. Before any request: a larger file shows
+// "Dosya yüklenemeyecek kadar büyük" (131), a file that cannot be read or is no regular file "Dosya
+// Açılamadı" (130), each with the path and the reason. "ZET Seri Portundan Veri Gönderildi" only when
+// the whole file went out (an empty file at once, with no request sent).
 SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
                                 int portNumber);
 

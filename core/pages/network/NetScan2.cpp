@@ -3,6 +3,7 @@
 #include "core/pages/network/ZETList.h"
 
 #include "core/shell/CodePage1254.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/OutputFile.h"
 #include "core/shell/UDil.h"
@@ -18,8 +19,10 @@ const std::string kNoInterpreterTable = "ERROR" + std::string(15, ' ');
 // The serial-number cell of a terminal that is not a 5.0, in Turkish whatever the language.
 constexpr const char* kSerialUnknown = "Bilinmiyor";
 
+// A column of the list file: a terminal's text with its control characters escaped (a CR LF in an identity
+// would start a forged row), padded or cut to the column's width.
 std::string padCut(const std::string& text, std::size_t width) {
-    return utf8Left(text + std::string(width, ' '), width);
+    return utf8Left(escapeControls(text) + std::string(width, ' '), width);
 }
 
 std::string rightAligned(const std::string& text, std::size_t width) {
@@ -171,7 +174,7 @@ std::string scanListText(const ProjectGlobals& g, const std::vector<ScanRow>& ro
     for (const ScanRow& row : rows) {
         text += "  " + rightAligned(std::to_string(row.address), 3) + "  " + padCut(row.hardwareIdentity, 21) +
                 padCut(row.softwareIdentity, 21) + padCut(row.serialNumber, 12) + parameterText(row.parameters[0], 5) +
-                "  " + parameterText(row.parameters[1], 3) + "  " + row.state + "\r\n";
+                "  " + parameterText(row.parameters[1], 3) + "  " + escapeControls(row.state) + "\r\n";
     }
     return text;
 }

@@ -84,7 +84,8 @@ std::string scanParameterText(std::int32_t value);
 std::string scanStateText(const ProjectGlobals& g, std::uint8_t result);
 
 // The list as the Save action writes it (code page 1254 is applied by the caller): two header
-// lines, then one line per row, each ended by CR LF.
+// lines, then one line per row, each ended by CR LF. The terminals' texts have their control characters
+// escaped before they are padded or cut to their columns, so a row is always one line.
 std::string scanListText(const ProjectGlobals& g, const std::vector<ScanRow>& rows);
 
 // Writes the list to `file` in code page 1254, whole (core/shell/OutputFile.h). Empty when written;

@@ -2,6 +2,7 @@
 
 #include "core/command/ZET.h"
 #include "core/shell/CodePage1254.h"
+#include "core/shell/ControlEscape.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/OutputFile.h"
 #include "core/shell/UDil.h"
@@ -24,7 +25,11 @@ constexpr std::uint32_t kLineHeader = 0x02 | 0x04 | 0x08;
 constexpr std::uint32_t kLineCheckValue = 0x10;
 constexpr std::uint32_t kLineData = 0x20;
 
-std::string padCut(const std::string& text, std::size_t width) { return utf8Left(text + std::string(width, ' '), width); }
+// A column of the list file: a terminal's text with its control characters escaped (a CR LF in an identity
+// would start a forged row), padded or cut to the column's width.
+std::string padCut(const std::string& text, std::size_t width) {
+    return utf8Left(escapeControls(text) + std::string(width, ' '), width);
+}
 
 }  // namespace
 
@@ -126,7 +131,7 @@ std::string commissionListText(const ProjectGlobals& g, const std::vector<Commis
         const std::string address = std::to_string(row.address);
         text += "  " + std::string(3 - std::min<std::size_t>(3, address.size()), ' ') + address + "  " +
                 padCut(row.hardwareIdentity, 21) + padCut(row.softwareIdentity, 21) + padCut(row.serialNumber, 12) +
-                "  " + row.state + "\r\n";
+                "  " + escapeControls(row.state) + "\r\n";
     }
     return text;
 }

@@ -94,7 +94,7 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
         auto* check = new QCheckBox(qs(fullTestStepName(g, n)), steps);
         check->setObjectName(QStringLiteral("chk%1").arg(n));
         check->setChecked(true);
-        auto* result = new QLabel(steps);
+        auto* result = plainLabel(steps);
         result->setObjectName(QStringLiteral("lbl%1").arg(n));
         result->setMinimumWidth(kResultWidth);
         stepGrid->addWidget(check, n - 1, 0);

@@ -99,7 +99,7 @@ TFFIFORecords::TFFIFORecords(AppContext& ctx, QWidget* parent)
     stateBox->setObjectName("GBFifoState");
     auto* stateGrid = new QGridLayout(stateBox);
     const auto stateRow = [&](int row, const char* caption, const char* name) {
-        stateGrid->addWidget(new QLabel(QString::fromLatin1(caption), stateBox), row, 0);
+        stateGrid->addWidget(plainLabel(QString::fromLatin1(caption), stateBox), row, 0);
         QLabel* value = namedLabel(name, QString::fromLatin1(kFifoUnknownValue), stateBox);
         stateGrid->addWidget(value, row, 1);
         return value;
@@ -197,7 +197,7 @@ void TFFIFORecords::statusTick() {
         return viewer_.poll(at);
     });
     if (s.versions) showVersions(*s.versions);
-    if (s.itVersion) lblITVersion_->setText(qs(*s.itVersion));
+    if (s.itVersion) lblITVersion_->setText(outsideText(*s.itVersion));
     const QString unknown = QString::fromLatin1(kFifoUnknownValue);
     lblZETTime_->setText(s.terminalTime ? recordTimeText(*s.terminalTime) : unknown);
     lblSequence_->setText(s.sequence ? QString::number(*s.sequence) : unknown);
@@ -219,9 +219,9 @@ void TFFIFORecords::clearGrid() {
 void TFFIFORecords::appendRow(const FifoRow& row) {
     rows_.push_back(row);
     const FifoRecord& r = row.record;
-    const QString cells[] = {QString::number(row.number), qs(fifoErrorText(r.error)),  QString::number(r.tag),
-                             QString::number(r.index),    recordTimeText(r.time),      qs(r.dataStr1),
-                             qs(r.dataStr2),              groupedNumber(r.dataInt1),   groupedNumber(r.dataInt2),
+    const QString cells[] = {QString::number(row.number), qs(fifoErrorText(r.error)), QString::number(r.tag),
+                             QString::number(r.index),    recordTimeText(r.time),     outsideText(r.dataStr1),
+                             outsideText(r.dataStr2),     groupedNumber(r.dataInt1),  groupedNumber(r.dataInt2),
                              groupedNumber(r.dataInt3),   groupedNumber(r.dataInt4)};
     const QColor colour = qcolour(fifoRowColour(r.error));
     const int at = GrdRecList_->rowCount();

@@ -145,8 +145,8 @@ void TFDIGraphic::openFile(const QString& path) {
     fileName_ = path;
     setWindowTitle(path);
     file_ = std::make_unique<DifFile>(std::move(file));
-    lblBilgi_->setText(qs(file_->portPart));
-    for (const DifTerminal& terminal : file_->terminals) cmbZETList_->addItem(qs(terminal.addressText));
+    lblBilgi_->setText(outsideText(file_->portPart));
+    for (const DifTerminal& terminal : file_->terminals) cmbZETList_->addItem(outsideText(terminal.addressText));
     if (file_->closing) lblPeriod_->setText(qs(periodText(g.languageIndex, *file_->closing)));
     if (cmbZETList_->count() > 0) cmbZETList_->setCurrentIndex(0);
     redraw(false);

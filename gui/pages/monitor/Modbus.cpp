@@ -46,7 +46,7 @@ QString chooseRecordFile(QWidget* parent) {
 }
 
 QLabel* caption(const char* text, QWidget* parent) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    auto* label = plainLabel(QString::fromUtf8(text), parent);
     label->setMinimumWidth(label->sizeHint().width());
     return label;
 }

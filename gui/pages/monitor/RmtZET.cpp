@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/shell/UDil.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 
 namespace zet {
@@ -65,7 +66,7 @@ TFRmtZET::TFRmtZET(AppContext& ctx, QWidget* parent)
     const QFont font = displayFont();
     const int lineWidth = QFontMetrics(font).horizontalAdvance(QString(kScreenLineWidth, QLatin1Char('W'))) + 2 * kLineMargin;
     for (std::size_t n = 0; n < kScreenLines; ++n) {
-        auto* line = new QLabel(panel);
+        auto* line = plainLabel(panel);
         line->setObjectName(QStringLiteral("lbl%1").arg(n + 1));
         line->setFont(font);
         line->setAutoFillBackground(true);
@@ -127,7 +128,7 @@ void TFRmtZET::statusTick() {
     using Display = RemoteScreen::Tick::Display;
     if (tick.display == Display::Blank) clearDisplay();
     if (tick.display == Display::Draw)
-        for (std::size_t n = 0; n < kScreenLines; ++n) lines_[n]->setText(qs(tick.lines[n]));
+        for (std::size_t n = 0; n < kScreenLines; ++n) lines_[n]->setText(outsideText(tick.lines[n]));
 }
 
 void TFRmtZET::clearDisplay() {

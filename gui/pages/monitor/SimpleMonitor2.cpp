@@ -61,8 +61,9 @@ QLineEdit* readOnlyField(const QString& objectName, QWidget* parent) {
     return field;
 }
 
-// The terminal's port bytes, as characters of its code page.
-QString portText(const std::string& raw) { return qs(utf8FromCp1254(raw)); }
+// The terminal's port bytes, as characters of its code page; its control characters escaped, as the
+// packet log and zetctl monitor show them.
+QString portText(const std::string& raw) { return outsideText(utf8FromCp1254(raw)); }
 
 }  // namespace
 
@@ -445,7 +446,7 @@ void TFSimpleMonitor2::showTick(const SimpleMonitor::Tick& tick, CounterLayout l
         txtDin_->setText(QString::number(tick.inputs));
         for (std::size_t n = 0; n < kMonitorCounters; ++n) txtCntr_[n]->setText(QString::number(tick.counters[n]));
     }
-    if (tick.entry) txtInputResult_->setText(qs(*tick.entry));
+    if (tick.entry) txtInputResult_->setText(outsideText(*tick.entry));
     if (tick.keyName) txtReadKeyResult_->setText(qs(*tick.keyName));
     if (tick.rs232) {
         rs232Raw_ = *tick.rs232;

@@ -8,6 +8,7 @@
 
 #include "gui/pages/network/ComPortWidgets.h"
 #include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
@@ -29,7 +30,7 @@ TFComPort::TFComPort(AppContext& ctx, QWidget* parent) : WizardPage(parent), ctx
 
     const PortChoice choice = MakePortChoice(this, g, ctx_.serialDevices(), portItem);
     CmbComPort_ = choice.ports;
-    auto* lblBaudRate = new QLabel(qtext(g, UDil::sBitPerSecond), choice.group);
+    auto* lblBaudRate = plainLabel(qtext(g, UDil::sBitPerSecond), choice.group);
     lblBaudRate->setObjectName("lblBaudRate");
     CmbBaudRate_ = new QComboBox(choice.group);
     CmbBaudRate_->setObjectName("CmbBaudRate");

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "core/pages/network/ComPort.h"
 #include "core/serial/PortList.h"
@@ -21,10 +22,13 @@ constexpr int kDeviceTextRole = Qt::UserRole;
 std::string deviceText(const ProjectGlobals& g, const std::vector<PortListEntry>& list, int com) {
     for (const PortListEntry& entry : list) {
         if (entry.com != com) continue;
-        std::string text = entry.device;
+        // What udev says comes from the adapter itself: its control characters are escaped.
+        std::string text = escapeControls(entry.device);
         if (entry.info) {
-            if (const std::string about = deviceDescription(*entry.info); !about.empty()) text += "  " + about;
-            if (!entry.info->byId.empty() && entry.info->byId != entry.device) text += "\n" + entry.info->byId;
+            if (const std::string about = deviceDescription(*entry.info); !about.empty())
+                text += "  " + escapeControls(about);
+            if (!entry.info->byId.empty() && entry.info->byId != entry.device)
+                text += "\n" + escapeControls(entry.info->byId);
         }
         return text;
     }
@@ -38,7 +42,7 @@ PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, const std::v
     c.group = new QGroupBox(qtext(g, UDil::sCommunicationParameters), parent);
     c.group->setObjectName("GBHaberlesmePrm");
     c.grid = new QGridLayout(c.group);
-    c.grid->addWidget(new QLabel("COM Port No            :", c.group), 0, 0);
+    c.grid->addWidget(plainLabel("COM Port No            :", c.group), 0, 0);
     c.ports = new QComboBox(c.group);
     c.ports->setObjectName("CmbComPort");
     c.ports->setPlaceholderText(QString::fromUtf8("Com Port Seçiniz"));
@@ -51,7 +55,7 @@ PortChoice MakePortChoice(QWidget* parent, const ProjectGlobals& g, const std::v
         c.ports->setItemData(com - 1, device, kDeviceTextRole);
     }
     c.grid->addWidget(c.ports, 0, 1);
-    c.device = new QLabel(c.group);
+    c.device = plainLabel(c.group);
     c.device->setObjectName("lblDevice");
     c.device->setMinimumWidth(kDeviceMinimumWidth);
     c.device->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -122,17 +122,17 @@ void TFNetScan2::countChanged(int found) {
 std::vector<QVariant> TFNetScan2::cellsOf(const ScanRow& row) const {
     const auto& p = row.parameters;
     return {row.address,
-            qs(row.hardwareIdentity),
-            qs(row.softwareIdentity),
-            qs(row.itVersion),
+            outsideText(row.hardwareIdentity),
+            outsideText(row.softwareIdentity),
+            outsideText(row.itVersion),
             qs(row.dateTime),
-            qs(row.serialNumber),
+            outsideText(row.serialNumber),
             static_cast<qlonglong>(row.baud),
             static_cast<qlonglong>(p[0]),
             static_cast<qlonglong>(p[1]),
             static_cast<qlonglong>(p[2]),
             static_cast<qlonglong>(p[3]),
-            qs(row.state)};
+            outsideText(row.state)};
 }
 
 void TFNetScan2::rowFound(const ScanRow& row) {

@@ -100,9 +100,9 @@ void TFNetScanDevreyeAlma2::countChanged(int found) {
 void TFNetScanDevreyeAlma2::rowFound(const CommissionRow& row) {
     inWindow([&] {
         rows_.push_back(row);
-        appendScanRow(*v1_, {row.address, qs(row.hardwareIdentity), qs(row.softwareIdentity), qs(row.itVersion),
-                             qs(row.dateTime), qs(row.serialNumber), static_cast<qlonglong>(row.baud), qs(row.state),
-                             qs(row.detail)});
+        appendScanRow(*v1_, {row.address, outsideText(row.hardwareIdentity), outsideText(row.softwareIdentity),
+                             outsideText(row.itVersion), qs(row.dateTime), outsideText(row.serialNumber),
+                             static_cast<qlonglong>(row.baud), outsideText(row.state), outsideText(row.detail)});
     });
 }
 

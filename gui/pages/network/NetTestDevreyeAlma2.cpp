@@ -239,7 +239,7 @@ void TFNetTestDevreyeAlma2::showRow(std::size_t index) {
     set(v1Error, static_cast<qlonglong>(row.damaged));
     set(v1Percentage, qs(row.percentage));
     set(v1Time, qs(row.dateTime));
-    set(v1osdVer, qs(row.osdVersion));
+    set(v1osdVer, outsideText(row.osdVersion));
     // Counters show as plain numbers: only the two packet counts carry thousands separators.
     for (int c = 0; c < 5; ++c) {
         const auto& value = row.counters[static_cast<std::size_t>(c)];

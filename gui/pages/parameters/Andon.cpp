@@ -100,12 +100,12 @@ QWidget* AndonPage::makeAddressGroup() {
     auto* box = new QGroupBox(qtext(g, UDil::sAndonAddressGroup), this);
     box->setObjectName("GBZETAdresAyari");
     auto* column = new QVBoxLayout(box);
-    column->addWidget(new QLabel(qtext(g, UDil::sAndonNewAddress), box));
+    column->addWidget(plainLabel(qtext(g, UDil::sAndonNewAddress), box));
     AndonAdres_ = new ClampingSpinBox(1, kHighestAddress, 1, box);
     AndonAdres_->setObjectName("AndonAdres");
     AndonAdres_->setFixedWidth(kSpinWidth);
     column->addWidget(AndonAdres_);
-    column->addWidget(new QLabel(qtext(g, UDil::sAndonSerialNo), box));
+    column->addWidget(plainLabel(qtext(g, UDil::sAndonSerialNo), box));
     txtSeriNo_ = new QLineEdit(box);
     txtSeriNo_->setObjectName("txtSeriNo");
     txtSeriNo_->setMaxLength(static_cast<int>(kAndonSerialLength));
@@ -134,12 +134,12 @@ QWidget* AndonPage::makeParameterGroup() {
     auto* box = new QGroupBox(qtext(g, UDil::sAndonParametersGroup), this);
     box->setObjectName("GBAndonParameters");
     auto* grid = new QGridLayout(box);
-    grid->addWidget(new QLabel(qtext(g, UDil::sAndonMelody), box), 1, 0);
-    grid->addWidget(new QLabel(qtext(g, UDil::sAndonTimeOut), box), 2, 0);
+    grid->addWidget(plainLabel(qtext(g, UDil::sAndonMelody), box), 1, 0);
+    grid->addWidget(plainLabel(qtext(g, UDil::sAndonTimeOut), box), 2, 0);
     QStringList melodyItems;
     for (int m = 0; m <= kAndonHighestMelody; ++m) melodyItems << QString::number(m);
     for (int f = 1; f <= kAndonFunctions; ++f) {
-        grid->addWidget(new QLabel(QStringLiteral("Andon Function %1").arg(f), box), 0, f, Qt::AlignHCenter);
+        grid->addWidget(plainLabel(QStringLiteral("Andon Function %1").arg(f), box), 0, f, Qt::AlignHCenter);
         auto* melody = new QComboBox(box);
         melody->setObjectName(QStringLiteral("melodi%1").arg(f));
         melody->setEditable(true);
@@ -154,7 +154,7 @@ QWidget* AndonPage::makeParameterGroup() {
         timeouts_.push_back(timeout);
     }
     const auto millisecondsRow = [&](int row, const TextPair& caption, const char* name) {
-        grid->addWidget(new QLabel(qtext(g, caption), box), row, 0, 1, 3);
+        grid->addWidget(plainLabel(qtext(g, caption), box), row, 0, 1, 3);
         auto* spin = new ClampingSpinBox(1, kAndonLongestMs, 1000, box);
         spin->setObjectName(name);
         spin->setFixedWidth(kTimeoutWidth);
@@ -184,12 +184,12 @@ QWidget* AndonPage::makeLampGrid() {
     box->setObjectName("GBLamps");
     auto* grid = new QGridLayout(box);
     grid->setHorizontalSpacing(4);
-    grid->addWidget(new QLabel(QStringLiteral("Makine"), box), kHeaderRow, 0);
+    grid->addWidget(plainLabel(QStringLiteral("Makine"), box), kHeaderRow, 0);
     for (int m = 1; m <= kAndonMachines; ++m)
-        grid->addWidget(new QLabel(QString::number(m), box), kHeaderRow, m, Qt::AlignHCenter);
+        grid->addWidget(plainLabel(QString::number(m), box), kHeaderRow, m, Qt::AlignHCenter);
     for (int row = 1; row <= andonOutputsPerMachine(v); ++row)
-        grid->addWidget(new QLabel(QStringLiteral("Andon Function %1").arg(row), box), row, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Buzzer Value"), box), buzzerRow(v), 0);
+        grid->addWidget(plainLabel(QStringLiteral("Andon Function %1").arg(row), box), row, 0);
+    grid->addWidget(plainLabel(QStringLiteral("Buzzer Value"), box), buzzerRow(v), 0);
 
     // Every cell holds its lamp and, on the function rows, the check box of that output.
     std::map<std::pair<int, int>, QHBoxLayout*> cells;
@@ -203,7 +203,7 @@ QWidget* AndonPage::makeLampGrid() {
         return cell;
     };
     for (int lamp = 1; lamp <= andonLampCount(v); ++lamp) {
-        auto* shape = new QLabel(box);
+        auto* shape = plainLabel(box);
         shape->setObjectName(QStringLiteral("Shape%1").arg(lamp));
         shape->setProperty("Tag", lamp);
         shape->setFixedSize(kLampSize, kLampSize);

@@ -44,10 +44,10 @@ TFAndonParametreOku::TFAndonParametreOku(AppContext& ctx, QWidget* parent) : QDi
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(kBodyMargin, kBodyMargin, kBodyMargin, kBodyMargin);
-    grid->addWidget(new QLabel(qtext(g, UDil::sAndonMelody), this), 0, 1, Qt::AlignRight);
-    grid->addWidget(new QLabel(qtext(g, UDil::sAndonTimeOut), this), 0, 2, Qt::AlignRight);
+    grid->addWidget(plainLabel(qtext(g, UDil::sAndonMelody), this), 0, 1, Qt::AlignRight);
+    grid->addWidget(plainLabel(qtext(g, UDil::sAndonTimeOut), this), 0, 2, Qt::AlignRight);
     for (int f = 1; f <= kAndonFunctions; ++f) {
-        grid->addWidget(new QLabel(QStringLiteral("Andon Function %1").arg(f), this), f, 0);
+        grid->addWidget(plainLabel(QStringLiteral("Andon Function %1").arg(f), this), f, 0);
         melodi_[static_cast<std::size_t>(f - 1)] = boldValue(QStringLiteral("melodi%1").arg(f), this);
         TimeOut_[static_cast<std::size_t>(f - 1)] = boldValue(QStringLiteral("TimeOut%1").arg(f), this);
         grid->addWidget(melodi_[static_cast<std::size_t>(f - 1)], f, 1);
@@ -55,9 +55,9 @@ TFAndonParametreOku::TFAndonParametreOku(AppContext& ctx, QWidget* parent) : QDi
     }
     MelodiCalma_ = boldValue(QStringLiteral("MelodiCalma"), this);
     YanSon_ = boldValue(QStringLiteral("YanSon"), this);
-    grid->addWidget(new QLabel(qtext(g, UDil::sAndonMelodyTime), this), kAndonFunctions + 1, 0, 1, 2);
+    grid->addWidget(plainLabel(qtext(g, UDil::sAndonMelodyTime), this), kAndonFunctions + 1, 0, 1, 2);
     grid->addWidget(MelodiCalma_, kAndonFunctions + 1, 2);
-    grid->addWidget(new QLabel(qtext(g, UDil::sAndonFlipFlopTime), this), kAndonFunctions + 2, 0, 1, 2);
+    grid->addWidget(plainLabel(qtext(g, UDil::sAndonFlipFlopTime), this), kAndonFunctions + 2, 0, 1, 2);
     grid->addWidget(YanSon_, kAndonFunctions + 2, 2);
 
     auto* layout = new QVBoxLayout(this);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "core/pages/parameters/SetParametre.h"
 #include "core/shell/UDil.h"
@@ -25,7 +26,7 @@ ParameterDialog::ParameterDialog(AppContext& ctx, ParameterDialogMode mode, std:
       mode_(mode),
       value_(value),
       unappliedQuestion_(unappliedQuestion),
-      valueLabel_(new QLabel(this)),
+      valueLabel_(plainLabel(this)),
       body_(new QVBoxLayout) {
     setObjectName(objectName);
     setWindowTitle(caption);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "gui/shell/WrappedLabel.h"
 #include "core/pages/parameters/ParameterBits.h"
@@ -24,7 +25,7 @@ constexpr const char* kSpeedItems[] = {"    9600 bps", "  19200 bps", "  57600 b
 constexpr int kHelpWidth = 420;
 
 QLabel* helpLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = plainLabel(text, parent);
     wrapAtFixedWidth(*label, kHelpWidth);
     return label;
 }

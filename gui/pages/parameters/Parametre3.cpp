@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "core/pages/parameters/ParameterBits.h"
 #include "core/pages/parameters/ParameterDialogs.h"
@@ -49,11 +50,11 @@ TFParametre3::TFParametre3(AppContext& ctx, ParameterDialogMode mode, std::int32
     eFilitre_->setObjectName("eFilitre");
     eFilitre_->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), eFilitre_));
     eFilitre_->setFixedWidth(kTimeFieldWidth);
-    auto* lblFilter1 = new QLabel(qtext(g, UDil::sFilterTime), time);
+    auto* lblFilter1 = plainLabel(qtext(g, UDil::sFilterTime), time);
     lblFilter1->setObjectName("lblFilter1");
-    lblSure_ = new QLabel(time);
+    lblSure_ = plainLabel(time);
     lblSure_->setObjectName("lblSure");
-    auto* lblFilitreAciklama = new QLabel(qtext(g, UDil::sFilterTimeHint), time);
+    auto* lblFilitreAciklama = plainLabel(qtext(g, UDil::sFilterTimeHint), time);
     lblFilitreAciklama->setObjectName("lblFilitreAciklama");
     lblFilitreAciklama->setWordWrap(true);
     timeGrid->addWidget(eFilitre_, 0, 0);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 #include "gui/shell/WrappedLabel.h"
 #include "core/shell/UDil.h"
@@ -33,7 +34,7 @@ TFParametre4::TFParametre4(AppContext& ctx, std::int32_t value, QWidget* parent)
         group->addButton(button, mode);  // the id is the mode: the button's tag
         QString text = qtext(ctx_.g, UDil::sCounterModes[mode]);
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        auto* description = new QLabel(text, this);
+        auto* description = plainLabel(text, this);
         description->setObjectName(QStringLiteral("lblMod%1").arg(mode));
         wrapAtFixedWidth(*description, kDescriptionWidth);
         description->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -95,7 +95,7 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     statusGrid->addWidget(lblSw_, 1, 4, 1, 4);
     for (int i = 0; i < kParameterCount; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        statusGrid->addWidget(new QLabel(QStringLiteral("Prm%1 : ").arg(i + 1), GBStatus), 2, 2 * i, Qt::AlignRight);
+        statusGrid->addWidget(plainLabel(QStringLiteral("Prm%1 : ").arg(i + 1), GBStatus), 2, 2 * i, Qt::AlignRight);
         lblprmVal_[n] = namedLabel(kValueLabels[n], QStringLiteral("..."), GBStatus);
         QFont bold = lblprmVal_[n]->font();
         bold.setBold(true);
@@ -214,8 +214,8 @@ void TFSetParametre::Timer1Timer() {
         Timer1_->start();
         return;
     }
-    lblhw_->setText(qs(poll.versions.hardware));
-    lblSw_->setText(qs(poll.versions.software));
+    lblhw_->setText(outsideText(poll.versions.hardware));
+    lblSw_->setText(outsideText(poll.versions.software));
     txtStatus_->setText(qs(ResultText(ctx_.g, poll.code)));
     showValues(poll.values);
     Timer1_->start();
