@@ -4,11 +4,13 @@
 #include <QGuiApplication>
 #include <QString>
 
-#include <fstream>
+#include <array>
 #include <sstream>
+#include <streambuf>
 
 #include "core/pages/monitor/DiGraph.h"
 #include "core/shell/ControlEscape.h"
+#include "core/shell/OutputFile.h"
 #include "paint/DiGraphPaint.h"
 
 namespace zet::cli {
@@ -18,6 +20,33 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+
+// A stream into a file written whole: what the stream takes goes to the file in pieces, so a long
+// recording's CSV never stands in memory at once.
+class WholeFileBuffer final : public std::streambuf {
+public:
+    explicit WholeFileBuffer(WholeFile& file) : file_(file) { setp(piece_.data(), piece_.data() + piece_.size()); }
+    bool flushed() { return sync() == 0; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (sync() != 0) return traits_type::eof();
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+        return c;
+    }
+    int sync() override {
+        const std::string_view bytes(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+        setp(piece_.data(), piece_.data() + piece_.size());
+        return file_.write(bytes) ? 0 : -1;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+    WholeFile& file_;
+    std::array<char, kPiece> piece_{};
+};
 
 const char* stateText(DifSample::State state) {
     switch (state) {
@@ -87,11 +116,13 @@ int runCsv(const DifArgs& args, std::ostream& out, std::ostream& err) {
     if (args.out.empty()) {
         writeDifCsv(opened.file, *opened.terminal, args.zet21, out);
     } else {
-        std::ofstream file(args.out, std::ios::binary | std::ios::trunc);
-        writeDifCsv(opened.file, *opened.terminal, args.zet21, file);
-        file.close();
-        if (!file) {
-            err << "zetctl dif: cannot write " << args.out << "\n";
+        // Written beside the path and renamed over it once whole; a FIFO, a device or a link there is refused.
+        WholeFile file(args.out);
+        WholeFileBuffer buffer(file);
+        std::ostream stream(&buffer);
+        if (file.good()) writeDifCsv(opened.file, *opened.terminal, args.zet21, stream);
+        if (!buffer.flushed() || !file.commit()) {
+            err << "zetctl dif: cannot write " << args.out << ": " << file.problem() << "\n";
             return kExitFailed;
         }
     }

@@ -2,13 +2,14 @@
 // as their pages run them. Each step's result goes to stderr as it ends; the verdict, the steps and where
 // the report was saved are the command's outcome.
 
-#include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "cli/AddressList.h"
 #include "cli/Commands.h"
 #include "core/pages/hwtest/FullTest.h"
 #include "core/pages/hwtest/KeypadTest.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet::cli {
@@ -84,6 +85,18 @@ void addFullTest(CLI::App& test, CommandSet& set) {
         FullTestOptions options;
         parseSteps(args->steps, options.steps);
         options.biosFile = args->biosFile.empty() ? settingsLine(g, kSettingsBiosFile) : args->biosFile;
+        // The copy is started before the test, so that a path that cannot take it costs no test; it is
+        // written beside the path and takes its name once whole.
+        std::optional<WholeFile> copy;
+        if (!args->reportFile.empty()) {
+            copy.emplace(args->reportFile);
+            if (!copy->good()) {
+                std::cerr << "zetctl test full: cannot write " << args->reportFile << ": " << copy->problem() << "\n";
+                Outcome refused;
+                refused.code = kResultFileCannotOpen;
+                return refused;
+            }
+        }
         StepLines view(g, ui);
         const FullTestOutcome run = runFullTest(port, ui, address, options, view);
 
@@ -106,10 +119,13 @@ void addFullTest(CLI::App& test, CommandSet& set) {
         outcome.read["steps"] = steps;
         outcome.read["serialNumber"] = run.report.serialNumber;
         outcome.read["report"] = run.reportFile.string();
-        if (!args->reportFile.empty()) {
-            std::ofstream copy(args->reportFile, std::ios::binary | std::ios::trunc);
-            for (const std::string& line : testReportLines(run.report)) copy << line << "\n";
-            if (!copy.flush()) std::cerr << "zetctl test full: cannot write " << args->reportFile << "\n";
+        if (copy) {
+            std::string text;
+            for (const std::string& line : testReportLines(run.report)) text += line + "\n";
+            if (!copy->write(text) || !copy->commit()) {
+                std::cerr << "zetctl test full: cannot write " << args->reportFile << ": " << copy->problem() << "\n";
+                outcome.code = kResultFileCannotOpen;  // the verdict stands; the status says the copy is missing
+            }
         }
         return outcome;
     };

@@ -5,8 +5,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -179,7 +177,7 @@ int runLineTest(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, const std
     // The file is made before the first pass, so that a wrong path costs no test.
     NetTestRecording recording(g);
     if (!args.record.empty() && !recording.start(args.record, std::chrono::seconds(args.period), test.rows())) {
-        err << "zetctl linetest: cannot create " << args.record << ": " << std::strerror(errno) << std::endl;
+        err << "zetctl linetest: cannot create " << args.record << ": " << recording.problem() << std::endl;
         test.close();
         return kExitFailed;
     }
@@ -223,7 +221,7 @@ int runLineTest(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, const std
     }
     if (!args.record.empty()) {
         if (recording.writeFailed()) {
-            err << "zetctl linetest: writing " << args.record << " failed" << std::endl;
+            err << "zetctl linetest: writing " << args.record << " failed: " << recording.problem() << std::endl;
             status = kExitFailed;
         } else {
             err << "zetctl linetest: " << args.record << ": " << recording.linesWritten() << " record line(s) written"

@@ -1,6 +1,8 @@
 // zetctl record: the fast counter recording from the shell. The terminals of the list are prepared,
 // recorded into a record file (a line whenever an input or a counter changed) until Ctrl-C or the
 // given time, and put back as they were. The figures go to stderr once a second while it runs.
+// `record --restore FILE` puts back what a recording into FILE that was killed before its end left
+// changed, from the state file it keeps beside FILE.
 
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include "cli/Commands.h"
 #include "cli/JsonText.h"
 #include "core/pages/monitor/CounterRecording.h"
+#include "core/pages/monitor/RecordingState.h"
+#include "core/shell/SmallFile.h"
 
 namespace zet::cli {
 
@@ -25,6 +29,7 @@ constexpr auto kFiguresEvery = std::chrono::seconds(1);
 struct RecordArgs {
     std::string file;
     int seconds = 0;  // 0: until Ctrl-C
+    std::string restore;  // --restore: the record file whose terminals are put back
 };
 
 // The session's runner, with the run's figures shown once a second between two cycles.
@@ -114,6 +119,45 @@ int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std:
     return result.end == RecordingEnd::Stopped && result.restored ? kExitOk : kExitFailed;
 }
 
+// The terminals of the state file beside `recordFile` as an address list ("7,9"); throws the reason
+// it cannot be read as the option's error, so the command line is refused before the port is opened.
+std::string stateAddresses(const std::string& recordFile) {
+    const std::string state = recordingStateFile(recordFile).string();
+    const SmallFileText read = readSmallFile(state);
+    if (!read.problem.empty())
+        throw CLI::ValidationError("--restore", state + ": " + (read.missing ? "no such file: nothing is left to put back" : read.problem));
+    std::string error;
+    const std::optional<RecordingState> parsed = parseRecordingState(read.bytes, error);
+    if (!parsed) throw CLI::ValidationError("--restore", state + ": " + error);
+    if (parsed->terminals.empty()) throw CLI::ValidationError("--restore", state + ": lists no terminal to put back");
+    std::string list;
+    for (const RecordingTerminal& t : parsed->terminals) list += (list.empty() ? "" : ",") + std::to_string(t.address);
+    return list;
+}
+
+int runRestore(ZET50LowLevel& channels, ProjectGlobals& g, const RecordArgs& args, bool json, UiHooks& ui) {
+    CounterRecording recording(channels, g, ui);
+    const RecordingRestoreResult result = recording.restoreFrom(args.restore);
+    if (!result.problem.empty()) {
+        std::cerr << "zetctl record: " << result.problem << std::endl;
+        return kExitFailed;
+    }
+    if (result.recordedPort != g.comPortNumber)
+        std::cerr << "zetctl record: the recording ran on COM" << result.recordedPort << "; putting back on COM"
+                  << g.comPortNumber << " as asked" << std::endl;
+    const std::string state = recordingStateFile(args.restore).string();
+    for (int address : result.restored) {
+        if (json) std::cout << Json{{"command", "record"}, {"address", address}, {"restored", true}}.dump() << std::endl;
+        else std::cout << "ZET " << address << "  put back as it was before the recording" << std::endl;
+    }
+    for (int address : result.notRestored) {
+        if (json) std::cout << Json{{"command", "record"}, {"address", address}, {"restored", false}}.dump() << std::endl;
+        else std::cout << "ZET " << address << "  could not be put back; " << state << " keeps its values" << std::endl;
+    }
+    if (!result.stateUpdated) std::cerr << "zetctl record: cannot update " << state << std::endl;
+    return result.notRestored.empty() && result.stateUpdated ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 void addRecordCommand(CLI::App& app, CommandSet& set) {
@@ -124,14 +168,30 @@ void addRecordCommand(CLI::App& app, CommandSet& set) {
         "the fast counter recording over the channel: zero the terminals' counters, record their inputs and "
         "counters into FILE (a line whenever one changed) until Ctrl-C or --seconds, then put every terminal "
         "back as it was (press Ctrl-C once: a second one ends zetctl before the terminals are put back)");
-    command->sub->add_option("ADDRS", command->addresses, "terminal addresses: 5, 1,3,5-9")->required();
+    CLI::Option* addrs = command->sub->add_option("ADDRS", command->addresses, "terminal addresses: 5, 1,3,5-9");
     auto args = std::make_shared<RecordArgs>();
-    command->sub->add_option("FILE", args->file, "the record file (*.dif), created or overwritten")->required();
-    command->sub->add_option("--seconds", args->seconds, "how long to record; 0 records until Ctrl-C")
-        ->check(CLI::Range(0, kMaxSeconds))
-        ->capture_default_str();
+    CLI::Option* file = command->sub->add_option(
+        "FILE", args->file, "the record file (*.dif), created or replaced (written beside it until its first line)");
+    CLI::Option* seconds = command->sub->add_option("--seconds", args->seconds, "how long to record; 0 records until Ctrl-C")
+                               ->check(CLI::Range(0, kMaxSeconds))
+                               ->capture_default_str();
+    Command* self = command.get();
+    command->sub
+        ->add_option("--restore", args->restore,
+                     "put back the terminals of a recording into FILE that ended before it could (killed), from "
+                     "the state file FILE.restore beside it")
+        ->excludes(addrs)
+        ->excludes(file)
+        ->excludes(seconds)
+        ->each([self](const std::string& recordFile) { self->addresses = stateAddresses(recordFile); });
+    command->validate = [self, args]() -> std::string {
+        if (args->restore.empty() && (args->file.empty() || self->addresses.empty()))
+            return "give ADDRS and FILE, or --restore FILE";
+        return terminalListProblem(self->addresses);
+    };
     command->runChannelList = [args](ZET&, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                      const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
+        if (!args->restore.empty()) return runRestore(channels, g, *args, json, ui);
         return runRecord(channels, g, addresses, *args, json, ui);
     };
     set.commands.push_back(std::move(command));

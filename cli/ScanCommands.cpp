@@ -2,16 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-
 #include "cli/JsonText.h"
 #include "core/pages/network/NetScan2.h"
 #include "core/pages/network/NetScanDevreyeAlma2.h"
 #include "core/shell/ControlEscape.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet::cli {
@@ -99,33 +94,29 @@ private:
 };
 
 // `failure`: why the scan ended on its port (the device went away, or could not be opened); empty otherwise.
-int finish(bool completed, const std::string& failure, bool saved, int found, const ScanArgs& args, TerminalUi& ui,
+// `saveProblem`: why the list could not be written; empty when it was or none was asked for.
+int finish(bool completed, const std::string& failure, const std::string& saveProblem, int found, TerminalUi& ui,
            std::ostream& err) {
     ui.endProgressLine();
     if (!failure.empty()) err << "zetctl scan: " << failure << std::endl;
     err << "zetctl scan: " << (completed ? "completed" : failure.empty() ? "stopped" : "ended early") << ", " << found
         << " found" << std::endl;
-    if (!args.save.empty() && !saved) {
-        err << "zetctl scan: cannot write " << args.save << std::endl;
+    if (!saveProblem.empty()) {
+        err << "zetctl scan: cannot write " << saveProblem << std::endl;
         return kExitFailed;
     }
     return completed ? kExitOk : kExitFailed;
 }
 
 // Whether the list file can be written, tried before the scan so that a wrong path costs no scan of
-// the whole line. A file made only for the try is removed again. Says why when it cannot.
+// the whole line: the file Save makes is started and dropped again, so nothing changes. Refused when
+// something other than a regular file stands there or the folder takes no new file. Says why.
 bool saveFileCanBeWritten(const ScanArgs& args, std::ostream& err) {
     if (args.save.empty()) return true;
-    const bool existed = ::access(args.save.c_str(), F_OK) == 0;
-    // O_NONBLOCK: a FIFO without a reader is refused instead of blocking the scan before it starts.
-    const int fd = ::open(args.save.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        err << "zetctl scan: cannot write " << args.save << ": " << std::strerror(errno) << std::endl;
-        return false;
-    }
-    ::close(fd);
-    if (!existed) ::unlink(args.save.c_str());
-    return true;
+    const WholeFile trial(args.save);
+    if (trial.good()) return true;
+    err << "zetctl scan: cannot write " << args.save << ": " << trial.problem() << std::endl;
+    return false;
 }
 
 }  // namespace
@@ -144,9 +135,9 @@ int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, s
     NetworkScan scan(zet, ui, sink);
     const NetworkScan::Outcome outcome = scan.scanAllRates();
     zet.ClosePort();
-    const bool saved = args.save.empty() || saveScanList(zet.globals(), sink.rows, args.save);
-    return finish(outcome == NetworkScan::Outcome::Completed, scan.failure(), saved, static_cast<int>(sink.rows.size()),
-                  args, ui, err);
+    const std::string saveProblem = args.save.empty() ? "" : saveScanList(zet.globals(), sink.rows, args.save);
+    return finish(outcome == NetworkScan::Outcome::Completed, scan.failure(), saveProblem,
+                  static_cast<int>(sink.rows.size()), ui, err);
 }
 
 int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui, const ScanArgs& args, bool json,
@@ -160,9 +151,9 @@ int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui
         err << "zetctl: " << g.text(UDil::sCanNotOpen) << ": " << channels.ChannelOpenFailure() << std::endl;
         return kExitFailed;
     }
-    const bool saved = args.save.empty() || saveCommissionList(g, sink.rows, args.save);
-    return finish(outcome == CommissioningScan::Outcome::Completed, scan.failure(), saved,
-                  static_cast<int>(sink.rows.size()), args, ui, err);
+    const std::string saveProblem = args.save.empty() ? "" : saveCommissionList(g, sink.rows, args.save);
+    return finish(outcome == CommissioningScan::Outcome::Completed, scan.failure(), saveProblem,
+                  static_cast<int>(sink.rows.size()), ui, err);
 }
 
 }  // namespace zet::cli

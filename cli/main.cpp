@@ -268,8 +268,9 @@ int main(int argc, char** argv) {
     if (!chosen) return kExitUsage;
     std::vector<std::uint8_t> addresses;
     std::string error;
-    if (!cli::parseAddressList(chosen->addresses, addresses, error) ||
-        (chosen->validate && !(error = chosen->validate()).empty())) {
+    // The command's own check comes first: it may take its addresses from elsewhere (record --restore).
+    if ((chosen->validate && !(error = chosen->validate()).empty()) ||
+        !cli::parseAddressList(chosen->addresses, addresses, error)) {
         std::cerr << "zetctl " << chosen->name << ": " << error << "\n";
         return kExitUsage;
     }

@@ -89,6 +89,9 @@ DIF_LINE_1 = b"16/12/2026/  10:00:00:000:\t3#7\t10A7\t0B7\t0C7\t0D7\t5E7\t31#70\
 DIF_LINE_2 = b"16/12/2026/  10:00:01:500:\t255#7\t11A7\t0B7\t0C7\t0D7\t6E7\t-1#70\t\r\n"
 DIF_LINE_3 = b"16/12/2026/  10:00:04:000:\t0#7\tx?A7\t0B7\t0C7\t0D7\t6E7\t0#70\t1A70\t2B70\t3C70\t4D70\t5E70\t\r\n"
 DIF_CLOSING = b"Cevrim:100#2500ms\r\n"
+# The title and header lines of a recording's state file: port 3, terminals 7 and 9.
+STATE_TITLE = b"ZETTools recording state\r\n"
+STATE_HEADER = b"COM:3#" + b" " * 18 + b"\t7#\t9#\t\r\n"
 
 
 def osd_frame(command, data=b""):
@@ -215,6 +218,15 @@ TEXTS = {
                             + b"xx/12/2026/  10:00:01:500:\t1#7\t1A7\t0B7\t0C7\t0D7\t0E7\t\r\n" + DIF_CLOSING,
         "no_closing_lf_only.dif": (DIF_HEADER + DIF_LINE_1 + DIF_LINE_2).replace(b"\r\n", b"\n"),
         "bad_closing.dif": DIF_HEADER + DIF_LINE_1 + b"Cevrim:1x#25ms\r\n",
+    },
+    # fuzz_recording_state: the state file a recording keeps beside its record file, whole and damaged.
+    "recording_state": {
+        "two_terminals.restore": STATE_TITLE + STATE_HEADER
+                                 + b"7 p1=55 parameters=1234,12,-,7 counters=101,200,300,400,500 nvram=0102030405060708\r\n"
+                                 + b"9 counters=-5,0,-,2,3\r\n",
+        "nothing_left.restore": STATE_TITLE + STATE_HEADER,
+        "cut_short.restore": STATE_TITLE + STATE_HEADER + b"7 p1=55 parame",
+        "unknown_field.restore": STATE_TITLE + STATE_HEADER + b"7 p9=1\r\n",
     },
 }
 

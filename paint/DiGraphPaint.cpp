@@ -1,5 +1,6 @@
 #include "paint/DiGraphPaint.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineF>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <vector>
+
+#include "core/shell/OutputFile.h"
 
 namespace zet {
 
@@ -339,24 +342,39 @@ void paintDiGraphPage(QPainter& painter, const QRectF& page, double deviceDpi, c
     painter.restore();
 }
 
+bool saveDiGraphPdf(const QString& path, const DiGraph& graph, int unit, const QString& title,
+                    const QString& documentName, const QPageLayout& layout, int dpi, QString& error) {
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(dpi);
+        writer.setPageLayout(layout);
+        writer.setTitle(documentName);
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            error = QStringLiteral("cannot write %1: the PDF could not be started").arg(path);
+            return false;
+        }
+        paintDiGraphPage(painter, QRectF(0, 0, writer.width(), writer.height()), dpi, graph, unit, title);
+        if (!painter.end()) {
+            error = QStringLiteral("cannot write %1: the PDF could not be finished").arg(path);
+            return false;
+        }
+    }
+    const std::string problem =
+        writeWholeFile(path.toStdString(), std::string_view(pdf.constData(), static_cast<std::size_t>(pdf.size())));
+    if (problem.empty()) return true;
+    error = QStringLiteral("cannot write %1").arg(QString::fromStdString(problem));
+    return false;
+}
+
 bool writeDiGraphPdf(const QString& path, const DiGraph& graph, int unit, const QString& title, QString& error) {
     constexpr int kPdfDpi = 300;
-    QPdfWriter writer(path);
-    writer.setResolution(kPdfDpi);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                     QPageLayout::Millimeter));
-    writer.setTitle(title);
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        error = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
-    paintDiGraphPage(painter, QRectF(0, 0, writer.width(), writer.height()), kPdfDpi, graph, unit, title);
-    if (!painter.end()) {
-        error = QStringLiteral("cannot write %1").arg(path);
-        return false;
-    }
-    return true;
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                             QPageLayout::Millimeter);
+    return saveDiGraphPdf(path, graph, unit, title, title, layout, kPdfDpi, error);
 }
 
 }  // namespace zet

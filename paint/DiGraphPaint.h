@@ -17,6 +17,7 @@
 #include "core/pages/monitor/DiGraph.h"
 
 class QFontMetricsF;
+class QPageLayout;
 class QPainter;
 
 namespace zet {
@@ -81,8 +82,13 @@ void paintDiGraph(QPainter& painter, const QRectF& area, const DiPaintInput& inp
 // shown. `page` is in the painter's device units; the page is laid out as a 96 dpi screen of its size.
 void paintDiGraphPage(QPainter& painter, const QRectF& page, double deviceDpi, const DiGraph& graph, int unit,
                       const QString& title);
-// The printed page as a landscape A4 PDF at `path` (text stays text). False with `error` when the
-// file cannot be written.
+// The printed page as a PDF at `path` (text stays text), laid out on `layout` at `dpi` with
+// `documentName` as the document's title. The PDF is made in memory and written whole beside the path,
+// then renamed over it (core/shell/OutputFile.h): a kill or a full disk leaves the old file, and a
+// FIFO, a device or a link at the path is refused. False with `error` ("cannot write PATH: reason").
+bool saveDiGraphPdf(const QString& path, const DiGraph& graph, int unit, const QString& title,
+                    const QString& documentName, const QPageLayout& layout, int dpi, QString& error);
+// The same on a landscape A4 page at 300 dpi, titled `title`.
 bool writeDiGraphPdf(const QString& path, const DiGraph& graph, int unit, const QString& title, QString& error);
 
 }  // namespace zet

@@ -2,7 +2,7 @@
 # Sourced by ./test and ./run after scripts/prepare.sh.
 
 ZET_FUZZ_DIR=build/fuzz
-ZET_FUZZ_TARGETS=(answer_tags channel_tags transact channel_packets settings config portmap scenario qc_error_codes osd_unit hash_bytes dif_reader modbus_answer intel_hex osd_firmware telnet_comport)
+ZET_FUZZ_TARGETS=(answer_tags channel_tags transact channel_packets settings config portmap scenario qc_error_codes osd_unit hash_bytes dif_reader modbus_answer intel_hex osd_firmware telnet_comport recording_state)
 
 zet_fuzz_build() {
   if [ ! -f "$ZET_FUZZ_DIR/build.ninja" ]; then

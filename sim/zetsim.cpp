@@ -36,11 +36,12 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <string_view>
 
 #include "core/command/ZET.h"
 #include "core/serial/PosixSerialLine.h"
+#include "core/shell/OutputFile.h"
 #include "sim/Scenario.h"
 #include "sim/TcpLinePort.h"
 #include "sim/devices/OsdUnit.h"
@@ -225,12 +226,13 @@ int serve(SimLine& line, Pty& pty, int signals, const std::string& link, TcpLine
     }
 }
 
+// Written beside the path and renamed over it once whole: a kill or a full disk leaves the old file,
+// and a FIFO, a device or a link at the path is refused.
 bool writeFileOrSay(const std::string& file, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (out) out.close();
-    if (!out) std::cerr << "zetsim: cannot write " << file << ": " << std::strerror(errno) << "\n";
-    return static_cast<bool>(out);
+    const std::string problem =
+        writeWholeFile(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    if (!problem.empty()) std::cerr << "zetsim: cannot write " << problem << "\n";
+    return problem.empty();
 }
 
 // The identity keeps five characters for the version ("5.60").

@@ -269,5 +269,25 @@ TEST_F(DiGraphicTest, PrintsAPdfWhoseLabelsAreText) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in:\n" << text;
 }
 
+
+TEST_F(DiGraphicTest, PrintingToAFileThatIsNoRegularFileIsRefusedWithAMessageAndLeavesItAsItWas) {
+    const std::string path = writeRecording();
+    storeRecordFile(path);
+    TFDIGraphic page(ctx);
+    test::TempDir targets;
+    for (const test::SpecialTarget& target : test::makeSpecialTargets(targets.path())) {
+        recorder.messages.clear();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(target.path.string()));
+        EXPECT_FALSE(page.printTo(printer)) << target.kind;
+        ASSERT_EQ(recorder.messages.size(), 1u) << target.kind;
+        EXPECT_EQ(recorder.messages[0].text.toStdString(), "cannot write " + target.path.string() + ": " + target.problem)
+            << target.kind;
+        std::string what;
+        EXPECT_TRUE(test::specialTargetIntact(target, what)) << target.kind << ": " << what;
+    }
+}
+
 }  // namespace
 }  // namespace zet

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
 #include "core/formats/DifReader.h"
 #include "core/pages/monitor/CounterRecording.h"
+#include "core/pages/monitor/RecordingState.h"
 #include "core/shell/UDil.h"
 #include "sim/SimSerialLine.h"
 #include "support/ScriptedUi.h"
@@ -31,20 +34,41 @@ TEST(DifRecordLines, HeaderDataAndClosingLinesByteForByte) {
     EXPECT_EQ(recordingElapsedText(30h), "30:00:00");
 }
 
-TEST(DifFileWriter, EveryLineIsInTheFileAsSoonAsItIsWrittenAndNothingAfterAFailedCreate) {
+TEST(DifFileWriter, ANewFileTakesTheNameAtPublishAndEveryLineIsInItAsSoonAsItIsWritten) {
     test::TempDir dir;
     const auto path = dir.path() / "a.dif";
+    test::writeFileBytes(path, "old\r\n");
     DifFileWriter writer;
     int error = 0;
     ASSERT_TRUE(writer.create(path.string(), error));
+    ASSERT_TRUE(writer.writeLine("header"));
+    EXPECT_EQ(test::readFileBytes(path), "old\r\n") << "the old file stands until the new one has its first data line";
     ASSERT_TRUE(writer.writeLine("one"));
-    EXPECT_EQ(test::readFileBytes(path), "one\r\n");  // no buffer in the program to lose
+    ASSERT_TRUE(writer.publish());
+    EXPECT_EQ(test::readFileBytes(path), "header\r\none\r\n");
+    ASSERT_TRUE(writer.writeLine("two"));
+    EXPECT_EQ(test::readFileBytes(path), "header\r\none\r\ntwo\r\n");  // no buffer in the program to lose
     ASSERT_TRUE(writer.close());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
 
     DifFileWriter missing;
     EXPECT_FALSE(missing.create((dir.path() / "no" / "such" / "b.dif").string(), error));
     EXPECT_EQ(error, ENOENT);
     EXPECT_FALSE(missing.writeLine("lost"));
+}
+
+TEST(DifFileWriter, ARunThatEndsBeforeItsFirstDataLineLeavesTheOldFileOrClosesIntoTheNewOne) {
+    test::TempDir dir;
+    const auto path = dir.path() / "a.dif";
+    test::writeFileBytes(path, "old\r\n");
+    {
+        DifFileWriter dropped;
+        int error = 0;
+        ASSERT_TRUE(dropped.create(path.string(), error));
+        ASSERT_TRUE(dropped.writeLine("header"));
+        dropped.close();
+    }
+    EXPECT_EQ(test::readFileBytes(path), "header\r\n") << "a run stopped before its first data line still replaces the file";
 }
 
 class CounterRecordingTest : public ::testing::Test {
@@ -246,13 +270,37 @@ TEST_F(CounterRecordingTest, AnEmptyListEndsAtOnceInsteadOfSpinning) {
 }
 
 TEST_F(CounterRecordingTest, AFileThatCannotBeCreatedSendsNothingAndWritesNothing) {
-    const RecordingResult result = recording.run((dir.path() / "missing" / "run.dif").string(), {1, 2});
-    EXPECT_EQ(result.end, RecordingEnd::FileNotCreated);
-    ASSERT_EQ(ui.messages.size(), 1u);
-    EXPECT_EQ(ui.messages[0].text, "Dosya Oluşturulamadı. File Error :" + std::to_string(ENOENT));
-    EXPECT_FALSE(one->state().basic.interpreterStopped);
-    EXPECT_EQ(one->state().basic.counters[0], 101);
+    const auto fifo = dir.path() / "fifo.dif";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto link = dir.path() / "link.dif";
+    test::writeFileBytes(dir.path() / "target.dif", "target\r\n");
+    std::filesystem::create_symlink(dir.path() / "target.dif", link);
+    const struct {
+        const char* name;
+        std::filesystem::path path;
+        int error;
+        std::string problem;
+    } cases[] = {
+        {"missing folder", dir.path() / "missing" / "run.dif", ENOENT, "No such file or directory"},
+        {"FIFO", fifo, EEXIST, "is a FIFO, not a regular file"},
+        {"symbolic link", link, EEXIST, "is a symbolic link, not a regular file"},
+        {"folder", dir.path(), EEXIST, "is a folder, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        ui.messages.clear();
+        const RecordingResult result = recording.run(c.path.string(), {1, 2});
+        EXPECT_EQ(result.end, RecordingEnd::FileNotCreated) << c.name;
+        ASSERT_EQ(ui.messages.size(), 1u) << c.name;
+        EXPECT_EQ(ui.messages[0].text, "Dosya Oluşturulamadı. File Error :" + std::to_string(c.error) + "\r" +
+                                           c.path.string() + ": " + c.problem)
+            << c.name;
+        EXPECT_FALSE(one->state().basic.interpreterStopped) << c.name;
+        EXPECT_EQ(one->state().basic.counters[0], 101) << c.name;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(test::readFileBytes(dir.path() / "target.dif"), "target\r\n");
 
     ui.messages.clear();
     EXPECT_EQ(recording.run("", {1}).end, RecordingEnd::NoFileName);
@@ -269,6 +317,157 @@ TEST_F(CounterRecordingTest, TheClosingLineHoldsTheCyclesAndTheElapsedTimeOnTheC
     EXPECT_EQ(closing, difClosingLine(result.cycles, result.elapsedMs));
     EXPECT_GE(result.elapsedMs, 2500);
     EXPECT_GT(result.cycles, 50);
+}
+
+
+// What a run read and zeroed, as its state file keeps it beside the record file.
+std::string stateFileOf(const std::string& recordFile) { return test::readFileBytes(recordingStateFile(recordFile)); }
+
+TEST_F(CounterRecordingTest, TheStateFileHoldsWhatEachTerminalHeldWhileTheRunGoesOnAndGoesAtStop) {
+    two = &addTerminal(2);
+    std::string during;
+    ui.onProcessEvents = [&] {
+        if (ui.processEventsCalls == 1) during = stateFileOf(path);
+        ui.stop = ui.processEventsCalls > 2;
+    };
+    const RecordingResult result = recording.run(path, {1, 2});
+    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    EXPECT_EQ(during,
+              "ZETTools recording state\r\n"
+              "COM:1#                  \t1#\t2#\t\r\n"
+              "1 p1=55 parameters=1234,12,4321,7 counters=101,200,300,400,500 nvram=0102030405060708\r\n"
+              "2 p1=55 parameters=1234,12,4321,7 counters=102,200,300,400,500 nvram=0102030405060708\r\n");
+    EXPECT_FALSE(std::filesystem::exists(recordingStateFile(path))) << "everything is back";
+    expectAsBefore(*one, 101);
+}
+
+TEST_F(CounterRecordingTest, NothingIsZeroedWhenTheStateFileCannotBeWritten) {
+    std::vector<std::string> texts;
+    {
+        // Room for the record file's header, not for the state file.
+        const test::FileSizeLimit full(60);
+        const RecordingResult result = recording.run(path, {1});
+        EXPECT_EQ(result.end, RecordingEnd::FileError);
+        EXPECT_TRUE(result.restored);
+        for (const auto& m : ui.messages) texts.push_back(m.text);
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "Dosya Oluşturulamadı. File Error :" + std::to_string(EFBIG) + "\r" +
+                            recordingStateFile(path).string());
+    expectAsBefore(*one, 101);
+    EXPECT_FALSE(std::filesystem::exists(recordingStateFile(path)));
+}
+
+TEST_F(CounterRecordingTest, ARunDoesNotStartWhileAnEarlierRunsStateFileIsThere) {
+    test::writeFileBytes(recordingStateFile(path), "left by a run that was killed");
+    stopAfter(2);  // were it to start
+    const RecordingResult result = recording.run(path, {1});
+    EXPECT_EQ(result.end, RecordingEnd::FileNotCreated);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "Önceki kayıt ZET değerlerini geri yüklemeden bitti. Önce geri yükleyin: " +
+                                       recordingStateFile(path).string() + "\rzetctl record --restore " + path);
+    EXPECT_FALSE(one->state().basic.interpreterStopped) << "nothing sent";
+    EXPECT_EQ(stateFileOf(path), "left by a run that was killed");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(CounterRecordingTest, WhatCouldNotBePutBackStaysInTheStateFileUntilARestoreBringsItBack) {
+    sim::Faults fallsSilent;
+    fallsSilent.unplugAfterRequests = 24;  // takes over, is prepared and answers a few cycles
+    sim::SimTerminal& three = addTerminal(3, fallsSilent);
+    stopAfter(5);
+    const RecordingResult result = recording.run(path, {1, 3});
+    EXPECT_FALSE(result.restored);
+    EXPECT_EQ(stateFileOf(path),
+              "ZETTools recording state\r\n"
+              "COM:1#                  \t1#\t3#\t\r\n"
+              "3 p1=55 parameters=1234,12,4321,7 counters=103,200,300,400,500 nvram=0102030405060708\r\n");
+    expectAsBefore(*one, 101);
+
+    // Still silent: nothing changes.
+    const RecordingRestoreResult silent = recording.restoreFrom(path);
+    EXPECT_EQ(silent.problem, "");
+    EXPECT_EQ(silent.notRestored, std::vector<int>{3});
+    EXPECT_NE(stateFileOf(path), "");
+
+    // Back on the line: the restore puts it back as it was and removes the file.
+    three.faults().unplugAfterRequests = -1;
+    const RecordingRestoreResult back = recording.restoreFrom(path);
+    EXPECT_EQ(back.problem, "");
+    EXPECT_EQ(back.restored, std::vector<int>{3});
+    EXPECT_TRUE(back.notRestored.empty());
+    EXPECT_EQ(back.recordedPort, 1);
+    expectAsBefore(three, 103);
+    EXPECT_FALSE(std::filesystem::exists(recordingStateFile(path)));
+}
+
+TEST_F(CounterRecordingTest, ARestorePutsBackExactlyWhatTheStateFileSaysWasChanged) {
+    // A run killed after it zeroed terminal 1's numbered parameter 1 and its counters, before its NVRAM.
+    one->state().basic.numberedParameters[1] = 0;
+    one->state().basic.counters = {0, 0, -1, 0, 0};
+    test::writeFileBytes(recordingStateFile(path), "ZETTools recording state\r\n"
+                                                   "COM:1#                  \t1#\t\r\n"
+                                                   "1 p1=55 counters=101,200,-,400,500\r\n");
+    one->state().memory.nvram = {9, 9, 9, 9, 9, 9, 9, 9};
+    const RecordingRestoreResult result = recording.restoreFrom(path);
+    EXPECT_EQ(result.problem, "");
+    EXPECT_EQ(result.restored, std::vector<int>{1});
+    EXPECT_EQ(one->state().basic.numberedParameters[1], 55);
+    EXPECT_EQ(one->state().basic.counters, (std::array<std::int32_t, 5>{101, 200, -1, 400, 500}))
+        << "an unreported counter is left as it is";
+    EXPECT_EQ(one->state().memory.nvram, std::vector<std::uint8_t>(8, 9)) << "the NVRAM was not changed";
+    EXPECT_FALSE(std::filesystem::exists(recordingStateFile(path)));
+
+    const RecordingRestoreResult none = recording.restoreFrom(path);
+    EXPECT_EQ(none.problem, recordingStateFile(path).string() + ": no such file: nothing is left to put back");
+}
+
+TEST(RecordingStateFile, OnlyAWholeStateFileIsTaken) {
+    const std::string title = "ZETTools recording state\r\n";
+    const std::string header = difHeaderLine(3, {7, 9}) + "\r\n";
+    const std::string seven = "7 p1=5 parameters=1,2,-,4 counters=-5,0,1,2,3 nvram=00FF10203040A0B0\r\n";
+    std::string error;
+    const auto state = parseRecordingState(title + header + seven, error);
+    ASSERT_TRUE(state) << error;
+    EXPECT_EQ(state->port, 3);
+    EXPECT_EQ(state->addresses, (std::vector<int>{7, 9}));
+    ASSERT_EQ(state->terminals.size(), 1u);
+    const RecordingTerminal& t = state->terminals[0];
+    EXPECT_EQ(t.address, 7);
+    EXPECT_EQ(t.numberedParameter1, std::optional<std::int32_t>(5));
+    EXPECT_EQ(*t.parameters, (std::array<std::optional<std::int32_t>, 4>{1, 2, std::nullopt, 4}));
+    EXPECT_EQ(*t.counters, (std::array<std::optional<std::int32_t>, 5>{-5, 0, 1, 2, 3}));
+    EXPECT_EQ(*t.nvram, (std::array<std::uint8_t, 8>{0x00, 0xFF, 0x10, 0x20, 0x30, 0x40, 0xA0, 0xB0}));
+    EXPECT_TRUE(t.numberedParameter1Zeroed && t.parametersZeroed && t.countersZeroed && t.nvramStamped);
+    EXPECT_EQ(recordingStateText(3, {7, 9}, state->terminals), title + header + seven) << "written as read";
+
+    const struct {
+        const char* what;
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"empty", "", "is empty"},
+        {"cut short", title + header + seven.substr(0, 20), "line 3: does not end with CR LF (the file was cut short)"},
+        {"another title", "ZETTools\r\n" + header, "line 1: is not \"ZETTools recording state\""},
+        {"no header", title, "has no header line"},
+        {"a header changed", title + "COM:3# \t7#\t\r\n", "line 2: is no record file header (COM:port# and the terminals)"},
+        {"a terminal not in the header", title + header + "8 p1=5\r\n", "line 3: terminal 8 is not in the header"},
+        {"twice", title + header + "7 p1=5\r\n7 p1=6\r\n", "line 4: terminal 7 comes twice"},
+        {"a field twice", title + header + "7 p1=5 p1=6\r\n", "line 3: unknown or repeated field \"p1=6\""},
+        {"an unknown field", title + header + "7 p9=5\r\n", "line 3: unknown or repeated field \"p9=5\""},
+        {"nothing to put back", title + header + "7\r\n", "line 3: terminal 7 has nothing to put back"},
+        {"three parameters", title + header + "7 parameters=1,2,3\r\n",
+         "line 3: parameters takes 4 numbers or -, separated by commas"},
+        {"a counter past 32 bits", title + header + "7 counters=1,2,3,4,2147483648\r\n",
+         "line 3: counters takes 5 numbers or -, separated by commas"},
+        {"odd NVRAM", title + header + "7 nvram=00FF1020304050G0\r\n", "line 3: nvram takes 16 hex digits"},
+        {"address 0", title + header + "0 p1=1\r\n", "line 3: no terminal address at its start"},
+    };
+    for (const auto& c : cases) {
+        error.clear();
+        EXPECT_FALSE(parseRecordingState(c.text, error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
 }
 
 }  // namespace

@@ -329,7 +329,8 @@ TEST_F(MemoryTestSim, ABackupFileThatCannotBeMadeEndsTheTestBeforeTheFlashIsRead
     const MemoryTestOutcome out = runFullFlashTest(port, ui, kZet50, {true, dir.path()});
     EXPECT_FALSE(out.passed);
     EXPECT_EQ(out.result, kResultFileCannotOpen);
-    EXPECT_EQ(messages(), std::vector<std::string>{"Dosya Oluşturulamadı.\r" + dir.path().string()});
+    EXPECT_EQ(messages(), std::vector<std::string>{"Dosya Oluşturulamadı.\r" + dir.path().string() +
+                                                   ": is a folder, not a regular file"});
     EXPECT_EQ(commandCount(*zet50, cmd::kEraseFlashSectors), 0u);
     EXPECT_EQ(commandCount(*zet50, cmd::kReadFlash), 0u);
     EXPECT_TRUE(flash() == before);

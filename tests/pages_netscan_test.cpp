@@ -220,7 +220,7 @@ TEST_F(NetScanTest, DetailedListIsSavedByteForByte) {
     conflict.hardwareIdentity = conflict.softwareIdentity = conflict.serialNumber = " ";
     conflict.state = "Adres Çakışması";
     const std::string file = (std::filesystem::path(dir.path()) / "scan.txt").string();
-    ASSERT_TRUE(saveScanList(g, {running, conflict}, file));
+    ASSERT_EQ(saveScanList(g, {running, conflict}, file), "");
     const std::string expected =
         "Adres  Donan\xFDm Versiyon     Yaz\xFDl\xFDm Versiyon     ZET Seri No Prm#1 Prm#2 Durumu     \r\n"
         "-----  -------------------- -------------------- ----------- ----- ----- -----------\r\n"
@@ -232,11 +232,11 @@ TEST_F(NetScanTest, DetailedListIsSavedByteForByte) {
 TEST_F(NetScanTest, EmptyListsAreSavedAsTheirHeaderLines) {
     g.languageIndex = 1;
     const std::string file = (std::filesystem::path(dir.path()) / "empty.txt").string();
-    ASSERT_TRUE(saveScanList(g, {}, file));
+    ASSERT_EQ(saveScanList(g, {}, file), "");
     EXPECT_EQ(bytesOf(file),
               "Adr    Hardware Version     Software Version     ZET Serial   Prm#1 Prm#2 Status\r\n"
               "-----  -------------------- -------------------- ----------- ----- ----- -----------\r\n");
-    ASSERT_TRUE(saveCommissionList(g, {}, file));
+    ASSERT_EQ(saveCommissionList(g, {}, file), "");
     EXPECT_EQ(bytesOf(file),
               "Adr    Hardware Version     Software Version     ZET Serial  Status     \r\n"
               "-----  -------------------- -------------------- -----------  -----------\r\n");
@@ -255,7 +255,7 @@ TEST_F(NetScanTest, CommissioningListIsSavedByteForByte) {
     setup.hardwareIdentity = setup.softwareIdentity = setup.serialNumber = " ";
     setup.detail = "ZET Parametre Ekrananında";
     const std::string file = (std::filesystem::path(dir.path()) / "commission.txt").string();
-    ASSERT_TRUE(saveCommissionList(g, {running, setup}, file));
+    ASSERT_EQ(saveCommissionList(g, {running, setup}, file), "");
     const std::string expected =
         "Adres  Donan\xFDm Versiyon     Yaz\xFDl\xFDm Versiyon     ZET Seri No Durumu     \r\n"
         "-----  -------------------- -------------------- -----------  -----------\r\n"
@@ -265,8 +265,9 @@ TEST_F(NetScanTest, CommissioningListIsSavedByteForByte) {
 }
 
 TEST_F(NetScanTest, SaveReportsAFileThatCannotBeCreated) {
-    EXPECT_FALSE(saveScanList(g, {}, (dir.path() / "no/such/folder/x.txt").string()));
-    EXPECT_FALSE(saveCommissionList(g, {}, (dir.path() / "no/such/folder/x.txt").string()));
+    const std::string missing = (dir.path() / "no/such/folder/x.txt").string();
+    EXPECT_EQ(saveScanList(g, {}, missing), missing + ": No such file or directory");
+    EXPECT_EQ(saveCommissionList(g, {}, missing), missing + ": No such file or directory");
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(OutsideTextFiles, TheSavedListIsCodePage1254WithTheEuroSignAsItsByte) {
     row.address = 5;
     row.hardwareIdentity = utf8FromCp1254("5\x80\x8A\x1B");
     const std::string file = (dir.path() / "scan.txt").string();
-    ASSERT_TRUE(saveScanList(g, {row}, file));
+    ASSERT_EQ(saveScanList(g, {row}, file), "");
     const std::string saved = test::readFileBytes(file);
     EXPECT_NE(saved.find("    5  5\x80\x8A\\x1B              "), std::string::npos) << saved;
     EXPECT_EQ(saved.find('\x1B'), std::string::npos);

@@ -120,6 +120,26 @@ TEST_F(OperationLog, FirstFailedLineIsReportedOnceNamingTheFile) {
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
 }
 
+TEST_F(OperationLog, ALogThatIsNoRegularFileIsNeverWaitedForOrReplacedAndIsReportedOnce) {
+    const std::size_t kinds = test::makeSpecialTargets(dir.path()).size();
+    for (std::size_t k = 0; k < kinds; ++k) {
+        ProjectGlobals other{DataHome::inFolder(dir.path() / ("home" + std::to_string(k))), clock};
+        other.home.createFolders();
+        test::SpecialTarget target = test::makeSpecialTargets(other.home.operationLog().parent_path())[k];
+        if (target.kind == "folder") continue;  // a folder in its place is no case of its own here
+        fs::rename(target.path, other.home.operationLog());
+        target.path = other.home.operationLog();
+        std::vector<std::string> reports;
+        other.onFirstLogFailure = [&](const std::string& text) { reports.push_back(text); };
+        AppendLog(other, "lost one");  // a FIFO without a reader would hold an ordinary open until one came
+        AppendLog(other, "lost two");
+        ASSERT_EQ(reports.size(), 1u) << target.kind;
+        EXPECT_NE(reports[0].find(target.path.string() + ": " + target.problem), std::string::npos) << reports[0];
+        std::string what;
+        EXPECT_TRUE(test::specialTargetIntact(target, what)) << target.kind << ": " << what;
+    }
+}
+
 TEST_F(OperationLog, FailedLineWithoutAListenerIsDroppedQuietly) {
     ProjectGlobals unwritable{DataHome::inFolder(dir.path() / "missing"), clock};
     AppendLog(unwritable, "lost");

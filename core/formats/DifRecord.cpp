@@ -1,10 +1,6 @@
 #include "core/formats/DifRecord.h"
 
-#include <cerrno>
 #include <cstdio>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zet {
 
@@ -54,35 +50,16 @@ DifFileWriter::~DifFileWriter() { close(); }
 
 bool DifFileWriter::create(const std::string& path, int& error) {
     close();
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    error = fd_ < 0 ? errno : 0;
-    error_ = error;
-    return fd_ >= 0;
+    constexpr mode_t kRecordFileMode = 0644;
+    const bool created = file_.open(path, LineFile::Mode::Replace, kRecordFileMode);
+    error = created ? 0 : file_.error();
+    return created;
 }
 
-bool DifFileWriter::writeLine(const std::string& line) {
-    if (fd_ < 0) return false;
-    const std::string bytes = line + kDifLineEnd;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error_ = n < 0 ? errno : EIO;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
+bool DifFileWriter::writeLine(const std::string& line) { return file_.write(line + kDifLineEnd); }
 
-bool DifFileWriter::close() {
-    if (fd_ < 0) return true;
-    bool ok = ::fsync(fd_) == 0 || errno == EINVAL;  // a pipe or a device cannot be synced
-    if (::close(fd_) != 0) ok = false;
-    fd_ = -1;
-    if (!ok) error_ = errno;
-    return ok;
-}
+bool DifFileWriter::publish() { return file_.publish(); }
+
+bool DifFileWriter::close() { return file_.close(); }
 
 }  // namespace zet

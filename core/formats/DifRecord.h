@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/shell/DateTime.h"
+#include "core/shell/OutputFile.h"
 
 namespace zet {
 
@@ -43,7 +44,9 @@ std::string difDataLine(DateTimeValue moment, const std::vector<DifTerminalSampl
 std::string difClosingLine(std::int64_t cycles, std::int64_t elapsedMs);
 
 // A record file being written. Each line goes to the operating system as it is written (no buffer in
-// the program), so a crash of the program leaves every line written so far in the file.
+// the program), so a crash of the program keeps every line written so far. The new file is written
+// beside the path and takes its name at publish() (the first data line) or at close(): a run that
+// ends before, killed or not, leaves a file that stood there as it was.
 class DifFileWriter {
 public:
     DifFileWriter() = default;
@@ -51,19 +54,22 @@ public:
     DifFileWriter(const DifFileWriter&) = delete;
     DifFileWriter& operator=(const DifFileWriter&) = delete;
 
-    // Creates or empties `path`. False with `error` (errno) when it cannot.
+    // Starts the new file for `path`. False with `error` (errno; EEXIST when something other than a
+    // regular file stands at `path`) and problem() when it cannot.
     bool create(const std::string& path, int& error);
-    bool isOpen() const { return fd_ >= 0; }
+    bool isOpen() const { return file_.isOpen(); }
     // Writes `line` and CR LF. False (and nothing more is written) when the file is not open or the
-    // write fails; `lastError()` then tells why.
+    // write fails; `lastError()` then tells why. A write that fails before publish() drops the new file.
     bool writeLine(const std::string& line);
-    // Flushes to the disk and closes; false when that failed. Closing a closed writer does nothing.
+    // The new file takes the path's name now (once); false when it cannot (the file is then closed).
+    bool publish();
+    // Publishes, flushes to the disk and closes; false when that failed. Closing a closed writer does nothing.
     bool close();
-    int lastError() const { return error_; }
+    int lastError() const { return file_.error(); }
+    const std::string& problem() const { return file_.problem(); }
 
 private:
-    int fd_ = -1;
-    int error_ = 0;
+    LineFile file_;
 };
 
 }  // namespace zet

@@ -1,11 +1,9 @@
 #include "core/formats/FifoCsv.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "core/shell/ControlEscape.h"
-#include "core/shell/ProjectGlobals.h"
+#include "core/shell/OutputFile.h"
 
 namespace zet {
 
@@ -55,10 +53,7 @@ std::string fifoCsvText(std::span<const FifoRow> rows) {
 }
 
 std::string writeFifoCsv(const std::filesystem::path& file, std::span<const FifoRow> rows) {
-    // A file to hand on: created readable by others, as the user's umask allows.
-    constexpr mode_t kSharedFileMode = 0666;
-    if (!replaceFileAtomically(file, fifoCsvText(rows), kSharedFileMode)) return file.string() + ": " + std::strerror(errno);
-    return "";
+    return writeWholeFile(file, fifoCsvText(rows), kSharedFileMode);
 }
 
 }  // namespace zet

@@ -1,17 +1,12 @@
 #include "core/shell/ProjectGlobals.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "core/shell/CodePage1254.h"
 #include "core/shell/ControlEscape.h"
 #include "core/shell/DateTime.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
@@ -31,42 +26,6 @@ constexpr std::size_t kOperationWidth = 20;
 constexpr std::size_t kAddressWidth = 3;
 constexpr std::size_t kResultWidth = 30;
 
-// Closes a descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now and reports the result: a delayed write error can surface only here.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = EIO;  // no progress and no reason given; callers report errno
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // Text lines ended by CR LF or by LF alone (a file edited on Linux); the last line counts even
 // without an ending, and an empty file has no lines.
 std::vector<std::string> splitLines(const std::string& text) {
@@ -83,35 +42,7 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
-// Appends bytes to a file, creating it when missing; 0, or the errno of what failed.
-int appendToFile(const std::filesystem::path& file, std::string_view bytes) {
-    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kPrivateFileMode));
-    if (!fd.valid() || !writeAll(fd.get(), bytes) || !fd.close()) return errno;
-    return 0;
-}
-
 }  // namespace
-
-bool replaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode) {
-    const std::filesystem::path temp =
-        file.parent_path() / ("." + file.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, newFileMode));
-    if (!fd.valid()) return false;
-    // The new file takes the place of the old one: it keeps the mode the user gave the old one.
-    struct stat old {};
-    if (::stat(file.c_str(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
-    const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    if (!fd.close() || !written || ::rename(temp.c_str(), file.c_str()) != 0) {
-        const int failure = errno;
-        ::unlink(temp.c_str());
-        errno = failure;
-        return false;
-    }
-    // Makes the rename itself survive a power cut; the file is already complete either way.
-    FileDescriptor folder(::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.valid()) ::fsync(folder.get());
-    return true;
-}
 
 void LoadSettings(ProjectGlobals& g) {
     std::vector<std::string> lines;
@@ -131,7 +62,7 @@ void SaveSettings(ProjectGlobals& g) {
     std::string bytes;
     for (const auto& line : g.SettingsList) bytes += cp1254FromUtf8(line) + kLineEnd;
     // A failure keeps the change in memory only; the pages go on without a message.
-    replaceFileAtomically(g.home.settingsFile(), bytes, kPrivateFileMode);
+    writeWholeFile(g.home.settingsFile(), bytes, kPrivateFileMode);
 }
 
 std::string settingsLine(const ProjectGlobals& g, SettingsLine line) {
@@ -202,15 +133,15 @@ bool AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const s
     for (const auto& line : moreLines) lines += escapeControls(line) + kLineEnd;
 
     // Opened and closed for every line so that nothing is lost when the program is killed.
-    const int error = appendToFile(log, cp1254FromUtf8(lines));
-    if (error == 0) return true;
+    const std::string problem = appendToRegularFile(log, cp1254FromUtf8(lines), kPrivateFileMode);
+    if (problem.empty()) return true;
     if (g.logFailureReported) return false;
 
     // The line is lost, as every failed log line is; say so once, or a technician would rely on a
     // log that stays empty.
     g.logFailureReported = true;
     if (g.onFirstLogFailure) {
-        g.onFirstLogFailure("Cannot write the " + logName + " " + log.string() + ": " + std::strerror(error) +
+        g.onFirstLogFailure("Cannot write the " + logName + " " + log.string() + ": " + problem +
                             ". Log lines of this run are lost.");
     }
     return false;

@@ -94,12 +94,6 @@ std::string settingsLine(const ProjectGlobals& g, SettingsLine line);
 // A path with a line break cannot be one line of the file: it is refused (false) and nothing changes.
 bool setSettingsLine(ProjectGlobals& g, SettingsLine line, const std::string& value);
 
-// Replaces `file` by `bytes` through a temporary file in the same folder, so that a crash or a full
-// disk leaves the old file or the new one, never a part of one. A new file is created with
-// `newFileMode` (less the umask); an existing one keeps its mode. False when anything failed (errno
-// says what); the old file is then untouched and the temporary file removed.
-bool replaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, mode_t newFileMode);
-
 // Writes SettingsList to the settings file (code page 1254, CR LF) so that a crash leaves the old
 // or the new file. A failure leaves the change in memory only, silently.
 void SaveSettings(ProjectGlobals& g);

@@ -629,6 +629,9 @@ inline constexpr TextPair sFastRecordParameterZeroError{"Parametre Sıfırlama K
 inline constexpr TextPair sFastRecordCounterZeroError{"Sayaç Sıfırlama Komutunda Hata ZET:", "Sayaç Sıfırlama Komutunda Hata ZET:"};
 inline constexpr TextPair sFastRecordNvramStampError{"Kimlik Sıfırlama Komutunda Hata ZET:", "Kimlik Sıfırlama Komutunda Hata ZET:"};
 inline constexpr TextPair sFastRecordRestoreError{"ZET Parametre Geri Yüklemede Hata Oluştu", "ZET Parametre Geri Yüklemede Hata Oluştu"};
+// A recording that ended before it put its terminals back left its state file; a new run would lose it.
+inline constexpr TextPair sFastRecordNotRestored{"Önceki kayıt ZET değerlerini geri yüklemeden bitti. Önce geri yükleyin: ",
+                                                 "An earlier recording ended before it put its terminals back. Restore them first: "};
 
 
 // DI graph

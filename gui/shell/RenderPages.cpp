@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "core/formats/DifRecord.h"
+#include "core/shell/OutputFile.h"
 #include "core/pages/loading/ListReport.h"
 #include "gui/pages/hwtest/OsdZETBiosLoader.h"
 #include "gui/pages/hwtest/OsdZETTest.h"
@@ -552,8 +554,17 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
     const QDir folder(dir);
     const WindowVisitor savePicture = [&folder](QWidget& window, const QString& name, QString& failure) {
         const QString path = folder.filePath(name + ".png");
-        if (window.grab().save(path)) return true;
-        failure = "cannot write " + path;
+        // Drawn into memory, then written whole beside the path and renamed over it.
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !window.grab().save(&buffer, "PNG")) {
+            failure = "cannot draw " + path;
+            return false;
+        }
+        const std::string problem =
+            writeWholeFile(path.toStdString(), std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+        if (problem.empty()) return true;
+        failure = "cannot write " + QString::fromStdString(problem);
         return false;
     };
     return VisitPages(languageIndex, savePicture, error);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fstream>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/pages/hwtest/TestRun.h"
 #include "core/protocol/ProtocolCatalogue.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -343,17 +345,20 @@ private:
         return true;
     }
 
-    bool fileFailed() {
-        fail(kResultFileCannotOpen, std::string(g_.text(UDil::sFileCannotCreate)) + "\r" + backupFile_.string());
+    bool fileFailed(const std::string& problem) {
+        fail(kResultFileCannotOpen,
+             std::string(g_.text(UDil::sFileCannotCreate)) + "\r" + backupFile_.string() + ": " + problem);
         return false;
     }
 
     bool backUp() {
-        // The file is made before the long read: a path that cannot take it is known at once.
-        std::ofstream file;
+        // The file is started before the long read, so a path that cannot take it is known at once. It
+        // is written beside the path and takes its name once whole: a failed read or a kill leaves the
+        // file that stood there as it was.
+        std::optional<WholeFile> file;
         if (!backupFile_.empty()) {
-            file.open(backupFile_, std::ios::binary | std::ios::trunc);
-            if (!file) return fileFailed();
+            file.emplace(backupFile_);
+            if (!file->good()) return fileFailed(file->problem());
         }
         ui_.status(g_.text(UDil::sFlashBackingUp));
         backup_.assign(kFullFlashBytes, 0);
@@ -368,10 +373,9 @@ private:
             lastResult_ = r;
             blockProgress(b + 1);
         }
-        if (backupFile_.empty()) return true;
-        file.write(reinterpret_cast<const char*>(backup_.data()), static_cast<std::streamsize>(backup_.size()));
-        file.close();
-        return file ? true : fileFailed();
+        if (!file) return true;
+        const std::string_view bytes(reinterpret_cast<const char*>(backup_.data()), backup_.size());
+        return file->write(bytes) && file->commit() ? true : fileFailed(file->problem());
     }
 
     void test() {

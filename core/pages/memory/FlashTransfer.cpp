@@ -7,6 +7,7 @@
 #include "core/formats/FlashDump.h"
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/protocol/ProtocolCatalogue.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
@@ -192,22 +193,34 @@ FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address
         ui.message(DialogKind::Error, "", ResultText(g, kResultIncorrectInput));
         return refusal(kResultIncorrectInput);
     }
-    std::ofstream out(request.file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        ui.message(DialogKind::Error, "", g.text(UDil::sFileCannotOpen));
+    // The dump is written beside the file and takes its place when the read ends, however it ends (the
+    // lines read before a failed block or a Stop are kept, as they always were); a read killed before
+    // leaves the old file as it was. A path that is no regular file is refused here, before the read.
+    WholeFile out(request.file);
+    if (!out.good()) {
+        ui.message(DialogKind::Error, "", std::string(g.text(UDil::sFileCannotOpen)) + "\r" + request.file.string() + ": " + out.problem());
         return refusal(kResultFileCannotOpen);
     }
 
     const std::uint32_t blocks = blocksFor(request.length);
     const std::uint32_t total = blocks * kTransferBlock;
-    out << flashDumpHeader(g.languageIndex);
+    out.write(flashDumpHeader(g.languageIndex));
     FlashTransferOutcome outcome;
     ui.progress(Progress{0, 0, total});
+    const auto writeFailed = [&] {
+        ui.message(DialogKind::Error, "", std::string(g.text(UDil::sFileWriteFailed)) + "\r" + request.file.string() + ": " + out.problem());
+        ui.progress(0);
+        outcome.result = kResultFileCannotOpen;
+        return outcome;
+    };
+    const auto end = [&] {
+        ui.progress(0);
+        return out.commit() ? outcome : writeFailed();
+    };
     const auto fail = [&](DialogKind kind, std::uint8_t code, const std::string& text) {
         ui.message(kind, "", text);
-        ui.progress(0);
         outcome.result = code;
-        return outcome;
+        return end();
     };
     for (std::uint32_t b = 0; b < blocks; ++b) {
         const std::uint32_t blockAddress = request.start + b * kTransferBlock;
@@ -221,20 +234,17 @@ FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address
         if (r == kResultOk && (!zet.lastAnswerCarried(tag::kFlashData) || g.result.flashCount < kTransferBlock))
             r = kResultDamagedTag;
         if (r != kResultOk) return fail(DialogKind::Plain, r, ResultText(g, r));
-        out << flashDumpLines(blockAddress, std::span<const std::uint8_t>(g.result.flashData).first(kTransferBlock));
-        out.flush();
-        if (!out) return fail(DialogKind::Error, kResultFileCannotOpen, g.text(UDil::sFileWriteFailed));
+        if (!out.write(flashDumpLines(blockAddress, std::span<const std::uint8_t>(g.result.flashData).first(kTransferBlock))))
+            return writeFailed();
         outcome.bytesDone += kTransferBlock;
         ui.progress(blockProgress(b + 1, blocks, outcome.bytesDone, total));
         ui.processEvents();
         if (ui.stopRequested() && b + 1 < blocks) {
-            ui.progress(0);
             outcome.cancelled = true;
-            return outcome;
+            return end();
         }
     }
-    ui.progress(0);
-    return outcome;
+    return end();
 }
 
 }  // namespace zet

@@ -75,10 +75,12 @@ FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t add
 
 // Reads the terminal's hardware number (5.0 only), then `request.length` bytes of flash from
 // `request.start`, rounded up to whole blocks of 64 (each asked for with count 64, the last one of a
-// range that ends inside a block included), into the dump file, which is created or emptied. The range
-// must end at 524,288 at the latest; a refused range leaves the file as it was. A failed version read
-// and a block that fails, or whose answer carries no flash data, are shown in the plain message box; the
-// read ends there and the lines written so far stay.
+// range that ends inside a block included), into the dump file, which is created or replaced when the
+// read ends (written beside it until then: a read killed part way leaves the old file). The range must
+// end at 524,288 at the latest; a refused range, or a path that is no regular file, leaves the file as
+// it was. A failed version read and a block that fails, or whose answer carries no flash data, are
+// shown in the plain message box; the read ends there and the lines read so far are the file. A file
+// that cannot be written ends the read with 130 and leaves the old file.
 FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashReadRequest& request);
 
 }  // namespace zet

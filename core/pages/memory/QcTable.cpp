@@ -1,10 +1,11 @@
 #include "core/pages/memory/QcTable.h"
 
-#include <fstream>
+#include <string_view>
 
 #include "core/formats/QcErrorCodes.h"
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/protocol/ProtocolCatalogue.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
@@ -117,25 +118,34 @@ QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const
         ui.message(DialogKind::Error, "", g.text(UDil::sQcEnterFileName));
         return refusal(kResultIncorrectInput);
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        ui.message(DialogKind::Error, "", g.text(UDil::sFileCannotCreate));
+    // The table is written beside the file and takes its place when the read ends, however it ends
+    // (the entries before a failed one are kept, as they always were); a read killed before leaves the
+    // old file. A path that is no regular file is refused here, before anything is sent.
+    WholeFile out(file);
+    if (!out.good()) {
+        ui.message(DialogKind::Error, "", std::string(g.text(UDil::sFileCannotCreate)) + "\r" + file.string() + ": " + out.problem());
         return refusal(kResultFileCannotOpen);
     }
 
     QcTransferOutcome outcome;
+    const auto writeFailed = [&] {
+        ui.message(DialogKind::Error, "", std::string(g.text(UDil::sFileWriteFailed)) + "\r" + file.string() + ": " + out.problem());
+        ui.progress(0);
+        outcome.result = kResultFileCannotOpen;
+        return outcome;
+    };
     const auto fail = [&](std::uint8_t code, const std::string& text) {
         ui.message(DialogKind::Error, "", text);
         ui.progress(0);
         outcome.result = code;
-        return outcome;
+        return out.commit() ? outcome : writeFailed();
     };
     for (int i = 0; i < kQcEntryCount; ++i) {
         if (ui.stopRequested()) {
             ui.status(g.text(UDil::sProcessCancelled));
             ui.progress(0);
             outcome.cancelled = true;
-            return outcome;
+            return out.commit() ? outcome : writeFailed();
         }
         outcome.reachedTerminal = true;
         // Cleared first: an answer without its bytes must never leave the previous entry to be saved.
@@ -145,14 +155,13 @@ QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const
         if (r == kResultOk && (!zet.lastAnswerCarried(tag::kFlashData) || g.result.flashCount < kQcEntryLength))
             r = kResultDamagedTag;
         if (r != kResultOk) return fail(r, ResultText(g, r));
-        out.write(reinterpret_cast<const char*>(g.result.flashData.data()), static_cast<std::streamsize>(kQcEntryLength));
-        out << "\r\n";
-        out.flush();
-        if (!out) return fail(kResultFileCannotOpen, g.text(UDil::sFileWriteFailed));
+        const std::string_view entry(reinterpret_cast<const char*>(g.result.flashData.data()), kQcEntryLength);
+        if (!out.write(entry) || !out.write("\r\n")) return writeFailed();
         outcome.entriesDone = i + 1;
         ui.progress(entryProgress(i + 1));
         ui.processEvents();
     }
+    if (!out.commit()) return writeFailed();
     ui.message(DialogKind::Info, "", g.text(UDil::sQcFileCreated));
     ui.progress(0);
     return outcome;

@@ -46,9 +46,11 @@ struct QcTransferOutcome {
 QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
                                const std::string& logName);
 
-// Reads the hardware number (5.0 only), then the 100 entries into `file`, created or emptied. A refused
-// terminal or file name leaves the file as it was; a failed entry keeps the lines before it. Success
-// shows "KK Hata Dosyası Oluşturuldu".
+// Reads the hardware number (5.0 only), then the 100 entries into `file`, created or replaced when the
+// read ends (written beside it until then: a read killed part way leaves the old file). A refused
+// terminal or file name, or a path that is no regular file, leaves the file as it was; a failed entry
+// keeps the lines before it. A file that cannot be written ends the read with 130 and leaves the old
+// file. Success shows "KK Hata Dosyası Oluşturuldu".
 QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file);
 
 }  // namespace zet

@@ -1,9 +1,14 @@
 #include "core/pages/monitor/CounterRecording.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "core/command/ZET.h"
+#include "core/pages/monitor/RecordingState.h"
+#include "core/shell/OutputFile.h"
+#include "core/shell/SmallFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -74,33 +79,45 @@ RecordingResult CounterRecording::run(const std::string& path, const std::vector
     RecordingResult result;
     figures_ = RecordingFigures{};
     terminals_.clear();
+    listed_.clear();
+    stateFailed_ = false;
     if (path.empty()) {
         ui_.message(DialogKind::Warning, "", g_.text(UDil::sFastRecordEnterFileName));
+        return result;
+    }
+    // An earlier run that was killed before its end left what its terminals held in this file; a new
+    // run would read the zeroed values and lose the ones to put back.
+    stateFile_ = recordingStateFile(path).string();
+    std::error_code ec;
+    if (std::filesystem::symlink_status(stateFile_, ec).type() != std::filesystem::file_type::not_found) {
+        ui_.message(DialogKind::Error, "",
+                    g_.text(UDil::sFastRecordNotRestored) + stateFile_ + "\r" + "zetctl record --restore " + path);
+        result.end = RecordingEnd::FileNotCreated;
         return result;
     }
     int error = 0;
     if (!file_.create(path, error)) {
         ui_.message(DialogKind::Error, "",
-                    g_.text(UDil::sFastRecordFileNotCreated) + std::string(g_.text(UDil::sFastRecordFileError)) + std::to_string(error));
+                    g_.text(UDil::sFastRecordFileNotCreated) + std::string(g_.text(UDil::sFastRecordFileError)) +
+                        std::to_string(error) + "\r" + path + ": " + file_.problem());
         result.end = RecordingEnd::FileNotCreated;
         return result;
     }
     setSettingsLine(g_, kSettingsRecordFile, path);
 
-    std::vector<int> listed;
     for (std::uint8_t a : addresses) {
         RecordingTerminal t;
         t.address = a;
         terminals_.push_back(t);
-        listed.push_back(a);
+        listed_.push_back(a);
     }
-    takeOver();
-    file_.writeLine(difHeaderLine(port(), listed));
+    const bool takenOver = takeOver();
+    file_.writeLine(difHeaderLine(port(), listed_));
 
     start_ = g_.clock.now();
     figures_.running = true;
-    if (!prepare()) {
-        result.end = lineLost() ? RecordingEnd::LineLost : RecordingEnd::PreparationFailed;
+    if (!takenOver || !prepare()) {
+        result.end = lineLost() ? RecordingEnd::LineLost : stateFailed_ ? RecordingEnd::FileError : RecordingEnd::PreparationFailed;
     } else {
         result.end = recordLoop(limit ? std::optional(start_ + *limit) : std::nullopt);
     }
@@ -113,12 +130,43 @@ RecordingResult CounterRecording::run(const std::string& path, const std::vector
     result.cycles = figures_.cycles;
     result.records = figures_.records;
     result.elapsedMs = duration_cast<milliseconds>(elapsed).count();
-    file_.writeLine(difClosingLine(result.cycles, result.elapsedMs));
-    file_.close();
+    // The end of the file is checked as every line is: a full disk must not pass for a whole recording.
+    const bool wasOpen = file_.isOpen();
+    const bool ended = file_.writeLine(difClosingLine(result.cycles, result.elapsedMs)) && file_.close();
+    if (wasOpen && !ended) {
+        ui_.message(DialogKind::Error, "", g_.text(UDil::sFastRecordFileError) + std::to_string(file_.lastError()) +
+                                               "\r" + path + ": " + file_.problem());
+        result.end = RecordingEnd::FileError;
+    }
     return result;
 }
 
-void CounterRecording::takeOver() {
+bool CounterRecording::saveState() {
+    bool any = false;
+    for (const RecordingTerminal& t : terminals_) any = any || t.changed();
+    if (!any) {
+        std::error_code ec;
+        std::filesystem::remove(stateFile_, ec);
+        return !ec;
+    }
+    constexpr mode_t kStateFileMode = 0644;
+    return writeWholeFile(stateFile_, recordingStateText(port(), listed_, terminals_), kStateFileMode).empty();
+}
+
+bool CounterRecording::keepBefore(bool& flag) {
+    const bool was = flag;
+    flag = true;
+    if (saveState()) return true;
+    flag = was;
+    stateFailed_ = true;
+    const int error = errno;
+    ui_.message(DialogKind::Error, "",
+                g_.text(UDil::sFastRecordFileNotCreated) + std::string(g_.text(UDil::sFastRecordFileError)) +
+                    std::to_string(error) + "\r" + stateFile_);
+    return false;
+}
+
+bool CounterRecording::takeOver() {
     std::array<std::string, kChannelDisplayLines> screen;
     screen.fill(" ");
     screen[0] = kRecordingScreenText;
@@ -128,9 +176,11 @@ void CounterRecording::takeOver() {
         std::int32_t value = 0;
         if (!channels_.ChannelReadParameter(port(), t.address, 1, value)) continue;
         t.numberedParameter1 = value;
-        t.numberedParameter1Zeroed = true;  // even a failed write may have reached the terminal
+        // Counts as changed even when the write fails: it may have reached the terminal.
+        if (!keepBefore(t.numberedParameter1Zeroed)) return false;
         channels_.ChannelWriteParameter(port(), t.address, 1, 0);
     }
+    return true;
 }
 
 bool CounterRecording::prepare() {
@@ -176,21 +226,21 @@ bool CounterRecording::zero(RecordingTerminal& t) {
     const auto& p = *t.parameters;
     // A write that fails may still have reached the terminal: it counts as a change, so the end of
     // the run writes the kept values back.
-    t.parametersZeroed = true;
+    if (!keepBefore(t.parametersZeroed)) return false;
     if (!channels_.ChannelWriteParametersExt(port(), t.address, zeroUnlessUnreported(p[0]), zeroUnlessUnreported(p[1]),
                                              zeroUnlessUnreported(p[2]), zeroUnlessUnreported(p[3]))) {
         fail(UDil::sFastRecordParameterZeroError, t.address);
         return false;
     }
     const auto& c = *t.counters;
-    t.countersZeroed = true;
+    if (!keepBefore(t.countersZeroed)) return false;
     if (!channels_.ChannelSetCounters(port(), t.address, zeroUnlessUnreported(c[0]), zeroUnlessUnreported(c[1]),
                                       zeroUnlessUnreported(c[2]), zeroUnlessUnreported(c[3]),
                                       zeroUnlessUnreported(c[4]))) {
         fail(UDil::sFastRecordCounterZeroError, t.address);
         return false;
     }
-    t.nvramStamped = true;
+    if (!keepBefore(t.nvramStamped)) return false;
     if (!channels_.ChannelWriteNvram(port(), t.address, dateTimeBytes(localDateTime(g_.clock.wallNow())))) {
         fail(UDil::sFastRecordNvramStampError, t.address);
         return false;
@@ -237,7 +287,8 @@ void CounterRecording::cycle() {
         if (lineLost()) return;
     }
     if (!changed) return;
-    if (!file_.writeLine(difDataLine(localDateTime(g_.clock.wallNow()), samples))) {
+    // The first data line makes the new file worth more than the one it replaces: it takes the name then.
+    if (!file_.writeLine(difDataLine(localDateTime(g_.clock.wallNow()), samples)) || !file_.publish()) {
         ui_.message(DialogKind::Error, "", g_.text(UDil::sFastRecordFileError) + std::to_string(file_.lastError()));
         file_.close();
         return;
@@ -245,7 +296,7 @@ void CounterRecording::cycle() {
     ++figures_.records;
 }
 
-bool CounterRecording::restore() {
+bool CounterRecording::putBack() {
     bool ok = true;
     for (RecordingTerminal& t : terminals_) {
         if (t.parametersZeroed) {
@@ -263,8 +314,39 @@ bool CounterRecording::restore() {
         if (t.nvramStamped) t.nvramStamped = !channels_.ChannelWriteNvram(port(), t.address, *t.nvram);
         if (t.changed()) ok = false;
     }
-    if (!ok) ui_.message(DialogKind::Plain, "", g_.text(UDil::sFastRecordRestoreError));
     return ok;
+}
+
+bool CounterRecording::restore() {
+    const bool ok = putBack();
+    if (!ok) ui_.message(DialogKind::Plain, "", g_.text(UDil::sFastRecordRestoreError));
+    // What could not be put back stays in the state file for a later --restore; the file goes once
+    // everything is back.
+    saveState();
+    return ok;
+}
+
+RecordingRestoreResult CounterRecording::restoreFrom(const std::string& recordFile) {
+    RecordingRestoreResult result;
+    stateFile_ = recordingStateFile(recordFile).string();
+    const SmallFileText read = readSmallFile(stateFile_);
+    if (!read.problem.empty()) {
+        result.problem = stateFile_ + ": " + (read.missing ? "no such file: nothing is left to put back" : read.problem);
+        return result;
+    }
+    std::string error;
+    const std::optional<RecordingState> state = parseRecordingState(read.bytes, error);
+    if (!state) {
+        result.problem = stateFile_ + ": " + error;
+        return result;
+    }
+    result.recordedPort = state->port;
+    listed_ = state->addresses;
+    terminals_ = state->terminals;
+    putBack();
+    for (const RecordingTerminal& t : terminals_) (t.changed() ? result.notRestored : result.restored).push_back(t.address);
+    result.stateUpdated = saveState();
+    return result;
 }
 
 }  // namespace zet

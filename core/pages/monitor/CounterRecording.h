@@ -7,7 +7,9 @@
 // screen, numbered parameter 1, parameters 1..4 and counters 1..5 zeroed and its NVRAM stamped with
 // the PC's date and time. What each terminal held is read first and kept, and the run keeps track of
 // what it actually changed on each terminal; the end of the run (Stop, a failed preparation, a lost
-// line, the deadline) puts exactly that back, terminal by terminal.
+// line, the deadline) puts exactly that back, terminal by terminal. What was read is also kept in a
+// state file beside the record file (core/pages/monitor/RecordingState.h), written before each change,
+// so that a run killed before its end can be put back later (restoreFrom).
 
 #include <array>
 #include <cstdint>
@@ -55,11 +57,20 @@ struct RecordingTerminal {
 // How a run ended.
 enum class RecordingEnd {
     NoFileName,         // nothing done
-    FileNotCreated,     // nothing sent, nothing written
+    FileNotCreated,     // nothing sent, nothing written (also: an earlier run's state file is still there)
     PreparationFailed,  // what was changed is put back; the file has its header and closing line
     Stopped,            // Stop, Ctrl-C or the deadline
     LineLost,           // the port's device went away (the message was shown)
-    FileError,          // a line could not be written (the message was shown)
+    FileError,          // a line, the state file or the file's end could not be written (the message was shown)
+};
+
+// What restoreFrom did.
+struct RecordingRestoreResult {
+    std::string problem;            // empty when the state file was read; else why not (nothing was sent)
+    std::vector<int> restored;      // terminals put back
+    std::vector<int> notRestored;   // terminals a write failed on: they stay in the state file
+    int recordedPort = 0;           // the COM number the recording ran on
+    bool stateUpdated = true;       // false: the state file could not be rewritten or removed
 };
 
 struct RecordingResult {
@@ -98,6 +109,11 @@ public:
     RecordingResult run(const std::string& path, const std::vector<std::uint8_t>& addresses,
                         std::optional<Clock::duration> limit = std::nullopt);
 
+    // Puts back what the run into `recordFile` left changed, from its state file: each terminal listed
+    // there gets back what it held, on the current port. The file then keeps only the terminals that
+    // could not be put back, and is removed once none is left. The channel must be open.
+    RecordingRestoreResult restoreFrom(const std::string& recordFile);
+
     // Live figures, for the runner's processEvents() to show.
     RecordingFigures figures() const;
     // The terminals of the last run with what was kept and changed.
@@ -106,8 +122,9 @@ public:
 private:
     int port() const { return g_.comPortNumber; }
     bool lineLost() const;
-    // Interpreter stopped, screen written, numbered parameter 1 read and zeroed, for every terminal.
-    void takeOver();
+    // Interpreter stopped, screen written, numbered parameter 1 read and zeroed, for every terminal;
+    // false when the state file could not be written before a zeroing (the message was shown).
+    bool takeOver();
     // Reads, then zeroes; the first failure is shown and ends the preparation.
     bool prepare();
     bool readKept(RecordingTerminal& t);
@@ -116,14 +133,25 @@ private:
     RecordingEnd recordLoop(std::optional<Clock::time_point> deadline);
     // One cycle over the list; writes a line when something changed.
     void cycle();
-    // Puts back what was changed on every terminal; false (and the message shown) when a write failed.
+    // Puts back what was changed on every terminal; false when a write failed.
+    bool putBack();
+    // putBack(); false (and the message shown) when a write failed. The state file then keeps what is
+    // still changed, and is removed when nothing is.
     bool restore();
+    // Marks a change as made (`flag`) and writes the state file before it is made; false (the flag
+    // cleared, the message shown) when the file could not be written: the change is then not made.
+    bool keepBefore(bool& flag);
+    // Writes the state file with the terminals that hold a change, or removes it when none does.
+    bool saveState();
     void fail(const TextPair& text, int address);
 
     ZET50LowLevel& channels_;
     ProjectGlobals& g_;
     UiHooks& ui_;
     DifFileWriter file_;
+    std::string stateFile_;
+    bool stateFailed_ = false;
+    std::vector<int> listed_;
     std::vector<RecordingTerminal> terminals_;
     RecordingFigures figures_;
     Clock::time_point start_{};

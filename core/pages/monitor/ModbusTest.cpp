@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 
 #include "core/protocol/ModbusRtu.h"
 #include "core/shell/CodePage1254.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -222,12 +222,11 @@ std::string appendModbusRecord(const ProjectGlobals& g, const std::filesystem::p
         if (c == '\n') lines += '\r';
         lines += c;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    const std::string text = cp1254FromUtf8(modbusRecordStamp(now) + "\r\n" + lines + "\r\n");
-    if (out) out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (out) out.flush();
-    if (out) return {};
-    return std::string(g.text(UDil::sModbusRecordFailed)) + " File Error :" + std::to_string(errno);
+    // The file takes the transcript whole or not at all: a kill while it is written leaves it as it was.
+    const std::string problem =
+        appendWholeToFile(file, cp1254FromUtf8(modbusRecordStamp(now) + "\r\n" + lines + "\r\n"), kSharedFileMode);
+    if (problem.empty()) return {};
+    return std::string(g.text(UDil::sModbusRecordFailed)) + " File Error :" + std::to_string(errno) + "\r" + problem;
 }
 
 }  // namespace zet

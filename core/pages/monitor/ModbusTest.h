@@ -166,7 +166,8 @@ constexpr int kModbusPollMs = 400;
 // The record's time line: "05/03/2009/  14:02:33".
 std::string modbusRecordStamp(DateTimeValue now);
 // Appends the time line, the transcript and a line end to `file` (created when missing), in code page
-// 1254 with CR LF. Returns empty, or the message to show.
+// 1254 with CR LF, all of it or nothing (a kill leaves the file as it was; a FIFO, a device or a link
+// at the path is refused). Returns empty, or the message to show.
 std::string appendModbusRecord(const ProjectGlobals& g, const std::filesystem::path& file, const std::string& transcript,
                                DateTimeValue now);
 

@@ -2,11 +2,10 @@
 
 #include "core/pages/network/ZETList.h"
 
-#include <fstream>
-
 #include "core/shell/CodePage1254.h"
 #include "core/shell/ControlEscape.h"
 #include "core/shell/DateTime.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -180,11 +179,8 @@ std::string scanListText(const ProjectGlobals& g, const std::vector<ScanRow>& ro
     return text;
 }
 
-bool saveScanList(const ProjectGlobals& g, const std::vector<ScanRow>& rows, const std::string& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << cp1254FromUtf8(scanListText(g, rows));
-    return static_cast<bool>(out);
+std::string saveScanList(const ProjectGlobals& g, const std::vector<ScanRow>& rows, const std::string& file) {
+    return writeWholeFile(file, cp1254FromUtf8(scanListText(g, rows)));
 }
 
 }  // namespace zet

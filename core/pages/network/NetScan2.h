@@ -88,7 +88,8 @@ std::string scanStateText(const ProjectGlobals& g, std::uint8_t result);
 // escaped before they are padded or cut to their columns, so a row is always one line.
 std::string scanListText(const ProjectGlobals& g, const std::vector<ScanRow>& rows);
 
-// Writes the list to `file` in code page 1254; false when the file cannot be created.
-bool saveScanList(const ProjectGlobals& g, const std::vector<ScanRow>& rows, const std::string& file);
+// Writes the list to `file` in code page 1254, whole (core/shell/OutputFile.h). Empty when written;
+// else "<file>: <reason>", the old file as it was.
+std::string saveScanList(const ProjectGlobals& g, const std::vector<ScanRow>& rows, const std::string& file);
 
 }  // namespace zet

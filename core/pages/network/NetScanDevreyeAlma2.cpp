@@ -1,11 +1,10 @@
 #include "core/pages/network/NetScanDevreyeAlma2.h"
 
-#include <fstream>
-
 #include "core/command/ZET.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/ControlEscape.h"
 #include "core/shell/DateTime.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -137,11 +136,8 @@ std::string commissionListText(const ProjectGlobals& g, const std::vector<Commis
     return text;
 }
 
-bool saveCommissionList(const ProjectGlobals& g, const std::vector<CommissionRow>& rows, const std::string& file) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << cp1254FromUtf8(commissionListText(g, rows));
-    return true;
+std::string saveCommissionList(const ProjectGlobals& g, const std::vector<CommissionRow>& rows, const std::string& file) {
+    return writeWholeFile(file, cp1254FromUtf8(commissionListText(g, rows)));
 }
 
 }  // namespace zet

@@ -60,6 +60,8 @@ private:
 // The list as the Save action writes it: two header lines, then one line per row, CR LF each; the
 // terminals' texts with their control characters escaped, then padded or cut to their columns.
 std::string commissionListText(const ProjectGlobals& g, const std::vector<CommissionRow>& rows);
-bool saveCommissionList(const ProjectGlobals& g, const std::vector<CommissionRow>& rows, const std::string& file);
+// Writes the list to `file` in code page 1254, whole (core/shell/OutputFile.h). Empty when written;
+// else "<file>: <reason>", the old file as it was.
+std::string saveCommissionList(const ProjectGlobals& g, const std::vector<CommissionRow>& rows, const std::string& file);
 
 }  // namespace zet

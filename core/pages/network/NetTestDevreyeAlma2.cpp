@@ -1,6 +1,7 @@
 #include "core/pages/network/NetTestDevreyeAlma2.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "core/command/ZET.h"
@@ -220,10 +221,11 @@ bool NetTestRecording::start(const std::filesystem::path& file, std::chrono::sec
                              const std::vector<NetTestRow>& rows) {
     stop();
     // Only a regular file (or a new one) is a record: a FIFO or a device would block or swallow it.
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) return false;
-    file_ = std::fopen(file.c_str(), "wb");
-    if (!file_) return false;
+    // The new file is written beside the path and takes its name with its first line of figures.
+    if (!file_.open(file, LineFile::Mode::Replace)) {
+        errno = file_.error();
+        return false;
+    }
     period_ = std::max(period, std::chrono::seconds(kMinPeriodSeconds));
     last_ = g_.clock.now();
     lines_ = 0;
@@ -235,23 +237,21 @@ bool NetTestRecording::start(const std::filesystem::path& file, std::chrono::sec
 }
 
 void NetTestRecording::record(const std::vector<NetTestRow>& rows) {
-    if (!file_) return;
+    if (!file_.isOpen()) return;
     const auto now = g_.clock.now();
     if (now - last_ < period_) return;
     last_ = now;
     const DateTimeValue stamp = localDateTime(g_.clock.wallNow());
-    if (writeWhole(lineText(dateTimeText(stamp), rows))) ++lines_;
+    if (writeWhole(lineText(dateTimeText(stamp), rows)) && file_.publish()) ++lines_;
+    else writeFailed_ = true;
 }
 
 void NetTestRecording::stop() {
-    if (!file_) return;
-    if (std::fclose(file_) != 0) writeFailed_ = true;
-    file_ = nullptr;
+    if (file_.isOpen() && !file_.close()) writeFailed_ = true;
 }
 
 bool NetTestRecording::writeWhole(const std::string& utf8) {
-    const std::string bytes = cp1254FromUtf8(utf8);
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() && std::fflush(file_) == 0;
+    const bool ok = file_.write(cp1254FromUtf8(utf8));
     if (!ok) writeFailed_ = true;
     return ok;
 }

@@ -11,7 +11,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "core/channel/ZET50LowLevel.h"
+#include "core/shell/OutputFile.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -129,7 +129,9 @@ private:
 };
 
 // Recording the error percentages: a header, then every period one line with the date, the time and
-// each address's percentage under its column. Code page 1254, CR LF; each line goes out whole.
+// each address's percentage under its column. Code page 1254, CR LF; each line goes out whole. The new
+// file is written beside the path and takes its name with the first line of figures (or at stop()):
+// a run killed before leaves a file that stood there as it was (core/shell/OutputFile.h).
 class NetTestRecording {
 public:
     static constexpr int kMinPeriodSeconds = 1;
@@ -146,22 +148,24 @@ public:
     NetTestRecording(const NetTestRecording&) = delete;
     NetTestRecording& operator=(const NetTestRecording&) = delete;
 
-    // Creates the file and writes the header; false when it cannot be created or is no regular file
-    // (a FIFO, a device): nothing is recorded.
+    // Starts the file and writes the header; false (errno set) when it cannot be created or something
+    // other than a regular file stands at the path (a FIFO, a device, a link): nothing is recorded.
     bool start(const std::filesystem::path& file, std::chrono::seconds period, const std::vector<NetTestRow>& rows);
     // Writes a line when a period has passed since the last one (or since the start).
     void record(const std::vector<NetTestRow>& rows);
     void stop();
-    bool recording() const { return file_ != nullptr; }
+    bool recording() const { return file_.isOpen(); }
     // Lines written since the start, and whether every one of them reached the file.
     int linesWritten() const { return lines_; }
     bool writeFailed() const { return writeFailed_; }
+    // Why the file could not be created or written, in words; empty while all went well.
+    const std::string& problem() const { return file_.problem(); }
 
 private:
     bool writeWhole(const std::string& utf8);
 
     ProjectGlobals& g_;
-    std::FILE* file_ = nullptr;
+    LineFile file_;
     std::chrono::seconds period_{kDefaultPeriodSeconds};
     Clock::time_point last_{};
     int lines_ = 0;

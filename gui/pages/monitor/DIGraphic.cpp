@@ -15,6 +15,7 @@
 
 #include "core/shell/UDil.h"
 #include "gui/pages/monitor/DiChart.h"
+#include "paint/DiGraphPaint.h"
 #include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
@@ -211,6 +212,16 @@ bool TFDIGraphic::printTo(QPrinter& printer) {
     if (!graph_) return false;
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(fileName_);
+    // Printed to a file: the PDF goes through the program's own writing, which writes it beside the
+    // path and renames it over the file once whole, and refuses a FIFO, a device or a link there.
+    if (!printer.outputFileName().isEmpty()) {
+        QString error;
+        if (saveDiGraphPdf(printer.outputFileName(), *graph_, options().unit, printTitle(), fileName_,
+                           printer.pageLayout(), printer.resolution(), error))
+            return true;
+        ErrorDialog(error);
+        return false;
+    }
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     paintDiGraphPage(painter, QRectF(0, 0, printer.width(), printer.height()), printer.resolution(), *graph_,

@@ -39,7 +39,8 @@ public:
     // Opens `path` as "Aç" does after its dialog (the name is not stored).
     void openFile(const QString& path);
     // Prints the whole graph on one landscape page of `printer`, titled with the file, the terminal
-    // and the inputs. False when nothing is drawn or the printer cannot start.
+    // and the inputs; printed to a file, the PDF is written whole (an error shown when it cannot be).
+    // False when nothing is drawn, the printer cannot start or the file cannot be written.
     bool printTo(QPrinter& printer);
     // The title of the printout.
     QString printTitle() const;

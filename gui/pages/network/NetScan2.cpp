@@ -192,7 +192,7 @@ ScanPage::ScanEnd TFNetScan2::runScan() {
 // next Start opens the port anew.
 void TFNetScan2::scanFailed() { ErrorDialog(qs(scan_.failure())); }
 
-bool TFNetScan2::saveList(const std::string& file) { return saveScanList(ctx_.g, rows_, file); }
+bool TFNetScan2::saveList(const std::string& file) { return saveScanList(ctx_.g, rows_, file).empty(); }
 
 void TFNetScan2::pageClosing() {
     line().run([this] { ctx_.port.ClosePort(); });

@@ -127,7 +127,7 @@ ScanPage::ScanEnd TFNetScanDevreyeAlma2::runScan() {
 // idle again and the next Start opens the channel anew.
 void TFNetScanDevreyeAlma2::scanFailed() { ErrorDialog(qs(scan_.failure())); }
 
-bool TFNetScanDevreyeAlma2::saveList(const std::string& file) { return saveCommissionList(ctx_.g, rows_, file); }
+bool TFNetScanDevreyeAlma2::saveList(const std::string& file) { return saveCommissionList(ctx_.g, rows_, file).empty(); }
 
 void TFNetScanDevreyeAlma2::pageClosing() {
     line().run([this] { ctx_.channels.CloseChannel(ctx_.g.comPortNumber); });
