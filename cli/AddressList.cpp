@@ -39,29 +39,56 @@ bool parseAddressList(const std::string& text, std::vector<std::uint8_t>& out, s
     return true;
 }
 
-namespace {
+AddressRule anyAddresses(std::string usage) {
+    AddressRule rule;
+    rule.usage = std::move(usage);
+    return rule;
+}
 
-// Why `text` is not exactly one address; empty with `address` set when it is.
-std::string oneAddress(const std::string& text, std::uint8_t& address) {
+AddressRule terminalList(std::string usage) {
+    AddressRule rule;
+    rule.broadcast = false;
+    rule.usage = std::move(usage);
+    return rule;
+}
+
+AddressRule oneTerminal(std::string whyOne, std::string usage) {
+    AddressRule rule;
+    rule.count = AddressRule::Count::One;
+    rule.broadcast = false;
+    rule.usage = std::move(usage);
+    rule.whyOne = std::move(whyOne);
+    return rule;
+}
+
+AddressRule oneAddress(std::string usage) {
+    AddressRule rule;
+    rule.count = AddressRule::Count::One;
+    rule.usage = std::move(usage);
+    return rule;
+}
+
+AddressRule noAddresses() {
+    AddressRule rule;
+    rule.count = AddressRule::Count::None;
+    rule.usage.clear();
+    rule.required = false;
+    return rule;
+}
+
+std::string addressProblem(const std::string& text, const AddressRule& rule, std::vector<std::uint8_t>* out) {
+    if (rule.count == AddressRule::Count::None) return {};
     std::vector<std::uint8_t> addresses;
     std::string error;
     if (!parseAddressList(text, addresses, error)) return error;
-    if (addresses.size() != 1) return "takes one address, not " + text;
-    address = addresses[0];
-    return {};
-}
-
-}  // namespace
-
-std::string singleAddressProblem(const std::string& text) {
-    std::uint8_t address = 0;
-    return oneAddress(text, address);
-}
-
-std::string singleTerminalProblem(const std::string& text) {
-    std::uint8_t address = 0;
-    if (std::string problem = oneAddress(text, address); !problem.empty()) return problem;
-    if (address == 0) return "address 0 is no terminal; give one address 1..255";
+    const bool one = rule.count == AddressRule::Count::One;
+    if (one && addresses.size() != 1)
+        return rule.whyOne.empty() ? "takes one address, not " + text
+                                   : rule.whyOne + "; give one address, not the list " + text;
+    if (!rule.broadcast && std::find(addresses.begin(), addresses.end(), 0) != addresses.end())
+        return one ? "address 0 is no terminal; give one address 1..255"
+                   : "address 0 is no terminal; give addresses 1..255";
+    if (out) *out = std::move(addresses);
     return {};
 }
 

@@ -1,11 +1,8 @@
 #include "cli/ListRun.h"
 
-#include <iostream>
-
 #include <nlohmann/json.hpp>
 
 #include "cli/JsonText.h"
-#include "cli/TerminalUi.h"
 #include "core/command/ZET.h"
 #include "core/shell/ControlEscape.h"
 #include "core/shell/UDil.h"
@@ -15,42 +12,35 @@ namespace zet::cli {
 namespace {
 
 using Json = nlohmann::ordered_json;
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
 
 // The summary's lines, each on a line of its own (it breaks them with CR LF), with any control character
 // inside a line escaped.
-void printSummary(const std::string& summary) {
+void printSummary(const std::string& summary, std::ostream& out) {
     std::size_t at = 0;
     while (at < summary.size()) {
         std::size_t end = summary.find("\r\n", at);
         if (end == std::string::npos) end = summary.size();
-        std::cout << escapeControls(summary.substr(at, end - at)) << "\n";
+        out << escapeControls(summary.substr(at, end - at)) << "\n";
         at = end + 2;
     }
-    std::cout << std::flush;
+    out << std::flush;
 }
 
-void printJsonLines(const ProjectGlobals& g, const ListRunEnd& end) {
+void printJsonLines(const ProjectGlobals& g, const ListRunEnd& end, std::ostream& out) {
     for (const ListRunLine& line : end.lines) {
-        const Json out{{"command", end.command},
+        const Json json{{"command", end.command},
                        {"address", line.address},
                        {"result", line.result},
-                       {"resultText", line.cancelled              ? std::string(g.text(UDil::sProcessCancelled))
+                       {"resultText", line.stopped              ? std::string(g.text(UDil::sProcessCancelled))
                                       : !line.resultText.empty() ? line.resultText
                                                                  : ResultText(g, line.result)},
-                       {"cancelled", line.cancelled}};
-        std::cout << jsonText(out) << "\n";
+                       {"cancelled", line.stopped}};
+        out << jsonText(json) << "\n";
     }
-    std::cout << std::flush;
+    out << std::flush;
 }
 
 }  // namespace
-
-void say(UiHooks& ui, const std::string& command, const std::string& text) {
-    if (auto* terminal = dynamic_cast<TerminalUi*>(&ui)) terminal->endProgressLine();
-    std::cerr << "zetctl " << command << ": " << escapeControls(text) << std::endl;
-}
 
 bool ListRunUi::confirm(const std::string& title, const std::string& text) {
     return !noRetry_ && inner().confirm(title, text);
@@ -63,30 +53,30 @@ void ListRunUi::progress(const Progress& progress) {
 }
 
 void ListRunSink::terminalStarted(std::size_t index, std::size_t count, int address) {
-    say(runner_, command_,
+    printer_.say(runner_, command_,
         "terminal " + std::to_string(index + 1) + " of " + std::to_string(count) + ": " + std::to_string(address));
 }
 
-int finishListRun(const ProjectGlobals& g, const ListRunEnd& end, bool json, UiHooks& runner) {
-    if (auto* terminal = dynamic_cast<TerminalUi*>(&runner)) terminal->endProgressLine();
-    if (json)
-        printJsonLines(g, end);
+ExitStatus finishListRun(const ProjectGlobals& g, const ListRunEnd& end, const Printer& printer, UiHooks& runner) {
+    endProgressLine(runner);
+    if (printer.json)
+        printJsonLines(g, end, printer.out);
     else
-        printSummary(end.summary);
+        printSummary(end.summary, printer.out);
 
-    bool allOk = end.lines.size() == end.listed && !end.cancelled;
+    bool allOk = end.lines.size() == end.listed && !end.stopped;
     bool lost = false;
     std::size_t ended = 0;  // terminals whose step ran to its end, well or not
     for (const ListRunLine& line : end.lines) {
-        allOk = allOk && line.result == kResultOk && !line.cancelled;
+        allOk = allOk && line.result == kResultOk && !line.stopped;
         lost = lost || line.result == kResultLineLost;
-        ended += line.cancelled ? 0 : 1;
+        ended += line.stopped ? 0 : 1;
     }
     const std::string done = std::to_string(ended) + " of " + std::to_string(end.listed) + " terminals";
-    if (end.cancelled)
-        say(runner, end.command, "cancelled by Ctrl-C " + end.cancelledWhen + "; " + done + " done");
+    if (end.stopped)
+        printer.say(runner, end.command, "cancelled by Ctrl-C " + end.stoppedWhen + "; " + done + " done");
     else if (lost || end.lines.size() < end.listed)
-        say(runner, end.command, LineLostText(g, g.comPortNumber) + "; stopped after " + done);
+        printer.say(runner, end.command, LineLostText(g, g.comPortNumber) + "; stopped after " + done);
     return allOk ? kExitOk : kExitFailed;
 }
 

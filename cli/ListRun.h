@@ -7,16 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "cli/ExitStatus.h"
+#include "cli/Printer.h"
 #include "core/pages/loading/BiosListLoad.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet::cli {
-
-// A line of the command's own on stderr, after any progress bar; control characters in `text` (a terminal's
-// identity in it) are escaped.
-void say(UiHooks& ui, const std::string& command, const std::string& text);
 
 // The runner of a list load. With `noRetry` the loader's question whether to retry a failed block (its
 // only question) is answered no here, so that block ends its terminal and nobody is asked.
@@ -31,14 +29,16 @@ private:
     bool noRetry_;
 };
 
-// "terminal 2 of 3: 12" as each terminal starts, on stderr below the progress.
+// "terminal 2 of 3: 12" as each terminal starts, on the printer's err below the progress.
 class ListRunSink final : public BiosListSink {
 public:
-    ListRunSink(UiHooks& runner, std::string command) : runner_(runner), command_(std::move(command)) {}
+    ListRunSink(UiHooks& runner, const Printer& printer, std::string command)
+        : runner_(runner), printer_(printer), command_(std::move(command)) {}
     void terminalStarted(std::size_t index, std::size_t count, int address) override;
 
 private:
     UiHooks& runner_;
+    const Printer& printer_;
     std::string command_;
 };
 
@@ -46,7 +46,7 @@ private:
 struct ListRunLine {
     int address = 0;
     std::uint8_t result = 0;
-    bool cancelled = false;
+    bool stopped = false;
     // The operation's own text for the result, where it has one (the OSD loader's declined retry);
     // empty: the result text of the code.
     std::string resultText{};
@@ -64,13 +64,13 @@ struct ListRunEnd {
     std::string command;           // "it load"
     std::vector<ListRunLine> lines;
     std::size_t listed = 0;        // addresses asked for
-    bool cancelled = false;        // Ctrl-C ended the list
-    std::string cancelledWhen;     // "after the current block"
+    bool stopped = false;          // Ctrl-C ended the list
+    std::string stoppedWhen;       // "after the current block"
     std::string summary;           // the page's summary, lines broken by CR LF
 };
 
-// Prints the summary (or a JSON object per terminal) on stdout and says on stderr what stopped the list
-// early. Returns the exit status: 0 only when every listed terminal ended with result 0.
-int finishListRun(const ProjectGlobals& g, const ListRunEnd& end, bool json, UiHooks& runner);
+// Prints the summary (or a JSON object per terminal) on the printer's out and says on its err what stopped
+// the list early. Returns the exit status: 0 only when every listed terminal ended with result 0.
+ExitStatus finishListRun(const ProjectGlobals& g, const ListRunEnd& end, const Printer& printer, UiHooks& runner);
 
 }  // namespace zet::cli

@@ -9,6 +9,7 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/ExitStatus.h"
 #include "core/shell/ControlEscape.h"
 
 namespace zet::cli {
@@ -18,7 +19,6 @@ namespace {
 constexpr int kBarWidth = 30;
 // Without a terminal a line is printed every tenth of the way, so logs stay short.
 constexpr int kPlainStepPercent = 10;
-constexpr int kExitInterrupted = 130;
 
 std::atomic<int> interrupts{0};
 

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "cli/Completion.h"
-#include "cli/PortsCommand.h"
+#include "cli/commands/GroupTable.h"
 #include "core/shell/ProjectGlobals.h"
 
 namespace zet::cli {
@@ -27,11 +26,7 @@ ZetctlApp::ZetctlApp() {
     app.add_flag("--channel", options.channel,
                  "run identify, poll, clock read and nvram read over the low-level channel (retries, channel log)");
 
-    addCommands(app, commands);
-    addScanCommand(app, scan);
-    addDifCommands(app, dif);
-    ports = addPortsCommand(app);
-    completion = addCompletionCommand(app);
+    addAllCommands(app, commands);
 }
 
 }  // namespace zet::cli

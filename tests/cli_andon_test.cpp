@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/Groups.h"
 
 namespace zet {
 namespace {
@@ -14,10 +15,13 @@ std::string problemOf(const std::string& commandLine) {
     cli::CommandSet set;
     cli::addAndonCommands(app, set);
     app.parse(commandLine, false);
-    for (auto& command : set.commands)
-        if (command->sub->parsed()) return command->validate();
-    ADD_FAILURE() << "no command chosen: " << commandLine;
-    return {};
+    const cli::Command* chosen = cli::chosenCommand(set);
+    if (!chosen) {
+        ADD_FAILURE() << "no command chosen: " << commandLine;
+        return {};
+    }
+    std::vector<std::uint8_t> addresses;
+    return cli::checkCommand(*chosen, addresses);
 }
 
 TEST(AndonArguments, AreCheckedBeforeThePortOpens) {

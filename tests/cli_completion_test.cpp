@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include "cli/Completion.h"
+#include "cli/commands/Completion.h"
 #include "cli/ZetctlApp.h"
 #include "support/ManualPage.h"
 #include "support/PtyPeer.h"

@@ -9,7 +9,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/GroupTable.h"
 #include "cli/TerminalUi.h"
 #include "core/command/ZET.h"
 #include "sim/Scenario.h"
@@ -40,7 +41,7 @@ protected:
         g.comPortNumber = 1;
         g.baudIndex = baudIndexOf(115200);
         g.receiveMode = 1;
-        cli::addCommands(app, commands);
+        cli::addAllCommands(app, commands);
     }
 
     fs::path file(const std::string& name, const std::string& text) {
@@ -50,15 +51,15 @@ protected:
     }
     cli::Command* parse(const std::string& commandLine) {
         app.parse(commandLine, false);
-        for (auto& c : commands.commands)
-            if (c->sub->parsed()) return c.get();
-        ADD_FAILURE() << "no command chosen: " << commandLine;
-        return nullptr;
+        cli::Command* chosen = cli::chosenCommand(commands);
+        if (!chosen) ADD_FAILURE() << "no command chosen: " << commandLine;
+        return chosen;
     }
     // What the checks before the port opens say; "" when the command may run.
     std::string problemOf(const std::string& commandLine) {
         cli::Command* chosen = parse(commandLine);
-        return chosen ? chosen->validate() : "not parsed";
+        std::vector<std::uint8_t> addresses;
+        return chosen ? cli::checkCommand(*chosen, addresses) : "not parsed";
     }
 
     struct Run {
@@ -71,14 +72,12 @@ protected:
         Run r;
         cli::Command* chosen = parse(commandLine);
         if (!chosen) return r;
-        EXPECT_EQ(chosen->validate(), "") << commandLine;
-        EXPECT_TRUE(chosen->runChannelList) << commandLine;
+        std::vector<std::uint8_t> checked;
+        EXPECT_EQ(cli::checkCommand(*chosen, checked), "") << commandLine;
+        EXPECT_TRUE(chosen->takesWholeLine()) << commandLine;
         std::ostringstream out, err;
-        std::streambuf* coutBefore = std::cout.rdbuf(out.rdbuf());
-        std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
-        r.status = chosen->runChannelList(zet, channels, g, 1, addresses, json, ui);
-        std::cout.rdbuf(coutBefore);
-        std::cerr.rdbuf(cerrBefore);
+        cli::SessionOn session(zet, channels, g, ui);
+        r.status = chosen->runLine(session, addresses, cli::Printer{out, err, json});
         r.out = out.str();
         r.err = err.str() + terminalErr.str();
         return r;

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "cli/DifCommands.h"
+#include "cli/commands/DifCommands.h"
 #include "core/formats/DifRecord.h"
 
 namespace zet::cli {

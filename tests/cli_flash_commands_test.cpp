@@ -6,7 +6,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/Groups.h"
 #include "core/command/ZET.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
@@ -29,12 +30,11 @@ protected:
     // Runs a command line as zetctl does after its checks; `err` gets what the command says on stderr.
     cli::Outcome run(const std::string& commandLine, std::uint8_t address, std::uint32_t baud) {
         app.parse(commandLine, false);
-        cli::Command* chosen = nullptr;
-        for (auto& c : commands.commands)
-            if (c->sub->parsed()) chosen = c.get();
+        cli::Command* chosen = cli::chosenCommand(commands);
         EXPECT_NE(chosen, nullptr) << commandLine;
         if (!chosen) return {};
-        EXPECT_EQ(chosen->validate(), "");
+        std::vector<std::uint8_t> addresses;
+        EXPECT_EQ(cli::checkCommand(*chosen, addresses), "");
         g.baudIndex = baudIndexOf(baud);
         EXPECT_EQ(zet.OpenPort(1, static_cast<std::uint8_t>(g.baudIndex)), 0);
         std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
@@ -75,7 +75,7 @@ TEST_F(FlashCommandsTest, CtrlCBetweenTwoBlocksEndsEachTransferAsCancelled) {
         ui.onProcessEvents = [this] { ui.stop = true; };
         const cli::Outcome o = run(c.commandLine, c.address, c.baud);
         EXPECT_EQ(o.code, kResultOk) << c.commandLine << ": " << err.str();
-        EXPECT_TRUE(o.cancelled) << c.commandLine;
+        EXPECT_TRUE(o.stopped) << c.commandLine;
         EXPECT_EQ(o.read["bytes"], 64) << c.commandLine;
         EXPECT_NE(err.str().find("stopped by Ctrl-C before the next block"), std::string::npos) << err.str();
     }

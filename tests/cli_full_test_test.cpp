@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/GroupTable.h"
 #include "core/pages/hwtest/FullTest.h"
 #include "support/SimPortTest.h"
 
@@ -14,7 +15,7 @@ namespace {
 class FullTestCommandTest : public test::SimPortTest {
 protected:
     FullTestCommandTest() {
-        cli::addCommands(app, commands);
+        cli::addAllCommands(app, commands);
         EXPECT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
         sim::TerminalState state = sim::defaultTerminal(sim::Model::Zet50, 4, 115200);
         state.softwareIdentity = "BIOS    5.67";
@@ -22,13 +23,14 @@ protected:
     }
     cli::Outcome run(const std::string& commandLine) {
         app.parse(commandLine, false);
-        for (auto& c : commands.commands)
-            if (c->sub->parsed()) {
-                EXPECT_EQ(c->validate(), "") << commandLine;
-                return c->run(port, 4, ui);
-            }
-        ADD_FAILURE() << "no command chosen: " << commandLine;
-        return {};
+        cli::Command* chosen = cli::chosenCommand(commands);
+        if (!chosen) {
+            ADD_FAILURE() << "no command chosen: " << commandLine;
+            return {};
+        }
+        std::vector<std::uint8_t> addresses;
+        EXPECT_EQ(cli::checkCommand(*chosen, addresses), "") << commandLine;
+        return chosen->run(port, 4, ui);
     }
 
     CLI::App app;
@@ -39,7 +41,7 @@ TEST_F(FullTestCommandTest, ARunToItsEndPasses) {
     const std::filesystem::path copy = dir.path() / "copy.txt";
     const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string());
     EXPECT_EQ(outcome.passed, std::optional<bool>(true));
-    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_FALSE(outcome.stopped);
     EXPECT_EQ(outcome.read["verdict"], "PASSED");
     EXPECT_NE(test::readFileBytes(copy).find("  PASSED\n"), std::string::npos);
 }
@@ -50,7 +52,7 @@ TEST_F(FullTestCommandTest, ARunThatCtrlCStoppedIsStoppedAtItsStepAndFails) {
     const std::filesystem::path copy = dir.path() / "copy.txt";
     const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string());
     EXPECT_EQ(outcome.passed, std::optional<bool>(false)) << "exit status 1";
-    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.verdict, "STOPPED at step 2 NVRAM");
     EXPECT_EQ(outcome.read["verdict"], "STOPPED at step 2 NVRAM");
     EXPECT_EQ(outcome.read["stoppedAt"], "step 2 NVRAM");

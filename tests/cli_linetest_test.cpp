@@ -5,7 +5,8 @@
 
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/Groups.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
 #include "core/pages/network/NetTestDevreyeAlma2.h"

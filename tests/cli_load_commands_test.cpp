@@ -8,7 +8,8 @@
 #include <map>
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/Groups.h"
 #include "core/command/ZET.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
@@ -32,12 +33,11 @@ protected:
     // the command says on stderr.
     cli::Outcome run(const std::string& commandLine, std::uint8_t address, std::uint32_t baud = 115200) {
         app.parse(commandLine, false);
-        cli::Command* chosen = nullptr;
-        for (auto& c : commands.commands)
-            if (c->sub->parsed()) chosen = c.get();
+        cli::Command* chosen = cli::chosenCommand(commands);
         EXPECT_NE(chosen, nullptr) << commandLine;
         if (!chosen) return {};
-        EXPECT_EQ(chosen->validate(), "");
+        std::vector<std::uint8_t> addresses;
+        EXPECT_EQ(cli::checkCommand(*chosen, addresses), "");
         g.baudIndex = baudIndexOf(baud);
         EXPECT_EQ(zet.OpenPort(1, static_cast<std::uint8_t>(g.baudIndex)), 0);
         std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
@@ -68,7 +68,7 @@ TEST_F(LoadCommandsTest, ARunning21TakesABiosOfItsOwnGeneration) {
     const std::string file = writeBios(sim::makeBiosImage21("2.40"), sim::kBiosLayout21);
     const cli::Outcome o = run("bios load 7 " + file + " --via command", 7, 19200);
     EXPECT_EQ(o.code, kResultOk) << err.str();
-    EXPECT_FALSE(o.cancelled);
+    EXPECT_FALSE(o.stopped);
     EXPECT_EQ(o.read["softwareIdentity"], "BIOS    2.40        ");
     EXPECT_FALSE(o.read.contains("itVersion")) << "a 2.1 holds no interpreter table";
 }
@@ -78,7 +78,7 @@ TEST_F(LoadCommandsTest, StopBetweenBlocksCancelsTheLoad) {
     // Stop is pressed once the blocks are well under way.
     ui.onProcessEvents = [this] { ui.stop = ui.processEventsCalls > 300; };
     const cli::Outcome o = run("bios load 12 " + file + " --via command --generation 50", 12);
-    EXPECT_TRUE(o.cancelled);
+    EXPECT_TRUE(o.stopped);
     EXPECT_NE(err.str().find("bios load: cancelled by Ctrl-C after the current block"), std::string::npos) << err.str();
     // Read again at once: half a BIOS does not run, the terminal still waits for one.
     EXPECT_EQ(o.read["state"], "Setup Modunda");
@@ -132,12 +132,11 @@ TEST_P(BiosListCommandTest, Runs) {
     test::writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
 
     app.parse("bios load 12,1 " + file.string() + " " + c.options, false);
-    cli::Command* chosen = nullptr;
-    for (auto& command : commands.commands)
-        if (command->sub->parsed()) chosen = command.get();
+    cli::Command* chosen = cli::chosenCommand(commands);
     ASSERT_NE(chosen, nullptr);
-    ASSERT_EQ(chosen->validate(), "");
-    ASSERT_TRUE(chosen->listOverChannel && chosen->listOverChannel()) << "the channel is the default";
+    std::vector<std::uint8_t> addresses;
+    ASSERT_EQ(cli::checkCommand(*chosen, addresses), "");
+    ASSERT_TRUE(chosen->takesWholeLine()) << "the channel is the default";
 
     sim::Faults& faults = line->find(12)->faults();
     ui.onProcessEvents = [&] {
@@ -146,11 +145,8 @@ TEST_P(BiosListCommandTest, Runs) {
         if (ui.processEventsCalls == c.stopAt) ui.stop = true;
     };
     std::ostringstream out, err;
-    std::streambuf* coutBefore = std::cout.rdbuf(out.rdbuf());
-    std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
-    const int status = chosen->runChannelList(zet, channels, g, 1, {12, 1}, true, ui);
-    std::cout.rdbuf(coutBefore);
-    std::cerr.rdbuf(cerrBefore);
+    cli::SessionOn session(zet, channels, g, ui);
+    const int status = chosen->runLine(session, addresses, cli::Printer{out, err, true});
 
     EXPECT_EQ(status, c.exitStatus) << out.str() << err.str();
     EXPECT_TRUE(ui.questions.empty()) << "asked: " << ui.questions.front().text;

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/Groups.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/pages/monitor/ModbusTest.h"
 #include "core/protocol/ModbusRtu.h"
@@ -29,7 +30,8 @@ cli::Command& parsed(CLI::App& app, cli::CommandSet& set, const std::string& com
 std::string problemOf(const std::string& commandLine) {
     CLI::App app;
     cli::CommandSet set;
-    return parsed(app, set, commandLine).validate();
+    std::vector<std::uint8_t> addresses;
+    return cli::checkCommand(parsed(app, set, commandLine), addresses);
 }
 
 TEST(ModbusArguments, AreCheckedBeforeTheChannelOpens) {
@@ -99,10 +101,12 @@ protected:
         CLI::App app;
         cli::CommandSet set;
         cli::Command& command = parsed(app, set, commandLine);
-        EXPECT_EQ(command.validate(), "") << commandLine;
-        testing::internal::CaptureStdout();
-        const int status = command.runChannelList(port, channels, g, 1, {kTerminal}, json, ui);
-        return {status, testing::internal::GetCapturedStdout()};
+        std::vector<std::uint8_t> addresses;
+        EXPECT_EQ(cli::checkCommand(command, addresses), "") << commandLine;
+        std::ostringstream out, err;
+        cli::SessionOn session(port, channels, g, ui);
+        const int status = command.runLine(session, addresses, cli::Printer{out, err, json});
+        return {status, out.str()};
     }
 
     static constexpr std::uint8_t kTerminal = 4;

@@ -9,7 +9,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/GroupTable.h"
 #include "core/command/ZET.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
@@ -35,7 +36,7 @@ protected:
         g.comPortNumber = 1;
         g.baudIndex = baudIndexOf(115200);
         g.receiveMode = 1;
-        cli::addCommands(app, commands);
+        cli::addAllCommands(app, commands);
         EXPECT_TRUE(channels.OpenChannel(1, g.baudIndex));
     }
 
@@ -46,10 +47,9 @@ protected:
     }
     cli::Command* parse(const std::string& commandLine) {
         app.parse(commandLine, false);
-        for (auto& c : commands.commands)
-            if (c->sub->parsed()) return c.get();
-        ADD_FAILURE() << "no command chosen: " << commandLine;
-        return nullptr;
+        cli::Command* chosen = cli::chosenCommand(commands);
+        if (!chosen) ADD_FAILURE() << "no command chosen: " << commandLine;
+        return chosen;
     }
 
     struct Run {
@@ -62,13 +62,11 @@ protected:
         Run r;
         cli::Command* chosen = parse(commandLine);
         if (!chosen) return r;
-        EXPECT_EQ(chosen->validate(), "") << commandLine;
+        std::vector<std::uint8_t> checked;
+        EXPECT_EQ(cli::checkCommand(*chosen, checked), "") << commandLine;
         std::ostringstream out, err;
-        std::streambuf* coutBefore = std::cout.rdbuf(out.rdbuf());
-        std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
-        r.status = chosen->runChannelList(zet, channels, g, 1, addresses, json, ui);
-        std::cout.rdbuf(coutBefore);
-        std::cerr.rdbuf(cerrBefore);
+        cli::SessionOn session(zet, channels, g, ui);
+        r.status = chosen->runLine(session, addresses, cli::Printer{out, err, json});
         r.out = out.str();
         r.err = err.str();
         return r;
@@ -122,8 +120,9 @@ TEST_F(OsdCommandsTest, ArgumentsAreCheckedBeforeThePortOpens) {
     for (const Case& c : cases) {
         cli::Command* chosen = parse(c.commandLine);
         ASSERT_NE(chosen, nullptr) << c.commandLine;
-        EXPECT_TRUE(chosen->runChannelList) << c.commandLine << ": runs on the whole list over the channel";
-        const std::string problem = chosen->validate();
+        EXPECT_TRUE(chosen->takesWholeLine()) << c.commandLine << ": runs on the whole list over the channel";
+        std::vector<std::uint8_t> addresses;
+        const std::string problem = cli::checkCommand(*chosen, addresses);
         if (c.problem.empty()) EXPECT_EQ(problem, "") << c.commandLine;
         else EXPECT_NE(problem.find(c.problem), std::string::npos) << c.commandLine << ": " << problem;
     }

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "cli/DifCommands.h"
+#include "cli/commands/DifCommands.h"
+#include "cli/commands/Groups.h"
 #include "cli/JsonText.h"
 #include "cli/TerminalUi.h"
 #include "core/formats/DifRecord.h"
@@ -95,8 +96,8 @@ TEST(ZetctlDifRefusal, NamesTheHeadersTerminalsWithTheirControlsEscaped) {
         std::ofstream(file, std::ios::binary)
             << difHeaderLine(3, {7}) << c.bytes << "#\t" << kDifLineEnd << difClosingLine(100, 0) << kDifLineEnd;
         CLI::App app;
-        DifArgs args;
-        addDifCommands(app, args);
+        CommandSet set;
+        const DifArgs& args = addDifCommands(app, set);
         // CLI11 takes the arguments in reverse order.
         app.parse(std::vector<std::string>{"9", file.string(), "csv", "dif"});
         std::ostringstream out, err;

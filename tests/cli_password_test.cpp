@@ -12,7 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/Groups.h"
 
 namespace zet::cli {
 namespace {

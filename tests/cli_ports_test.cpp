@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/PortsCommand.h"
+#include "cli/commands/PortsCommand.h"
 
 namespace zet {
 namespace {

@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "cli/Commands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/Groups.h"
 
 namespace zet::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "cli/ScanCommands.h"
+#include "cli/commands/ScanCommands.h"
 
 namespace zet::cli {
 namespace {

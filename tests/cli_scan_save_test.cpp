@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "cli/ScanCommands.h"
+#include "cli/commands/ScanCommands.h"
 #include "cli/TerminalUi.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "support/SimPortTest.h"

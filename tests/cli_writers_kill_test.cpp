@@ -23,8 +23,10 @@
 #include <sstream>
 #include <thread>
 
-#include "cli/Commands.h"
-#include "cli/DifCommands.h"
+#include "cli/Dispatcher.h"
+#include "cli/commands/GroupTable.h"
+#include "cli/commands/Groups.h"
+#include "cli/commands/DifCommands.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/formats/DifRecord.h"
 #include "core/formats/FifoCsv.h"
@@ -285,9 +287,9 @@ TEST_F(WriterKillTest, DifCsvLeavesTheOldFileOrTheNewOne) {
     KilledWriter w;
     w.file = out / "seven.csv";
     w.write = [&](bool second) {
-        cli::DifArgs args;
         CLI::App app;
-        cli::addDifCommands(app, args);
+        cli::CommandSet set;
+        const cli::DifArgs& args = cli::addDifCommands(app, set);
         app.parse("dif csv " + recording + (second ? " 9 " : " 7 ") + w.file.string(), false);
         std::ostringstream said;
         cli::runDif(args, 0, said, said);
@@ -308,9 +310,9 @@ TEST_F(WriterKillTest, DifPlotLeavesTheOldPdfOrAWholeNewOne) {
     test::writeFileBytes(w.file, "an older PDF");
     // Qt is started in the writer's process only: the test's own process never starts its threads.
     w.write = [&](bool second) {
-        cli::DifArgs args;
         CLI::App app;
-        cli::addDifCommands(app, args);
+        cli::CommandSet set;
+        const cli::DifArgs& args = cli::addDifCommands(app, set);
         app.parse("dif plot " + recording + (second ? " 9 --counters" : " 7") + " --pdf " + w.file.string(), false);
         std::ostringstream said;
         cli::runDif(args, 0, said, said);
@@ -336,11 +338,10 @@ TEST_F(WriterKillTest, TheFullTestsReportCopyLeavesTheOldFileOrTheNewOne) {
     w.write = [&](bool second) {
         CLI::App app;
         cli::CommandSet commands;
-        cli::addCommands(app, commands);
+        cli::addAllCommands(app, commands);
         app.parse("test full 4 --steps " + std::string(second ? "2,7" : "7") + " --report " + w.file.string(), false);
         test::ScriptedUi quiet;
-        for (auto& c : commands.commands)
-            if (c->sub->parsed()) c->run(port, 4, quiet);
+        if (cli::Command* chosen = cli::chosenCommand(commands)) chosen->run(port, 4, quiet);
     };
     w.write(false);
     const std::string first = test::readFileBytes(w.file);

@@ -1,0 +1,404 @@
+// zetctl bios load, it load, qc write and qc read.
+//
+// qc write and qc read are the QC pages' transfers on one terminal.
+//
+// Over the command interface (bios load and it load --via command) they are the loads of the network
+// scan's list, on one terminal: the terminal is read first as the scan reads it, and the list's
+// rules decide whether it takes the load; a terminal that does not is sent nothing. After a BIOS or IT
+// load the terminal gets the list's wait for its restart and is read again, so the fields show what it
+// runs now.
+//
+// bios load over the low-level channel (the default) is the BIOS list loader's work on a list of
+// terminals: one after the other, each of its own generation, a summary line each at the end; it load
+// over the channel is the IT list's.
+//
+// The IT lists: it load over the channel, it reset, fifo reset and it init. Each works the target list
+// as its page does, one terminal after the other, and prints the page's summary at the end. The three
+// that wipe data ask first: on the terminal, or yes with --yes; without a terminal to ask and without
+// --yes they send nothing.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/ListRun.h"
+#include "cli/commands/Groups.h"
+#include "core/pages/loading/ItLists.h"
+#include "core/pages/loading/BiosFile.h"
+#include "core/pages/loading/BiosListLoad.h"
+#include "core/pages/memory/QcTable.h"
+#include "core/pages/network/NetScan2.h"
+#include "core/pages/network/ScanListActions.h"
+#include "core/shell/UDil.h"
+
+namespace zet::cli {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::uint16_t kHardware50 = 50;
+// The terminal's status for "in setup mode": it answers, waiting for a BIOS.
+constexpr std::uint8_t kStatusSetupMode = 1;
+constexpr const char* kListUsage =
+    "terminal addresses 1..255: 5, 1,3,5-9 (over the channel; one address with --via command)";
+// A load runs on one terminal: ADDR is one address 1..255, never a list.
+constexpr const char* kOneLoad = "a load runs on one terminal at a time";
+constexpr const char* kViaCommand = "command";
+constexpr const char* kViaChannel = "channel";
+
+// The arguments of the three loads.
+struct LoadArgs {
+    std::string file;
+    std::string via;
+    int generation = 0;  // 0: none given
+    bool noRetry = false;
+    bool initialValues = false;
+};
+
+// bios load and it load: a list over the channel, or one terminal with --via command.
+std::string listLoadProblem(const std::string& addresses, const LoadArgs& args) {
+    if (args.via == kViaCommand) {
+        if (args.noRetry) return "--no-retry goes with the channel; --via command asks before it retries a block";
+        if (args.initialValues) return "--initial-values goes with the channel";
+        return addressProblem(addresses, oneTerminal(kOneLoad));
+    }
+    return "";
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// A terminal as the scan's list shows it: the identity read and the state it gives.
+struct Identified {
+    std::uint8_t result = 0;
+    ScanRow row;
+
+    // A running terminal, or one in setup mode: the list's rules apply. Anything else (no answer, an
+    // address conflict, a damaged answer) keeps the terminal out of every load.
+    bool answered() const { return result == kResultOk || result == kStatusSetupMode; }
+};
+
+Identified identify(ZET& zet, std::uint8_t address) {
+    ProjectGlobals& g = zet.globals();
+    Identified id;
+    std::uint16_t hardware = 0, software = 0;
+    id.result = zet.ReadVersionNumbers(address, hardware, software);
+    id.row.address = address;
+    id.row.baud = kBaudRates[static_cast<std::size_t>(g.baudIndex)];
+    if (id.result == kResultOk) {
+        id.row.hardwareIdentity = g.result.hardwareIdentity;
+        id.row.softwareIdentity = g.result.softwareIdentity;
+        id.row.state = g.text(UDil::sRunning);
+    } else {
+        id.row.hardwareIdentity = id.row.softwareIdentity = " ";
+        id.row.state = scanStateText(g, id.result);
+    }
+    return id;
+}
+
+// The terminal's identity fields as printed: what it is (or now runs) and its state.
+void addIdentity(Json& read, const Identified& id) {
+    read["hardwareIdentity"] = id.row.hardwareIdentity;
+    read["softwareIdentity"] = id.row.softwareIdentity;
+    read["state"] = id.row.state;
+}
+
+// "terminal 1 (ZET50 5.0, running)" for the refusal messages.
+std::string described(const Identified& id) {
+    const std::string hardware = trimmed(id.row.hardwareIdentity);
+    return "terminal " + std::to_string(id.row.address) + " (" + (hardware.empty() ? "" : hardware + ", ") +
+           id.row.state + ")";
+}
+
+// A terminal that cannot be loaded: its identity printed with the reason's result, nothing sent.
+Outcome refused(UiHooks& ui, const std::string& command, const Identified& id, std::uint8_t code,
+                const std::string& why) {
+    say(ui, command, why + "; nothing was sent");
+    Outcome o{code, Json::object()};
+    addIdentity(o.read, id);
+    return o;
+}
+
+// The outcome of a load that ran, printed with the load's result.
+Outcome loaded(UiHooks& ui, const std::string& command, const LoadOutcome& load) {
+    if (load.cancelled) say(ui, command, "cancelled by Ctrl-C after the current block");
+    Outcome o{load.result, Json::object()};
+    o.stopped = load.cancelled;
+    return o;
+}
+
+// After a load that reached the terminal: the list's wait for its restart, then what it runs now. A
+// port whose device went away (or whose input floods) has nothing to wait for or read again.
+void readAgain(ZET& zet, UiHooks& ui, std::uint8_t address, Outcome& o) {
+    ProjectGlobals& g = zet.globals();
+    if (zet.lineGone()) return;
+    ui.status(g.text(UDil::sZetResetting));
+    if (!waitForReset(zet, ui, kRescanResetStep) && zet.lineGone()) return;
+    const Identified now = identify(zet, address);
+    addIdentity(o.read, now);
+    if (now.result == kResultOk && rowVersionsOf(now.row).hardware == kHardware50 &&
+        zet.ReadItVersion(address) == kResultOk)
+        o.read["itVersion"] = g.result.itVersion;
+}
+
+Outcome loadBiosCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
+    const std::string command = "bios load";
+    ProjectGlobals& g = zet.globals();
+    const Identified id = identify(zet, address);
+    if (!id.answered()) return refused(ui, command, id, id.result, "terminal " + std::to_string(address) + ": " + id.row.state);
+
+    std::optional<BiosGeneration> chosen;
+    if (args.generation != 0) chosen = static_cast<BiosGeneration>(args.generation);
+    const std::uint16_t hardware = rowVersionsOf(id.row).hardware;
+    const GenerationChoice choice = generationForTerminal(hardware, chosen);
+    if (choice.result == kResultIncorrectInput)
+        return refused(ui, command, id, choice.result,
+                       described(id) + " reports no hardware, so its generation is not known: give --generation 50 "
+                                       "or --generation 21 for the generation of the BIOS file");
+    if (choice.result != kResultOk || !popupEnablingOf(g, id.row).bios) {
+        std::string why = described(id) + " is hardware " + std::to_string(hardware);
+        if (chosen && biosGenerationOf(hardware))
+            why += ", not of the generation " + std::to_string(args.generation) + " given with --generation";
+        else
+            why += ", which takes no BIOS here (only 5.0 and 2.1 terminals do)";
+        return refused(ui, command, id, kResultHardwareMismatch, why);
+    }
+
+    const LoadOutcome load = loadBios(zet, ui, address, *choice.generation, args.file);
+    Outcome o = loaded(ui, command, load);
+    if (load.reachedTerminal) readAgain(zet, ui, address, o);
+    return o;
+}
+
+Outcome loadItCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
+    const std::string command = "it load";
+    ProjectGlobals& g = zet.globals();
+    const Identified id = identify(zet, address);
+    if (!id.answered()) return refused(ui, command, id, id.result, "terminal " + std::to_string(address) + ": " + id.row.state);
+    // Only a running 5.0 holds an interpreter table.
+    if (id.result != kResultOk || rowVersionsOf(id.row).hardware != kHardware50) {
+        ui.message(DialogKind::Error, "", g.text(UDil::sZetVersionInvalid));
+        return refused(ui, command, id, kResultHardwareMismatch,
+                       described(id) + " takes no IT file: only a running 5.0 does");
+    }
+
+    const LoadOutcome load = loadInterpreterTable(zet, ui, address, args.file);
+    Outcome o = loaded(ui, command, load);
+    if (load.reachedTerminal) readAgain(zet, ui, address, o);
+    return o;
+}
+
+// qc write is the QC write page's load: the file goes to the terminal at ADDR without a look at its
+// hardware, as the page sends it, and is logged as the page logs it ("Flash KK Yaz").
+Outcome writeQcCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
+    const QcTransferOutcome written = writeQcTable(zet, ui, address, args.file, kQcWriteLogName);
+    if (written.cancelled)
+        say(ui, "qc write", "cancelled by Ctrl-C after " + std::to_string(written.entriesDone) + " entries");
+    Outcome o{written.result, Json::object()};
+    o.stopped = written.cancelled;
+    o.read["entries"] = written.entriesDone;
+    o.read["file"] = args.file;
+    return o;
+}
+
+// bios load over the channel: the list loader on every address, then its summary (or a JSON object
+// per terminal). Exit status 0 only when every terminal took the BIOS.
+ExitStatus loadBiosList(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
+                        const LoadArgs& args, const Printer& printer, UiHooks& runner) {
+    // A failed block, or a ping after the last block that the terminal does not answer: retried every
+    // 250 ms until it goes through (or Ctrl-C), or with --no-retry the end of that terminal's load.
+    g.autoRetry = args.noRetry ? 0 : 1;
+    ListRunUi ui(runner, args.noRetry);
+    ListRunSink sink(runner, printer, "bios load");
+    BiosListLoad load(channels, g, ui, sink);
+    const LoaderGeneration generation = args.generation == 21 ? LoaderGeneration::Zet21 : LoaderGeneration::Zet50;
+    // A refused file or a channel that does not open was shown through the runner; nothing was sent.
+    if (!load.run(args.file, generation, addresses)) return kExitFailed;
+    return finishListRun(g,
+                         {"bios load", listRunLines(load.lines()), addresses.size(), load.cancelled(),
+                          "after the current block", load.summary()},
+                         printer, runner);
+}
+
+const char* commandName(ItListKind kind) {
+    switch (kind) {
+    case ItListKind::ItLoad: return "it load";
+    case ItListKind::ItReset: return "it reset";
+    case ItListKind::FifoReset: return "fifo reset";
+    case ItListKind::InitialValues: return "it init";
+    }
+    return "";
+}
+
+// Where Ctrl-C ends each list.
+const char* stoppedWhen(ItListKind kind) {
+    return kind == ItListKind::ItLoad ? "before the next block (the terminal it stopped on holds part of the "
+                                        "table and was not restarted)"
+                                      : "after the current terminal";
+}
+
+// What an IT list was asked for.
+struct ItListArgs {
+    std::string file;            // it load: the IT file
+    bool initialValues = false;  // it load: the variables' first values after the table
+    bool noRetry = false;        // it load: a failed block ends the terminal instead of being retried
+};
+
+// An IT list on `addresses` (it load over the channel, it reset over the command port, fifo reset and
+// it init over the channel): the lists' questions through the runner, then the summary (or a JSON
+// object per terminal). Returns the exit status: 0 only when every terminal ended with result 0.
+ExitStatus runItList(ItListKind kind, Session& session, const std::vector<std::uint8_t>& addresses,
+                     const ItListArgs& args, const Printer& printer) {
+    ProjectGlobals& g = session.globals();
+    ZET50LowLevel& channels = session.channels();
+    UiHooks& runner = session.ui();
+    // The IT reset works over the command port, which takes the line from the channel.
+    if (kind == ItListKind::ItReset) channels.CloseChannel(g.comPortNumber);
+    // A failed block: retried every 100 ms until it goes through (or Ctrl-C), or with --no-retry the end
+    // of that terminal's load.
+    g.autoRetry = args.noRetry ? 0 : 1;
+    g.abortFlag = 0;
+    ListRunUi ui(runner, kind == ItListKind::ItLoad && args.noRetry);
+    ListRunSink sink(runner, printer, commandName(kind));
+    ItListRun list(session.port(), channels, g, ui, sink);
+    // A question answered no, a refused file or a link that does not open: shown, nothing sent.
+    if (!list.run(kind, addresses, {args.file, args.initialValues})) return kExitFailed;
+    return finishListRun(g,
+                         {commandName(kind), listRunLines(list.lines()), addresses.size(), list.cancelled(),
+                          stoppedWhen(kind), list.summary()},
+                         printer, runner);
+}
+
+void addItList(CLI::App& group, CommandSet& set, ItListKind kind, const std::string& subName,
+               const std::string& description) {
+    addCommand(group, set, commandName(kind), subName, description, anyAddresses(kTerminalListUsage)).runLine =
+        [kind](Session& session, const std::vector<std::uint8_t>& addresses, const Printer& printer) {
+            return runItList(kind, session, addresses, {}, printer);
+        };
+}
+
+// it reset, it init and fifo reset: the IT lists that wipe terminal data.
+void addItListCommands(CLI::App& app, CommandSet& set) {
+    CLI::App* it = commandGroup(app, "it", "the terminal's interpreter table (IT) and the data it keeps");
+    CLI::App* fifo = commandGroup(app, "fifo", "the terminal's FIFO records");
+    addItList(*it, set, ItListKind::ItReset, "reset",
+              "stop the interpreter of each terminal, erase its table's first flash sector and restart it (over "
+            "the command interface); the terminal runs no IT afterwards. Asks first");
+    addItList(*it, set, ItListKind::InitialValues, "init",
+              "reset parameter 20 of each terminal and give its IT variables their first values (over the "
+            "channel); what the variables held is lost. Asks first");
+    addItList(*fifo, set, ItListKind::FifoReset, "reset",
+              "stop the interpreter of each terminal and delete all its FIFO records (over the channel). Asks first");
+}
+
+// A load command: ADDR and FILE, checked before the port is opened.
+Command& addLoad(CLI::App& parent, CommandSet& set, const std::string& name, const std::string& subName,
+                 const std::string& description, LoadArgs& args, const std::string& fileHelp) {
+    Command& command = addCommand(parent, set, name, subName, description, oneTerminal(kOneLoad));
+    command.sub->add_option("FILE", args.file, fileHelp)->required();
+    return command;
+}
+
+// A load with both forms: ADDRS over the channel (the default) or one terminal with --via command. The
+// caller adds its own options and the two ways it runs.
+Command& addListLoad(CLI::App& group, CommandSet& set, const std::string& name, const std::string& description,
+                     std::shared_ptr<LoadArgs> args, const std::string& fileHelp, const std::string& viaCommandHelp) {
+    Command& command = addCommand(group, set, name, "load", description, anyAddresses(kListUsage));
+    command.sub->add_option("FILE", args->file, fileHelp)->required();
+    args->via = kViaChannel;
+    command.sub
+        ->add_option("--via", args->via,
+                     "channel: over the low-level channel, the terminals of ADDRS one after the other (the "
+                     "default; 9600..115200 bps); command: " + viaCommandHelp)
+        ->check(CLI::IsMember({kViaChannel, kViaCommand}))
+        ->capture_default_str();
+    command.validate = [&command, args] { return listLoadProblem(command.addresses, *args); };
+    command.wholeLine = [args] { return args->via == kViaChannel; };
+    return command;
+}
+
+}  // namespace
+
+void addLoadCommands(CLI::App& app, CommandSet& set) {
+    auto biosArgs = std::make_shared<LoadArgs>();
+    Command& bios = addListLoad(*commandGroup(app, "bios", "the terminal's firmware (BIOS)"), set, "bios load",
+                                "load a BIOS file (*.zet) into terminals one after the other; each restarts and "
+                                "runs the new BIOS. Prints a summary line per terminal; exit status 0 only when "
+                                "every terminal took it",
+                                biosArgs, "the BIOS file", "one terminal over the command interface");
+    bios.sub->add_option("--generation", biosArgs->generation,
+                         "50 or 21: the file's generation. Over the channel (default 50) each terminal reports its "
+                         "own generation and a terminal in setup mode takes the chosen one; a terminal of the "
+                         "other generation gets result 132 and nothing. With --via command it is needed for a "
+                         "terminal in setup mode (it reports no hardware), and a running terminal of another "
+                         "generation is refused")
+        ->check(CLI::IsMember({50, 21}));
+    bios.sub->add_flag("--no-retry", biosArgs->noRetry,
+                       "over the channel: a block the terminal does not take, or a ping after the last block that "
+                       "it does not answer, ends that terminal's load (result 16); without it the block or ping "
+                       "is retried every 250 ms until it goes through or Ctrl-C");
+    bios.run = [biosArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+        return loadBiosCommand(zet, ui, address, *biosArgs);
+    };
+    bios.runLine = [biosArgs](Session& session, const std::vector<std::uint8_t>& addresses, const Printer& printer) {
+        return loadBiosList(session.channels(), session.globals(), addresses, *biosArgs, printer, session.ui());
+    };
+
+    auto itArgs = std::make_shared<LoadArgs>();
+    Command& it = addListLoad(*commandGroup(app, "it", "the terminal's interpreter table (IT) and the data it keeps"),
+                              set, "it load",
+                              "load an IT file (*.itf) into 5.0 terminals one after the other; each restarts with "
+                              "the new table. Prints a summary line per terminal; exit status 0 only when every "
+                              "terminal took it",
+                              itArgs, "the IT file, at most 122,880 bytes",
+                              "one running 5.0 over the command interface, read before and after as the network "
+                              "scan's list does");
+    it.sub->add_flag("--initial-values", itArgs->initialValues,
+                     "over the channel: after the table, give the IT variables their first values (what the "
+                     "terminal's variables hold now is lost)");
+    it.sub->add_flag("--no-retry", itArgs->noRetry,
+                     "over the channel: a block the terminal does not take ends that terminal's load (result 14); "
+                     "without it the block is retried every 100 ms until it goes through or Ctrl-C");
+    it.run = [itArgs](ZET& zet, std::uint8_t address, UiHooks& ui) { return loadItCommand(zet, ui, address, *itArgs); };
+    it.runLine = [itArgs](Session& session, const std::vector<std::uint8_t>& addresses, const Printer& printer) {
+        return runItList(ItListKind::ItLoad, session, addresses, {itArgs->file, itArgs->initialValues, itArgs->noRetry},
+                         printer);
+    };
+
+    auto qcArgs = std::make_shared<LoadArgs>();
+    Command& qc = addLoad(*commandGroup(app, "qc", "the terminal's QC error codes"), set, "qc write", "write",
+                          "write a QC error-code file into one terminal's table, as the QC write page does: the "
+                          "terminal's hardware is not checked (command interface)",
+                          *qcArgs, "the QC error-code file: text, at most 99 lines");
+    qc.validate = [&qc, qcArgs] {
+        if (std::string problem = qc.addressProblem(); !problem.empty()) return problem;
+        return inputFileProblem(qcArgs->file, "a QC error-code file");
+    };
+    qc.run = [qcArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+        return writeQcCommand(zet, ui, address, *qcArgs);
+    };
+
+    auto qcReadArgs = std::make_shared<LoadArgs>();
+    Command& qcRead = addLoad(*commandGroup(app, "qc", "the terminal's QC error codes"), set, "qc read", "read",
+                              "read the 100 QC error codes of one 5.0 terminal into a text file: a line of 20 "
+                              "characters each, as the terminal holds them (code page 1254), CR LF",
+                              *qcReadArgs, "the text file to create (an existing one is replaced)");
+    qcRead.run = [qcReadArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+        const QcTransferOutcome read = readQcTable(zet, ui, address, qcReadArgs->file);
+        if (read.cancelled) say(ui, "qc read", "cancelled by Ctrl-C after " + std::to_string(read.entriesDone) + " entries");
+        Outcome o{read.result, Json::object()};
+        o.stopped = read.cancelled;
+        o.read["entries"] = read.entriesDone;
+        o.read["file"] = qcReadArgs->file;
+        return o;
+    };
+
+    addItListCommands(app, set);
+}
+
+}  // namespace zet::cli
