@@ -12,6 +12,7 @@
 
 #include "core/command/AnswerTags.h"
 #include "core/protocol/LineRates.h"
+#include "core/protocol/Requests.h"
 #include "core/serial/SerialLine.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
@@ -56,12 +57,6 @@ std::string KeyName(std::uint8_t code);
 std::uint16_t VersionNumberOf(const std::string& identity);
 // The check byte of a serial number: c = (c + 1) XOR d over the 13 data bytes.
 std::uint8_t SerialNumberCheck(const std::array<std::uint8_t, 13>& data);
-// Code page 1254 text translated to the terminal display's character set.
-std::string DisplayTranslate(const std::string& cp1254);
-
-// Command 233: the parameters with a mask of those given; -1 marks one absent (sent as its low bytes,
-// its mask bit clear). Padded to 23 bytes.
-std::vector<std::uint8_t> ParametersExtRequest(std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4);
 
 // The SetOutputs value that switches one output (1 or 2) on or off and leaves the other as it is:
 // the high nibble selects the output, the low nibble gives its state.
