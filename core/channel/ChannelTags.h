@@ -1,7 +1,8 @@
 #pragma once
 // Decoding the data part of an answer for the low-level channel. The tags are those of the command
-// interface (the FIFO records decoded alike, core/formats/FifoRecord.h), with the channel's own rules: tags 51 and 83 are not known here, and a malformed field is
-// reported (for the channel log) instead of changing the result of the exchange.
+// interface (the FIFO records decoded alike, core/formats/FifoRecord.h), with the channel's own rules:
+// tags 51 and 83 are not known here, and a malformed field is reported (for the channel log) instead of
+// changing the result of the exchange.
 
 #include <array>
 #include <cstdint>
