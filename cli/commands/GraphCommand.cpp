@@ -113,13 +113,11 @@ void addGraphCommand(CLI::App& app, CommandSet& set) {
         if (!graphCounterMask(options->counters)) return "--counters takes counter numbers 1..5, such as 1,3,5";
         return {};
     };
-    CLI::App* root = &app;
-    command.run = [options, root](ZET& port, std::uint8_t address, UiHooks& ui) {
+    // The view prints itself: as JSON objects when zetctl was asked for JSON.
+    command.run = [options, &app](ZET& port, std::uint8_t address, UiHooks& ui) {
         GraphOptions chosen = *options;
-        chosen.json = globalFlag(*root, "--json");
-        Outcome outcome;
-        outcome.code = runGraph(port, address, ui, chosen);
-        return outcome;
+        chosen.json = globalFlag(app, "--json");
+        return Outcome{runGraph(port, address, ui, chosen)};
     };
 }
 

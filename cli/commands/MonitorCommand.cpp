@@ -222,13 +222,11 @@ void addMonitorCommand(CLI::App& app, CommandSet& set) {
     command.sub->footer(
         "On a terminal the view is redrawn in place; q or Ctrl-C ends it. Otherwise (a pipe, a file) a line is\n"
         "printed whenever the values change, or with --json one JSON object per poll.");
-    CLI::App* root = &app;
-    command.run = [options, root](ZET& port, std::uint8_t address, UiHooks& ui) {
+    // The view prints itself: as JSON objects when zetctl was asked for JSON.
+    command.run = [options, &app](ZET& port, std::uint8_t address, UiHooks& ui) {
         MonitorOptions chosen = *options;
-        chosen.json = globalFlag(*root, "--json");
-        Outcome outcome;
-        outcome.code = runMonitor(port, address, ui, chosen);
-        return outcome;
+        chosen.json = globalFlag(app, "--json");
+        return Outcome{runMonitor(port, address, ui, chosen)};
     };
 }
 
