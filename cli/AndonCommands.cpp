@@ -89,7 +89,7 @@ Outcome switchOutput(ZET& port, std::uint8_t address, UiHooks& ui, const OutputA
     const AndonOutputOutcome changed = outputs.change(port, ui, address, box, a.state == "on");
     Outcome o;
     o.code = changed.result;
-    o.cancelled = changed.cancelled;
+    o.stopped = changed.stopped;
     o.read["machine"] = a.machine;
     o.read["function"] = a.function;
     o.read["output"] = a.state;
@@ -159,7 +159,7 @@ Outcome searchBySerial(ZET& port, std::uint8_t from, UiHooks& ui, const AddressA
     }
     o.read["foundAt"] = nullptr;
     if (found.stopped) {
-        o.cancelled = true;
+        o.stopped = true;
         say(ui, "andon address", "stopped by Ctrl-C; the terminal was not found");
     } else if (found.refused) {
         o.code = kResultIncorrectInput;

@@ -23,8 +23,9 @@ namespace zet::cli {
 struct Outcome {
     std::uint8_t code = 0;
     nlohmann::ordered_json read = nlohmann::ordered_json::object();
-    // Ctrl-C ended the operation part way (a load between two blocks): it did not succeed.
-    bool cancelled = false;
+    // Ctrl-C ended the operation part way (a load between two blocks), or its question was answered
+    // no: it did not succeed.
+    bool stopped = false;
     // A test's verdict, for the commands that test a terminal: printed instead of the last exchange's
     // result, and a failed test ends zetctl with status 1 even when every exchange went through.
     std::optional<bool> passed{};

@@ -49,7 +49,7 @@ Outcome readRecords(ZET& zet, std::uint8_t address, UiHooks& ui, const ReadArgs&
     const FifoReadOutcome read =
         readFifoRecords(zet, ui, address, args.first, args.last, total, [&rows](const FifoRow& row) { rows.push_back(row); });
     o.code = read.result;
-    o.cancelled = read.stopped;
+    o.stopped = read.stopped;
     if (read.stopped) say(ui, "fifo read", "stopped by Ctrl-C after record " + std::to_string(read.first + read.rowsRead - 1));
     else if (read.result != kResultOk)
         say(ui, "fifo read", "record " + std::to_string(read.first + read.rowsRead) + " could not be read");
@@ -78,8 +78,8 @@ Outcome deleteRecords(ZET& zet, std::uint8_t address, UiHooks& ui, const DeleteA
     o.read["fifoCount"] = total;
     const FifoDeleteOutcome deleted = deleteFifoRecords(zet, ui, address, args.count, total);
     o.code = deleted.result;
-    o.cancelled = deleted.cancelled;
-    o.read["deleted"] = deleted.sent && deleted.result == kResultOk ? args.count : 0;
+    o.stopped = deleted.stopped;
+    o.read["deleted"] = deleted.reachedTerminal && deleted.result == kResultOk ? args.count : 0;
     return o;
 }
 

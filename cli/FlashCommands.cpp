@@ -64,9 +64,9 @@ std::string sourceProblem(const std::string& addresses, const TransferArgs& args
 // What the transfer did, besides its result: where, how much, which file.
 Outcome outcomeOf(UiHooks& ui, const std::string& command, const FlashTransferOutcome& transfer,
                   const TransferArgs& args) {
-    if (transfer.cancelled) say(ui, command, "stopped by Ctrl-C before the next block");
+    if (transfer.stopped) say(ui, command, "stopped by Ctrl-C before the next block");
     Outcome o{transfer.result, Json::object()};
-    o.cancelled = transfer.cancelled;
+    o.stopped = transfer.stopped;
     o.read["start"] = args.start;
     o.read["bytes"] = transfer.bytesDone;
     o.read["file"] = args.file;

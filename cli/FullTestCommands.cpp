@@ -102,7 +102,7 @@ void addFullTest(CLI::App& test, CommandSet& set) {
 
         Outcome outcome;
         outcome.passed = run.passed;
-        outcome.cancelled = run.stopped;
+        outcome.stopped = run.stopped;
         if (run.verdict == FullTestVerdict::Stopped)
             outcome.verdict = "STOPPED at " + fullTestPlace(g, run.stoppedStep) +
                               (run.stopReason.empty() ? "" : ": " + run.stopReason);
@@ -158,14 +158,13 @@ void addKeypadTest(CLI::App& test, CommandSet& set) {
     auto memory = std::make_shared<KeypadTestMemory>();
     command->run = [memory](ZET& port, std::uint8_t address, UiHooks& ui) {
         KeypadLines view(ui);
-        const KeypadTestEnd end = runKeypadTest(port, ui, address, *memory, view);
+        const KeypadTestOutcome end = runKeypadTest(port, ui, address, *memory, view);
         Outcome outcome;
-        outcome.code = end == KeypadTestEnd::NoTerminal || end == KeypadTestEnd::StatusFailed ? port.lastResult() : 0;
+        outcome.code = end.result != kResultOk ? port.lastResult() : 0;
         if (outcome.code == kResultOk) {
-            outcome.passed = end == KeypadTestEnd::Finished;
-            outcome.cancelled = end == KeypadTestEnd::Stopped;
-            outcome.verdict = port.globals().text(end == KeypadTestEnd::Finished ? UDil::sMembraneFinished
-                                                                                  : UDil::sProcessStopped);
+            outcome.passed = end.finished;
+            outcome.stopped = end.stopped;
+            outcome.verdict = port.globals().text(end.finished ? UDil::sMembraneFinished : UDil::sProcessStopped);
         }
         return outcome;
     };

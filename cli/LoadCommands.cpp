@@ -131,9 +131,9 @@ Outcome refused(UiHooks& ui, const std::string& command, const Identified& id, s
 
 // The outcome of a load that ran, printed with the load's result.
 Outcome loaded(UiHooks& ui, const std::string& command, const LoadOutcome& load) {
-    if (load.cancelled) say(ui, command, "cancelled by Ctrl-C after the current block");
+    if (load.stopped) say(ui, command, "cancelled by Ctrl-C after the current block");
     Outcome o{load.result, Json::object()};
-    o.cancelled = load.cancelled;
+    o.stopped = load.stopped;
     return o;
 }
 
@@ -202,10 +202,10 @@ Outcome loadItCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArg
 // hardware, as the page sends it, and is logged as the page logs it ("Flash KK Yaz").
 Outcome writeQcCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
     const QcTransferOutcome written = writeQcTable(zet, ui, address, args.file, kQcWriteLogName);
-    if (written.cancelled)
+    if (written.stopped)
         say(ui, "qc write", "cancelled by Ctrl-C after " + std::to_string(written.entriesDone) + " entries");
     Outcome o{written.result, Json::object()};
-    o.cancelled = written.cancelled;
+    o.stopped = written.stopped;
     o.read["entries"] = written.entriesDone;
     o.read["file"] = args.file;
     return o;
@@ -225,7 +225,7 @@ int loadBiosList(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<s
     // A refused file or a channel that does not open was shown through the runner; nothing was sent.
     if (!load.run(args.file, generation, addresses)) return kExitFailed;
     return finishListRun(g,
-                         {"bios load", listRunLines(load.lines()), addresses.size(), load.cancelled(),
+                         {"bios load", listRunLines(load.lines()), addresses.size(), load.stopped(),
                           "after the current block", load.summary()},
                          json, runner);
 }
@@ -338,9 +338,9 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
     qcRead.validate = [&qcRead] { return oneAddressProblem(qcRead.addresses); };
     qcRead.run = [qcReadArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
         const QcTransferOutcome read = readQcTable(zet, ui, address, qcReadArgs->file);
-        if (read.cancelled) say(ui, "qc read", "cancelled by Ctrl-C after " + std::to_string(read.entriesDone) + " entries");
+        if (read.stopped) say(ui, "qc read", "cancelled by Ctrl-C after " + std::to_string(read.entriesDone) + " entries");
         Outcome o{read.result, Json::object()};
-        o.cancelled = read.cancelled;
+        o.stopped = read.stopped;
         o.read["entries"] = read.entriesDone;
         o.read["file"] = qcReadArgs->file;
         return o;

@@ -30,11 +30,11 @@ struct FullFlashArgs {
 Outcome outcomeOf(UiHooks& ui, const std::string& command, const MemoryTestOutcome& test) {
     Outcome o;
     // A question answered no runs nothing: the command did not do what it was asked.
-    o.cancelled = !test.ran || test.cancelled;
+    o.stopped = !test.ran || test.stopped;
     if (!test.ran) return o;
     // The last exchange's result when a command failed; the verdict says whether the memory held.
     o.code = test.passed ? std::uint8_t{kResultOk} : test.result;
-    if (!o.cancelled) {
+    if (!o.stopped) {
         o.passed = test.passed;
         o.verdict = test.text;
     }

@@ -77,8 +77,8 @@ int loadOsdFirmware(ZET50LowLevel& channels, ProjectGlobals& g, const std::vecto
     if (!load.run(args.file, addresses)) return kExitFailed;
     std::vector<ListRunLine> lines;
     for (const OsdLoadLine& line : load.lines())
-        lines.push_back({line.address, line.result, false, listResultText(g, line.result)});
-    return finishListRun(g, {command, lines, addresses.size(), load.cancelled(), "after the current terminal",
+        lines.push_back({line, line.address, listResultText(g, line.result)});
+    return finishListRun(g, {command, lines, addresses.size(), load.stopped(), "after the current terminal",
                              load.report()},
                          json, runner);
 }

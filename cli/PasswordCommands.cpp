@@ -153,7 +153,7 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set) {
                     " erased); the terminal goes on erasing the rest");
         Outcome o;
         o.code = erased.result;
-        o.cancelled = erased.stopped;
+        o.stopped = erased.stopped;
         o.read["firstSector"] = eraseArgs->first;
         o.read["lastSector"] = eraseArgs->last;
         o.read["sectorsErased"] = erased.sectorsErased;
@@ -186,7 +186,7 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set) {
         wipe(passwordArgs->password);
         if (!ran) return kExitFailed;
         return finishListRun(g,
-                             {"password set", listRunLines(run.lines()), addresses.size(), run.cancelled(),
+                             {"password set", listRunLines(run.lines()), addresses.size(), run.stopped(),
                               "after the current terminal", run.report()},
                              json, ui);
     };

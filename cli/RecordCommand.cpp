@@ -82,7 +82,7 @@ const char* endName(RecordingEnd end) {
     case RecordingEnd::NoFileName: return "no file name";
     case RecordingEnd::FileNotCreated: return "file not created";
     case RecordingEnd::PreparationFailed: return "preparation failed";
-    case RecordingEnd::Stopped: return "stopped";
+    case RecordingEnd::Ended: return "stopped";
     case RecordingEnd::LineLost: return "line lost";
     case RecordingEnd::FileError: return "file error";
     }
@@ -116,7 +116,7 @@ int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std:
                   << result.elapsedMs << " ms" << std::endl;
     }
     if (!result.restored) std::cerr << "zetctl record: a terminal could not be put back as it was" << std::endl;
-    return result.end == RecordingEnd::Stopped && result.restored ? kExitOk : kExitFailed;
+    return result.end == RecordingEnd::Ended && result.restored ? kExitOk : kExitFailed;
 }
 
 // The terminals of the state file beside `recordFile` as an address list ("7,9"); throws the reason

@@ -91,7 +91,7 @@ void addSerialPortCommands(CLI::App& app, CommandSet& set) {
         }
         const SerialFileOutcome sent = sendFileBytes(zet, ui, address, args->file, args->portNo);
         Outcome o{sent.result};
-        o.cancelled = sent.cancelled;
+        o.stopped = sent.stopped;
         o.read["bytesSent"] = sent.bytesSent;
         return o;
     };

@@ -75,7 +75,7 @@ TEST_F(FlashCommandsTest, CtrlCBetweenTwoBlocksEndsEachTransferAsCancelled) {
         ui.onProcessEvents = [this] { ui.stop = true; };
         const cli::Outcome o = run(c.commandLine, c.address, c.baud);
         EXPECT_EQ(o.code, kResultOk) << c.commandLine << ": " << err.str();
-        EXPECT_TRUE(o.cancelled) << c.commandLine;
+        EXPECT_TRUE(o.stopped) << c.commandLine;
         EXPECT_EQ(o.read["bytes"], 64) << c.commandLine;
         EXPECT_NE(err.str().find("stopped by Ctrl-C before the next block"), std::string::npos) << err.str();
     }

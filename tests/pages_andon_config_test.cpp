@@ -151,8 +151,8 @@ TEST_F(AndonConfigTest, TheFirstOutputChangeAsksAndSendsTheWholeImage) {
     // A no: nothing changes and nothing is sent; the next change asks again.
     ui.answers = {false};
     AndonOutputOutcome out = outputs.change(port, ui, kAndon, 7 * 1 + 3, true);
-    EXPECT_TRUE(out.cancelled);
-    EXPECT_FALSE(out.sent);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_FALSE(out.reachedTerminal);
     EXPECT_EQ(outputs.image(), AndonOutputImage{});
     EXPECT_EQ(count(andon.commandsTaken(), cmd::kWriteAndonOutputs), 0);
     ASSERT_EQ(ui.questions.size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(AndonConfigTest, TheFirstOutputChangeAsksAndSendsTheWholeImage) {
     // Machine 2, Andon Function 3 is box 10: byte 1, bit 2; every other output goes off.
     ui.answers = {true};
     out = outputs.change(port, ui, kAndon, 7 * 1 + 3, true);
-    EXPECT_TRUE(out.sent);
+    EXPECT_TRUE(out.reachedTerminal);
     EXPECT_EQ(out.result, kResultOk);
     Bytes expected(kAndonMachines, 0);
     expected[1] = 0b100;

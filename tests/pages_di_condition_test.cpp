@@ -470,7 +470,7 @@ TEST_F(DiConditionTest, StopEndsTheListAfterTheTerminalInHand) {
     EXPECT_EQ(count(first.commandsTaken(), cmd::kWriteDiConditionBlock), 2u);
     EXPECT_TRUE(second.commandsTaken().empty());
     EXPECT_EQ(load.report(), "ZET 5-----Tamam\r\nİşlem İptal Edildi");
-    EXPECT_TRUE(load.cancelled());
+    EXPECT_TRUE(load.stopped());
 }
 
 TEST_F(DiConditionTest, TheHexProblemTextNamesTheLineInEitherLanguage) {

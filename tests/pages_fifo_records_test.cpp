@@ -174,7 +174,7 @@ TEST_F(FifoRecordsTest, DeleteChecksTheCountAsksAndLogs) {
             EXPECT_EQ(ui.messages[0].text, *c.message ? std::string(c.message) : ResultText(g, c.result)) << c.what;
         }
         EXPECT_EQ(line.find(kFixed)->state().memory.fifoCount(), c.left) << c.what;
-        EXPECT_EQ(takenSince(c.address, before), out.sent ? Bytes{kDeleteFifoRecords} : Bytes{}) << c.what;
+        EXPECT_EQ(takenSince(c.address, before), out.reachedTerminal ? Bytes{kDeleteFifoRecords} : Bytes{}) << c.what;
     }
     EXPECT_TRUE(logged("FIFO Kayıt Sil", kFixed, 0, "2")) << logText();
     EXPECT_TRUE(logged("FIFO Kayıt Sil", 7, sim::kStatusUnknownCommand, "1")) << logText();
@@ -212,7 +212,7 @@ TEST_F(FifoRecordsTest, DeleteAllAsksReadsTheCountDeletesThatManyAndAlwaysLogs) 
         const std::size_t before = line.find(c.address) ? taken(c.address).size() : 0;
         const FifoDeleteOutcome out = resetFifoRecords(port, ui, c.address);
         EXPECT_EQ(out.result, c.result) << c.what;
-        EXPECT_EQ(out.cancelled, !c.answer) << c.what;
+        EXPECT_EQ(out.stopped, !c.answer) << c.what;
         if (line.find(c.address)) {
             EXPECT_EQ(takenSince(c.address, before), c.commands) << c.what;
         }

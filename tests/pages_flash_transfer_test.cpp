@@ -198,7 +198,7 @@ TEST_F(FlashTransferTest, StopEndsTheWriteBeforeTheNextBlock) {
     int blocks = 0;
     ui.onProcessEvents = [&] { ui.stop = ++blocks == 2; };
     const auto outcome = writeFileToTerminal(port, ui, k50, {128, file(pattern(640)), {}});
-    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.bytesDone, 128u);
     EXPECT_EQ(countOf(terminal(k50).commandsTaken(), cmd::kWriteFlash), 2u);
     EXPECT_NE(logText().find("Flash Dosya Yükleme Adres:  5 Sonuç:İşlem İptal Edildi"), std::string::npos) << logText();

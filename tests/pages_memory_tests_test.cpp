@@ -276,7 +276,7 @@ TEST_F(MemoryTestSim, AStopOnceTheEraseBeganPutsTheBackupBack) {
         ui.answers = {true};
         stopDuring(*phase);
         const MemoryTestOutcome out = runFullFlashTest(port, ui, kZet50, {true, {}});
-        EXPECT_TRUE(out.cancelled && !out.passed) << phase->tr;
+        EXPECT_TRUE(out.stopped && !out.passed) << phase->tr;
         EXPECT_TRUE(flash() == before) << phase->tr;
         EXPECT_EQ(ui.statuses.back(), "Flash'a Eski Değerleri Yükleniyor.") << phase->tr;
         EXPECT_TRUE(ui.messages.empty()) << phase->tr;

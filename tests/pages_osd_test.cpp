@@ -219,7 +219,7 @@ TEST_F(OsdPagesTest, AFailedBlockIsAskedAboutAndADeclinedRetryIsReportedWithTheT
 TEST_F(OsdPagesTest, CancelLetsTheTerminalInHandFinishAndEndsTheList) {
     ui.onProcessEvents = [&] { ui.stop = ui.processEventsCalls > 3; };
     ASSERT_TRUE(loader.run(file(sim::osd::makeFirmware("OSDZET 3.00", 500)), {2, 3}));
-    EXPECT_TRUE(loader.cancelled());
+    EXPECT_TRUE(loader.stopped());
     EXPECT_EQ(unit.version(), "OSDZET 3.00");
     EXPECT_EQ(otherUnit->counters().goodFrames, 0u);
     EXPECT_EQ(loader.report(), "ZET 2-----Tamam\r\nİşlem İptal Edildi");

@@ -261,7 +261,7 @@ TEST_F(ScanActionsTest, ATerminalThatStopsAnsweringGetsTheRetryQuestionNotAnEndl
     ui.answers = {true, false};  // retry once, then give up
     const LoadOutcome outcome = loadBios(zet, ui, 5, BiosGeneration::Zet50, biosFile50("5.60"));
     EXPECT_EQ(outcome.result, kResultNoAnswer);
-    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_FALSE(outcome.stopped);
     ASSERT_EQ(ui.questions.size(), 2u);
     EXPECT_EQ(ui.questions[0].text, "Hata oluştu... Tekrar et?");
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -278,7 +278,7 @@ TEST_F(ScanActionsTest, StopEndsABiosLoadAfterTheCurrentBlockAndLogsTheCancel) {
         if (g.sentCount > 1 && ++blocks == 400) ui.stop = true;
     };
     const LoadOutcome outcome = loadBios(zet, ui, 5, BiosGeneration::Zet50, biosFile50("5.60"));
-    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.stopped);
     EXPECT_FALSE(outcome.succeeded());
     EXPECT_LT(g.sentCount, 500);
     EXPECT_EQ(g.abortFlag, 0) << "no Cancel is left for the next load";
@@ -370,8 +370,8 @@ TEST_F(ScanActionsTest, ItLoadAsksOnAFailedBlockAndStopNeverRestartsATableWithHo
     sim::SimTerminal& other = add(sim::Model::Zet50, 6);
     writes = 0;
     ui.onProcessEvents = [&] { ui.stop = ++writes == 4; };
-    const LoadOutcome cancelled = loadInterpreterTable(zet, ui, 6, path);
-    EXPECT_TRUE(cancelled.cancelled);
+    const LoadOutcome stopped = loadInterpreterTable(zet, ui, 6, path);
+    EXPECT_TRUE(stopped.stopped);
     EXPECT_FALSE(other.state().memory.biosLoaderListening()) << "not restarted";
     EXPECT_EQ(other.state().memory.flash[0x4500 + 4 * 64], 0xFF) << "nothing after the fourth block";
     EXPECT_NE(logLines().back().find("İşlem İptal Edildi"), std::string::npos);

@@ -314,7 +314,7 @@ TEST_F(SectorPasswordTest, StopEndsTheListAfterTheTerminalInHand) {
     ui.onProcessEvents = [&] { ui.stop = ui.processEventsCalls == 2; };
     FlashPasswordRun run(port, g, ui, *this);
     ASSERT_TRUE(run.run({5, 6}, "1234"));
-    EXPECT_TRUE(run.cancelled());
+    EXPECT_TRUE(run.stopped());
     EXPECT_EQ(five.state().memory.terminalPassword(), "1234");
     EXPECT_EQ(six.requestsHeard(), 0);
     EXPECT_EQ(run.report(), "ZET 5-----Tamam               \r\nİşlem İptal Edildi");

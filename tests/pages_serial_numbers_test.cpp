@@ -157,7 +157,7 @@ TEST_F(SerialNumbersTest, StopDuringATerminalKeepsItsLinesAndEndsTheList) {
               "500000001ZET 5-----Tamam\r\n"
               "500000002ZET 6-----Tamam\r\n"
               "İşlem İptal Edildi");
-    EXPECT_TRUE(run.cancelled());
+    EXPECT_TRUE(run.stopped());
     EXPECT_NE(logText().find(OperationLogLine(g, "ZET Seri No Yükleme", 6, 0, "500000002")), std::string::npos);
 }
 

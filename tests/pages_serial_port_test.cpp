@@ -152,7 +152,7 @@ TEST_F(SerialPortTest, AFileGoesOutInBlocksOf64AndStopEndsItBeforeTheNextBlock) 
     printer->clear();
     ui.onProcessEvents = [this] { ui.stop = true; };  // Stop is clicked while the first block goes out
     const SerialFileOutcome stopped = sendFileBytes(port, ui, kAddress, file, 1);
-    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(printer->chunks().size(), 1u);
     EXPECT_EQ(ui.messages.size(), 1u) << "no notice of a transfer that did not end";
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/hwtest/TestReport.h"
 #include "core/pages/hwtest/TestRun.h"
 #include "core/shell/DateTime.h"
@@ -54,14 +55,14 @@ constexpr int kFullTestClockCheck = kFullTestSteps + 1;
 
 using FullTestVerdict = TestReport::Verdict;
 
-struct FullTestOutcome {
+// stopped: Stop ended the run; result stays 0 (each step's result is its text).
+struct FullTestOutcome : OperationOutcome {
     // Passed: every ticked step passed and the clock is right. Failed: a step did not end with the OK
     // text, or the clock is off or could not be read. Stopped: Stop ended the run, or it was cut short
     // because the port went away; such a run is never passed, whatever its steps so far gave.
     FullTestVerdict verdict = FullTestVerdict::Failed;
     bool passed = false;       // verdict is Passed
     int failedStep = 0;        // the step whose result was not the OK text, 0 when none
-    bool stopped = false;      // Stop ended the run
     bool lineLost = false;     // the port went away (or its input floods): what was still to run could not
     int stoppedStep = 0;       // where a stopped run stopped (kFullTestClockCheck: before the clock check); 0: not stopped
     std::string stopReason;    // the port's text when it went away or flooded; empty for Stop

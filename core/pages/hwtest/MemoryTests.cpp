@@ -70,7 +70,7 @@ protected:
         ui_.message(DialogKind::Info, caption, out_.text);
     }
     void stopped() {
-        out_.cancelled = true;
+        out_.stopped = true;
         out_.text = g_.text(UDil::sProcessCancelled);
     }
 
@@ -82,7 +82,7 @@ protected:
         std::replace(line.begin(), line.end(), '\r', ' ');
         out_.report.add(out_.report.test, out_.passed, line);
         // A test that Stop ended is STOPPED, not failed: the unit was not judged.
-        if (out_.cancelled) out_.report.stoppedAt = out_.report.test;
+        if (out_.stopped) out_.report.stoppedAt = out_.report.test;
         identifyForReport(zet_, address_, out_.report);
         out_.reportFile = saveTestReport(g_, out_.report, out_.reportError);
         return out_;
@@ -308,7 +308,7 @@ private:
     // Before each block: false once Stop came.
     bool goOn() {
         if (!ui_.stopRequested()) return true;
-        if (!out_.cancelled) {
+        if (!out_.stopped) {
             stopped();
             LogOperationCancelled(g_, kFullFlashLogName, address_, "");
         }

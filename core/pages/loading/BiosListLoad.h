@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/channel/ZET50LowLevel.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/BiosFile.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
@@ -24,12 +25,10 @@ namespace zet {
 // The generation drop-down: "ZET 2.1", "ZET 5.0", "ZET 7.0".
 enum class LoaderGeneration { Zet21, Zet50, Zet70 };
 
-// What one terminal of the list got.
-struct BiosLoadLine {
+// What one terminal of the list got: stopped when Stop came while it was loading, reachedTerminal
+// when it was restarted and may have taken blocks.
+struct BiosLoadLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
-    bool cancelled = false;       // Stop came while this terminal was loading
-    bool reachedTerminal = false;  // it was restarted and may have taken blocks
 };
 
 // What the list load tells whoever shows it, beside the runner's progress and status.
@@ -52,9 +51,9 @@ public:
     bool run(const std::filesystem::path& file, LoaderGeneration chosen, const std::vector<std::uint8_t>& addresses);
 
     const std::vector<BiosLoadLine>& lines() const { return lines_; }
-    // The summary the page shows at the end: "ZET 5-----Tamam" a line, and the cancel text when cancelled.
+    // The summary the page shows at the end: "ZET 5-----Tamam" a line, and the cancel text when stopped.
     const std::string& summary() const { return summary_; }
-    bool cancelled() const { return cancelled_; }
+    bool stopped() const { return stopped_; }
 
     // One terminal: identify it, choose the generation and load. Public for the tests.
     BiosLoadLine loadOne(std::uint8_t address, LoaderGeneration chosen);
@@ -74,7 +73,7 @@ private:
     BiosFile file_;
     std::vector<BiosLoadLine> lines_;
     std::string summary_;
-    bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 // `lblListe` of the BIOS loader: 15 addresses a line.

@@ -17,6 +17,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
@@ -24,10 +25,9 @@ namespace zet {
 
 enum class ItListKind { ItLoad, ItReset, FifoReset, InitialValues };
 
-struct ItListLine {
+// What one terminal of the list got; stopped: Stop ended its IT load between two blocks.
+struct ItListLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
-    bool cancelled = false;
 };
 
 struct ItLoadOptions {
@@ -54,10 +54,10 @@ public:
     // "ZET 5-----" and the result text padded to 20, a line each; the cancel text at the end.
     const std::string& summary() const { return summary_; }
     // Stop ended the list before its end.
-    bool cancelled() const { return cancelled_; }
+    bool stopped() const { return stopped_; }
 
     // The steps for one terminal; each returns its result. Public for the tests.
-    std::uint8_t loadIt(std::uint8_t address, bool firstValues, bool& cancelled);
+    std::uint8_t loadIt(std::uint8_t address, bool firstValues, bool& stopped);
     std::uint8_t resetIt(std::uint8_t address);
     std::uint8_t resetFifo(std::uint8_t address);
     std::uint8_t loadInitialValues(std::uint8_t address);
@@ -78,7 +78,7 @@ private:
     std::uintmax_t imageSize_ = 0;
     std::vector<ItListLine> lines_;
     std::string summary_;
-    bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 // The operation-log name of each list ("IT Yüklendi", "IT Resetlendi", "FIFO Resetlendi"). The initial

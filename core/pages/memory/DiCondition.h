@@ -18,6 +18,7 @@
 
 #include "core/command/ZET.h"
 #include "core/formats/IntelHex.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
@@ -34,9 +35,8 @@ constexpr const char* kDiConditionLogName = "BIOS Yüklendi";
 // last data byte; none when its data ends at or below 0xF200.
 std::vector<std::uint16_t> diConditionBlocks(const HexImage& image);
 
-struct DiConditionLine {
+struct DiConditionLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
 };
 
 class DiConditionLoad {
@@ -62,9 +62,9 @@ public:
     bool runList(const std::filesystem::path& file, const std::vector<std::uint8_t>& addresses);
 
     const std::vector<DiConditionLine>& lines() const { return lines_; }
-    // "ZET 5-----Tamam" a line (CR LF), the cancel text when cancelled.
+    // "ZET 5-----Tamam" a line (CR LF), the cancel text when stopped.
     const std::string& report() const { return report_; }
-    bool cancelled() const { return cancelled_; }
+    bool stopped() const { return stopped_; }
 
     // One terminal: its version numbers (a failed read gives its result with the low four bits clear;
     // codes 1..15 are let pass), a 5.0 (else 132), a good file (else 130), then the blocks in order; the
@@ -83,7 +83,7 @@ private:
     HexRead read_{HexResult::CannotOpen, 0};
     std::vector<DiConditionLine> lines_;
     std::string report_;
-    bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace zet

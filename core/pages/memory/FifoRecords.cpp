@@ -82,11 +82,11 @@ FifoDeleteOutcome deleteFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address
     }
     if (count == 0) return out;
     if (!ui.confirm("", std::string(g.text(UDil::sFifoDeleteQuestion)) + std::to_string(count) + "\r" + g.text(UDil::sConfirmContinue))) {
-        out.cancelled = true;
+        out.stopped = true;
         return out;
     }
     out.result = port.DeleteFifoRecords(address, static_cast<std::uint16_t>(count));
-    out.sent = true;
+    out.reachedTerminal = true;
     LogOperation(g, kFifoDeleteLogName, address, out.result, std::to_string(count));
     if (out.result != kResultOk) ui.message(DialogKind::Error, "", ResultText(g, out.result));
     return out;
@@ -96,14 +96,14 @@ FifoDeleteOutcome resetFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address)
     ProjectGlobals& g = port.globals();
     FifoDeleteOutcome out;
     if (!ui.confirm("", std::string(g.text(UDil::sFifoDeleteAllQuestion)) + "\r" + g.text(UDil::sConfirmContinue))) {
-        out.cancelled = true;
+        out.stopped = true;
         return out;
     }
     std::int32_t count = 0;
     out.result = port.ReadFifoCount(address, count);
     if (out.result == kResultOk && count > 0) {
         out.result = port.DeleteFifoRecords(address, static_cast<std::uint16_t>(std::min(count, kMostRecordsOneDelete)));
-        out.sent = true;
+        out.reachedTerminal = true;
     }
     if (out.result != kResultOk) ui.message(DialogKind::Error, "", ResultText(g, out.result));
     LogOperation(g, kFifoResetLogName, address, out.result, "");

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -52,15 +53,11 @@ struct FlashReadRequest {
     std::filesystem::path file;  // empty: none chosen yet
 };
 
-struct FlashTransferOutcome {
-    // 0 when every block went through; otherwise the failing block's result, or the code of the refusal
-    // (130 file cannot be read, is no regular file or is empty, 131 too large, 132 a terminal of another
-    // memory, 133 an argument out of range or no file chosen). Its message was shown through the runner.
-    std::uint8_t result = kResultOk;
-    // Stop ended the transfer before its next block.
-    bool cancelled = false;
-    // The version read before the transfer failed: the pages stop polling the terminal then.
-    bool versionReadFailed = false;
+// result: 0 when every block went through; otherwise the failing block's result, or the code of the
+// refusal (130 file cannot be read, is no regular file or is empty, 131 too large, 132 a terminal of
+// another memory, 133 an argument out of range or no file chosen). stopped: Stop ended the transfer
+// before its next block. versionReadFailed: the version read before the transfer failed.
+struct FlashTransferOutcome : OperationOutcome {
     // Bytes the terminal took (write) or that went into the file (read).
     std::uint32_t bytesDone = 0;
 };

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -28,8 +29,7 @@ std::variant<NvramBytes, std::size_t> nvramBytesFromEdits(const NvramEdits& edit
 // written out visibly (the bytes are the terminal's, not text a technician typed).
 std::string nvramLogDetail(const NvramBytes& bytes);
 
-struct NvramReadOutcome {
-    std::uint8_t result = kResultOk;
+struct NvramReadOutcome : OperationOutcome {
     NvramBytes bytes{};  // valid when result is 0
 };
 

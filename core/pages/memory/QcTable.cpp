@@ -70,7 +70,7 @@ QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, cons
             LogOperationCancelled(g, logName, address, path);
             ui.status(g.text(UDil::sProcessCancelled));
             ui.progress(0);
-            outcome.cancelled = true;
+            outcome.stopped = true;
             return outcome;
         }
         outcome.reachedTerminal = true;
@@ -144,7 +144,7 @@ QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const
         if (ui.stopRequested()) {
             ui.status(g.text(UDil::sProcessCancelled));
             ui.progress(0);
-            outcome.cancelled = true;
+            outcome.stopped = true;
             return out.commit() ? outcome : writeFailed();
         }
         outcome.reachedTerminal = true;

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -23,19 +24,11 @@ namespace zet {
 constexpr const char* kQcWriteLogName = "Flash KK Yaz";
 constexpr const char* kQcScanLoadLogName = "KK Hata Yükle(AğTara)";
 
-struct QcTransferOutcome {
-    // 0 when all 100 entries went through; otherwise the failing entry's result, or the code of the
-    // refusal (130 the file cannot be opened or created, 131 too large, 132 not a 5.0 terminal, 133 no
-    // file named). Its message was shown through the runner.
-    std::uint8_t result = kResultOk;
-    bool cancelled = false;
-    // Something was sent to the terminal.
-    bool reachedTerminal = false;
-    // The read's version query failed: the pages stop polling the terminal then.
-    bool versionReadFailed = false;
+// result: 0 when all 100 entries went through; otherwise the failing entry's result, or the code of the
+// refusal (130 the file cannot be opened or created, 131 too large, 132 not a 5.0 terminal, 133 no file
+// named). versionReadFailed: the read's version query failed.
+struct QcTransferOutcome : OperationOutcome {
     int entriesDone = 0;
-
-    bool succeeded() const { return result == kResultOk && !cancelled; }
 };
 
 // Writes the 100 entries of the QC error-code file into the terminal and logs the end under `logName`

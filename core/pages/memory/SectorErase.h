@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -19,14 +20,11 @@ constexpr int kFirstErasableSector = 1;
 // What the terminal needs to erase one sector before it answers again.
 constexpr auto kSectorEraseStep = std::chrono::milliseconds(35);
 
-struct SectorEraseOutcome {
-    // 0: the sectors are erased. Otherwise the code that ended it: a terminal's or the exchange's
-    // result, 132 for a terminal that is no 5.0, 133 for a range the page refused.
-    std::uint8_t result = 0;
-    // The version read at the start failed: the page stops polling the terminal until it closes.
-    bool versionReadFailed = false;
-    // Stop (Ctrl-C) ended the wait after the erase was sent; the terminal goes on erasing.
-    bool stopped = false;
+// result: 0 when the sectors are erased, else the code that ended it (132 for a terminal that is no
+// 5.0, 133 for a range the page refused). versionReadFailed: the version read at the start failed (the
+// page stops polling the terminal until it closes). stopped: Stop (Ctrl-C) ended the wait after the
+// erase was sent; the terminal goes on erasing.
+struct SectorEraseOutcome : OperationOutcome {
     // The sectors whose time the wait gave the terminal, from the first on (and that it answered
     // after): all of them once the erase is done, fewer when Stop or a failure ended the wait.
     int sectorsErased = 0;

@@ -120,6 +120,7 @@ RecordingResult CounterRecording::run(const std::string& path, const std::vector
         result.end = lineLost() ? RecordingEnd::LineLost : stateFailed_ ? RecordingEnd::FileError : RecordingEnd::PreparationFailed;
     } else {
         result.end = recordLoop(limit ? std::optional(start_ + *limit) : std::nullopt);
+        result.stopped = result.end == RecordingEnd::Ended && ui_.stopRequested();
     }
     if (result.end == RecordingEnd::LineLost) ui_.message(DialogKind::Error, "", LineLostText(g_, port()));
     const Clock::duration elapsed = g_.clock.now() - start_;
@@ -250,11 +251,11 @@ bool CounterRecording::zero(RecordingTerminal& t) {
 
 RecordingEnd CounterRecording::recordLoop(std::optional<Clock::time_point> deadline) {
     // Without a terminal a cycle would exchange nothing and the loop would only spin.
-    if (terminals_.empty()) return RecordingEnd::Stopped;
+    if (terminals_.empty()) return RecordingEnd::Ended;
     for (;;) {
         ui_.processEvents();
-        if (ui_.stopRequested()) return RecordingEnd::Stopped;
-        if (deadline && g_.clock.now() >= *deadline) return RecordingEnd::Stopped;
+        if (ui_.stopRequested()) return RecordingEnd::Ended;
+        if (deadline && g_.clock.now() >= *deadline) return RecordingEnd::Ended;
         cycle();
         if (lineLost()) return RecordingEnd::LineLost;
         if (!file_.isOpen()) return RecordingEnd::FileError;

@@ -19,6 +19,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/formats/DifRecord.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/serial/Clock.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
@@ -59,7 +60,7 @@ enum class RecordingEnd {
     NoFileName,         // nothing done
     FileNotCreated,     // nothing sent, nothing written (also: an earlier run's state file is still there)
     PreparationFailed,  // what was changed is put back; the file has its header and closing line
-    Stopped,            // Stop, Ctrl-C or the deadline
+    Ended,              // the run's own end: Stop, Ctrl-C or the deadline
     LineLost,           // the port's device went away (the message was shown)
     FileError,          // a line, the state file or the file's end could not be written (the message was shown)
 };
@@ -73,7 +74,8 @@ struct RecordingRestoreResult {
     bool stateUpdated = true;       // false: the state file could not be rewritten or removed
 };
 
-struct RecordingResult {
+// stopped: the user's Stop (Ctrl-C) ended the recording, not its deadline.
+struct RecordingResult : OperationOutcome {
     RecordingEnd end = RecordingEnd::NoFileName;
     bool restored = true;  // false: a write that puts a terminal back failed (the message was shown)
     std::int64_t cycles = 0;

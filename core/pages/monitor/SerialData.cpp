@@ -60,7 +60,7 @@ SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, co
     const SmallFileText read = readSmallFile(file, kMaxSentFileBytes);
     if (read.fault.any()) {
         ui.message(DialogKind::Error, "", fileRefusalText(read.fault, file, g.languageIndex));
-        return {read.fault.fault == FileFault::TooLarge ? kResultFileTooLarge : kResultFileCannotOpen};
+        return endedWith<SerialFileOutcome>(read.fault.fault == FileFault::TooLarge ? kResultFileTooLarge : kResultFileCannotOpen);
     }
     const std::string& bytes = read.bytes;
     // An empty file goes out as no request at all: the transfer is complete at once.
@@ -68,7 +68,7 @@ SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, co
     std::size_t& done = outcome.bytesSent;
     while (done < bytes.size()) {
         if (ui.stopRequested()) {
-            outcome.cancelled = true;
+            outcome.stopped = true;
             return outcome;
         }
         const std::size_t n = std::min(kSerialFileBlock, bytes.size() - done);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -31,10 +32,9 @@ std::optional<std::vector<std::uint8_t>> parseHashBytes(std::string_view text);
 // 133 for a refused text.
 std::uint8_t sendTypedBytes(ZET& port, UiHooks& ui, std::uint8_t address, std::string_view text, int portNumber);
 
-struct SerialFileOutcome {
-    std::uint8_t result = 0;  // 0 when every byte went out (or Stop came first)
+// result: 0 when every byte went out (or Stop came first); stopped: Stop ended the transfer before its end.
+struct SerialFileOutcome : OperationOutcome {
     std::size_t bytesSent = 0;
-    bool cancelled = false;   // Stop ended the transfer before its end
 };
 
 // Sends `file` (at most 122,880 bytes) in requests of 64 bytes and one of the rest, each after the

@@ -63,7 +63,7 @@ Progress blockProgress(int done, int total, std::uint64_t bytesDone, std::uint64
 }
 
 // The outcome of a load that could not start because of the port.
-LoadOutcome portFailure() { return LoadOutcome{kResultBadStatusComplement, false, false}; }
+LoadOutcome portFailure() { return endedWith(kResultBadStatusComplement); }
 
 }  // namespace
 
@@ -163,7 +163,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
     const auto cancel = [&] {
         if (is50) LogOperationCancelled(g, kLogBios, address, path);
         ui.status(g.text(UDil::sProcessCancelled));
-        outcome.cancelled = true;
+        outcome.stopped = true;
         g.abortFlag = 0;
         return outcome;
     };
@@ -172,7 +172,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
     BiosFile image;
     if (const auto refusal = readBiosFile(g, file, generation, is50 ? UDil::sCanNotOpen : UDil::sFileCannotOpen, image)) {
         ui.message(DialogKind::Error, "", refusal->text);
-        return LoadOutcome{refusal->result, false, false};
+        return endedWith(refusal->result);
     }
     if (!portReady(zet, ui)) return portFailure();
 
@@ -224,7 +224,7 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
     const auto cancel = [&] {
         LogOperationCancelled(g, kLogIt, address, path);
         ui.status(g.text(UDil::sProcessCancelled));
-        outcome.cancelled = true;
+        outcome.stopped = true;
         return outcome;
     };
 
@@ -296,7 +296,7 @@ LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& outer, std::uint8_t address, con
     zet.globals().targetAddress = address;
     BlockLoadUi ui(outer, zet.globals());
     const QcTransferOutcome o = writeQcTable(zet, ui, address, file, kQcScanLoadLogName);
-    return LoadOutcome{o.result, o.cancelled, o.reachedTerminal};
+    return o;  // the scan list reads the outcome's common fields only
 }
 
 }  // namespace zet

@@ -78,14 +78,14 @@ AndonOutputOutcome AndonOutputs::change(ZET& port, UiHooks& ui, std::uint8_t add
     }
     if (!confirmed_) {
         if (!ui.confirm("", std::string(g.text(UDil::sAndonFirstOutputQuestion)) + "\r" + g.text(UDil::sConfirmContinue))) {
-            out.cancelled = true;
+            out.stopped = true;
             return out;
         }
         confirmed_ = true;
     }
     setAndonOutput(image_, variant_, box, on);
     out.result = port.WriteAndonParameters(address, static_cast<std::uint8_t>(image_.size()), image_);
-    out.sent = true;
+    out.reachedTerminal = true;
     showFailure(g, ui, out.result);
     return out;
 }

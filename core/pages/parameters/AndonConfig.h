@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/parameters/AndonLayout.h"
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
@@ -78,11 +79,9 @@ private:
     std::vector<std::uint32_t> drawn_;
 };
 
-struct AndonOutputOutcome {
-    bool cancelled = false;  // the first-change question was answered no: the image and the outputs stay
-    bool sent = false;
-    std::uint8_t result = kResultOk;
-};
+// stopped: the first-change question was answered no (the image and the outputs stay); reachedTerminal:
+// the image was sent.
+using AndonOutputOutcome = OperationOutcome;
 
 // The function output image of one page (all clear when the page opens) and the question before its
 // first change: sending the image switches off every output the image does not hold, including those
@@ -115,11 +114,11 @@ enum class AndonAddressMode : std::uint8_t {
 // success shows nothing. A new address of 0 is refused (133, nothing sent).
 std::uint8_t setAndonAddress(ZET& port, UiHooks& ui, std::uint8_t address, AndonAddressMode mode, std::uint8_t newAddress);
 
-struct AndonSearchOutcome {
+// stopped: Stop ended the search before it tried every address.
+struct AndonSearchOutcome : OperationOutcome {
     std::optional<std::uint8_t> foundAt;  // the address whose terminal took the new address
     int requestsSent = 0;
     bool refused = false;  // the serial number does not have 9 characters (or the new address is 0)
-    bool stopped = false;  // Stop ended the search before it tried every address
 };
 
 // Gives the terminal with serial number `serial` the address `newAddress`: asks address `from`, `from` + 1

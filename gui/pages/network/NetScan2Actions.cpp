@@ -304,7 +304,7 @@ void TFNetScan2::rescanAfterLoad(int address, const LoadOutcome& outcome, const 
     if (outcome.succeeded()) {
         lblIslem_->setText(qtext(g, doneText));
     } else {
-        const std::string why = outcome.cancelled ? g.text(UDil::sProcessCancelled) : ResultText(g, outcome.result);
+        const std::string why = outcomeText(g, outcome);
         lblIslem_->setText(qtext(g, UDil::sLoadFailed) + QStringLiteral(": ") + qs(why));
     }
 }
