@@ -102,7 +102,7 @@ int runSerialList(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, const S
     channels.CloseChannel(g.comPortNumber);
     ListRunUi ui(runner, false);
     ListRunSink sink(runner, list.command);
-    SerialNumberRun run(port, g, ui, sink);
+    SerialNumberRun run({port, channels, g, ui}, sink);
     if (!work(run)) return kExitFailed;
     return finishSerialRun(g, list.command, run, list.addresses.size(), list.json, list.withSerial, runner);
 }
@@ -132,7 +132,7 @@ void addDiConditionLoad(CLI::App& app, CommandSet& set) {
         channels.CloseChannel(g.comPortNumber);
         ListRunUi ui(runner, false);
         ListRunSink sink(runner, "dicondition load");
-        DiConditionLoad run(port, g, ui, sink);
+        DiConditionLoad run({port, channels, g, ui}, sink);
         // A file that cannot be read was shown through the runner, as were a bad file's reason and a
         // port that does not open (the terminals then fail in turn).
         if (!run.runList(args->file, addresses)) return kExitFailed;

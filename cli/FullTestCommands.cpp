@@ -80,7 +80,9 @@ void addFullTest(CLI::App& test, CommandSet& set) {
         FullTestSelection steps{};
         return parseSteps(args->steps, steps);
     };
-    command->run = [args](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command->run = [args](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
+        UiHooks& ui = ctx.ui;
         ProjectGlobals& g = port.globals();
         FullTestOptions options;
         parseSteps(args->steps, options.steps);
@@ -98,7 +100,7 @@ void addFullTest(CLI::App& test, CommandSet& set) {
             }
         }
         StepLines view(g, ui);
-        const FullTestOutcome run = runFullTest(port, ui, address, options, view);
+        const FullTestOutcome run = runFullTest(ctx, address, options, view);
 
         Outcome outcome;
         outcome.passed = run.passed;
@@ -110,7 +112,8 @@ void addFullTest(CLI::App& test, CommandSet& set) {
             outcome.verdict = fullTestPlace(g, run.failedStep) + ": " + run.report.steps.back().text;
         else if (!run.passed && !run.report.steps.empty())
             outcome.verdict = fullTestPlace(g, kFullTestClockCheck) + ": " + run.report.steps.back().text;
-        else outcome.verdict = okText(g);
+        else
+            outcome.verdict = okText(g);
         Json steps = Json::array();
         for (const TestReport::Step& s : run.report.steps)
             steps.push_back({{"name", s.name}, {"passed", s.passed}, {"text", s.text}});
@@ -156,9 +159,11 @@ void addKeypadTest(CLI::App& test, CommandSet& set) {
     Command* self = command.get();
     command->validate = [self]() { return singleTerminalProblem(self->addresses); };
     auto memory = std::make_shared<KeypadTestMemory>();
-    command->run = [memory](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command->run = [memory](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
+        UiHooks& ui = ctx.ui;
         KeypadLines view(ui);
-        const KeypadTestOutcome end = runKeypadTest(port, ui, address, *memory, view);
+        const KeypadTestOutcome end = runKeypadTest(ctx, address, *memory, view);
         Outcome outcome;
         outcome.code = end.result != kResultOk ? port.lastResult() : 0;
         if (outcome.code == kResultOk) {

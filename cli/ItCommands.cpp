@@ -57,7 +57,7 @@ int runItList(ItListKind kind, ZET& port, ZET50LowLevel& channels, ProjectGlobal
     g.abortFlag = 0;
     ListRunUi ui(runner, kind == ItListKind::ItLoad && args.noRetry);
     ListRunSink sink(runner, commandName(kind));
-    ItListRun list(port, channels, g, ui, sink);
+    ItListRun list({port, channels, g, ui}, sink);
     // A question answered no, a refused file or a link that does not open: shown, nothing sent.
     if (!list.run(kind, addresses, {args.file, args.initialValues})) return kExitFailed;
     return finishListRun(g,

@@ -89,13 +89,15 @@ const char* endName(RecordingEnd end) {
     return "";
 }
 
-int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
-              const RecordArgs& args, bool json, UiHooks& sessionUi) {
+int runRecord(const OperationContext& ctx, const std::vector<std::uint8_t>& addresses, const RecordArgs& args,
+              bool json) {
+    ProjectGlobals& g = ctx.g;
+    UiHooks& sessionUi = ctx.ui;
     const std::string started =
         json ? jsonText(Json{{"command", "record"}, {"file", args.file}, {"event", "recording"}})
              : "recording into " + args.file + " (Ctrl-C stops and puts the terminals back)";
     RecordingUi ui(sessionUi, g.clock, std::cout, started, std::cerr, isatty(STDERR_FILENO) == 1);
-    CounterRecording recording(channels, g, ui);
+    CounterRecording recording(ctx.withUi(ui));
     ui.watch(&recording);
     std::optional<Clock::duration> limit;
     if (args.seconds > 0) limit = std::chrono::seconds(args.seconds);
@@ -135,8 +137,9 @@ std::string stateAddresses(const std::string& recordFile) {
     return list;
 }
 
-int runRestore(ZET50LowLevel& channels, ProjectGlobals& g, const RecordArgs& args, bool json, UiHooks& ui) {
-    CounterRecording recording(channels, g, ui);
+int runRestore(const OperationContext& ctx, const RecordArgs& args, bool json) {
+    ProjectGlobals& g = ctx.g;
+    CounterRecording recording(ctx);
     const RecordingRestoreResult result = recording.restoreFrom(args.restore);
     if (!result.problem.empty()) {
         std::cerr << "zetctl record: " << result.problem << std::endl;
@@ -189,10 +192,10 @@ void addRecordCommand(CLI::App& app, CommandSet& set) {
             return "give ADDRS and FILE, or --restore FILE";
         return terminalListProblem(self->addresses);
     };
-    command->runChannelList = [args](ZET&, ZET50LowLevel& channels, ProjectGlobals& g, int,
+    command->runChannelList = [args](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                      const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
-        if (!args->restore.empty()) return runRestore(channels, g, *args, json, ui);
-        return runRecord(channels, g, addresses, *args, json, ui);
+        if (!args->restore.empty()) return runRestore({port, channels, g, ui}, *args, json);
+        return runRecord({port, channels, g, ui}, addresses, *args, json);
     };
     set.commands.push_back(std::move(command));
 }

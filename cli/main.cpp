@@ -137,6 +137,8 @@ public:
     ZET50LowLevel& channels() { return core_.channels; }
     ProjectGlobals& globals() { return core_.g; }
     cli::TerminalUi& ui() { return ui_; }
+    // What the commands' operations run with.
+    OperationContext context() { return core_.operation(ui_); }
 
 private:
     AppCore core_;
@@ -227,10 +229,11 @@ int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addre
 int runScan(const cli::ScanArgs& args, const Options& options) {
     Session session(options);
     if (args.commission)
-        return cli::runCommissionScan(session.channels(), session.globals(), session.ui(), args, options.json,
-                                      std::cout, std::cerr);
+        return cli::runCommissionScan(session.zet(), session.channels(), session.globals(), session.ui(), args,
+                                      options.json, std::cout, std::cerr);
     if (!session.openPort()) return kExitFailed;
-    return cli::runDetailedScan(session.zet(), session.ui(), args, options.json, std::cout, std::cerr);
+    return cli::runDetailedScan(session.zet(), session.channels(), session.ui(), args, options.json, std::cout,
+                                std::cerr);
 }
 
 }  // namespace
@@ -283,7 +286,7 @@ int main(int argc, char** argv) {
     if (!session.openPort()) return kExitFailed;
     bool allOk = true;
     const bool finished = runOverAddresses(chosen->name, addresses, session.ui(), [&](std::uint8_t address) {
-        const cli::Outcome outcome = chosen->run(session.zet(), address, session.ui());
+        const cli::Outcome outcome = chosen->run(session.context(), address);
         printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
         allOk = allOk && outcome.code == kResultOk && !outcome.stopped && outcome.passed.value_or(true);
         return session.zet().lineGone() ? std::optional(LineGoneText(session.zet(), session.port()))

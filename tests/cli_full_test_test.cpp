@@ -25,7 +25,7 @@ protected:
         for (auto& c : commands.commands)
             if (c->sub->parsed()) {
                 EXPECT_EQ(c->validate(), "") << commandLine;
-                return c->run(port, 4, ui);
+                return c->run({port, channels, g, ui}, 4);
             }
         ADD_FAILURE() << "no command chosen: " << commandLine;
         return {};

@@ -65,9 +65,10 @@ protected:
     ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
     sim::SimLine line;
     sim::SimOpener opener{line, clock};
+    ZET port{g, opener};
     ZET50LowLevel channels{g, opener};
     test::ScriptedUi ui;
-    BiosListLoad loader{channels, g, ui, *this};
+    BiosListLoad loader{{port, channels, g, ui}, *this};
     std::vector<std::string> started;
     const std::vector<std::uint8_t> image50 = sim::makeBiosImage50("5.60");
     const std::vector<std::uint8_t> image21 = sim::makeBiosImage21("2.30");

@@ -126,9 +126,10 @@ protected:
     ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
     sim::SimLine line;
     sim::SimOpener opener{line, clock};
+    ZET port{g, opener};
     ZET50LowLevel channels{g, opener};
     test::ScriptedUi ui;
-    CounterRecording recording{channels, g, ui};
+    CounterRecording recording{{port, channels, g, ui}};
     sim::SimTerminal* one = nullptr;
     sim::SimTerminal* two = nullptr;
 };

@@ -295,7 +295,7 @@ protected:
     // How many messages had been shown as each terminal started.
     void terminalStarted(std::size_t, std::size_t, int) override { messagesAtStart.push_back(ui.messages.size()); }
 
-    DiConditionLoad load{port, g, ui, *this};
+    DiConditionLoad load{{port, channels, g, ui}, *this};
     std::vector<std::size_t> messagesAtStart;
 };
 

@@ -45,7 +45,7 @@ protected:
     std::string logText() const { return utf8FromCp1254(test::readFileBytes(g.home.operationLog())); }
 
     ZET50LowLevel channels{g, opener};
-    ItListRun lists{port, channels, g, ui, *this};
+    ItListRun lists{{port, channels, g, ui}, *this};
 };
 
 TEST_F(ItListsTest, AHundredByteTableGoesAsTwoBlocksAfterItsSectorIsErased) {

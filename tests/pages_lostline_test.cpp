@@ -49,7 +49,7 @@ TEST_F(LostLineScanTest, DetailedScanEndsWhenTheAdapterIsPulledAndRunsAgainOnceI
         line->pullAdapter();
         pulledAt = clock.now();
     };
-    NetworkScan scan(zet, ui, found);
+    NetworkScan scan({zet, channels, g, ui}, found);
     EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::PortFailed);
     EXPECT_LT(clock.now() - pulledAt, kOneWait);
     ASSERT_FALSE(found.rows.empty());
@@ -77,7 +77,7 @@ TEST_F(LostLineScanTest, DetailedScanEndsWhenTheAdapterIsPulledAndRunsAgainOnceI
 
 TEST_F(LostLineScanTest, DetailedScanNoticesAFailedReopenAtTheNextRate) {
     test::ScanCollector<ScanRow> found;
-    NetworkScan scan(zet, ui, found);
+    NetworkScan scan({zet, channels, g, ui}, found);
     // After the last address at 115,200 bit/s, before the port is reopened at 57,600.
     int calls = 0;
     ui.onProcessEvents = [&] {
@@ -94,7 +94,7 @@ TEST_F(LostLineScanTest, SingleAddressScanOnALostLineSaysWhy) {
     ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
     line->pullAdapter();
     test::ScanCollector<ScanRow> found;
-    NetworkScan scan(zet, ui, found);
+    NetworkScan scan({zet, channels, g, ui}, found);
     scan.scanAddresses(5, 5);
     EXPECT_TRUE(found.rows.empty());
     EXPECT_FALSE(scan.failure().empty());
@@ -109,7 +109,7 @@ TEST_F(LostLineScanTest, CommissioningScanEndsWhenTheAdapterIsPulledAndRunsAgain
         line->pullAdapter();
         pulledAt = clock.now();
     };
-    CommissioningScan scan(channels, g, ui, found);
+    CommissioningScan scan({zet, channels, g, ui}, found);
     EXPECT_EQ(scan.run(), CommissioningScan::Outcome::LineLost);
     EXPECT_LT(clock.now() - pulledAt, kOneWait);
     ASSERT_EQ(found.rows.size(), 2u);
@@ -136,7 +136,7 @@ TEST_F(LostLineScanTest, ParameterListStopsAtTheTerminalWhoseExchangeFoundTheLin
     ASSERT_EQ(zet.PreparePort(), 0);
     line->pullAdapter();
     std::optional<TextPair> problem;
-    const std::string report = setParametersOnList(zet, {"", "", "", ""}, problem, ui);
+    const std::string report = setParametersOnList({zet, channels, g, ui}, {"", "", "", ""}, problem);
     EXPECT_FALSE(problem);
     EXPECT_NE(report.find("ZET 1"), std::string::npos) << report;
     EXPECT_EQ(report.find("ZET 2"), std::string::npos) << report;

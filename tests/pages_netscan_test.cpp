@@ -32,7 +32,7 @@ protected:
     // The detailed scan of the whole demo line; rows by address.
     std::vector<ScanRow> detailedScan() {
         test::ScanCollector<ScanRow> rows;
-        NetworkScan scan(zet, ui, rows);
+        NetworkScan scan({zet, channels, g, ui}, rows);
         EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::Completed);
         zet.ClosePort();
         return rows.rows;
@@ -40,7 +40,7 @@ protected:
 
     std::vector<CommissionRow> commissioningScan(CommissioningScan::Outcome expected = CommissioningScan::Outcome::Completed) {
         test::ScanCollector<CommissionRow> rows;
-        CommissioningScan scan(channels, g, ui, rows);
+        CommissioningScan scan({zet, channels, g, ui}, rows);
         EXPECT_EQ(scan.run(), expected);
         channels.CloseChannel(g.comPortNumber);
         return rows.rows;
@@ -107,7 +107,7 @@ TEST_F(NetScanTest, DetailedScanListsEachKindOfTerminalOnceAtItsRate) {
 TEST_F(NetScanTest, DetailedScanStopsBeforeTheNextAddress) {
     test::ScanCollector<ScanRow> found;
     found.onRow = [this](const ScanRow& r) { ui.stop = r.address == 3; };
-    NetworkScan scan(zet, ui, found);
+    NetworkScan scan({zet, channels, g, ui}, found);
     const std::uint32_t sentBefore = g.sentCount;
     EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::Stopped);
     const std::vector<ScanRow>& rows = found.rows;
@@ -123,7 +123,7 @@ TEST_F(NetScanTest, DetailedScanStopsBeforeTheNextAddress) {
 TEST_F(NetScanTest, SingleAddressScanAddsOneRowAtTheCurrentRate) {
     ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
     test::ScanCollector<ScanRow> found;
-    NetworkScan scan(zet, ui, found);
+    NetworkScan scan({zet, channels, g, ui}, found);
     bool runningMeanwhile = false;
     found.onRow = [&](const ScanRow&) { runningMeanwhile = scan.running(); };
     scan.scanAddresses(5, 5);
@@ -178,7 +178,7 @@ TEST_F(NetScanTest, CommissioningScanInEnglishNamesTheSetupScreen) {
 TEST_F(NetScanTest, CommissioningScanStopsBeforeTheNextAddress) {
     test::ScanCollector<CommissionRow> found;
     found.onRow = [this](const CommissionRow& r) { ui.stop = r.address == 2; };
-    CommissioningScan scan(channels, g, ui, found);
+    CommissioningScan scan({zet, channels, g, ui}, found);
     EXPECT_EQ(scan.run(), CommissioningScan::Outcome::Stopped);
     const std::vector<CommissionRow>& rows = found.rows;
     ASSERT_EQ(rows.size(), 2u);

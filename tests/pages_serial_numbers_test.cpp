@@ -71,7 +71,7 @@ protected:
     std::string logText() const { return utf8FromCp1254(test::readFileBytes(g.home.operationLog())); }
     static std::string serialOf(const sim::SimTerminal& t) { return t.state().serialNumber; }
 
-    SerialNumberRun run{port, g, ui, *this};
+    SerialNumberRun run{{port, channels, g, ui}, *this};
 };
 
 TEST_F(SerialNumbersTest, EachTerminalGetsTheNextNumberInListOrder) {

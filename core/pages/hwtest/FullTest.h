@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/hwtest/TestReport.h"
 #include "core/pages/hwtest/TestRun.h"
@@ -81,7 +82,7 @@ std::string fullTestPlace(const ProjectGlobals& g, int step);
 // Stop (`ui.stopRequested()`) ends the run after the running step (the keypad step sees it at once, the
 // BIOS step after its current block); a port that went away ends it before the next step. Either way
 // the run is STOPPED at that step. The report is saved beside the operation log.
-FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const FullTestOptions& options,
+FullTestOutcome runFullTest(const OperationContext& ctx, std::uint8_t address, const FullTestOptions& options,
                             FullTestView& view);
 
 // How the run ended, for the page: "Test Geçti", "Test Başarısız: Adım 3 FRAM", "Test Durduruldu: Adım 3

@@ -30,8 +30,10 @@ bool isKeypadKey(std::uint8_t code) {
     return std::find(kKeypadSequence.begin(), kKeypadSequence.end(), code) != kKeypadSequence.end();
 }
 
-KeypadTestOutcome runKeypadTest(ZET& port, UiHooks& ui, std::uint8_t address, KeypadTestMemory& memory,
-                            KeypadTestView& view) {
+KeypadTestOutcome runKeypadTest(const OperationContext& ctx, std::uint8_t address, KeypadTestMemory& memory,
+                                KeypadTestView& view) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     zetResultType& r = g.result;
     ui.processEvents();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
@@ -54,7 +55,7 @@ struct KeypadTestOutcome : OperationOutcome {
 // Runs the keypad test on `address` until the last key of the sequence was pressed, Stop, a failed
 // status poll (shown with its result text) or a terminal that does not answer the version query at the
 // start (nothing shown). Wrong keys never end it: the same key is asked for until it comes.
-KeypadTestOutcome runKeypadTest(ZET& port, UiHooks& ui, std::uint8_t address, KeypadTestMemory& memory,
-                            KeypadTestView& view);
+KeypadTestOutcome runKeypadTest(const OperationContext& ctx, std::uint8_t address, KeypadTestMemory& memory,
+                                KeypadTestView& view);
 
 }  // namespace zet

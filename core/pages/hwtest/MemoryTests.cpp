@@ -475,20 +475,24 @@ private:
 
 }  // namespace
 
-MemoryTestOutcome runFlashEepromTest(ZET& zet, UiHooks& ui, std::uint8_t address) {
-    return FlashEepromTest(zet, ui, address).run();
+MemoryTestOutcome runFlashEepromTest(const OperationContext& ctx, std::uint8_t address) {
+    return FlashEepromTest(ctx.zet, ctx.ui, address).run();
 }
 
-MemoryTestOutcome runFullFlashTest(ZET& zet, UiHooks& ui, std::uint8_t address, const FullFlashOptions& options) {
-    return FullFlashTest(zet, ui, address, options).run();
+MemoryTestOutcome runFullFlashTest(const OperationContext& ctx, std::uint8_t address, const FullFlashOptions& options) {
+    return FullFlashTest(ctx.zet, ctx.ui, address, options).run();
 }
 
-MemoryTestOutcome runNvramTest(ZET& zet, UiHooks& ui, std::uint8_t address) { return NvramTest(zet, ui, address).run(); }
+MemoryTestOutcome runNvramTest(const OperationContext& ctx, std::uint8_t address) {
+    return NvramTest(ctx.zet, ctx.ui, address).run();
+}
 
-MemoryTestOutcome runFramTest(ZET& zet, UiHooks& ui, std::uint8_t address) { return FramTest(zet, ui, address).run(); }
+MemoryTestOutcome runFramTest(const OperationContext& ctx, std::uint8_t address) {
+    return FramTest(ctx.zet, ctx.ui, address).run();
+}
 
-MemoryTestOutcome runFullFramTest(ZET& zet, UiHooks& ui, std::uint8_t address, const FullFramOptions& options) {
-    return FullFramTest(zet, ui, address, options).run();
+MemoryTestOutcome runFullFramTest(const OperationContext& ctx, std::uint8_t address, const FullFramOptions& options) {
+    return FullFramTest(ctx.zet, ctx.ui, address, options).run();
 }
 
 }  // namespace zet

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/hwtest/TestReport.h"
 #include "core/shell/UiHooks.h"
@@ -83,10 +84,11 @@ struct FullFramOptions {
     std::function<bool(UiHooks& ui, const std::string& text)> awaitPowerCycle;
 };
 
-MemoryTestOutcome runFlashEepromTest(ZET& zet, UiHooks& ui, std::uint8_t address);
-MemoryTestOutcome runFullFlashTest(ZET& zet, UiHooks& ui, std::uint8_t address, const FullFlashOptions& options);
-MemoryTestOutcome runNvramTest(ZET& zet, UiHooks& ui, std::uint8_t address);
-MemoryTestOutcome runFramTest(ZET& zet, UiHooks& ui, std::uint8_t address);
-MemoryTestOutcome runFullFramTest(ZET& zet, UiHooks& ui, std::uint8_t address, const FullFramOptions& options = {});
+MemoryTestOutcome runFlashEepromTest(const OperationContext& ctx, std::uint8_t address);
+MemoryTestOutcome runFullFlashTest(const OperationContext& ctx, std::uint8_t address, const FullFlashOptions& options);
+MemoryTestOutcome runNvramTest(const OperationContext& ctx, std::uint8_t address);
+MemoryTestOutcome runFramTest(const OperationContext& ctx, std::uint8_t address);
+MemoryTestOutcome runFullFramTest(const OperationContext& ctx, std::uint8_t address,
+                                  const FullFramOptions& options = {});
 
 }  // namespace zet

@@ -24,6 +24,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/formats/Uosd.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
@@ -85,8 +86,8 @@ struct OsdLoadLine : OperationOutcome {
 
 class OsdBiosListLoad {
 public:
-    OsdBiosListLoad(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ListSink& sink)
-        : channels_(channels), g_(g), ui_(ui), sink_(sink) {}
+    OsdBiosListLoad(const OperationContext& ctx, ListSink& sink)
+        : channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // Reads and checks the file (a refusal is shown: "Dosya Açılamadı[GetBuf]", "Dosya Boş: ...",
     // "Bozuk Dosya[10]" or "[11]"); false means nothing may be sent.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/channel/ZET50LowLevel.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/BiosFile.h"
 #include "core/pages/loading/ListReport.h"
@@ -41,8 +42,8 @@ class BiosListLoad {
 public:
     static constexpr auto kAutoRetryPause = std::chrono::milliseconds(250);
 
-    BiosListLoad(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, BiosListSink& sink)
-        : channels_(channels), g_(g), ui_(ui), sink_(sink) {}
+    BiosListLoad(const OperationContext& ctx, BiosListSink& sink)
+        : channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // Checks the file for the chosen generation (a refusal is shown, nothing is sent, false), opens
     // the channel on the COM port at the current rate (a failure is shown, false), then loads every

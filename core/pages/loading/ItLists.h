@@ -17,6 +17,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
@@ -41,8 +42,8 @@ public:
     static constexpr std::size_t kItBlockBytes = 64;
     static constexpr auto kAutoRetryPause = std::chrono::milliseconds(100);
 
-    ItListRun(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ListSink& sink)
-        : port_(port), channels_(channels), g_(g), ui_(ui), sink_(sink) {}
+    ItListRun(const OperationContext& ctx, ListSink& sink)
+        : port_(ctx.zet), channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // The common frame: the data-loss question for the pages that wipe data (no: false, nothing
     // sent), the IT file checked before the first terminal (refused: message, false), the link opened

@@ -18,6 +18,7 @@
 
 #include "core/command/ZET.h"
 #include "core/formats/IntelHex.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
@@ -41,7 +42,8 @@ struct DiConditionLine : OperationOutcome {
 
 class DiConditionLoad {
 public:
-    DiConditionLoad(ZET& port, ProjectGlobals& g, UiHooks& ui, ListSink& sink) : port_(port), g_(g), ui_(ui), sink_(sink) {}
+    DiConditionLoad(const OperationContext& ctx, ListSink& sink)
+        : port_(ctx.zet), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // Reads the file for the loads that follow. False, with the message shown, when it cannot be
     // opened or is empty: nothing is sent then. A file that is read but is not good Intel HEX passes

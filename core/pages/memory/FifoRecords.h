@@ -14,6 +14,7 @@
 
 #include "core/command/ZET.h"
 #include "core/formats/FifoCsv.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
@@ -103,7 +104,7 @@ struct FifoReadOutcome : OperationOutcome {
 // Reads records first..last of `address` into `sink`: first 0 means 1, last 0 means `totalRecords`;
 // first above last reads nothing. A record read that fails ends the read without a message, the rows
 // already delivered stay. Progress goes to `ui` in percent; Stop ends it before the next record.
-FifoReadOutcome readFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address, int first, int last,
+FifoReadOutcome readFifoRecords(const OperationContext& ctx, std::uint8_t address, int first, int last,
                                 std::int32_t totalRecords, const FifoRowSink& sink);
 
 // result: 0 when deleted (or nothing to delete); otherwise the terminal's or the exchange's result, or
@@ -114,10 +115,11 @@ using FifoDeleteOutcome = OperationOutcome;
 // Deletes `count` records from the head of the FIFO: more than `totalRecords` is refused with
 // "Girilen Değer Büyük", 0 sends nothing; otherwise asks, sends, logs "FIFO Kayıt Sil" with the count
 // and shows a failure's result text.
-FifoDeleteOutcome deleteFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address, int count, std::int32_t totalRecords);
+FifoDeleteOutcome deleteFifoRecords(const OperationContext& ctx, std::uint8_t address, int count,
+                                    std::int32_t totalRecords);
 
 // Deletes every record: asks, reads the count, deletes that many (an empty FIFO: nothing more is
 // sent, result 0), shows a failure's result text and always logs "FIFO Resetlendi" with the result.
-FifoDeleteOutcome resetFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address);
+FifoDeleteOutcome resetFifoRecords(const OperationContext& ctx, std::uint8_t address);
 
 }  // namespace zet

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
@@ -39,7 +40,8 @@ struct PasswordLine : OperationOutcome {
 
 class FlashPasswordRun {
 public:
-    FlashPasswordRun(ZET& port, ProjectGlobals& g, UiHooks& ui, ListSink& sink) : port_(port), g_(g), ui_(ui), sink_(sink) {}
+    FlashPasswordRun(const OperationContext& ctx, ListSink& sink)
+        : port_(ctx.zet), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // "Listedekileri Değiştir": the command port opened (failure: its message, false, nothing sent),
     // the password set on each address in turn, a log line and a report line each, the port closed.

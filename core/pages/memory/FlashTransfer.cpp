@@ -163,7 +163,10 @@ private:
 
 }  // namespace
 
-FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashWriteRequest& request) {
+FlashTransferOutcome writeFileToTerminal(const OperationContext& ctx, std::uint8_t address,
+                                         const FlashWriteRequest& request) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     std::uint16_t hardware = 0;
     if (auto failed = readHardware(zet, ui, address, DialogKind::Error, hardware)) return *failed;
@@ -177,7 +180,10 @@ FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t add
     return Writer(zet, ui, address, *memory, request).run();
 }
 
-FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashReadRequest& request) {
+FlashTransferOutcome readFlashToFile(const OperationContext& ctx, std::uint8_t address,
+                                     const FlashReadRequest& request) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     std::uint16_t hardware = 0;
     // The read page shows a failed version read in the toolkit's plain message box.

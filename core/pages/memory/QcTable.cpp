@@ -33,8 +33,10 @@ QcTransferOutcome refusal(std::uint8_t code) {
 
 }  // namespace
 
-QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
+QcTransferOutcome writeQcTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file,
                                const std::string& logName) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     const std::string path = file.string();
     if (file.empty()) {
@@ -94,7 +96,9 @@ QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, cons
     return outcome;
 }
 
-QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file) {
+QcTransferOutcome readQcTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     if (!portReady(zet, ui)) {
         QcTransferOutcome o = refusal(kResultBadStatusComplement);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
@@ -36,7 +37,7 @@ struct QcTransferOutcome : OperationOutcome {
 // (a NUL byte, or UTF-16 that does not decode), holds no text (every entry would be blank) or holds 100
 // lines or more sends nothing. Success shows "KK Hata Kodu Yüklemesi Tamamlandı" titled "Bilgi".
 // The terminal's hardware is not checked: the caller knows what it loads into.
-QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
+QcTransferOutcome writeQcTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file,
                                const std::string& logName);
 
 // Reads the hardware number (5.0 only), then the 100 entries into `file`, created or replaced when the
@@ -44,6 +45,6 @@ QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, cons
 // terminal or file name, or a path that is no regular file, leaves the file as it was; a failed entry
 // keeps the lines before it. A file that cannot be written ends the read with 130 and leaves the old
 // file. Success shows "KK Hata Dosyası Oluşturuldu".
-QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file);
+QcTransferOutcome readQcTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file);
 
 }  // namespace zet

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
@@ -36,7 +37,7 @@ struct SectorEraseOutcome : OperationOutcome {
 // first: "Hatalı sektör no girişi"), the erase is logged ("Sektor Silindi") whatever its result, then
 // the wait of one step a sector with the progress, and "Sektörler silindi" at the end. Every failure
 // is shown through `ui` and ends the erase.
-SectorEraseOutcome eraseFlashSectors(ZET& port, UiHooks& ui, std::uint8_t address, int first, int last);
+SectorEraseOutcome eraseFlashSectors(const OperationContext& ctx, std::uint8_t address, int first, int last);
 
 // The operation-log name of an erase.
 constexpr const char* kSectorEraseLogName = "Sektor Silindi";

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
@@ -55,7 +56,8 @@ struct SerialNumberLine : OperationOutcome {
 
 class SerialNumberRun {
 public:
-    SerialNumberRun(ZET& port, ProjectGlobals& g, UiHooks& ui, ListSink& sink) : port_(port), g_(g), ui_(ui), sink_(sink) {}
+    SerialNumberRun(const OperationContext& ctx, ListSink& sink)
+        : port_(ctx.zet), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // "Listedekilere Yükle": `startText` checked (a bad one: its message, false, nothing sent), the
     // question when the numbers would wrap (no: false, nothing sent), the port ready, then each address

@@ -49,8 +49,7 @@ std::string recordingElapsedText(Clock::duration elapsed) {
     return text;
 }
 
-CounterRecording::CounterRecording(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui)
-    : channels_(channels), g_(g), ui_(ui) {}
+CounterRecording::CounterRecording(const OperationContext& ctx) : channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui) {}
 
 bool CounterRecording::openChannel() {
     g_.receiveMode = kReceiveFramed;

@@ -19,6 +19,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/formats/DifRecord.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/serial/Clock.h"
 #include "core/shell/ProjectGlobals.h"
@@ -96,7 +97,7 @@ std::string recordingElapsedText(Clock::duration elapsed);
 
 class CounterRecording {
 public:
-    CounterRecording(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui);
+    explicit CounterRecording(const OperationContext& ctx);
 
     // Opens the low-level channel on the current port at the current rate; false when it does not
     // open (openFailureMessage() says why).

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/parameters/SetParametre.h"
 #include "core/shell/UiHooks.h"
 
@@ -45,7 +46,7 @@ class NetworkScan {
 public:
     enum class Outcome { Completed, Stopped, PortFailed };
 
-    NetworkScan(ZET& zet, UiHooks& ui, ScanSink<ScanRow>& sink) : zet_(zet), ui_(ui), sink_(sink) {}
+    NetworkScan(const OperationContext& ctx, ScanSink<ScanRow>& sink) : zet_(ctx.zet), ui_(ctx.ui), sink_(sink) {}
 
     // Start: clears the scan result (byte 0 marks that a scan ran) and scans every rate from the
     // fastest down, reopening the port of g.comPortNumber at each. Completed when it ran to the end,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/channel/ZET50LowLevel.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/network/NetScan2.h"
 
 namespace zet {
@@ -33,8 +34,8 @@ public:
 
     // Between two addresses the scan lets the front end process its input and ends when the runner
     // reports Stop.
-    CommissioningScan(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ScanSink<CommissionRow>& sink)
-        : channels_(channels), g_(g), ui_(ui), sink_(sink) {}
+    CommissioningScan(const OperationContext& ctx, ScanSink<CommissionRow>& sink)
+        : channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // Start: reopens the channel on the COM port at 115,200 and scans 1..255. When the channel cannot be
     // opened nothing is scanned and nothing is marked found: ChannelFailed. When the port's device goes

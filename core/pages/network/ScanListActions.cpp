@@ -127,7 +127,9 @@ ClockOutcome setRowClock(ZET& zet, std::uint8_t address) {
     return outcome;
 }
 
-bool waitForReset(ZET& port, UiHooks& ui, Clock::duration step) {
+bool waitForReset(const OperationContext& ctx, Clock::duration step) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     for (int i = 1; i <= kResetSteps; ++i) {
         ui.processEvents();
@@ -138,8 +140,10 @@ bool waitForReset(ZET& port, UiHooks& ui, Clock::duration step) {
     return true;
 }
 
-LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGeneration generation,
+LoadOutcome loadBios(const OperationContext& ctx, std::uint8_t address, BiosGeneration generation,
                      const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& outer = ctx.ui;
     ProjectGlobals& g = zet.globals();
     // A Cancel left over from another page must not skip blocks here, and with nobody to untick a
     // retry box a silent terminal must lead to the retry question.
@@ -185,7 +189,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
         return outcome;
     }
     ui.status(g.text(UDil::sZetResetting));
-    if (!waitForReset(zet, ui, is50 ? kResetStep50 : kResetStep21))
+    if (!waitForReset(ctx.withUi(ui), is50 ? kResetStep50 : kResetStep21))
         return zet.lineGone() ? fail(zet.lineLost() ? kResultLineLost : kResultLineFlooded) : cancel();
 
     ui.status(g.text(UDil::sLoadingBios));
@@ -209,7 +213,9 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
     return outcome;
 }
 
-LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
+LoadOutcome loadInterpreterTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& outer = ctx.ui;
     ProjectGlobals& g = zet.globals();
     g.targetAddress = address;
     BlockLoadUi ui(outer, g);
@@ -292,10 +298,12 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
     return outcome;
 }
 
-LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
+LoadOutcome loadQcErrorCodes(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& outer = ctx.ui;
     zet.globals().targetAddress = address;
     BlockLoadUi ui(outer, zet.globals());
-    const QcTransferOutcome o = writeQcTable(zet, ui, address, file, kQcScanLoadLogName);
+    const QcTransferOutcome o = writeQcTable(ctx.withUi(ui), address, file, kQcScanLoadLogName);
     return o;  // the scan list reads the outcome's common fields only
 }
 

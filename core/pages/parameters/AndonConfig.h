@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/parameters/AndonLayout.h"
 #include "core/pages/terminal/TerminalStatus.h"
@@ -93,7 +94,7 @@ public:
     // Sets or clears the bit of check box `box` and sends the whole image (command 254, 20 bytes). The
     // first change asks first; after a no nothing changes and the next change asks again. A failed send
     // shows its result text; the image keeps the change.
-    AndonOutputOutcome change(ZET& port, UiHooks& ui, std::uint8_t address, int box, bool on);
+    AndonOutputOutcome change(const OperationContext& ctx, std::uint8_t address, int box, bool on);
     const AndonOutputImage& image() const { return image_; }
     bool confirmed() const { return confirmed_; }
 
@@ -112,7 +113,8 @@ enum class AndonAddressMode : std::uint8_t {
 
 // Sets the address of the terminal at `address` (Direct or Random); a failure shows its result text,
 // success shows nothing. A new address of 0 is refused (133, nothing sent).
-std::uint8_t setAndonAddress(ZET& port, UiHooks& ui, std::uint8_t address, AndonAddressMode mode, std::uint8_t newAddress);
+std::uint8_t setAndonAddress(const OperationContext& ctx, std::uint8_t address, AndonAddressMode mode,
+                             std::uint8_t newAddress);
 
 // stopped: Stop ended the search before it tried every address.
 struct AndonSearchOutcome : OperationOutcome {
@@ -125,13 +127,13 @@ struct AndonSearchOutcome : OperationOutcome {
 // and so on up to 255, and ends at the first that answers with code 0 ("Adres Ayarlandı"). The address
 // tried goes to `ui` as status text (the page shows it on the button). A second copy of an answer
 // is stale input the next exchange discards; it never counts as another terminal found.
-AndonSearchOutcome searchAndonBySerial(ZET& port, UiHooks& ui, std::uint8_t newAddress, const std::string& serial,
+AndonSearchOutcome searchAndonBySerial(const OperationContext& ctx, std::uint8_t newAddress, const std::string& serial,
                                        std::uint8_t from = 0);
 
 // Writes the parameter block (28 bytes at FRAM 100); a failure shows its result text.
-std::uint8_t writeAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address, const AndonParameters& parameters);
+std::uint8_t writeAndonParameters(const OperationContext& ctx, std::uint8_t address, const AndonParameters& parameters);
 
 // Reads the parameter block back (32 bytes at FRAM 100); a failure shows its result text and gives none.
-std::optional<AndonParameters> readAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address);
+std::optional<AndonParameters> readAndonParameters(const OperationContext& ctx, std::uint8_t address);
 
 }  // namespace zet

@@ -39,8 +39,7 @@ QProgressBar* namedBar(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
-    : ScanPage(ctx, parent), scan_(ctx.port, ui(), *this) {
+TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent) : ScanPage(ctx, parent), scan_(ctx.operation(ui()), *this) {
     setObjectName("FNetScan2");
     ProjectGlobals& g = ctx_.g;
     setWindowTitle(qtext(g, UDil::sNetScanDetailCaption));

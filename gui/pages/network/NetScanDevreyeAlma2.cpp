@@ -32,7 +32,7 @@ const QSize kPageSize{1240, 560};
 }  // namespace
 
 TFNetScanDevreyeAlma2::TFNetScanDevreyeAlma2(AppContext& ctx, QWidget* parent)
-    : ScanPage(ctx, parent), scan_(ctx.channels, ctx.g, ui(), *this) {
+    : ScanPage(ctx, parent), scan_(ctx.operation(ui()), *this) {
     setObjectName("FNetScanDevreyeAlma2");
     ProjectGlobals& g = ctx_.g;
     setWindowTitle(qtext(g, UDil::sNetScanCaption));
