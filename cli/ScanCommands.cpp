@@ -134,10 +134,10 @@ int runDetailedScan(ZET& zet, ZET50LowLevel& channels, TerminalUi& ui, const Sca
     if (!saveFileCanBeWritten(args, err)) return kExitUsage;
     PrintingSink<ScanRow> sink(ui, json, out, err);
     NetworkScan scan({zet, channels, zet.globals(), ui}, sink);
-    const NetworkScan::Outcome outcome = scan.scanAllRates();
+    const ScanOutcome outcome = scan.scanAllRates();
     zet.ClosePort();
     const std::string saveProblem = args.save.empty() ? "" : saveScanList(zet.globals(), sink.rows, args.save);
-    return finish(outcome == NetworkScan::Outcome::Completed, scan.failure(), saveProblem,
+    return finish(outcome.succeeded(), scan.failure(), saveProblem,
                   static_cast<int>(sink.rows.size()), ui, err);
 }
 
@@ -146,14 +146,14 @@ int runCommissionScan(ZET& zet, ZET50LowLevel& channels, ProjectGlobals& g, Term
     if (!saveFileCanBeWritten(args, err)) return kExitUsage;
     PrintingSink<CommissionRow> sink(ui, json, out, err);
     CommissioningScan scan({zet, channels, g, ui}, sink);
-    const CommissioningScan::Outcome outcome = scan.run();
+    const ScanOutcome outcome = scan.run();
     channels.CloseChannel(g.comPortNumber);
-    if (outcome == CommissioningScan::Outcome::ChannelFailed) {
+    if (outcome.notOpened) {
         err << "zetctl: " << g.text(UDil::sCanNotOpen) << ": " << channels.ChannelOpenFailure() << std::endl;
         return kExitFailed;
     }
     const std::string saveProblem = args.save.empty() ? "" : saveCommissionList(g, sink.rows, args.save);
-    return finish(outcome == CommissioningScan::Outcome::Completed, scan.failure(), saveProblem,
+    return finish(outcome.succeeded(), scan.failure(), saveProblem,
                   static_cast<int>(sink.rows.size()), ui, err);
 }
 

@@ -50,7 +50,9 @@ TEST_F(LostLineScanTest, DetailedScanEndsWhenTheAdapterIsPulledAndRunsAgainOnceI
         pulledAt = clock.now();
     };
     NetworkScan scan({zet, channels, g, ui}, found);
-    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::PortFailed);
+    const ScanOutcome lost = scan.scanAllRates();
+    EXPECT_EQ(lost.result, kResultLineLost);
+    EXPECT_FALSE(lost.notOpened);
     EXPECT_LT(clock.now() - pulledAt, kOneWait);
     ASSERT_FALSE(found.rows.empty());
     EXPECT_EQ(found.rows.back().address, 3);
@@ -63,14 +65,14 @@ TEST_F(LostLineScanTest, DetailedScanEndsWhenTheAdapterIsPulledAndRunsAgainOnceI
     found.onRow = nullptr;
     found.rows.clear();
     const auto restart = clock.now();
-    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::PortFailed);
+    EXPECT_TRUE(scan.scanAllRates().notOpened);
     EXPECT_EQ(clock.now(), restart);
     EXPECT_EQ(scan.failure().rfind("COM 1[1]Açılamadı: ", 0), 0u) << scan.failure();
     EXPECT_NE(scan.failure().find("unplugged"), std::string::npos) << scan.failure();
 
     // Plugged in again: Start opens the device anew.
     line->plugAdapter();
-    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::Completed);
+    EXPECT_TRUE(scan.scanAllRates().succeeded());
     EXPECT_TRUE(scan.failure().empty());
     EXPECT_GT(found.rows.size(), 5u);
 }
@@ -83,7 +85,7 @@ TEST_F(LostLineScanTest, DetailedScanNoticesAFailedReopenAtTheNextRate) {
     ui.onProcessEvents = [&] {
         if (++calls == 256) line->pullAdapter();
     };
-    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::PortFailed);
+    EXPECT_TRUE(scan.scanAllRates().notOpened);
     EXPECT_EQ(scan.failure().rfind("COM 1[1]Açılamadı: ", 0), 0u) << scan.failure();
     EXPECT_EQ(g.baudIndex, kBaudIndex115200);
     for (const ScanRow& r : found.rows) EXPECT_EQ(r.baud, 115200u);
@@ -110,7 +112,7 @@ TEST_F(LostLineScanTest, CommissioningScanEndsWhenTheAdapterIsPulledAndRunsAgain
         pulledAt = clock.now();
     };
     CommissioningScan scan({zet, channels, g, ui}, found);
-    EXPECT_EQ(scan.run(), CommissioningScan::Outcome::LineLost);
+    EXPECT_EQ(scan.run().result, kChannelLineLost);
     EXPECT_LT(clock.now() - pulledAt, kOneWait);
     ASSERT_EQ(found.rows.size(), 2u);
     EXPECT_EQ(found.rows.back().address, 2);
@@ -119,12 +121,12 @@ TEST_F(LostLineScanTest, CommissioningScanEndsWhenTheAdapterIsPulledAndRunsAgain
     EXPECT_EQ(ui.progressSeen.size(), 3u) << "address 3 was the last one begun";
 
     found.onRow = nullptr;
-    EXPECT_EQ(scan.run(), CommissioningScan::Outcome::ChannelFailed);
+    EXPECT_TRUE(scan.run().notOpened);
     EXPECT_EQ(scan.failure(), channels.ChannelOpenFailure());
 
     line->plugAdapter();
     found.rows.clear();
-    EXPECT_EQ(scan.run(), CommissioningScan::Outcome::Completed);
+    EXPECT_TRUE(scan.run().succeeded());
     EXPECT_TRUE(scan.failure().empty());
     EXPECT_GT(found.rows.size(), 5u);
     channels.CloseChannel(g.comPortNumber);

@@ -67,7 +67,7 @@ enum class RecordingEnd {
 };
 
 // What restoreFrom did.
-struct RecordingRestoreResult {
+struct RecordingRestoreResult : OperationOutcome {
     std::string problem;            // empty when the state file was read; else why not (nothing was sent)
     std::vector<int> restored;      // terminals put back
     std::vector<int> notRestored;   // terminals a write failed on: they stay in the state file
