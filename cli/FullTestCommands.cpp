@@ -112,8 +112,7 @@ void addFullTest(CLI::App& test, CommandSet& set) {
             outcome.verdict = fullTestPlace(g, run.failedStep) + ": " + run.report.steps.back().text;
         else if (!run.passed && !run.report.steps.empty())
             outcome.verdict = fullTestPlace(g, kFullTestClockCheck) + ": " + run.report.steps.back().text;
-        else
-            outcome.verdict = okText(g);
+        else outcome.verdict = okText(g);
         Json steps = Json::array();
         for (const TestReport::Step& s : run.report.steps)
             steps.push_back({{"name", s.name}, {"passed", s.passed}, {"text", s.text}});

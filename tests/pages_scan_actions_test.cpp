@@ -313,50 +313,18 @@ TEST_F(ScanActionsTest, BadFilesAreRefusedBeforeAnythingIsSent) {
     struct Case { const char* what; std::function<LoadOutcome()> run; std::uint8_t result; };
     const Case cases[] = {
         {"missing BIOS",
-         [&] {
-             return loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, dir.path() / "none.zet");
-         },
+         [&] { return loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, dir.path() / "none.zet"); },
          130},
-        {"empty BIOS",
-         [&] {
-             return loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, empty);
-         },
-         130},
+        {"empty BIOS", [&] { return loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, empty); }, 130},
         {"5.0 image for a 2.1",
-         [&] {
-             return loadBios({zet, channels, g, ui}, 7, BiosGeneration::Zet21, image50);
-         },
+         [&] { return loadBios({zet, channels, g, ui}, 7, BiosGeneration::Zet21, image50); },
          131},
-        {"folder as BIOS",
-         [&] {
-             return loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, dir.path());
-         },
-         130},
-        {"missing IT",
-         [&] {
-             return loadInterpreterTable({zet, channels, g, ui}, 5, dir.path() / "none.it");
-         },
-         130},
-        {"empty IT",
-         [&] {
-             return loadInterpreterTable({zet, channels, g, ui}, 5, empty);
-         },
-         130},
-        {"IT above 122,880 bytes",
-         [&] {
-             return loadInterpreterTable({zet, channels, g, ui}, 5, huge);
-         },
-         131},
-        {"missing QC",
-         [&] {
-             return loadQcErrorCodes({zet, channels, g, ui}, 5, dir.path() / "none.txt");
-         },
-         130},
-        {"QC of 100 lines",
-         [&] {
-             return loadQcErrorCodes({zet, channels, g, ui}, 5, qc100);
-         },
-         131},
+        {"folder as BIOS", [&] { return loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, dir.path()); }, 130},
+        {"missing IT", [&] { return loadInterpreterTable({zet, channels, g, ui}, 5, dir.path() / "none.it"); }, 130},
+        {"empty IT", [&] { return loadInterpreterTable({zet, channels, g, ui}, 5, empty); }, 130},
+        {"IT above 122,880 bytes", [&] { return loadInterpreterTable({zet, channels, g, ui}, 5, huge); }, 131},
+        {"missing QC", [&] { return loadQcErrorCodes({zet, channels, g, ui}, 5, dir.path() / "none.txt"); }, 130},
+        {"QC of 100 lines", [&] { return loadQcErrorCodes({zet, channels, g, ui}, 5, qc100); }, 131},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
