@@ -32,11 +32,9 @@ constexpr int kItem50 = 1;  // "ZET 5.0", selected at creation
 }  // namespace
 
 TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent),
-      ctx_(ctx),
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx),
       runUi_(ui(), WindowTurnUi::StopSeen::AtOnce, [this] { atLoadTurn(); }),
-      loader_(ctx.operation(runUi_), *this),
-      chooseFile_(chooseOpenFile) {
+      loader_(ctx.operation(runUi_), *this), chooseFile_(chooseOpenFile) {
     setObjectName("FBiosLoader");
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;

@@ -25,9 +25,7 @@ const QSize kPageSize{560, 250};
 
 ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, const TextPair& caption,
                        std::initializer_list<PageAction> actions, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent),
-      ctx_(ctx),
-      kind_(kind),
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), kind_(kind),
       runUi_(ui(), WindowTurnUi::StopSeen::AtOnce, [this] { atListTurn(); }),
       run_(ctx.operation(runUi_), *this) {
     setObjectName(formName);

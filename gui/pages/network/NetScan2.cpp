@@ -39,7 +39,8 @@ QProgressBar* namedBar(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent) : ScanPage(ctx, parent), scan_(ctx.operation(ui()), *this) {
+TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
+    : ScanPage(ctx, parent), scan_(ctx.operation(ui()), *this) {
     setObjectName("FNetScan2");
     ProjectGlobals& g = ctx_.g;
     setWindowTitle(qtext(g, UDil::sNetScanDetailCaption));

@@ -287,8 +287,7 @@ void TFNetScan2::loadItFile(int row, const ScanRow& value, const std::string& fi
 void TFNetScan2::loadQcFile(const ScanRow& value, const std::string& file) {
     showProcessBar(true);
     // The load shows and logs its own outcome; the row stays as it is.
-    runOperation(
-        [&](UiHooks& ui) { loadQcErrorCodes(ctx_.operation(ui), static_cast<std::uint8_t>(value.address), file); });
+    runOperation([&](UiHooks& ui) { loadQcErrorCodes(ctx_.operation(ui), static_cast<std::uint8_t>(value.address), file); });
     showProcessBar(false);
     // The file loaded is the last QC file, whatever became of the load.
     showLastFile(PSMEnSon_, file);
