@@ -91,7 +91,7 @@ TEST(OperationShape, EveryOperationTakesTheContextFirst) {
     // or a port check shares with its own callers, a question the caller answers, the page sessions
     // that keep their line between ticks, and the context itself.
     const std::set<std::string> notOperations = {"BlockLoadUi", "walkTargetList", "portReady", "bool",
-                                                 "runPass", "send", "withUi", "operation"};
+                                                 "runPass", "send", "withUi"};
     std::size_t operations = 0;
     for (const OperationHeader& h : operationHeaders()) {
         for (std::size_t at = h.text.find("UiHooks&"); at != std::string::npos; at = h.text.find("UiHooks&", at + 1)) {
