@@ -24,6 +24,7 @@
 #include "cli/ExitStatus.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
 
@@ -65,6 +66,8 @@ public:
     virtual UiHooks& ui() = 0;
     // The COM number of the line's port.
     int comPort() { return globals().comPortNumber; }
+    // What the commands' operations run with: the session's ports, globals and runner.
+    OperationContext context() { return {port(), channels(), globals(), ui()}; }
     // Opens the command port; false (the reason said on `err`) when it cannot be opened.
     bool openPort(std::ostream& err);
     // Opens the low-level channel on the port instead; false (the reason said on `err`) when it cannot.
@@ -109,8 +112,8 @@ struct Command {
     // words come before those of the addresses calls addressProblem() first itself.
     std::function<std::string()> validate;
 
-    // Per terminal: the command on one terminal over the command interface.
-    std::function<Outcome(ZET&, std::uint8_t address, UiHooks& ui)> run;
+    // Per terminal: the command on one terminal over the command interface of `ctx`.
+    std::function<Outcome(const OperationContext& ctx, std::uint8_t address)> run;
     // The same over the low-level channel (--channel); empty for commands that have no channel form.
     // The outcome's code is a channel status code and `read` holds every field the command shows.
     std::function<Outcome(ZET50LowLevel&, int port, std::uint8_t address)> runChannel;

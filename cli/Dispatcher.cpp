@@ -94,7 +94,7 @@ ExitStatus runOverPort(const Command& command, const std::vector<std::uint8_t>& 
     ZET& zet = session.port();
     bool allOk = true;
     const bool finished = runOverAddresses(command.name, addresses, session.ui(), printer, [&](std::uint8_t address) {
-        const Outcome outcome = command.run(zet, address, session.ui());
+        const Outcome outcome = command.run(session.context(), address);
         printer.outcome(command.name, address, outcome, zet, session.globals());
         allOk = allOk && outcome.code == kResultOk && !outcome.stopped && outcome.passed.value_or(true);
         return zet.lineGone() ? std::optional(LineGoneText(zet, session.comPort())) : std::nullopt;

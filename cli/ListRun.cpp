@@ -31,9 +31,8 @@ void printJsonLines(const ProjectGlobals& g, const ListRunEnd& end, std::ostream
         const Json json{{"command", end.command},
                        {"address", line.address},
                        {"result", line.result},
-                       {"resultText", line.stopped              ? std::string(g.text(UDil::sProcessCancelled))
-                                      : !line.resultText.empty() ? line.resultText
-                                                                 : ResultText(g, line.result)},
+                       {"resultText", !line.stopped && !line.resultText.empty() ? line.resultText
+                                                                                : outcomeText(g, line)},
                        {"cancelled", line.stopped}};
         out << jsonText(json) << "\n";
     }
@@ -68,7 +67,7 @@ ExitStatus finishListRun(const ProjectGlobals& g, const ListRunEnd& end, const P
     bool lost = false;
     std::size_t ended = 0;  // terminals whose step ran to its end, well or not
     for (const ListRunLine& line : end.lines) {
-        allOk = allOk && line.result == kResultOk && !line.stopped;
+        allOk = allOk && line.succeeded();
         lost = lost || line.result == kResultLineLost;
         ended += line.stopped ? 0 : 1;
     }

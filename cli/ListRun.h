@@ -9,6 +9,7 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/Printer.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/BiosListLoad.h"
 #include "core/pages/loading/ListReport.h"
 #include "core/shell/ProjectGlobals.h"
@@ -43,10 +44,8 @@ private:
 };
 
 // One terminal's outcome as the list run reports it.
-struct ListRunLine {
+struct ListRunLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
-    bool stopped = false;
     // The operation's own text for the result, where it has one (the OSD loader's declined retry);
     // empty: the result text of the code.
     std::string resultText{};
@@ -55,7 +54,7 @@ struct ListRunLine {
 template <class Line>
 std::vector<ListRunLine> listRunLines(const std::vector<Line>& lines) {
     std::vector<ListRunLine> out;
-    for (const Line& line : lines) out.push_back({line.address, line.result, line.cancelled});
+    for (const Line& line : lines) out.push_back({line, line.address});
     return out;
 }
 

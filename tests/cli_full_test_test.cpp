@@ -30,7 +30,7 @@ protected:
         }
         std::vector<std::uint8_t> addresses;
         EXPECT_EQ(cli::checkCommand(*chosen, addresses), "") << commandLine;
-        return chosen->run(port, 4, ui);
+        return chosen->run({port, channels, g, ui}, 4);
     }
 
     CLI::App app;

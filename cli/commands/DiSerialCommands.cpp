@@ -63,9 +63,8 @@ void printSerialJson(const ProjectGlobals& g, const std::string& command, const 
         Json entry{{"command", command},
                  {"address", line.address},
                  {"result", line.result},
-                 {"resultText", line.cancelled ? std::string(g.text(UDil::sProcessCancelled))
-                                               : ResultText(g, line.result)},
-                 {"cancelled", line.cancelled}};
+                 {"resultText", outcomeText(g, line)},
+                 {"cancelled", line.stopped}};
         if (withSerial) entry["serialNumber"] = line.serial;
         out << jsonText(entry) << "\n";
     }
@@ -79,7 +78,7 @@ ExitStatus finishSerialRun(const ProjectGlobals& g, const std::string& command, 
     endProgressLine(ui);
     if (printer.json) printSerialJson(g, command, run.lines(), withSerial, printer.out);
     return finishListRun(g,
-                         {command, listRunLines(run.lines()), listed, run.cancelled(), "after the current terminal",
+                         {command, listRunLines(run.lines()), listed, run.stopped(), "after the current terminal",
                           printer.json ? std::string() : run.report()},
                          Printer{printer.out, printer.err, false}, ui);
 }
@@ -100,7 +99,7 @@ ExitStatus runSerialList(Session& session, const SerialList& list, const std::fu
     session.channels().CloseChannel(g.comPortNumber);
     ListRunUi ui(runner, false);
     ListRunSink sink(runner, list.printer, list.command);
-    SerialNumberRun run(session.port(), g, ui, sink);
+    SerialNumberRun run(session.context().withUi(ui), sink);
     if (!work(run)) return kExitFailed;
     return finishSerialRun(g, list.command, run, list.addresses.size(), list.printer, list.withSerial, runner);
 }
@@ -133,14 +132,12 @@ void addDiConditionLoad(CLI::App& app, CommandSet& set) {
         session.channels().CloseChannel(g.comPortNumber);
         ListRunUi ui(runner, false);
         ListRunSink sink(runner, printer, "dicondition load");
-        DiConditionLoad run(session.port(), g, ui, sink);
+        DiConditionLoad run(session.context().withUi(ui), sink);
         // A file that cannot be read was shown through the runner, as were a bad file's reason and a
         // port that does not open (the terminals then fail in turn).
         if (!run.runList(args->file, addresses)) return kExitFailed;
-        std::vector<ListRunLine> lines;
-        for (const DiConditionLine& line : run.lines()) lines.push_back({line.address, line.result, false});
         return finishListRun(g,
-                             {"dicondition load", lines, addresses.size(), run.cancelled(),
+                             {"dicondition load", listRunLines(run.lines()), addresses.size(), run.stopped(),
                               "after the current terminal", run.report()},
                              printer, runner);
     };

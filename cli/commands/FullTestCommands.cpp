@@ -78,7 +78,9 @@ void addFullTest(CLI::App& test, CommandSet& set) {
         FullTestSelection steps{};
         return parseSteps(args->steps, steps);
     };
-    command.run = [args](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command.run = [args](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
+        UiHooks& ui = ctx.ui;
         ProjectGlobals& g = port.globals();
         FullTestOptions options;
         parseSteps(args->steps, options.steps);
@@ -96,7 +98,7 @@ void addFullTest(CLI::App& test, CommandSet& set) {
             }
         }
         StepLines view(g, ui);
-        const FullTestOutcome run = runFullTest(port, ui, address, options, view);
+        const FullTestOutcome run = runFullTest(ctx, address, options, view);
 
         Outcome outcome;
         outcome.passed = run.passed;
@@ -150,16 +152,17 @@ void addKeypadTest(CLI::App& test, CommandSet& set) {
         "Press on the terminal the key its display asks for; the key asked for and wrong keys are printed here\n"
         "too. A wrong key does not end the test. Ctrl-C stops it. Exit status 0 when every key answered.");
     auto memory = std::make_shared<KeypadTestMemory>();
-    command.run = [memory](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command.run = [memory](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
+        UiHooks& ui = ctx.ui;
         KeypadLines view(ui);
-        const KeypadTestEnd end = runKeypadTest(port, ui, address, *memory, view);
+        const KeypadTestOutcome end = runKeypadTest(ctx, address, *memory, view);
         Outcome outcome;
-        outcome.code = end == KeypadTestEnd::NoTerminal || end == KeypadTestEnd::StatusFailed ? port.lastResult() : 0;
+        outcome.code = end.result != kResultOk ? port.lastResult() : 0;
         if (outcome.code == kResultOk) {
-            outcome.passed = end == KeypadTestEnd::Finished;
-            outcome.stopped = end == KeypadTestEnd::Stopped;
-            outcome.verdict = port.globals().text(end == KeypadTestEnd::Finished ? UDil::sMembraneFinished
-                                                                                  : UDil::sProcessStopped);
+            outcome.passed = end.finished;
+            outcome.stopped = end.stopped;
+            outcome.verdict = port.globals().text(end.finished ? UDil::sMembraneFinished : UDil::sProcessStopped);
         }
         return outcome;
     };

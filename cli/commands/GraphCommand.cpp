@@ -48,7 +48,8 @@ Json jsonLine(const CounterGraph& graph, std::uint8_t address) {
                 {"counters", values}};
 }
 
-std::uint8_t runGraph(ZET& port, std::uint8_t address, UiHooks& ui, const GraphOptions& options) {
+std::uint8_t runGraph(const OperationContext& ctx, std::uint8_t address, const GraphOptions& options) {
+    ZET& port = ctx.zet;
     const CounterGraphSettings settings{options.periodMs, *graphCounterMask(options.counters),
                                         static_cast<int>(options.difference ? GraphKind::Difference : GraphKind::Instant)};
     CounterGraph graph(settings, kGraphFirstWindow);
@@ -74,7 +75,7 @@ std::uint8_t runGraph(ZET& port, std::uint8_t address, UiHooks& ui, const GraphO
         else
             std::cout << plainLine(g) << std::endl;
     };
-    return runCounterGraph(port, address, graph, options.periodMs, options.samples, ui, observer);
+    return runCounterGraph(ctx, address, graph, options.periodMs, options.samples, observer);
 }
 
 }  // namespace
@@ -114,10 +115,10 @@ void addGraphCommand(CLI::App& app, CommandSet& set) {
         return {};
     };
     // The view prints itself: as JSON objects when zetctl was asked for JSON.
-    command.run = [options, &app](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command.run = [options, &app](const OperationContext& ctx, std::uint8_t address) {
         GraphOptions chosen = *options;
         chosen.json = globalFlag(app, "--json");
-        return Outcome{runGraph(port, address, ui, chosen)};
+        return Outcome{runGraph(ctx, address, chosen)};
     };
 }
 

@@ -223,7 +223,9 @@ void addMonitorCommand(CLI::App& app, CommandSet& set) {
         "On a terminal the view is redrawn in place; q or Ctrl-C ends it. Otherwise (a pipe, a file) a line is\n"
         "printed whenever the values change, or with --json one JSON object per poll.");
     // The view prints itself: as JSON objects when zetctl was asked for JSON.
-    command.run = [options, &app](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command.run = [options, &app](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
+        UiHooks& ui = ctx.ui;
         MonitorOptions chosen = *options;
         chosen.json = globalFlag(app, "--json");
         return Outcome{runMonitor(port, address, ui, chosen)};

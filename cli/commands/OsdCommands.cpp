@@ -61,19 +61,21 @@ public:
     }
 };
 
-ExitStatus loadOsdFirmware(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
-                           const OsdLoadArgs& args, const Printer& printer, UiHooks& runner) {
+ExitStatus loadOsdFirmware(const OperationContext& ctx, const std::vector<std::uint8_t>& addresses,
+                           const OsdLoadArgs& args, const Printer& printer) {
+    ProjectGlobals& g = ctx.g;
+    UiHooks& runner = ctx.ui;
     const std::string command = "osd bios load";
     ListRunUi listUi(runner, args.noRetry);
     OsdLoadUi ui(listUi);
     ListRunSink sink(runner, printer, command);
-    OsdBiosListLoad load(channels, g, ui, sink);
+    OsdBiosListLoad load(ctx.withUi(ui), sink);
     // A refused file or a channel that does not open was shown through the runner; nothing was sent.
     if (!load.run(args.file, addresses)) return kExitFailed;
     std::vector<ListRunLine> lines;
     for (const OsdLoadLine& line : load.lines())
-        lines.push_back({line.address, line.result, false, listResultText(g, line.result)});
-    return finishListRun(g, {command, lines, addresses.size(), load.cancelled(), "after the current terminal",
+        lines.push_back({line, line.address, listResultText(g, line.result)});
+    return finishListRun(g, {command, lines, addresses.size(), load.stopped(), "after the current terminal",
                              load.report()},
                          printer, runner);
 }
@@ -129,11 +131,14 @@ bool waitUntil(ProjectGlobals& g, UiHooks& ui, Clock::time_point until) {
     return ui.stopRequested();
 }
 
-ExitStatus runOsdTest(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
-                      const OsdTestArgs& args, const Printer& printer, UiHooks& ui) {
+ExitStatus runOsdTest(const OperationContext& ctx, const std::vector<std::uint8_t>& addresses, const OsdTestArgs& args,
+                      const Printer& printer) {
+    ZET50LowLevel& channels = ctx.channels;
+    ProjectGlobals& g = ctx.g;
+    UiHooks& ui = ctx.ui;
     const std::string command = "osd test";
     const bool timed = args.secondsOption && args.secondsOption->count() > 0;
-    OsdTestRun test(channels, g, ui);
+    OsdTestRun test(ctx);
 
     const std::vector<OsdScreenLoad> screens = test.loadScreens(addresses);
     bool allLoaded = screens.size() == addresses.size();
@@ -218,7 +223,7 @@ void addOsdCommands(CLI::App& app, CommandSet& set) {
         return inputFileProblem(loadArgs->file, "a firmware file");
     };
     load.runLine = [loadArgs](Session& session, const std::vector<std::uint8_t>& addresses, const Printer& printer) {
-        return loadOsdFirmware(session.channels(), session.globals(), addresses, *loadArgs, printer, session.ui());
+        return loadOsdFirmware(session.context(), addresses, *loadArgs, printer);
     };
 
     auto testArgs = std::make_shared<OsdTestArgs>();
@@ -239,7 +244,7 @@ void addOsdCommands(CLI::App& app, CommandSet& set) {
         return rangeProblem("--seconds", testArgs->seconds, 1, kLongestTestSeconds);
     };
     test.runLine = [testArgs](Session& session, const std::vector<std::uint8_t>& addresses, const Printer& printer) {
-        return runOsdTest(session.channels(), session.globals(), addresses, *testArgs, printer, session.ui());
+        return runOsdTest(session.context(), addresses, *testArgs, printer);
     };
 
     Command& version = addCommand(

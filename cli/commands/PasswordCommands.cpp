@@ -130,10 +130,11 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set) {
     e.sub->add_option("FIRST", eraseArgs->first, "the first sector to erase, 1..4095")->required();
     e.sub->add_option("LAST", eraseArgs->last, "the last sector to erase, FIRST..4095")->required();
     e.validate = [&e, eraseArgs] { return eraseProblem(e, *eraseArgs); };
-    e.run = [eraseArgs](ZET& zet, std::uint8_t address, UiHooks& runner) {
+    e.run = [eraseArgs](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& runner = ctx.ui;
         // The page empties its bar at the end; on the command line the result line says it ended.
         ListRunUi ui(runner, false);
-        const SectorEraseOutcome erased = eraseFlashSectors(zet, ui, address, eraseArgs->first, eraseArgs->last);
+        const SectorEraseOutcome erased = eraseFlashSectors(ctx, address, eraseArgs->first, eraseArgs->last);
         if (erased.stopped)
             say(runner, "flash erase",
                 "cancelled by Ctrl-C after " + std::to_string(erased.sectorsErased) + " of " +
@@ -169,12 +170,12 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set) {
         // The list works over the command port, which takes the line from the channel.
         session.channels().CloseChannel(g.comPortNumber);
         ListRunSink sink(ui, printer, "password set");
-        FlashPasswordRun run(session.port(), g, ui, sink);
+        FlashPasswordRun run(session.context(), sink);
         const bool ran = run.run(addresses, passwordArgs->password);
         wipe(passwordArgs->password);
         if (!ran) return kExitFailed;
         return finishListRun(g,
-                             {"password set", listRunLines(run.lines()), addresses.size(), run.cancelled(),
+                             {"password set", listRunLines(run.lines()), addresses.size(), run.stopped(),
                               "after the current terminal", run.report()},
                              printer, ui);
     };

@@ -80,15 +80,17 @@ const char* endName(RecordingEnd end) {
     case RecordingEnd::NoFileName: return "no file name";
     case RecordingEnd::FileNotCreated: return "file not created";
     case RecordingEnd::PreparationFailed: return "preparation failed";
-    case RecordingEnd::Stopped: return "stopped";
+    case RecordingEnd::Ended: return "stopped";
     case RecordingEnd::LineLost: return "line lost";
     case RecordingEnd::FileError: return "file error";
     }
     return "";
 }
 
-ExitStatus runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
-                     const RecordArgs& args, const Printer& printer, UiHooks& sessionUi) {
+ExitStatus runRecord(const OperationContext& ctx, const std::vector<std::uint8_t>& addresses, const RecordArgs& args,
+                     const Printer& printer) {
+    ProjectGlobals& g = ctx.g;
+    UiHooks& sessionUi = ctx.ui;
     const bool json = printer.json;
     std::ostream& out = printer.out;
     std::ostream& err = printer.err;
@@ -96,7 +98,7 @@ ExitStatus runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vect
         json ? jsonText(Json{{"command", "record"}, {"file", args.file}, {"event", "recording"}})
              : "recording into " + args.file + " (Ctrl-C stops and puts the terminals back)";
     RecordingUi ui(sessionUi, g.clock, out, started, err, isatty(STDERR_FILENO) == 1);
-    CounterRecording recording(channels, g, ui);
+    CounterRecording recording(ctx.withUi(ui));
     ui.watch(&recording);
     std::optional<Clock::duration> limit;
     if (args.seconds > 0) limit = std::chrono::seconds(args.seconds);
@@ -117,7 +119,7 @@ ExitStatus runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vect
             << result.elapsedMs << " ms" << std::endl;
     }
     if (!result.restored) err << "zetctl record: a terminal could not be put back as it was" << std::endl;
-    return result.end == RecordingEnd::Stopped && result.restored ? kExitOk : kExitFailed;
+    return result.end == RecordingEnd::Ended && result.restored ? kExitOk : kExitFailed;
 }
 
 // The terminals of the state file beside `recordFile` as an address list ("7,9"); throws the reason
@@ -136,12 +138,12 @@ std::string stateAddresses(const std::string& recordFile) {
     return list;
 }
 
-ExitStatus runRestore(ZET50LowLevel& channels, ProjectGlobals& g, const RecordArgs& args, const Printer& printer,
-                      UiHooks& ui) {
+ExitStatus runRestore(const OperationContext& ctx, const RecordArgs& args, const Printer& printer) {
+    ProjectGlobals& g = ctx.g;
     const bool json = printer.json;
     std::ostream& out = printer.out;
     std::ostream& err = printer.err;
-    CounterRecording recording(channels, g, ui);
+    CounterRecording recording(ctx);
     const RecordingRestoreResult result = recording.restoreFrom(args.restore);
     if (!result.problem.empty()) {
         err << "zetctl record: " << result.problem << std::endl;
@@ -197,8 +199,8 @@ void addRecordCommand(CLI::App& app, CommandSet& set) {
         return std::string();
     };
     command.runLine = [args](Session& session, const std::vector<std::uint8_t>& addresses, const Printer& printer) {
-        if (!args->restore.empty()) return runRestore(session.channels(), session.globals(), *args, printer, session.ui());
-        return runRecord(session.channels(), session.globals(), addresses, *args, printer, session.ui());
+        if (!args->restore.empty()) return runRestore(session.context(), *args, printer);
+        return runRecord(session.context(), addresses, *args, printer);
     };
 }
 

@@ -132,39 +132,43 @@ ScanArgs& addScanCommand(CLI::App& app, CommandSet& set) {
     scan.needs = LineNeeds::Nothing;
     scan.runLine = [args](Session& session, const std::vector<std::uint8_t>&, const Printer& printer) {
         if (args->commission)
-            return runCommissionScan(session.channels(), session.globals(), session.ui(), *args, printer.json,
-                                     printer.out, printer.err);
+            return runCommissionScan(session.context(), *args, printer.json, printer.out, printer.err);
         if (!session.openPort(printer.err)) return kExitFailed;
-        return runDetailedScan(session.port(), session.ui(), *args, printer.json, printer.out, printer.err);
+        return runDetailedScan(session.context(), *args, printer.json, printer.out, printer.err);
     };
     return *args;
 }
 
-ExitStatus runDetailedScan(ZET& zet, UiHooks& ui, const ScanArgs& args, bool json, std::ostream& out,
+ExitStatus runDetailedScan(const OperationContext& ctx, const ScanArgs& args, bool json, std::ostream& out,
                            std::ostream& err) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     if (!saveFileCanBeWritten(args, err)) return kExitUsage;
     PrintingSink<ScanRow> sink(ui, json, out, err);
-    NetworkScan scan(zet, ui, sink);
-    const NetworkScan::Outcome outcome = scan.scanAllRates();
+    NetworkScan scan(ctx, sink);
+    const ScanOutcome outcome = scan.scanAllRates();
     zet.ClosePort();
     const std::string saveProblem = args.save.empty() ? "" : saveScanList(zet.globals(), sink.rows, args.save);
-    return finish(outcome == NetworkScan::Outcome::Completed, scan.failure(), saveProblem,
+    return finish(outcome.succeeded(), scan.failure(), saveProblem,
                   static_cast<int>(sink.rows.size()), ui, err);
 }
 
-ExitStatus runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, const ScanArgs& args,
-                             bool json, std::ostream& out, std::ostream& err) {
+ExitStatus runCommissionScan(const OperationContext& ctx, const ScanArgs& args, bool json, std::ostream& out,
+                             std::ostream& err) {
+    ZET50LowLevel& channels = ctx.channels;
+    ProjectGlobals& g = ctx.g;
+    UiHooks& ui = ctx.ui;
     if (!saveFileCanBeWritten(args, err)) return kExitUsage;
     PrintingSink<CommissionRow> sink(ui, json, out, err);
-    CommissioningScan scan(channels, g, ui, sink);
-    const CommissioningScan::Outcome outcome = scan.run();
+    CommissioningScan scan(ctx, sink);
+    const ScanOutcome outcome = scan.run();
     channels.CloseChannel(g.comPortNumber);
-    if (outcome == CommissioningScan::Outcome::ChannelFailed) {
+    if (outcome.notOpened) {
         err << "zetctl: " << g.text(UDil::sCanNotOpen) << ": " << channels.ChannelOpenFailure() << std::endl;
         return kExitFailed;
     }
     const std::string saveProblem = args.save.empty() ? "" : saveCommissionList(g, sink.rows, args.save);
-    return finish(outcome == CommissioningScan::Outcome::Completed, scan.failure(), saveProblem,
+    return finish(outcome.succeeded(), scan.failure(), saveProblem,
                   static_cast<int>(sink.rows.size()), ui, err);
 }
 

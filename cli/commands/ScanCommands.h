@@ -31,11 +31,11 @@ void printRow(const CommissionRow& row, bool json, std::ostream& out);
 // if asked), 1 when it was stopped, its port's device went away or could not be opened (said on
 // `err`), or the file could not be written (the rows found so far are saved either way), 2 (nothing
 // scanned) when the file to save cannot be created.
-ExitStatus runDetailedScan(ZET& zet, UiHooks& ui, const ScanArgs& args, bool json, std::ostream& out,
+ExitStatus runDetailedScan(const OperationContext& ctx, const ScanArgs& args, bool json, std::ostream& out,
                            std::ostream& err);
 // The commissioning scan on the channel port `g.comPortNumber` names; exit status as above, and 1
 // when the channel cannot be opened.
-ExitStatus runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, const ScanArgs& args,
-                             bool json, std::ostream& out, std::ostream& err);
+ExitStatus runCommissionScan(const OperationContext& ctx, const ScanArgs& args, bool json, std::ostream& out,
+                             std::ostream& err);
 
 }  // namespace zet::cli

@@ -63,7 +63,7 @@ Progress blockProgress(int done, int total, std::uint64_t bytesDone, std::uint64
 }
 
 // The outcome of a load that could not start because of the port.
-LoadOutcome portFailure() { return LoadOutcome{kResultBadStatusComplement, false, false}; }
+LoadOutcome portFailure() { return endedWith(kResultBadStatusComplement); }
 
 }  // namespace
 
@@ -127,7 +127,9 @@ ClockOutcome setRowClock(ZET& zet, std::uint8_t address) {
     return outcome;
 }
 
-bool waitForReset(ZET& port, UiHooks& ui, Clock::duration step) {
+bool waitForReset(const OperationContext& ctx, Clock::duration step) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     for (int i = 1; i <= kResetSteps; ++i) {
         ui.processEvents();
@@ -138,8 +140,10 @@ bool waitForReset(ZET& port, UiHooks& ui, Clock::duration step) {
     return true;
 }
 
-LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGeneration generation,
+LoadOutcome loadBios(const OperationContext& ctx, std::uint8_t address, BiosGeneration generation,
                      const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& outer = ctx.ui;
     ProjectGlobals& g = zet.globals();
     // A Cancel left over from another page must not skip blocks here, and with nobody to untick a
     // retry box a silent terminal must lead to the retry question.
@@ -163,7 +167,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
     const auto cancel = [&] {
         if (is50) LogOperationCancelled(g, kLogBios, address, path);
         ui.status(g.text(UDil::sProcessCancelled));
-        outcome.cancelled = true;
+        outcome.stopped = true;
         g.abortFlag = 0;
         return outcome;
     };
@@ -172,7 +176,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
     BiosFile image;
     if (const auto refusal = readBiosFile(g, file, generation, is50 ? UDil::sCanNotOpen : UDil::sFileCannotOpen, image)) {
         ui.message(DialogKind::Error, "", refusal->text);
-        return LoadOutcome{refusal->result, false, false};
+        return endedWith(refusal->result);
     }
     if (!portReady(zet, ui)) return portFailure();
 
@@ -185,7 +189,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
         return outcome;
     }
     ui.status(g.text(UDil::sZetResetting));
-    if (!waitForReset(zet, ui, is50 ? kResetStep50 : kResetStep21))
+    if (!waitForReset(ctx.withUi(ui), is50 ? kResetStep50 : kResetStep21))
         return zet.lineGone() ? fail(zet.lineLost() ? kResultLineLost : kResultLineFlooded) : cancel();
 
     ui.status(g.text(UDil::sLoadingBios));
@@ -209,7 +213,9 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
     return outcome;
 }
 
-LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
+LoadOutcome loadInterpreterTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& outer = ctx.ui;
     ProjectGlobals& g = zet.globals();
     g.targetAddress = address;
     BlockLoadUi ui(outer, g);
@@ -224,7 +230,7 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
     const auto cancel = [&] {
         LogOperationCancelled(g, kLogIt, address, path);
         ui.status(g.text(UDil::sProcessCancelled));
-        outcome.cancelled = true;
+        outcome.stopped = true;
         return outcome;
     };
 
@@ -292,11 +298,13 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
     return outcome;
 }
 
-LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
+LoadOutcome loadQcErrorCodes(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& outer = ctx.ui;
     zet.globals().targetAddress = address;
     BlockLoadUi ui(outer, zet.globals());
-    const QcTransferOutcome o = writeQcTable(zet, ui, address, file, kQcScanLoadLogName);
-    return LoadOutcome{o.result, o.cancelled, o.reachedTerminal};
+    const QcTransferOutcome o = writeQcTable(ctx.withUi(ui), address, file, kQcScanLoadLogName);
+    return o;  // the scan list reads the outcome's common fields only
 }
 
 }  // namespace zet

@@ -13,6 +13,8 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/BiosFile.h"
 #include "core/pages/network/NetScan2.h"
 #include "core/shell/UiHooks.h"
@@ -57,41 +59,35 @@ std::uint8_t setRowParameter1(ZET& zet, std::uint8_t address, std::uint16_t valu
 std::uint8_t setRowParameter4(ZET& zet, std::uint8_t address, std::uint8_t value);
 
 // Sets the terminal clock to the PC's and logs "Set RealTimeClock"; on success reads it back.
-struct ClockOutcome {
-    std::uint8_t result = 0;
+struct ClockOutcome : OperationOutcome {
     std::string dateTime;  // the clock read back, or "..." when it could not be read
 };
 ClockOutcome setRowClock(ZET& zet, std::uint8_t address);
 
-// How a load ended.
-struct LoadOutcome {
-    std::uint8_t result = 0;   // 0, or the failure shown and logged
-    bool cancelled = false;    // Stop ended it between two blocks
-    bool reachedTerminal = false;  // something was sent: the terminal may restart or have changed
-
-    bool succeeded() const { return result == 0 && !cancelled; }
-};
+// How a load ended: the failure shown and logged, stopped when Stop ended it between two blocks,
+// reachedTerminal when something was sent (the terminal may restart or have changed).
+using LoadOutcome = OperationOutcome;
 
 // Loads a BIOS file into the terminal at `address` (it becomes the target address): the file is checked
 // for the generation first, then the terminal is restarted, given 100 steps to reset and sent the blocks.
 // A failed block asks whether to retry (the auto-retry and abort flags are cleared first); a lost line
 // ends the load at once, without asking, with result 160. The 5.0 load logs "Bios Yükle (AğTara)".
-LoadOutcome loadBios(ZET& zet, UiHooks& ui, std::uint8_t address, BiosGeneration generation,
+LoadOutcome loadBios(const OperationContext& ctx, std::uint8_t address, BiosGeneration generation,
                      const std::filesystem::path& file);
 
 // Loads an IT file: erases its flash sectors from 138 on, writes it in 64-byte blocks from 0x4500
 // (a failed block asks whether to go on; a lost line ends the load at once, without asking),
 // restarts the terminal and waits until it answers. The
-// outcome is logged as "IT Yükle (AğTara)"; a cancelled load does not restart the terminal.
-LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file);
+// outcome is logged as "IT Yükle (AğTara)"; a stopped load does not restart the terminal.
+LoadOutcome loadInterpreterTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file);
 
 // Writes the 100 entries of a QC error-code file into EEPROM from 256 and logs "KK Hata Yükle(AğTara)".
-LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file);
+LoadOutcome loadQcErrorCodes(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file);
 
 // The wait for a terminal that restarts after a load: 100 steps of `step`, each shown as progress,
 // letting the front end handle its input. False when Stop ended it early, or at once when the port's
 // device went away or its input floods (no terminal can come back on it).
-bool waitForReset(ZET& port, UiHooks& ui, Clock::duration step);
+bool waitForReset(const OperationContext& ctx, Clock::duration step);
 
 // The scan list's wait between a load and the rescan of the terminal (4 seconds).
 constexpr auto kRescanResetStep = std::chrono::milliseconds(40);

@@ -30,7 +30,7 @@ constexpr const char* kChannelOpenPlace = ":825";
 }  // namespace
 
 TFOsdZETBiosLoader::TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), loader_(ctx.channels, ctx.g, ui(), *this), chooseFile_(chooseOpenFile) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), loader_(ctx.operation(ui()), *this), chooseFile_(chooseOpenFile) {
     setObjectName("FOsdZETBiosLoader");
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;

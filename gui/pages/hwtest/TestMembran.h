@@ -15,7 +15,7 @@ public:
     explicit TFTestMembran(AppContext& ctx, QWidget* parent = nullptr);
     static void Show(AppContext& ctx, int& state);
 
-    KeypadTestEnd lastEnd() const { return end_; }
+    const KeypadTestOutcome& lastOutcome() const { return end_; }
 
 private:
     class PromptLabels;
@@ -24,7 +24,7 @@ private:
 
     QLabel* lblTus_ = nullptr;
     QLabel* lblKeyError_ = nullptr;
-    KeypadTestEnd end_ = KeypadTestEnd::Stopped;
+    KeypadTestOutcome end_;
 };
 
 }  // namespace zet

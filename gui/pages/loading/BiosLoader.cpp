@@ -34,7 +34,7 @@ constexpr int kItem50 = 1;  // "ZET 5.0", selected at creation
 TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
     : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx),
       runUi_(ui(), WindowTurnUi::StopSeen::AtOnce, [this] { atLoadTurn(); }),
-      loader_(ctx.channels, ctx.g, runUi_, *this), chooseFile_(chooseOpenFile) {
+      loader_(ctx.operation(runUi_), *this), chooseFile_(chooseOpenFile) {
     setObjectName("FBiosLoader");
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;

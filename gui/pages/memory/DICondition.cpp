@@ -33,7 +33,7 @@ TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
     : TerminalPage(ctx, "FDICondition", UDil::sDiConditionCaption,
                    {{"aYukle", UDil::sDiLoadOne}, {"aYukleAll", UDil::sDiLoadList}, {"aIptal", UDil::sLoaderCancel}},
                    parent),
-      loader_(ctx.port, ctx.g, ui(), *this),
+      loader_(ctx.operation(ui()), *this),
       chooseFile_(chooseOpenFile) {
     const ProjectGlobals& g = ctx_.g;
     setBackState(kWizardPage2);

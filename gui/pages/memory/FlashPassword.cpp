@@ -43,7 +43,7 @@ void wipe(std::string& text) {
 }  // namespace
 
 TFFlashPassword::TFFlashPassword(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), run_(ctx.port, ctx.g, ui(), *this) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), run_(ctx.operation(ui()), *this) {
     setObjectName("FFlashPassword");
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;

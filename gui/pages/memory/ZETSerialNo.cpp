@@ -32,7 +32,7 @@ constexpr const char* kSerialStartText = "50-";
 }  // namespace
 
 TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), run_(ctx.port, ctx.g, runUi_, *this) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), run_(ctx.operation(runUi_), *this) {
     setObjectName("FZETSerialNo");
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;
