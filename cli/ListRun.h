@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pages/common/ListReport.h"
 #include "core/pages/loading/BiosListLoad.h"
-#include "core/pages/loading/ListReport.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
 

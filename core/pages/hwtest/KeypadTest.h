@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/channel/ZET50LowLevel.h"
+#include "core/pages/common/ListReport.h"
 #include "core/pages/loading/BiosFile.h"
-#include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

@@ -14,7 +14,7 @@
 
 #include "core/command/ZET.h"
 #include "core/formats/FifoCsv.h"
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/command/ZET.h"
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

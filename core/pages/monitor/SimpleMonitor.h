@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/command/ZET.h"
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/UiHooks.h"
 

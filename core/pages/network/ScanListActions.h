@@ -1,7 +1,8 @@
 #pragma once
 // The service actions of the network scan's list: for one listed terminal, parameters 1 and 4, the
-// clock, a BIOS load, an interpreter-table (IT) load and a QC error-code load, over the command port at
-// the row's rate. The scan page offers them in its popup menu; zetctl runs the loads on one terminal.
+// clock, a BIOS load (core/pages/loading/BiosLoad), an interpreter-table (IT) load and a QC error-code
+// load, over the command port at the row's rate. The scan page offers them in its popup menu; zetctl
+// runs the loads on one terminal.
 //
 // The loads show what they do through the runner: status texts, progress with bytes, their error
 // messages. They stop after the current block when the runner reports Stop, and log their outcome.
@@ -13,7 +14,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
-#include "core/pages/loading/BiosFile.h"
+#include "core/pages/loading/BiosLoad.h"
 #include "core/pages/network/NetScan2.h"
 #include "core/shell/UiHooks.h"
 
@@ -63,22 +64,6 @@ struct ClockOutcome {
 };
 ClockOutcome setRowClock(ZET& zet, std::uint8_t address);
 
-// How a load ended.
-struct LoadOutcome {
-    std::uint8_t result = 0;   // 0, or the failure shown and logged
-    bool cancelled = false;    // Stop ended it between two blocks
-    bool reachedTerminal = false;  // something was sent: the terminal may restart or have changed
-
-    bool succeeded() const { return result == 0 && !cancelled; }
-};
-
-// Loads a BIOS file into the terminal at `address` (it becomes the target address): the file is checked
-// for the generation first, then the terminal is restarted, given 100 steps to reset and sent the blocks.
-// A failed block asks whether to retry (the auto-retry and abort flags are cleared first); a lost line
-// ends the load at once, without asking, with result 160. The 5.0 load logs "Bios Yükle (AğTara)".
-LoadOutcome loadBios(ZET& zet, UiHooks& ui, std::uint8_t address, BiosGeneration generation,
-                     const std::filesystem::path& file);
-
 // Loads an IT file: erases its flash sectors from 138 on, writes it in 64-byte blocks from 0x4500
 // (a failed block asks whether to go on; a lost line ends the load at once, without asking),
 // restarts the terminal and waits until it answers. The
@@ -87,11 +72,6 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& ui, std::uint8_t address, co
 
 // Writes the 100 entries of a QC error-code file into EEPROM from 256 and logs "KK Hata Yükle(AğTara)".
 LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file);
-
-// The wait for a terminal that restarts after a load: 100 steps of `step`, each shown as progress,
-// letting the front end handle its input. False when Stop ended it early, or at once when the port's
-// device went away or its input floods (no terminal can come back on it).
-bool waitForReset(ZET& port, UiHooks& ui, Clock::duration step);
 
 // The scan list's wait between a load and the rescan of the terminal (4 seconds).
 constexpr auto kRescanResetStep = std::chrono::milliseconds(40);

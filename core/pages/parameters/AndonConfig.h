@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/pages/parameters/AndonLayout.h"
-#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

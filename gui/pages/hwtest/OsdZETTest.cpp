@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/shell/LVLKUyari.h"

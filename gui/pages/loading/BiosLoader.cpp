@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/pages/network/ScanGrid.h"
-#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/FileBox.h"
 #include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 
 namespace zet {

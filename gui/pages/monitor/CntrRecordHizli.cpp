@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/pages/network/ScanGrid.h"
