@@ -13,11 +13,11 @@
 #include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/FileBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -100,11 +100,6 @@ TFOsdZETBiosLoader::TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent)
 }
 
 TFOsdZETBiosLoader::~TFOsdZETBiosLoader() { closeChannel(); }
-
-void TFOsdZETBiosLoader::Show(AppContext& ctx, int& state) {
-    TFOsdZETBiosLoader page(ctx);
-    state = page.runModal(state);
-}
 
 void TFOsdZETBiosLoader::pageClosing() { closeChannel(); }
 

@@ -25,7 +25,6 @@ public:
 
     explicit TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent = nullptr);
     ~TFOsdZETBiosLoader() override;
-    static void Show(AppContext& ctx, int& state);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     const OsdBiosListLoad& loader() const { return loader_; }

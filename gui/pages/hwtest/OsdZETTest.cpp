@@ -76,11 +76,6 @@ TFOsdZETTest::TFOsdZETTest(AppContext& ctx, QWidget* parent)
 
 TFOsdZETTest::~TFOsdZETTest() { closeChannel(); }
 
-void TFOsdZETTest::Show(AppContext& ctx, int& state) {
-    TFOsdZETTest page(ctx);
-    state = page.runModal(state);
-}
-
 bool TFOsdZETTest::refreshActive() const { return Timer1_->isActive(); }
 
 void TFOsdZETTest::pageClosing() {

@@ -16,11 +16,11 @@
 #include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/FileBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -113,11 +113,6 @@ TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
     connect(acik_, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
     showFile();
     resize(kPageSize);
-}
-
-void TFBiosLoader::Show(AppContext& ctx, int& state) {
-    TFBiosLoader page(ctx);
-    state = page.runModal(state);
 }
 
 void TFBiosLoader::btnAcClick() {

@@ -28,7 +28,6 @@ public:
     using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
 
     explicit TFBiosLoader(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     const BiosListLoad& loader() const { return loader_; }

@@ -15,11 +15,11 @@
 #include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/FileBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -77,11 +77,6 @@ TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
     connect(toolAction("aYukleAll"), &QAction::triggered, this, &TFDICondition::aYukleAllExecute);
     showFile();
     resize(kPageSize);
-}
-
-void TFDICondition::Show(AppContext& ctx, int& state) {
-    TFDICondition page(ctx);
-    state = page.runModal(state);
 }
 
 // The chosen file serves this page only: the settings keep the BIOS file the loaders use.

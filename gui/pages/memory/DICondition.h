@@ -22,7 +22,6 @@ public:
     using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
 
     explicit TFDICondition(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     const DiConditionLoad& loader() const { return loader_; }

@@ -115,9 +115,4 @@ void TFFlashPassword::aListeDegistirExecute() {
     if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
 }
 
-void TFFlashPassword::Show(AppContext& ctx, int& state) {
-    TFFlashPassword page(ctx);
-    state = page.runModal(state);
-}
-
 }  // namespace zet

@@ -16,7 +16,6 @@ class TFFlashPassword : public OperationPage, private ListSink {
     Q_OBJECT
 public:
     explicit TFFlashPassword(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 private:
     void aListeDegistirExecute();

@@ -87,11 +87,6 @@ TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
     resize(kPageSize);
 }
 
-void TFZETSerialNo::Show(AppContext& ctx, int& state) {
-    TFZETSerialNo page(ctx);
-    state = page.runModal(state);
-}
-
 // Called by the run on the line's thread: the labels are the window's.
 void TFZETSerialNo::terminalStarted(std::size_t index, std::size_t count, int address) {
     inWindow([&] {

@@ -18,7 +18,6 @@ class TFZETSerialNo : public OperationPage, private ListSink {
     Q_OBJECT
 public:
     explicit TFZETSerialNo(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
     const SerialNumberRun& serialRun() const { return run_; }
 

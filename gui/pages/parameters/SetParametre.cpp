@@ -166,11 +166,6 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     Timer1_->start();
 }
 
-void TFSetParametre::Show(AppContext& ctx, int& state) {
-    TFSetParametre page(ctx);
-    state = page.runModal(state);
-}
-
 namespace {
 
 // What one poll learned: the identity's result and versions, then the parameters.

@@ -1,4 +1,4 @@
-#include "gui/shell/RenderPages.h"
+#include "gui/render/RenderPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +29,7 @@
 #include "core/shell/OutputFile.h"
 #include "core/shell/UDil.h"
 #include "core/shell/UiHooks.h"
+#include "gui/catalog/BuiltPages.h"
 #include "gui/pages/hwtest/FullTest.h"
 #include "gui/pages/hwtest/OsdZETBiosLoader.h"
 #include "gui/pages/hwtest/OsdZETTest.h"
