@@ -30,6 +30,7 @@
 #include "core/shell/UDil.h"
 #include "core/shell/UiHooks.h"
 #include "gui/catalog/BuiltPages.h"
+#include "gui/catalog/PageIndex.h"
 #include "gui/pages/hwtest/FullTest.h"
 #include "gui/pages/hwtest/OsdZETBiosLoader.h"
 #include "gui/pages/hwtest/OsdZETTest.h"
@@ -96,6 +97,7 @@ public:
     bool visit(QWidget& window, const QString& name) {
         window.show();
         QApplication::processEvents();
+        drawn_.insert(name);
         const bool ok = visit_(window, name, error_);
         window.close();
         return ok;
@@ -108,9 +110,23 @@ public:
         return visit_(menu, name, error_);
     }
 
+    // Every page of the page index was visited, under its form's name; otherwise `error` names the
+    // first one missing.
+    bool visitedEveryIndexedPage() {
+        for (const PageIndexRow& row : PageIndex()) {
+            const QString form = QString::fromLatin1(row.form.data(), static_cast<qsizetype>(row.form.size()));
+            if (row.part.empty() && !drawn_.contains(form)) {
+                error_ = "no picture of the page " + form;
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     const WindowVisitor& visit_;
     QString& error_;
+    std::set<QString> drawn_;
 };
 
 // The demo line behind COM 1, on a virtual clock so that filling the pages takes no time.
@@ -640,7 +656,8 @@ bool VisitPages(std::uint8_t languageIndex, const WindowVisitor& visit, QString&
     if (!renderRecordingPage(s, r)) return false;
     if (!renderDiGraphic(s, r, scratch.path(), error)) return false;
     if (!renderScanPages(s, r)) return false;
-    return renderGraphPages(s, r);
+    if (!renderGraphPages(s, r)) return false;
+    return r.visitedEveryIndexedPage();
 }
 
 }  // namespace zet
