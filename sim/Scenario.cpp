@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/command/ZET.h"
+#include "core/protocol/LineRates.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/SmallFile.h"

@@ -39,7 +39,7 @@
 #include <iostream>
 #include <string_view>
 
-#include "core/command/ZET.h"
+#include "core/protocol/LineRates.h"
 #include "core/serial/PosixSerialLine.h"
 #include "core/shell/OutputFile.h"
 #include "sim/Scenario.h"

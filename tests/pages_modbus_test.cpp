@@ -2,6 +2,7 @@
 // byte count and model, the answer lines (good, CRC error, exception, too short), and the session
 // against a simulated terminal with a scripted device on its serial port: answers over two polls
 // decoded at the first quiet one, a buffer that never overflows, a failed send, and the record file.
+// The page's meter table is held against the simulated meter's, written apart.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "core/shell/CodePage1254.h"
 #include "sim/SerialDevice.h"
 #include "sim/SimSerialLine.h"
+#include "sim/devices/ModbusMeter.h"
 #include "support/SimPortTest.h"
 #include "support/TestSupport.h"
 
@@ -50,6 +52,53 @@ TEST(ModbusRequests, EachReadingOfEachModelAsTheMeterExpectsIt) {
     EXPECT_FALSE(modbusReadingFrame(5, ModbusReading::Special, 1));
     EXPECT_FALSE(modbusReadingFrame(6, ModbusReading::Power, 1));
     EXPECT_STREQ(modbusMeterModels()[2].specialCaption, "Akım Trafo Oranı");
+}
+
+// The page's table of meters and the simulated meter's (sim/devices/ModbusMeter.cpp) are written apart
+// on purpose: each reading the page offers must reach, on the simulated meter of its model, the
+// register that holds that quantity, and come back as values.
+TEST(ModbusRequests, EachReadingOfEachModelIsServedByTheSimulatedMeterOfThatModel) {
+    // What each reading reads, by the page's words for it.
+    const auto quantityOf = [](ModbusReading reading, const ModbusMeterModel& offered) {
+        using Q = sim::meter::Quantity;
+        if (reading == ModbusReading::Power) return Q::Power;
+        if (reading == ModbusReading::Energy) return Q::Energy;
+        return std::string(offered.specialCaption) == "Cihaz Seri No" ? Q::SerialNumber : Q::CtRatio;
+    };
+    ASSERT_EQ(static_cast<int>(kModbusModelCount), sim::meter::kModelCount);
+    for (int model = 0; model < static_cast<int>(kModbusModelCount); ++model) {
+        const ModbusMeterModel& offered = modbusMeterModels()[static_cast<std::size_t>(model)];
+        const sim::meter::MeterModel& simulated = sim::meter::model(model);
+        // Power, energy and the model's own reading, where it has one.
+        EXPECT_EQ(simulated.values.size(), offered.specialCaption ? 3u : 2u) << offered.name;
+        for (ModbusReading reading : {ModbusReading::Power, ModbusReading::Energy, ModbusReading::Special}) {
+            const auto request = modbusReadingFrame(model, reading, 1);
+            if (!request) continue;
+            const ModbusRegisterRead& read = reading == ModbusReading::Power    ? offered.power
+                                             : reading == ModbusReading::Energy ? offered.energy
+                                                                                : offered.special;
+            const std::string where = std::string(offered.name) + " reading " + std::to_string(static_cast<int>(reading));
+            bool found = false;
+            for (const sim::meter::Register& r : simulated.values) {
+                if (r.quantity != quantityOf(reading, offered)) continue;
+                found = true;
+                EXPECT_EQ(read.firstRegister, r.firstRegister) << where;
+                EXPECT_EQ(read.registerCount, r.registerCount) << where;
+            }
+            EXPECT_TRUE(found) << where << ": the simulated meter keeps no such value";
+            EXPECT_EQ(read.function, simulated.function) << where;
+
+            VirtualClock clock;
+            sim::ModbusMeter meter({.model = model, .unit = 1});
+            meter.receive(*request, {clock.now(), clock.wallNow()});
+            clock.advance(100ms);
+            const Bytes answer = meter.transmit({clock.now(), clock.wallNow()});
+            EXPECT_EQ(static_cast<int>(readModbusAnswer(model, answer).kind), static_cast<int>(ModbusAnswer::Kind::Values))
+                << where << ": the answer " << modbusHex(answer);
+            ASSERT_GE(answer.size(), 3u) << where;
+            EXPECT_EQ(answer[2], 2 * read.registerCount) << where;
+        }
+    }
 }
 
 TEST(ModbusRequests, ExpertFramesTakeTwoDigitsAByteAndGetTheirCrc) {

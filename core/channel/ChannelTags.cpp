@@ -15,11 +15,8 @@ using Field = std::span<const std::uint8_t>;
 // Serial data of tag 15 arrives in the terminal's 32-byte serial buffer; more is a damaged count.
 constexpr std::size_t kMaxSerialBytes = 32;
 constexpr std::uint8_t kPs2Source = 3;
-// Fixed and flexible FIFO records: record status 0 with a wrong check byte gives error 1; a flexible
-// record's length byte must be 8..64 and match the fields read.
-constexpr std::int32_t kFifoCheckError = 1;
-constexpr int kMinFlexibleRecord = 8;
-constexpr int kMaxFlexibleRecord = 64;
+// Fixed and flexible FIFO records (their layouts in core/formats/FifoRecord.h): a wrong check byte and a
+// flexible record's length byte out of its limits or not matching the fields read are reported.
 constexpr std::size_t kFixedRecordSize = answerTagSize(tag::kFixedFifoRecord).fieldBytes;
 
 std::string textOf(Field f, std::size_t at, std::size_t count) {

@@ -1,7 +1,8 @@
 #pragma once
 // Decoding the data part of an answer for the low-level channel. The tags are those of the command
-// interface, with the channel's own rules: tags 51 and 83 are not known here, and a malformed field is
-// reported (for the channel log) instead of changing the result of the exchange.
+// interface (the FIFO records decoded alike, core/formats/FifoRecord.h), with the channel's own rules:
+// tags 51 and 83 are not known here, and a malformed field is reported (for the channel log) instead of
+// changing the result of the exchange.
 
 #include <array>
 #include <cstdint>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/command/AnswerTags.h"
+#include "core/formats/FifoRecord.h"
 #include "core/shell/DateTime.h"
 
 namespace zet {

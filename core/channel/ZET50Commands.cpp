@@ -8,7 +8,7 @@
 
 #include "core/protocol/ByteOrder.h"
 #include "core/protocol/ProtocolCatalogue.h"
-#include "core/command/ZET.h"
+#include "core/protocol/Requests.h"
 #include "core/channel/ZET50LowLevel.h"
 #include "core/shell/CodePage1254.h"
 
@@ -26,7 +26,6 @@ constexpr int kFirstNumbered = 1;
 constexpr int kLastNumbered = 13;
 constexpr int kMaxParameter20 = 4;
 
-constexpr std::size_t kDisplayWidth = 20;
 constexpr std::size_t kMaxSerialData = 63;  // the terminal's serial buffer takes fewer than 64 bytes
 constexpr std::size_t kMaxFlashBytes = 64;
 constexpr std::uint32_t kFlashSectorSize = 128;     // model 50 erases 128-byte sectors

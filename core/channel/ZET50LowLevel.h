@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/channel/ChannelTags.h"
+#include "core/protocol/LineRates.h"
 #include "core/serial/SerialLine.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/ProjectGlobals.h"
@@ -27,10 +28,6 @@ namespace zet {
 constexpr int kChannelSlots = 32;
 constexpr int kChannelAddressCount = 255;  // addresses 1..255
 constexpr int kChannelDisplayLines = 8;
-
-// Rates of the channel's baud index. Indices 5..7 name rate 0, which no port takes: the channel then
-// fails to open.
-constexpr std::array<std::uint32_t, 8> kChannelBaudRates = {9600, 19200, 38400, 57600, 115200, 0, 0, 0};
 
 // Status codes of the operations that return one; 0..15 otherwise come from the terminal.
 constexpr std::uint8_t kChannelStatusOk = 0;
@@ -187,9 +184,9 @@ public:
 
     // --- The object (channel table, statistics, log).
 
-    // Opens "COM port" (through the port map) at the channel baud table's rate. False, with the reason in
-    // the channel log and the slot empty, when the port cannot be opened and configured. A channel already
-    // open on the port is closed first.
+    // Opens "COM port" (through the port map) at the channel's rate of the baud index (kChannelBaudRates).
+    // False, with the reason in the channel log and the slot empty, when the port cannot be opened and
+    // configured. A channel already open on the port is closed first.
     bool OpenChannel(int port, int baudIndex);
     // False when the slot was empty.
     bool CloseChannel(int port);

@@ -47,11 +47,6 @@ std::string portShownName(const ProjectGlobals& g, int portNumber) {
 
 }  // namespace
 
-int baudIndexOf(std::uint32_t rate) {
-    const auto it = std::find(kBaudRates.begin(), kBaudRates.end(), rate);
-    return it == kBaudRates.end() ? -1 : static_cast<int>(it - kBaudRates.begin());
-}
-
 std::uint8_t OutputSwitchValue(int output, bool on) {
     const std::uint8_t select = output == 1 ? 0x10 : 0x20;
     const std::uint8_t state = output == 1 ? 0x01 : 0x02;

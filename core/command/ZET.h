@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/command/AnswerTags.h"
+#include "core/protocol/LineRates.h"
+#include "core/protocol/Requests.h"
 #include "core/serial/SerialLine.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
@@ -45,13 +47,6 @@ enum : std::uint8_t {
     kResultIncorrectInput = 133,        // an argument out of its range; nothing was sent
 };
 
-constexpr int kBaudCount = 8;
-// The rates of the baud index, as shown ("1382400" is the fastest, not 921600).
-constexpr std::array<const char*, kBaudCount> kBaudTable = {"9600",   "19200",  "38400",  "57600",
-                                                            "115200", "230400", "460800", "1382400"};
-constexpr std::array<std::uint32_t, kBaudCount> kBaudRates = {9600,   19200,  38400,  57600,
-                                                              115200, 230400, 460800, 1382400};
-constexpr int kBaudIndex115200 = 4;
 // Port names shown in the port-open failure message.
 constexpr std::array<const char*, 9> kPortNames = {"COM 1", "COM 2", "COM 3", "COM 4", "COM 5",
                                                    "COM 6", "COM 7", "COM 8", "COM 9"};
@@ -62,19 +57,10 @@ std::string KeyName(std::uint8_t code);
 std::uint16_t VersionNumberOf(const std::string& identity);
 // The check byte of a serial number: c = (c + 1) XOR d over the 13 data bytes.
 std::uint8_t SerialNumberCheck(const std::array<std::uint8_t, 13>& data);
-// Code page 1254 text translated to the terminal display's character set.
-std::string DisplayTranslate(const std::string& cp1254);
-
-// Command 233: the parameters with a mask of those given; -1 marks one absent (sent as its low bytes,
-// its mask bit clear). Padded to 23 bytes.
-std::vector<std::uint8_t> ParametersExtRequest(std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4);
 
 // The SetOutputs value that switches one output (1 or 2) on or off and leaves the other as it is:
 // the high nibble selects the output, the low nibble gives its state.
 std::uint8_t OutputSwitchValue(int output, bool on);
-
-// The baud index of a rate, or -1.
-int baudIndexOf(std::uint32_t rate);
 
 // "COM 3[1]Can not Open": the page message when OpenPort failed.
 std::string PortOpenFailureText(const ProjectGlobals& g, int portNumber, std::uint8_t result);

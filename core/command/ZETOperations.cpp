@@ -7,6 +7,7 @@
 
 #include "core/protocol/ByteOrder.h"
 #include "core/protocol/ProtocolCatalogue.h"
+#include "core/protocol/Requests.h"
 #include "core/command/ZET.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/DateTime.h"
@@ -23,10 +24,8 @@ constexpr std::uint16_t kWaitRead = 100;      // identity, counters, flash reads
 constexpr std::uint16_t kWaitWrite = 150;     // memory writes, FRAM, screen parts, Andon
 
 constexpr std::size_t kMemoryBlock = 64;       // most bytes one flash or FRAM request carries
-constexpr std::size_t kDisplayWidth = 20;
 constexpr std::size_t kSerialTextWidth = 9;
 constexpr std::size_t kMaxScrollText = 228;
-constexpr std::size_t kNumberedRequestLength = 23;  // 207 and 233 requests are padded to this
 constexpr std::uint8_t kParameterMagic = 170;       // the terminal takes 122 writes only with it
 
 std::uint8_t bcd(int v) { return static_cast<std::uint8_t>((v / 10) * 16 + v % 10); }
@@ -73,26 +72,6 @@ std::uint8_t SerialNumberCheck(const std::array<std::uint8_t, 13>& data) {
     std::uint8_t c = 0;
     for (std::uint8_t d : data) c = static_cast<std::uint8_t>((c + 1) ^ d);
     return c;
-}
-
-std::string DisplayTranslate(const std::string& cp1254) {
-    std::string out = cp1254;
-    for (char& ch : out) {
-        switch (static_cast<unsigned char>(ch)) {
-        case 0xC7: ch = 'C'; break;                          // Ç
-        case 0xD0: ch = 'G'; break;                          // Ğ
-        case 0xD6: case 0xF6: ch = static_cast<char>(239); break;  // Ö ö
-        case 0xDC: case 0xFC: ch = static_cast<char>(245); break;  // Ü ü
-        case 0xDD: ch = 'I'; break;                          // İ
-        case 0xDE: ch = 'S'; break;                          // Ş
-        case 0xE7: ch = 'c'; break;                          // ç
-        case 0xF0: ch = 'g'; break;                          // ğ
-        case 0xFD: ch = static_cast<char>(173); break;       // ı
-        case 0xFE: ch = 's'; break;                          // ş
-        default: break;
-        }
-    }
-    return out;
 }
 
 std::uint8_t ZET::exchange(std::uint8_t address, std::uint16_t waitBase, std::span<const std::uint8_t> request) {
@@ -320,21 +299,6 @@ std::uint8_t ZET::ReadParametersExt(std::uint8_t address) {
     res.parameter1 = res.parameter2 = res.parameter3 = res.parameter4 = -1;
     const std::uint8_t r[] = {cmd::kReadParametersExt};
     return exchange(address, kWaitNormal, r);
-}
-
-std::vector<std::uint8_t> ParametersExtRequest(std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4) {
-    std::uint8_t mask = 0;
-    if (p1 != -1) mask |= 0x01;
-    if (p2 != -1) mask |= 0x02;
-    if (p3 != -1) mask |= 0x04;
-    if (p4 != -1) mask |= 0x08;
-    std::vector<std::uint8_t> r = {cmd::kWriteParametersExt, 0, mask};
-    putU16(r, static_cast<std::uint32_t>(p1));
-    r.push_back(static_cast<std::uint8_t>(p2));
-    putU16(r, static_cast<std::uint32_t>(p3));
-    r.push_back(static_cast<std::uint8_t>(p4));
-    r.resize(kNumberedRequestLength, 0);
-    return r;
 }
 
 std::uint8_t ZET::WriteParametersExt(std::uint8_t address, std::int32_t p1, std::int32_t p2, std::int32_t p3,

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "core/command/AnswerTags.h"
+#include "core/formats/FifoRecord.h"
 
 namespace zet {
 

@@ -39,6 +39,9 @@ void putWords(std::vector<std::uint16_t>& words, std::uint64_t value, std::uint1
 
 }  // namespace
 
+// The makes' register maps, written apart from the Modbus page's table (core/pages/monitor/ModbusTest.cpp)
+// on purpose: a simulator that shared the PC's table could not catch a wrong address in it. The Modbus
+// page's tests hold the two against each other.
 const MeterModel& model(int number) {
     static const std::vector<MeterModel> models = {
         {"CIRCITOR", kInput, {{Q::Power, 30, 2}, {Q::Energy, 60, 2}, {Q::SerialNumber, 10000, 2}}},

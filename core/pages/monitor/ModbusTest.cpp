@@ -18,6 +18,9 @@ namespace {
 using modbus::kReadHoldingRegisters;
 using modbus::kReadInputRegisters;
 
+// The meters' register maps. The simulated meter (sim/devices/ModbusMeter.cpp) writes them again on
+// purpose: a simulator that shared this table could not catch a wrong address in it. The Modbus page's
+// tests hold the two against each other.
 constexpr std::array<ModbusMeterModel, kModbusModelCount> kModels = {{
     {"CIRCITOR", {kReadInputRegisters, 30, 2}, {kReadInputRegisters, 60, 2}, "Cihaz Seri No", {kReadInputRegisters, 10000, 2}},
     {"DUCATI", {kReadHoldingRegisters, 33, 2}, {kReadHoldingRegisters, 105, 2}, nullptr, {}},

@@ -3,20 +3,46 @@
 // decides whether the wizard moves on.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
+#include "core/protocol/LineRates.h"
 #include "core/shell/ProjectGlobals.h"
 
 namespace zet {
 
 constexpr int kComPortCount = 9;
-// The rates the communication page offers: baud indexes 0..4.
-constexpr int kOfferedBaudCount = 5;
+// The rates the communication page offers, as it shows them: the offered baud indexes of the line's
+// rate table (core/protocol/LineRates.h), in order.
 constexpr std::array<const char*, kOfferedBaudCount> kOfferedBaudItems = {"9.600 bps", "19.200 bps", "38.400 bps",
                                                                           "57.600 bps", "115.200 bps"};
+
+// Whether `item` is the page's text of `rate`: its digits grouped in threes by "." and " bps".
+constexpr bool offeredItemNames(std::string_view item, std::uint32_t rate) {
+    char reversed[16] = {};
+    std::size_t n = 0;
+    for (int group = 0; n == 0 || rate != 0; ++group, rate /= 10) {
+        if (group == 3) {
+            reversed[n++] = '.';
+            group = 0;
+        }
+        reversed[n++] = static_cast<char>('0' + rate % 10);
+    }
+    char text[20] = {};
+    std::size_t length = 0;
+    while (n > 0) text[length++] = reversed[--n];
+    for (char c : std::string_view(" bps")) text[length++] = c;
+    return item == std::string_view(text, length);
+}
+static_assert([] {
+    for (std::size_t i = 0; i < kOfferedBaudItems.size(); ++i)
+        if (!offeredItemNames(kOfferedBaudItems[i], kBaudRates[i])) return false;
+    return true;
+}(), "each offered item names the rate of its baud index");
 
 // "COM 3": the port item of the communication page (1..9).
 std::string ComPortItemText(int comNumber);
