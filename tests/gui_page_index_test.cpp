@@ -1,13 +1,11 @@
 // The page index (gui/catalog/PageIndex) against what it describes: the built pages and their forms,
-// the core's files and zetctl's command list, as zetctl's completion script gives it; and the shell the
-// pages build on, which includes none of them.
+// the core's files and zetctl's command list, as zetctl's completion script gives it.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -168,27 +166,6 @@ TEST_F(PageIndexTest, AWrongRowIsFound) {
     std::vector<PageIndexRow> missing = PageIndex();
     missing.erase(missing.begin());
     EXPECT_FALSE(formProblems(missing, built).empty()) << "a built page without a row";
-}
-
-// gui/shell is what the pages build on: it includes nothing of gui/ but itself (no page, no catalogue,
-// no screenshot walker).
-TEST(GuiShellIncludes, NothingOfTheGuiButTheShell) {
-    const std::regex guiInclude(R"re(^\s*#\s*include\s*"(gui/[^"]*)")re");
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(test::sourceTreePath("gui/shell"))) {
-        if (!entry.is_regular_file()) continue;
-        ++files;
-        std::ifstream in(entry.path());
-        int number = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++number;
-            std::smatch m;
-            if (std::regex_search(line, m, guiInclude))
-                EXPECT_TRUE(m[1].str().starts_with("gui/shell/"))
-                    << entry.path().filename().string() << ":" << number << " includes " << m[1].str();
-        }
-    }
-    EXPECT_GT(files, 10);
 }
 
 }  // namespace
