@@ -8,7 +8,8 @@
 // `Base` is the page's own base: OperationPage, or TerminalPage for a page that also works on the
 // terminal at `spnAdres`. `Sink` is what the page's list operation tells it (ListSink, or a kind of it):
 // the page hands `*this` to the operation, and the terminal in hand is shown as the list starts it.
-// A page makes its groups in its own order; the parts it lays out itself come from the make* calls.
+// A page adds its groups in its own order (addFileGroup, addWorkGroup, addListColumn or addListGrid)
+// among its own controls.
 
 #include <QAction>
 #include <QGridLayout>
