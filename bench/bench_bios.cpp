@@ -35,7 +35,6 @@ using Ms = std::chrono::duration<double, std::milli>;
 
 constexpr double kAllowed = 1.05;
 constexpr int kPort = 1;
-constexpr int kBaudIndex115200 = 4;
 constexpr std::uint32_t kRate = 115200;
 constexpr int kBitsPerByte = 10;
 constexpr double kResetStep50Ms = 35;
@@ -96,6 +95,7 @@ int main(int argc, char** argv) {
     sim::SimOpener simOpener(line, clock);
     Traffic traffic;
     CountingOpener opener(simOpener, traffic);
+    ZET port(g, opener);
     ZET50LowLevel channels(g, opener);
 
     const std::filesystem::path file = home / "bios560.zet";
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
 
     ResetCountingUi ui(g);
     BiosListSink sink;
-    BiosListLoad load(channels, g, ui, sink);
+    BiosListLoad load({port, channels, g, ui}, sink);
     const double cpu0 = processCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     const bool ran = load.run(file, LoaderGeneration::Zet50, kAddresses);
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     const double cpuMs = processCpuMs() - cpu0;
 
     bool loaded = ran && load.lines().size() == kAddresses.size();
-    for (const BiosLoadLine& l : load.lines()) loaded = loaded && l.result == 0 && !l.cancelled;
+    for (const BiosLoadLine& l : load.lines()) loaded = loaded && l.result == 0 && !l.stopped;
     // Every terminal runs the new BIOS now.
     for (const auto& terminal : line.terminals())
         loaded = loaded && terminal->state().softwareIdentity == sim::identityText("BIOS", "5.60");

@@ -23,7 +23,6 @@ namespace {
 using namespace zet;
 
 constexpr int kPort = 1;
-constexpr int kBaudIndex115200 = 4;
 constexpr std::uint32_t kRate = 115200;
 constexpr double kBitsPerByte = 10;
 constexpr auto kRun = std::chrono::seconds(2);
@@ -74,12 +73,13 @@ void RecordingCycleRate(benchmark::State& state) {
     sim::SimOpener simOpener(line, clock);
     Traffic traffic;
     CountingOpener opener(simOpener, traffic);
+    ZET port(g, opener);
     ZET50LowLevel channels(g, opener);
 
     double cyclesPerSecond = 0, wireLimit = 0;
     for (auto _ : state) {
         LoopUi ui(clock, traffic);
-        CounterRecording recording(channels, g, ui);
+        CounterRecording recording({port, channels, g, ui});
         if (!recording.openChannel()) {
             state.SkipWithError("the channel does not open");
             return;
@@ -88,7 +88,7 @@ void RecordingCycleRate(benchmark::State& state) {
         recording.closeChannel();
         // The cycles between the first and the last processEvents: every one of them complete.
         const int cycles = ui.calls - 1;
-        if (result.end != RecordingEnd::Stopped || cycles < 1) {
+        if (result.end != RecordingEnd::Ended || cycles < 1) {
             state.SkipWithError("the recording did not run");
             return;
         }

@@ -60,10 +60,10 @@ struct NoRows final : ScanSink<ScanRow>, ScanSink<CommissionRow> {
 };
 
 // The detailed scan of first..last at every rate, reopening the port at each as the page does.
-void detailedScan(ZET& zet, ProjectGlobals& g, int first, int last) {
+void detailedScan(ZET& zet, ZET50LowLevel& channels, ProjectGlobals& g, int first, int last) {
     SilentUi ui;
     NoRows rows;
-    NetworkScan scan(zet, ui, rows);
+    NetworkScan scan({zet, channels, g, ui}, rows);
     for (int n = kBaudIndex115200; n >= 0; --n) {
         g.baudIndex = n;
         zet.ClosePort();
@@ -87,9 +87,9 @@ bool onVirtualClock() {
     NoRows rows;
     bool ok = true;
     ok &= report("virtual clock, detailed scan 0..255 x 5 rates",
-                 timed(clock, [&] { NetworkScan(zet, ui, rows).scanAllRates(); }), 256 * detailedAddressMs());
+                 timed(clock, [&] { NetworkScan({zet, channels, g, ui}, rows).scanAllRates(); }), 256 * detailedAddressMs());
     ok &= report("virtual clock, commissioning scan 1..255",
-                 timed(clock, [&] { CommissioningScan(channels, g, ui, rows).run(); }), 255.0 * (kIdentityWaitMs + kPauseMs));
+                 timed(clock, [&] { CommissioningScan({zet, channels, g, ui}, rows).run(); }), 255.0 * (kIdentityWaitMs + kPauseMs));
     return ok;
 }
 
@@ -108,9 +108,9 @@ bool overPseudoTerminal(bool full) {
     NoRows rows;
     bool ok = true;
     const std::string what = "pseudo-terminal, detailed scan 0.." + std::to_string(last) + " x 5 rates";
-    ok &= report(what.c_str(), timed(clock, [&] { detailedScan(zet, g, 0, last); }), (last + 1) * detailedAddressMs());
+    ok &= report(what.c_str(), timed(clock, [&] { detailedScan(zet, channels, g, 0, last); }), (last + 1) * detailedAddressMs());
     ok &= report("pseudo-terminal, commissioning scan 1..255",
-                 timed(clock, [&] { CommissioningScan(channels, g, ui, rows).run(); }), 255.0 * (kIdentityWaitMs + kPauseMs));
+                 timed(clock, [&] { CommissioningScan({zet, channels, g, ui}, rows).run(); }), 255.0 * (kIdentityWaitMs + kPauseMs));
     channels.CloseChannel(1);
     return ok;
 }

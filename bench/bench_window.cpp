@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         {"flash erase of 100 sectors",
          [&] {
              EventsBetweenExchanges ui;
-             return eraseFlashSectors(core.port, ui, kFlashTerminal, kFirstSector, kLastSector).result == 0;
+             return eraseFlashSectors(core.operation(ui), kFlashTerminal, kFirstSector, kLastSector).result == 0;
          }},
         {"silent terminal, 3 exchanges",
          [&] {

@@ -81,15 +81,15 @@ std::string outputProblem(const OutputArgs& a) {
     return p.empty() || a.seri ? p : p + " (1..8 with --seri)";
 }
 
-Outcome switchOutput(ZET& port, std::uint8_t address, UiHooks& ui, const OutputArgs& a) {
+Outcome switchOutput(const OperationContext& ctx, std::uint8_t address, const OutputArgs& a) {
     const AndonVariant variant = variantOf(a.seri);
     const int box = andonOutputsPerMachine(variant) * (a.machine - 1) + a.function;
     // Each run is a freshly opened page: an empty image, so the question before its first change comes.
     AndonOutputs outputs(variant);
-    const AndonOutputOutcome changed = outputs.change(port, ui, address, box, a.state == "on");
+    const AndonOutputOutcome changed = outputs.change(ctx, address, box, a.state == "on");
     Outcome o;
     o.code = changed.result;
-    o.cancelled = changed.cancelled;
+    o.stopped = changed.stopped;
     o.read["machine"] = a.machine;
     o.read["function"] = a.function;
     o.read["output"] = a.state;
@@ -143,10 +143,12 @@ private:
     bool lineShown_ = false;
 };
 
-Outcome searchBySerial(ZET& port, std::uint8_t from, UiHooks& ui, const AddressArgs& a) {
+Outcome searchBySerial(const OperationContext& ctx, std::uint8_t from, const AddressArgs& a) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     const auto newAddress = static_cast<std::uint8_t>(a.newAddress);
     SearchUi searchUi(ui);
-    const AndonSearchOutcome found = searchAndonBySerial(port, searchUi, newAddress, a.serial, from);
+    const AndonSearchOutcome found = searchAndonBySerial(ctx.withUi(searchUi), newAddress, a.serial, from);
     searchUi.endLine();
     Outcome o;
     o.read["serialNumber"] = a.serial;
@@ -159,7 +161,7 @@ Outcome searchBySerial(ZET& port, std::uint8_t from, UiHooks& ui, const AddressA
     }
     o.read["foundAt"] = nullptr;
     if (found.stopped) {
-        o.cancelled = true;
+        o.stopped = true;
         say(ui, "andon address", "stopped by Ctrl-C; the terminal was not found");
     } else if (found.refused) {
         o.code = kResultIncorrectInput;
@@ -171,11 +173,11 @@ Outcome searchBySerial(ZET& port, std::uint8_t from, UiHooks& ui, const AddressA
     return o;
 }
 
-Outcome setAddress(ZET& port, std::uint8_t address, UiHooks& ui, const AddressArgs& a) {
-    if (a.bySerial()) return searchBySerial(port, address, ui, a);
+Outcome setAddress(const OperationContext& ctx, std::uint8_t address, const AddressArgs& a) {
+    if (a.bySerial()) return searchBySerial(ctx, address, a);
     const AndonAddressMode mode = a.random ? AndonAddressMode::Random : AndonAddressMode::Direct;
     Outcome o;
-    o.code = setAndonAddress(port, ui, address, mode, static_cast<std::uint8_t>(a.newAddress));
+    o.code = setAndonAddress(ctx, address, mode, static_cast<std::uint8_t>(a.newAddress));
     o.read["mode"] = a.random ? "random" : "direct";
     // A random address is the terminal's own draw from 1..NEW: only a scan tells where it went.
     o.read[a.random ? "highestAddress" : "newAddress"] = a.newAddress;
@@ -260,7 +262,8 @@ void addLampCommand(CLI::App& andon, CommandSet& set, CLI::App& root) {
         "bits of the buzzer byte and of each machine's byte (\"machine 4: bit 1, bit 8\"); \"no lamp lit\" when\n"
         "none is. With --json the lamps are a list of {lamp, machine, function} (function 0: the buzzer).\n"
         "A failed status read is a failure: its result is printed and no lamps.");
-    lamps.run = [args, &root](ZET& port, std::uint8_t address, UiHooks&) {
+    lamps.run = [args, &root](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
         return readLamps(port, address, variantOf(args->seri), jsonChosen(root));
     };
 }
@@ -281,7 +284,9 @@ void addOutputCommand(CLI::App& andon, CommandSet& set) {
         if (std::string p = outputProblem(*args); !p.empty()) return p;
         return singleTerminalProblem(outputs.addresses);
     };
-    outputs.run = [args](ZET& port, std::uint8_t address, UiHooks& ui) { return switchOutput(port, address, ui, *args); };
+    outputs.run = [args](const OperationContext& ctx, std::uint8_t address) {
+        return switchOutput(ctx, address, *args);
+    };
 }
 
 void addAddressCommand(CLI::App& andon, CommandSet& set) {
@@ -301,7 +306,7 @@ void addAddressCommand(CLI::App& andon, CommandSet& set) {
         "With --serial the address being asked is shown on a terminal; Ctrl-C stops the search. The address\n"
         "where the terminal answered is printed (foundAt).");
     address.validate = [args, &address] { return addressProblem(address.addresses, *args); };
-    address.run = [args](ZET& port, std::uint8_t at, UiHooks& ui) { return setAddress(port, at, ui, *args); };
+    address.run = [args](const OperationContext& ctx, std::uint8_t at) { return setAddress(ctx, at, *args); };
 }
 
 void addAndonParameterCommands(CLI::App& andon, CommandSet& set, CLI::App& root) {
@@ -309,9 +314,10 @@ void addAndonParameterCommands(CLI::App& andon, CommandSet& set, CLI::App& root)
 
     Command& read = addOneTerminalCommand(*params, set, "andon params read", "read",
                                           "read the parameter block and print its fields as the page names them");
-    read.run = [&root](ZET& port, std::uint8_t address, UiHooks& ui) {
+    read.run = [&root](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
         Outcome o;
-        const std::optional<AndonParameters> p = readAndonParameters(port, ui, address);
+        const std::optional<AndonParameters> p = readAndonParameters(ctx, address);
         o.code = port.lastResult();
         if (!p) {
             if (o.code == kResultOk) o.code = kResultDamagedTag;
@@ -336,10 +342,10 @@ void addAndonParameterCommands(CLI::App& andon, CommandSet& set, CLI::App& root)
             if (std::string p = rangeProblem("--" + field.name, *field.value, field.low, field.high); !p.empty()) return p;
         return singleTerminalProblem(write.addresses);
     };
-    write.run = [args, &root](ZET& port, std::uint8_t address, UiHooks& ui) {
+    write.run = [args, &root](const OperationContext& ctx, std::uint8_t address) {
         Outcome o;
         const AndonParameters p = parametersOf(*args);
-        o.code = writeAndonParameters(port, ui, address, p);
+        o.code = writeAndonParameters(ctx, address, p);
         if (o.code == kResultOk) showParameters(p, jsonChosen(root), o);
         return o;
     };

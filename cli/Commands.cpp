@@ -86,11 +86,12 @@ using Args = CommandArgs;
 Outcome result(std::uint8_t code) { return Outcome{code, Json::object()}; }
 
 void addBasicCommands(Builder& b, Args& a) {
-    b.add("identify", "read the hardware and software identity (command 99)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("identify", "read the hardware and software identity (command 99)").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         return result(z.ReadIdentity(addr));
     };
     b.add("poll", "poll the terminal (command 70): counters, keys, serial data, ...").run =
-        [](ZET& z, std::uint8_t addr, UiHooks&) { return result(z.PollTerminal(addr)); };
+        [](const OperationContext& ctx, std::uint8_t addr) { ZET& z = ctx.zet; return result(z.PollTerminal(addr)); };
 
     Command& send = b.add("send", "send any request: the command code and its bytes in hex");
     send.sub->add_option("HEX", a.hex, "request bytes in hex: 46, 0x46 or 46010203")->required();
@@ -102,12 +103,14 @@ void addBasicCommands(Builder& b, Args& a) {
         if (a.request.empty() || a.request.size() > 255) return std::string("the request must hold 1 to 255 bytes");
         return std::string();
     };
-    send.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
+    send.run = [&a](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         z.globals().waitBase = static_cast<std::uint16_t>(a.waitBase);
         return result(z.Transact(addr, a.request));
     };
 
-    b.add("version", "hardware and software numbers, identity texts and IT version").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("version", "hardware and software numbers, identity texts and IT version").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         std::uint16_t hw = 0, sw = 0;
         Outcome o = result(z.ReadVersionNumbers(addr, hw, sw));
         if (o.code != kResultOk) return o;
@@ -120,16 +123,18 @@ void addBasicCommands(Builder& b, Args& a) {
     };
 
     CLI::App* clock = b.group("clock", "the terminal's clock");
-    b.add("clock read", "read the terminal's clock", clock, "read").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("clock read", "read the terminal's clock", clock, "read").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         DateTimeValue t = 0;
         Outcome o = result(z.ReadClock(addr, t));
         o.read["clock"] = dateTimeOrEmpty(t);
         return o;
     };
     b.add("clock set", "set the terminal's clock to this PC's local time", clock, "set").run =
-        [](ZET& z, std::uint8_t addr, UiHooks&) { return result(z.SetClock(addr)); };
+        [](const OperationContext& ctx, std::uint8_t addr) { ZET& z = ctx.zet; return result(z.SetClock(addr)); };
 
-    b.add("inputs", "read the digital inputs (command 89)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("inputs", "read the digital inputs (command 89)").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         Outcome o = result(z.ReadInputs(addr));
         const std::uint8_t bits = z.globals().result.inputs;
         Json inputs = Json::array();
@@ -141,7 +146,8 @@ void addBasicCommands(Builder& b, Args& a) {
     Command& outputs = b.add("outputs", "switch output 1 or 2 on or off (command 51)");
     outputs.sub->add_option("OUTPUT", a.output, "1 or 2")->required()->check(CLI::IsMember({1, 2}));
     outputs.sub->add_option("STATE", a.outputState, "on or off")->required()->check(CLI::IsMember({"on", "off"}));
-    outputs.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
+    outputs.run = [&a](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         return result(z.SetOutputs(addr, OutputSwitchValue(a.output, a.outputState == "on")));
     };
 }
@@ -162,7 +168,8 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
         }
         return std::string();
     };
-    set.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
+    set.run = [&a](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         const auto& c = a.counterValues;
         return result(z.SetCounters(addr, c[0], c[1], c[2], c[3], c[4]));
     };
@@ -171,12 +178,14 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
     display.sub->add_option("LINE", a.line, "line 1..8")->required()->check(CLI::Range(1, 8));
     display.sub->add_option("TEXT", a.text, "up to 20 characters")->required();
     display.sub->add_flag("--translate", a.translate, "turn Turkish letters into the display's characters");
-    display.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
+    display.run = [&a](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         const auto line = static_cast<std::uint8_t>(a.line);
         return result(a.translate ? z.WriteDisplayLineTr(addr, line, a.text) : z.WriteDisplayLine(addr, line, a.text));
     };
 
-    b.add("screen", "read the terminal's screen (command 73, three parts)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("screen", "read the terminal's screen (command 73, three parts)").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         std::string text;
         Outcome o = result(z.ReadScreen(addr, text));
         Json lines = Json::array();
@@ -191,7 +200,8 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
     key.sub->add_option("CODE", a.keyCode, "key code (13 enter, 27 cancel, 48..57 digits, 200..204 F1..F5)")
         ->required()
         ->check(CLI::Range(0, 255));
-    key.run = [&a](ZET& z, std::uint8_t addr, UiHooks&) {
+    key.run = [&a](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         pressRemoteKey(z, addr, static_cast<std::uint8_t>(a.keyCode));
         Outcome o = result(z.lastResult());
         o.read["keyName"] = KeyName(static_cast<std::uint8_t>(a.keyCode));
@@ -201,7 +211,8 @@ void addDisplayAndKeyCommands(Builder& b, Args& a) {
 
 void addMemoryAndServiceCommands(Builder& b, Args& a) {
     CLI::App* nvram = b.group("nvram", "the terminal's eight NVRAM bytes");
-    b.add("nvram read", "read the NVRAM bytes", nvram, "read").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("nvram read", "read the NVRAM bytes", nvram, "read").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         return result(z.ReadNvram(addr));
     };
     Command& write = b.add("nvram write",
@@ -215,44 +226,50 @@ void addMemoryAndServiceCommands(Builder& b, Args& a) {
         }
         return std::string();
     };
-    write.run = [&a](ZET& z, std::uint8_t addr, UiHooks& ui) {
+    write.run = [&a](const OperationContext& ctx, std::uint8_t addr) {
         NvramEdits edits;
         for (std::size_t i = 0; i < kNvramBytes; ++i) edits[i] = std::to_string(a.nvramValues[i]);
-        const std::optional<std::uint8_t> r = writeNvramEdits(z, ui, addr, edits);
+        const std::optional<std::uint8_t> r = writeNvramEdits(ctx, addr, edits);
         // A question answered no sends nothing: the command did not do what it was asked.
         if (!r) return Outcome{kResultOk, Json::object(), true};
         return result(*r);
     };
 
     CLI::App* fifo = b.group("fifo", "the terminal's FIFO records");
-    b.add("fifo count", "how many records the FIFO holds", fifo, "count").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("fifo count", "how many records the FIFO holds", fifo, "count").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         std::int32_t v = 0;
         Outcome o = result(z.ReadFifoCount(addr, v));
         o.read["fifoCount"] = v;
         return o;
     };
-    b.add("fifo sequence", "the FIFO sequence number", fifo, "sequence").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("fifo sequence", "the FIFO sequence number", fifo, "sequence").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         std::int32_t v = 0;
         Outcome o = result(z.ReadFifoSequence(addr, v));
         o.read["fifoSequence"] = v;
         return o;
     };
-    b.add("fifo index", "the FIFO index (numbered parameter 20)", fifo, "index").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("fifo index", "the FIFO index (numbered parameter 20)", fifo, "index").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         std::int32_t v = 0;
         Outcome o = result(z.ReadFifoIndex(addr, v));
         o.read["fifoIndex"] = v;
         return o;
     };
 
-    b.add("restart", "restart the terminal (command 9)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("restart", "restart the terminal (command 9)").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         return result(z.RestartTerminal(addr));
     };
-    b.add("ping", "ask whether the terminal answers (command 6)").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("ping", "ask whether the terminal answers (command 6)").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         return result(z.PingTerminal(addr));
     };
 
     CLI::App* serial = b.group("serial", "the terminal's serial number");
-    b.add("serial read", "read the serial number", serial, "read").run = [](ZET& z, std::uint8_t addr, UiHooks&) {
+    b.add("serial read", "read the serial number", serial, "read").run = [](const OperationContext& ctx, std::uint8_t addr) {
+        ZET& z = ctx.zet;
         return result(z.ReadSerialNumber(addr));
     };
 }

@@ -13,6 +13,7 @@
 
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/loading/ItLists.h"
 #include "core/pages/parameters/AndonLayout.h"
 #include "core/shell/UiHooks.h"
@@ -23,8 +24,9 @@ namespace zet::cli {
 struct Outcome {
     std::uint8_t code = 0;
     nlohmann::ordered_json read = nlohmann::ordered_json::object();
-    // Ctrl-C ended the operation part way (a load between two blocks): it did not succeed.
-    bool cancelled = false;
+    // Ctrl-C ended the operation part way (a load between two blocks), or its question was answered
+    // no: it did not succeed.
+    bool stopped = false;
     // A test's verdict, for the commands that test a terminal: printed instead of the last exchange's
     // result, and a failed test ends zetctl with status 1 even when every exchange went through.
     std::optional<bool> passed{};
@@ -37,7 +39,7 @@ struct Command {
     std::string addresses;             // the ADDRS argument
     // Checks the arguments before the port is opened; returns an error text or empty.
     std::function<std::string()> validate;
-    std::function<Outcome(ZET&, std::uint8_t address, UiHooks& ui)> run;
+    std::function<Outcome(const OperationContext& ctx, std::uint8_t address)> run;
     // The same over the low-level channel (--channel); empty for commands that have no channel form.
     // The outcome's code is a channel status code and `read` holds every field the command shows.
     std::function<Outcome(ZET50LowLevel&, int port, std::uint8_t address)> runChannel;

@@ -67,9 +67,8 @@ void printSerialJson(const ProjectGlobals& g, const std::string& command, const 
         Json out{{"command", command},
                  {"address", line.address},
                  {"result", line.result},
-                 {"resultText", line.cancelled ? std::string(g.text(UDil::sProcessCancelled))
-                                               : ResultText(g, line.result)},
-                 {"cancelled", line.cancelled}};
+                 {"resultText", outcomeText(g, line)},
+                 {"cancelled", line.stopped}};
         if (withSerial) out["serialNumber"] = line.serial;
         std::cout << jsonText(out) << "\n";
     }
@@ -83,7 +82,7 @@ int finishSerialRun(const ProjectGlobals& g, const std::string& command, const S
     if (auto* terminal = dynamic_cast<TerminalUi*>(&ui)) terminal->endProgressLine();
     if (json) printSerialJson(g, command, run.lines(), withSerial);
     return finishListRun(g,
-                         {command, listRunLines(run.lines()), listed, run.cancelled(), "after the current terminal",
+                         {command, listRunLines(run.lines()), listed, run.stopped(), "after the current terminal",
                           json ? std::string() : run.report()},
                          false, ui);
 }
@@ -103,7 +102,7 @@ int runSerialList(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, const S
     channels.CloseChannel(g.comPortNumber);
     ListRunUi ui(runner, false);
     ListRunSink sink(runner, list.command);
-    SerialNumberRun run(port, g, ui, sink);
+    SerialNumberRun run({port, channels, g, ui}, sink);
     if (!work(run)) return kExitFailed;
     return finishSerialRun(g, list.command, run, list.addresses.size(), list.json, list.withSerial, runner);
 }
@@ -133,14 +132,12 @@ void addDiConditionLoad(CLI::App& app, CommandSet& set) {
         channels.CloseChannel(g.comPortNumber);
         ListRunUi ui(runner, false);
         ListRunSink sink(runner, "dicondition load");
-        DiConditionLoad run(port, g, ui, sink);
+        DiConditionLoad run({port, channels, g, ui}, sink);
         // A file that cannot be read was shown through the runner, as were a bad file's reason and a
         // port that does not open (the terminals then fail in turn).
         if (!run.runList(args->file, addresses)) return kExitFailed;
-        std::vector<ListRunLine> lines;
-        for (const DiConditionLine& line : run.lines()) lines.push_back({line.address, line.result, false});
         return finishListRun(g,
-                             {"dicondition load", lines, addresses.size(), run.cancelled(),
+                             {"dicondition load", listRunLines(run.lines()), addresses.size(), run.stopped(),
                               "after the current terminal", run.report()},
                              json, runner);
     };

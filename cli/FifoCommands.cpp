@@ -36,7 +36,9 @@ Json recordJson(const FifoRow& row) {
                 {"dataInt2", r.dataInt2},  {"dataInt3", r.dataInt3}, {"dataInt4", r.dataInt4}};
 }
 
-Outcome readRecords(ZET& zet, std::uint8_t address, UiHooks& ui, const ReadArgs& args) {
+Outcome readRecords(const OperationContext& ctx, std::uint8_t address, const ReadArgs& args) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     Outcome o;
     // The last record is the terminal's count when LAST is not given, as on the page.
     std::int32_t total = 0;
@@ -46,10 +48,10 @@ Outcome readRecords(ZET& zet, std::uint8_t address, UiHooks& ui, const ReadArgs&
         o.read["fifoCount"] = total;
     }
     std::vector<FifoRow> rows;
-    const FifoReadOutcome read =
-        readFifoRecords(zet, ui, address, args.first, args.last, total, [&rows](const FifoRow& row) { rows.push_back(row); });
+    const FifoReadOutcome read = readFifoRecords(ctx, address, args.first, args.last, total,
+                                                 [&rows](const FifoRow& row) { rows.push_back(row); });
     o.code = read.result;
-    o.cancelled = read.stopped;
+    o.stopped = read.stopped;
     if (read.stopped) say(ui, "fifo read", "stopped by Ctrl-C after record " + std::to_string(read.first + read.rowsRead - 1));
     else if (read.result != kResultOk)
         say(ui, "fifo read", "record " + std::to_string(read.first + read.rowsRead) + " could not be read");
@@ -70,16 +72,17 @@ Outcome readRecords(ZET& zet, std::uint8_t address, UiHooks& ui, const ReadArgs&
     return o;
 }
 
-Outcome deleteRecords(ZET& zet, std::uint8_t address, UiHooks& ui, const DeleteArgs& args) {
+Outcome deleteRecords(const OperationContext& ctx, std::uint8_t address, const DeleteArgs& args) {
+    ZET& zet = ctx.zet;
     Outcome o;
     std::int32_t total = 0;
     o.code = zet.ReadFifoCount(address, total);
     if (o.code != kResultOk) return o;
     o.read["fifoCount"] = total;
-    const FifoDeleteOutcome deleted = deleteFifoRecords(zet, ui, address, args.count, total);
+    const FifoDeleteOutcome deleted = deleteFifoRecords(ctx, address, args.count, total);
     o.code = deleted.result;
-    o.cancelled = deleted.cancelled;
-    o.read["deleted"] = deleted.sent && deleted.result == kResultOk ? args.count : 0;
+    o.stopped = deleted.stopped;
+    o.read["deleted"] = deleted.reachedTerminal && deleted.result == kResultOk ? args.count : 0;
     return o;
 }
 
@@ -96,7 +99,9 @@ void addFifoCommands(CLI::App& app, CommandSet& set) {
     read.sub->add_option("FIRST", readArgs->first, "the first record, " + range)->check(CLI::Range(0, kFifoLastRecordNumber));
     read.sub->add_option("LAST", readArgs->last, "the last record, " + range)->check(CLI::Range(0, kFifoLastRecordNumber));
     read.sub->add_option("--csv", readArgs->csv, "also write the records to this CSV file (UTF-8, RFC 4180)");
-    read.run = [readArgs](ZET& zet, std::uint8_t address, UiHooks& ui) { return readRecords(zet, address, ui, *readArgs); };
+    read.run = [readArgs](const OperationContext& ctx, std::uint8_t address) {
+        return readRecords(ctx, address, *readArgs);
+    };
 
     auto deleteArgs = std::make_shared<DeleteArgs>();
     Command& erase = addOneTerminalCommand(*fifo, set, "fifo delete", "delete",
@@ -105,8 +110,8 @@ void addFifoCommands(CLI::App& app, CommandSet& set) {
     erase.sub->add_option("N", deleteArgs->count, "records to delete, " + range + "; at most what the FIFO holds")
         ->required()
         ->check(CLI::Range(0, kFifoLastRecordNumber));
-    erase.run = [deleteArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
-        return deleteRecords(zet, address, ui, *deleteArgs);
+    erase.run = [deleteArgs](const OperationContext& ctx, std::uint8_t address) {
+        return deleteRecords(ctx, address, *deleteArgs);
     };
 }
 

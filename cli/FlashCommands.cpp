@@ -64,9 +64,9 @@ std::string sourceProblem(const std::string& addresses, const TransferArgs& args
 // What the transfer did, besides its result: where, how much, which file.
 Outcome outcomeOf(UiHooks& ui, const std::string& command, const FlashTransferOutcome& transfer,
                   const TransferArgs& args) {
-    if (transfer.cancelled) say(ui, command, "stopped by Ctrl-C before the next block");
+    if (transfer.stopped) say(ui, command, "stopped by Ctrl-C before the next block");
     Outcome o{transfer.result, Json::object()};
-    o.cancelled = transfer.cancelled;
+    o.stopped = transfer.stopped;
     o.read["start"] = args.start;
     o.read["bytes"] = transfer.bytesDone;
     o.read["file"] = args.file;
@@ -87,9 +87,10 @@ void addFlashCommands(CLI::App& app, CommandSet& set) {
                                  *writeArgs, kFirstWritableAddress, kFlashSize);
     write.sub->add_option("FILE", writeArgs->file, "the file to write, any bytes")->required();
     write.validate = [&write, writeArgs] { return sourceProblem(write.addresses, *writeArgs); };
-    write.run = [writeArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+    write.run = [writeArgs](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& ui = ctx.ui;
         const FlashWriteRequest request{writeArgs->start, writeArgs->file, TerminalMemory::Flash50};
-        return outcomeOf(ui, "flash write", writeFileToTerminal(zet, ui, address, request), *writeArgs);
+        return outcomeOf(ui, "flash write", writeFileToTerminal(ctx, address, request), *writeArgs);
     };
 
     auto readArgs = std::make_shared<TransferArgs>();
@@ -101,9 +102,10 @@ void addFlashCommands(CLI::App& app, CommandSet& set) {
         ->required()
         ->check(CLI::Range(kShortestRead, kFlashSize));
     read.sub->add_option("FILE", readArgs->file, "the text file to create (an existing one is replaced)")->required();
-    read.run = [readArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+    read.run = [readArgs](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& ui = ctx.ui;
         const FlashReadRequest request{readArgs->start, readArgs->length, readArgs->file};
-        return outcomeOf(ui, "flash read", readFlashToFile(zet, ui, address, request), *readArgs);
+        return outcomeOf(ui, "flash read", readFlashToFile(ctx, address, request), *readArgs);
     };
 
     auto eepromArgs = std::make_shared<TransferArgs>();
@@ -113,9 +115,10 @@ void addFlashCommands(CLI::App& app, CommandSet& set) {
                                        *eepromArgs, kFirstWritableAddress, kEepromSize);
     eepromWrite.sub->add_option("FILE", eepromArgs->file, "the file to write, any bytes")->required();
     eepromWrite.validate = [&eepromWrite, eepromArgs] { return sourceProblem(eepromWrite.addresses, *eepromArgs); };
-    eepromWrite.run = [eepromArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+    eepromWrite.run = [eepromArgs](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& ui = ctx.ui;
         const FlashWriteRequest request{eepromArgs->start, eepromArgs->file, TerminalMemory::Eeprom21};
-        return outcomeOf(ui, "eeprom write", writeFileToTerminal(zet, ui, address, request), *eepromArgs);
+        return outcomeOf(ui, "eeprom write", writeFileToTerminal(ctx, address, request), *eepromArgs);
     };
 }
 

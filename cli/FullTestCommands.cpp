@@ -80,7 +80,9 @@ void addFullTest(CLI::App& test, CommandSet& set) {
         FullTestSelection steps{};
         return parseSteps(args->steps, steps);
     };
-    command->run = [args](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command->run = [args](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
+        UiHooks& ui = ctx.ui;
         ProjectGlobals& g = port.globals();
         FullTestOptions options;
         parseSteps(args->steps, options.steps);
@@ -98,11 +100,11 @@ void addFullTest(CLI::App& test, CommandSet& set) {
             }
         }
         StepLines view(g, ui);
-        const FullTestOutcome run = runFullTest(port, ui, address, options, view);
+        const FullTestOutcome run = runFullTest(ctx, address, options, view);
 
         Outcome outcome;
         outcome.passed = run.passed;
-        outcome.cancelled = run.stopped;
+        outcome.stopped = run.stopped;
         if (run.verdict == FullTestVerdict::Stopped)
             outcome.verdict = "STOPPED at " + fullTestPlace(g, run.stoppedStep) +
                               (run.stopReason.empty() ? "" : ": " + run.stopReason);
@@ -156,16 +158,17 @@ void addKeypadTest(CLI::App& test, CommandSet& set) {
     Command* self = command.get();
     command->validate = [self]() { return singleTerminalProblem(self->addresses); };
     auto memory = std::make_shared<KeypadTestMemory>();
-    command->run = [memory](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command->run = [memory](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
+        UiHooks& ui = ctx.ui;
         KeypadLines view(ui);
-        const KeypadTestEnd end = runKeypadTest(port, ui, address, *memory, view);
+        const KeypadTestOutcome end = runKeypadTest(ctx, address, *memory, view);
         Outcome outcome;
-        outcome.code = end == KeypadTestEnd::NoTerminal || end == KeypadTestEnd::StatusFailed ? port.lastResult() : 0;
+        outcome.code = end.result != kResultOk ? port.lastResult() : 0;
         if (outcome.code == kResultOk) {
-            outcome.passed = end == KeypadTestEnd::Finished;
-            outcome.cancelled = end == KeypadTestEnd::Stopped;
-            outcome.verdict = port.globals().text(end == KeypadTestEnd::Finished ? UDil::sMembraneFinished
-                                                                                  : UDil::sProcessStopped);
+            outcome.passed = end.finished;
+            outcome.stopped = end.stopped;
+            outcome.verdict = port.globals().text(end.finished ? UDil::sMembraneFinished : UDil::sProcessStopped);
         }
         return outcome;
     };

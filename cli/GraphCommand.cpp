@@ -49,7 +49,8 @@ Json jsonLine(const CounterGraph& graph, std::uint8_t address) {
                 {"counters", values}};
 }
 
-std::uint8_t runGraph(ZET& port, std::uint8_t address, UiHooks& ui, const GraphOptions& options) {
+std::uint8_t runGraph(const OperationContext& ctx, std::uint8_t address, const GraphOptions& options) {
+    ZET& port = ctx.zet;
     const CounterGraphSettings settings{options.periodMs, *graphCounterMask(options.counters),
                                         static_cast<int>(options.difference ? GraphKind::Difference : GraphKind::Instant)};
     CounterGraph graph(settings, kGraphFirstWindow);
@@ -75,7 +76,7 @@ std::uint8_t runGraph(ZET& port, std::uint8_t address, UiHooks& ui, const GraphO
         else
             std::cout << plainLine(g) << std::endl;
     };
-    return runCounterGraph(port, address, graph, options.periodMs, options.samples, ui, observer);
+    return runCounterGraph(ctx, address, graph, options.periodMs, options.samples, observer);
 }
 
 }  // namespace
@@ -118,11 +119,11 @@ void addGraphCommand(CLI::App& app, CommandSet& set) {
         return singleTerminalProblem(self->addresses);
     };
     CLI::App* root = &app;
-    command->run = [options, root](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command->run = [options, root](const OperationContext& ctx, std::uint8_t address) {
         GraphOptions chosen = *options;
         chosen.json = root->get_option("--json")->count() > 0;
         Outcome outcome;
-        outcome.code = runGraph(port, address, ui, chosen);
+        outcome.code = runGraph(ctx, address, chosen);
         return outcome;
     };
     set.commands.push_back(std::move(command));

@@ -26,7 +26,7 @@ const char* commandName(ItListKind kind) {
 }
 
 // Where Ctrl-C ends each list.
-const char* cancelledWhen(ItListKind kind) {
+const char* stoppedWhen(ItListKind kind) {
     return kind == ItListKind::ItLoad ? "before the next block (the terminal it stopped on holds part of the "
                                         "table and was not restarted)"
                                       : "after the current terminal";
@@ -57,12 +57,12 @@ int runItList(ItListKind kind, ZET& port, ZET50LowLevel& channels, ProjectGlobal
     g.abortFlag = 0;
     ListRunUi ui(runner, kind == ItListKind::ItLoad && args.noRetry);
     ListRunSink sink(runner, commandName(kind));
-    ItListRun list(port, channels, g, ui, sink);
+    ItListRun list({port, channels, g, ui}, sink);
     // A question answered no, a refused file or a link that does not open: shown, nothing sent.
     if (!list.run(kind, addresses, {args.file, args.initialValues})) return kExitFailed;
     return finishListRun(g,
-                         {commandName(kind), listRunLines(list.lines()), addresses.size(), list.cancelled(),
-                          cancelledWhen(kind), list.summary()},
+                         {commandName(kind), listRunLines(list.lines()), addresses.size(), list.stopped(),
+                          stoppedWhen(kind), list.summary()},
                          json, runner);
 }
 

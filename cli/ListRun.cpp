@@ -36,10 +36,9 @@ void printJsonLines(const ProjectGlobals& g, const ListRunEnd& end) {
         const Json out{{"command", end.command},
                        {"address", line.address},
                        {"result", line.result},
-                       {"resultText", line.cancelled              ? std::string(g.text(UDil::sProcessCancelled))
-                                      : !line.resultText.empty() ? line.resultText
-                                                                 : ResultText(g, line.result)},
-                       {"cancelled", line.cancelled}};
+                       {"resultText", !line.stopped && !line.resultText.empty() ? line.resultText
+                                                                                : outcomeText(g, line)},
+                       {"cancelled", line.stopped}};
         std::cout << jsonText(out) << "\n";
     }
     std::cout << std::flush;
@@ -74,17 +73,17 @@ int finishListRun(const ProjectGlobals& g, const ListRunEnd& end, bool json, UiH
     else
         printSummary(end.summary);
 
-    bool allOk = end.lines.size() == end.listed && !end.cancelled;
+    bool allOk = end.lines.size() == end.listed && !end.stopped;
     bool lost = false;
     std::size_t ended = 0;  // terminals whose step ran to its end, well or not
     for (const ListRunLine& line : end.lines) {
-        allOk = allOk && line.result == kResultOk && !line.cancelled;
+        allOk = allOk && line.succeeded();
         lost = lost || line.result == kResultLineLost;
-        ended += line.cancelled ? 0 : 1;
+        ended += line.stopped ? 0 : 1;
     }
     const std::string done = std::to_string(ended) + " of " + std::to_string(end.listed) + " terminals";
-    if (end.cancelled)
-        say(runner, end.command, "cancelled by Ctrl-C " + end.cancelledWhen + "; " + done + " done");
+    if (end.stopped)
+        say(runner, end.command, "cancelled by Ctrl-C " + end.stoppedWhen + "; " + done + " done");
     else if (lost || end.lines.size() < end.listed)
         say(runner, end.command, LineLostText(g, g.comPortNumber) + "; stopped after " + done);
     return allOk ? kExitOk : kExitFailed;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/pages/common/ListReport.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/BiosListLoad.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
@@ -43,10 +44,8 @@ private:
 };
 
 // One terminal's outcome as the list run reports it.
-struct ListRunLine {
+struct ListRunLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
-    bool cancelled = false;
     // The operation's own text for the result, where it has one (the OSD loader's declined retry);
     // empty: the result text of the code.
     std::string resultText{};
@@ -55,7 +54,7 @@ struct ListRunLine {
 template <class Line>
 std::vector<ListRunLine> listRunLines(const std::vector<Line>& lines) {
     std::vector<ListRunLine> out;
-    for (const Line& line : lines) out.push_back({line.address, line.result, line.cancelled});
+    for (const Line& line : lines) out.push_back({line, line.address});
     return out;
 }
 
@@ -64,8 +63,8 @@ struct ListRunEnd {
     std::string command;           // "it load"
     std::vector<ListRunLine> lines;
     std::size_t listed = 0;        // addresses asked for
-    bool cancelled = false;        // Ctrl-C ended the list
-    std::string cancelledWhen;     // "after the current block"
+    bool stopped = false;          // Ctrl-C ended the list
+    std::string stoppedWhen;       // "after the current block"
     std::string summary;           // the page's summary, lines broken by CR LF
 };
 

@@ -131,19 +131,21 @@ Outcome refused(UiHooks& ui, const std::string& command, const Identified& id, s
 
 // The outcome of a load that ran, printed with the load's result.
 Outcome loaded(UiHooks& ui, const std::string& command, const LoadOutcome& load) {
-    if (load.cancelled) say(ui, command, "cancelled by Ctrl-C after the current block");
+    if (load.stopped) say(ui, command, "cancelled by Ctrl-C after the current block");
     Outcome o{load.result, Json::object()};
-    o.cancelled = load.cancelled;
+    o.stopped = load.stopped;
     return o;
 }
 
 // After a load that reached the terminal: the list's wait for its restart, then what it runs now. A
 // port whose device went away (or whose input floods) has nothing to wait for or read again.
-void readAgain(ZET& zet, UiHooks& ui, std::uint8_t address, Outcome& o) {
+void readAgain(const OperationContext& ctx, std::uint8_t address, Outcome& o) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     if (zet.lineGone()) return;
     ui.status(g.text(UDil::sZetResetting));
-    if (!waitForReset(zet, ui, kRescanResetStep) && zet.lineGone()) return;
+    if (!waitForReset(ctx, kRescanResetStep) && zet.lineGone()) return;
     const Identified now = identify(zet, address);
     addIdentity(o.read, now);
     if (now.result == kResultOk && rowVersionsOf(now.row).hardware == kHardware50 &&
@@ -151,7 +153,9 @@ void readAgain(ZET& zet, UiHooks& ui, std::uint8_t address, Outcome& o) {
         o.read["itVersion"] = g.result.itVersion;
 }
 
-Outcome loadBiosCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
+Outcome loadBiosCommand(const OperationContext& ctx, std::uint8_t address, const LoadArgs& args) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     const std::string command = "bios load";
     ProjectGlobals& g = zet.globals();
     const Identified id = identify(zet, address);
@@ -174,13 +178,15 @@ Outcome loadBiosCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadA
         return refused(ui, command, id, kResultHardwareMismatch, why);
     }
 
-    const LoadOutcome load = loadBios(zet, ui, address, *choice.generation, args.file);
+    const LoadOutcome load = loadBios(ctx, address, *choice.generation, args.file);
     Outcome o = loaded(ui, command, load);
-    if (load.reachedTerminal) readAgain(zet, ui, address, o);
+    if (load.reachedTerminal) readAgain(ctx, address, o);
     return o;
 }
 
-Outcome loadItCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
+Outcome loadItCommand(const OperationContext& ctx, std::uint8_t address, const LoadArgs& args) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     const std::string command = "it load";
     ProjectGlobals& g = zet.globals();
     const Identified id = identify(zet, address);
@@ -192,20 +198,21 @@ Outcome loadItCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArg
                        described(id) + " takes no IT file: only a running 5.0 does");
     }
 
-    const LoadOutcome load = loadInterpreterTable(zet, ui, address, args.file);
+    const LoadOutcome load = loadInterpreterTable(ctx, address, args.file);
     Outcome o = loaded(ui, command, load);
-    if (load.reachedTerminal) readAgain(zet, ui, address, o);
+    if (load.reachedTerminal) readAgain(ctx, address, o);
     return o;
 }
 
 // qc write is the QC write page's load: the file goes to the terminal at ADDR without a look at its
 // hardware, as the page sends it, and is logged as the page logs it ("Flash KK Yaz").
-Outcome writeQcCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadArgs& args) {
-    const QcTransferOutcome written = writeQcTable(zet, ui, address, args.file, kQcWriteLogName);
-    if (written.cancelled)
+Outcome writeQcCommand(const OperationContext& ctx, std::uint8_t address, const LoadArgs& args) {
+    UiHooks& ui = ctx.ui;
+    const QcTransferOutcome written = writeQcTable(ctx, address, args.file, kQcWriteLogName);
+    if (written.stopped)
         say(ui, "qc write", "cancelled by Ctrl-C after " + std::to_string(written.entriesDone) + " entries");
     Outcome o{written.result, Json::object()};
-    o.cancelled = written.cancelled;
+    o.stopped = written.stopped;
     o.read["entries"] = written.entriesDone;
     o.read["file"] = args.file;
     return o;
@@ -213,19 +220,21 @@ Outcome writeQcCommand(ZET& zet, UiHooks& ui, std::uint8_t address, const LoadAr
 
 // bios load over the channel: the list loader on every address, then its summary (or a JSON object
 // per terminal). Exit status 0 only when every terminal took the BIOS.
-int loadBiosList(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
-                 const LoadArgs& args, bool json, UiHooks& runner) {
+int loadBiosList(const OperationContext& ctx, const std::vector<std::uint8_t>& addresses, const LoadArgs& args,
+                 bool json) {
+    ProjectGlobals& g = ctx.g;
+    UiHooks& runner = ctx.ui;
     // A failed block, or a ping after the last block that the terminal does not answer: retried every
     // 250 ms until it goes through (or Ctrl-C), or with --no-retry the end of that terminal's load.
     g.autoRetry = args.noRetry ? 0 : 1;
     ListRunUi ui(runner, args.noRetry);
     ListRunSink sink(runner, "bios load");
-    BiosListLoad load(channels, g, ui, sink);
+    BiosListLoad load(ctx.withUi(ui), sink);
     const LoaderGeneration generation = args.generation == 21 ? LoaderGeneration::Zet21 : LoaderGeneration::Zet50;
     // A refused file or a channel that does not open was shown through the runner; nothing was sent.
     if (!load.run(args.file, generation, addresses)) return kExitFailed;
     return finishListRun(g,
-                         {"bios load", listRunLines(load.lines()), addresses.size(), load.cancelled(),
+                         {"bios load", listRunLines(load.lines()), addresses.size(), load.stopped(),
                           "after the current block", load.summary()},
                          json, runner);
 }
@@ -287,12 +296,12 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
                        "over the channel: a block the terminal does not take, or a ping after the last block that "
                        "it does not answer, ends that terminal's load (result 16); without it the block or ping "
                        "is retried every 250 ms until it goes through or Ctrl-C");
-    bios.run = [biosArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
-        return loadBiosCommand(zet, ui, address, *biosArgs);
+    bios.run = [biosArgs](const OperationContext& ctx, std::uint8_t address) {
+        return loadBiosCommand(ctx, address, *biosArgs);
     };
-    bios.runChannelList = [biosArgs](ZET&, ZET50LowLevel& channels, ProjectGlobals& g, int,
+    bios.runChannelList = [biosArgs](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                      const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
-        return loadBiosList(channels, g, addresses, *biosArgs, json, ui);
+        return loadBiosList({port, channels, g, ui}, addresses, *biosArgs, json);
     };
 
     auto itArgs = std::make_shared<LoadArgs>();
@@ -310,7 +319,9 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
     it.sub->add_flag("--no-retry", itArgs->noRetry,
                      "over the channel: a block the terminal does not take ends that terminal's load (result 14); "
                      "without it the block is retried every 100 ms until it goes through or Ctrl-C");
-    it.run = [itArgs](ZET& zet, std::uint8_t address, UiHooks& ui) { return loadItCommand(zet, ui, address, *itArgs); };
+    it.run = [itArgs](const OperationContext& ctx, std::uint8_t address) {
+        return loadItCommand(ctx, address, *itArgs);
+    };
     it.runChannelList = [itArgs](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                  const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
         return runItList(ItListKind::ItLoad, port, channels, g, addresses,
@@ -326,8 +337,8 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
         if (std::string problem = oneAddressProblem(qc.addresses); !problem.empty()) return problem;
         return inputFileProblem(qcArgs->file, "a QC error-code file");
     };
-    qc.run = [qcArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
-        return writeQcCommand(zet, ui, address, *qcArgs);
+    qc.run = [qcArgs](const OperationContext& ctx, std::uint8_t address) {
+        return writeQcCommand(ctx, address, *qcArgs);
     };
 
     auto qcReadArgs = std::make_shared<LoadArgs>();
@@ -336,11 +347,13 @@ void addLoadCommands(CLI::App& app, CommandSet& set) {
                               "characters each, as the terminal holds them (code page 1254), CR LF",
                               *qcReadArgs, "the text file to create (an existing one is replaced)");
     qcRead.validate = [&qcRead] { return oneAddressProblem(qcRead.addresses); };
-    qcRead.run = [qcReadArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
-        const QcTransferOutcome read = readQcTable(zet, ui, address, qcReadArgs->file);
-        if (read.cancelled) say(ui, "qc read", "cancelled by Ctrl-C after " + std::to_string(read.entriesDone) + " entries");
+    qcRead.run = [qcReadArgs](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& ui = ctx.ui;
+        const QcTransferOutcome read = readQcTable(ctx, address, qcReadArgs->file);
+        if (read.stopped)
+            say(ui, "qc read", "cancelled by Ctrl-C after " + std::to_string(read.entriesDone) + " entries");
         Outcome o{read.result, Json::object()};
-        o.cancelled = read.cancelled;
+        o.stopped = read.stopped;
         o.read["entries"] = read.entriesDone;
         o.read["file"] = qcReadArgs->file;
         return o;

@@ -30,11 +30,11 @@ struct FullFlashArgs {
 Outcome outcomeOf(UiHooks& ui, const std::string& command, const MemoryTestOutcome& test) {
     Outcome o;
     // A question answered no runs nothing: the command did not do what it was asked.
-    o.cancelled = !test.ran || test.cancelled;
+    o.stopped = !test.ran || test.stopped;
     if (!test.ran) return o;
     // The last exchange's result when a command failed; the verdict says whether the memory held.
     o.code = test.passed ? std::uint8_t{kResultOk} : test.result;
-    if (!o.cancelled) {
+    if (!o.stopped) {
         o.passed = test.passed;
         o.verdict = test.text;
     }
@@ -63,8 +63,9 @@ void addMemoryTestCommands(CLI::App& app, CommandSet& set) {
 
     addTest(*test, set, "flash",
             "write \"TEST\" at 2,176 with the EEPROM command; a 5.0 reads it back from its flash. Asks first")
-        .run = [](ZET& zet, std::uint8_t address, UiHooks& ui) {
-        return outcomeOf(ui, "test flash", runFlashEepromTest(zet, ui, address));
+        .run = [](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& ui = ctx.ui;
+        return outcomeOf(ui, "test flash", runFlashEepromTest(ctx, address));
     };
 
     auto fullArgs = std::make_shared<FullFlashArgs>();
@@ -75,31 +76,35 @@ void addMemoryTestCommands(CLI::App& app, CommandSet& set) {
     full.sub->add_flag("--keep", fullArgs->keep, "read the flash first and write it back afterwards");
     full.sub->add_option("--backup", fullArgs->backup,
                          "also save the kept flash (524,288 raw bytes) to this file before the erase; implies --keep");
-    full.run = [fullArgs](ZET& zet, std::uint8_t address, UiHooks& ui) {
+    full.run = [fullArgs](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& ui = ctx.ui;
         const FullFlashOptions options{fullArgs->keep, fullArgs->backup};
-        return outcomeOf(ui, "test flash-full", runFullFlashTest(zet, ui, address, options));
+        return outcomeOf(ui, "test flash-full", runFullFlashTest(ctx, address, options));
     };
 
     addTest(*test, set, "nvram",
             "write random bytes into the 8 NVRAM bytes, read them back, then write the old ones back. Asks first")
-        .run = [](ZET& zet, std::uint8_t address, UiHooks& ui) {
-        return outcomeOf(ui, "test nvram", runNvramTest(zet, ui, address));
+        .run = [](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& ui = ctx.ui;
+        return outcomeOf(ui, "test nvram", runNvramTest(ctx, address));
     };
 
     addTest(*test, set, "fram",
             "write random bytes into 20 FRAM bytes at 3,072, read them back, then write the old ones back. Asks first")
-        .run = [](ZET& zet, std::uint8_t address, UiHooks& ui) {
-        return outcomeOf(ui, "test fram", runFramTest(zet, ui, address));
+        .run = [](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& ui = ctx.ui;
+        return outcomeOf(ui, "test fram", runFramTest(ctx, address));
     };
 
     addTest(*test, set, "fram-full",
             "fill FRAM 128..8,191 (the IT variables) with 0xFF, have the terminal switched off and on, check every "
             "byte and clear them all to 0. Delete the terminal's ITF first. Asks first, and again after the fill "
             "(--yes goes on at once)")
-        .run = [](ZET& zet, std::uint8_t address, UiHooks& ui) {
+        .run = [](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& ui = ctx.ui;
         // The operator confirms the power cycle on the terminal; with --yes the test goes straight on.
         const FullFramOptions options{[](UiHooks& u, const std::string& text) { return u.confirm("", text); }};
-        return outcomeOf(ui, "test fram-full", runFullFramTest(zet, ui, address, options));
+        return outcomeOf(ui, "test fram-full", runFullFramTest(ctx, address, options));
     };
 }
 

@@ -229,7 +229,9 @@ void addMonitorCommand(CLI::App& app, CommandSet& set) {
         return singleAddressProblem(self->addresses);
     };
     CLI::App* root = &app;
-    command->run = [options, root](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command->run = [options, root](const OperationContext& ctx, std::uint8_t address) {
+        ZET& port = ctx.zet;
+        UiHooks& ui = ctx.ui;
         MonitorOptions chosen = *options;
         chosen.json = root->get_option("--json")->count() > 0;
         Outcome outcome;

@@ -66,19 +66,21 @@ public:
     }
 };
 
-int loadOsdFirmware(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
-                    const OsdLoadArgs& args, bool json, UiHooks& runner) {
+int loadOsdFirmware(const OperationContext& ctx, const std::vector<std::uint8_t>& addresses, const OsdLoadArgs& args,
+                    bool json) {
+    ProjectGlobals& g = ctx.g;
+    UiHooks& runner = ctx.ui;
     const std::string command = "osd bios load";
     ListRunUi listUi(runner, args.noRetry);
     OsdLoadUi ui(listUi);
     ListRunSink sink(runner, command);
-    OsdBiosListLoad load(channels, g, ui, sink);
+    OsdBiosListLoad load(ctx.withUi(ui), sink);
     // A refused file or a channel that does not open was shown through the runner; nothing was sent.
     if (!load.run(args.file, addresses)) return kExitFailed;
     std::vector<ListRunLine> lines;
     for (const OsdLoadLine& line : load.lines())
-        lines.push_back({line.address, line.result, false, listResultText(g, line.result)});
-    return finishListRun(g, {command, lines, addresses.size(), load.cancelled(), "after the current terminal",
+        lines.push_back({line, line.address, listResultText(g, line.result)});
+    return finishListRun(g, {command, lines, addresses.size(), load.stopped(), "after the current terminal",
                              load.report()},
                          json, runner);
 }
@@ -134,11 +136,14 @@ bool waitUntil(ProjectGlobals& g, UiHooks& ui, Clock::time_point until) {
     return ui.stopRequested();
 }
 
-int runOsdTest(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
-               const OsdTestArgs& args, bool json, UiHooks& ui) {
+int runOsdTest(const OperationContext& ctx, const std::vector<std::uint8_t>& addresses, const OsdTestArgs& args,
+               bool json) {
+    ZET50LowLevel& channels = ctx.channels;
+    ProjectGlobals& g = ctx.g;
+    UiHooks& ui = ctx.ui;
     const std::string command = "osd test";
     const bool timed = args.secondsOption && args.secondsOption->count() > 0;
-    OsdTestRun test(channels, g, ui);
+    OsdTestRun test(ctx);
 
     const std::vector<OsdScreenLoad> screens = test.loadScreens(addresses);
     bool allLoaded = screens.size() == addresses.size();
@@ -221,9 +226,9 @@ void addOsdCommands(CLI::App& app, CommandSet& set) {
         // Whether the file is an image (its length field, its sum) the loader says, before the first terminal.
         return inputFileProblem(loadArgs->file, "a firmware file");
     };
-    load.runChannelList = [loadArgs](ZET&, ZET50LowLevel& channels, ProjectGlobals& g, int,
+    load.runChannelList = [loadArgs](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                      const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
-        return loadOsdFirmware(channels, g, addresses, *loadArgs, json, ui);
+        return loadOsdFirmware({port, channels, g, ui}, addresses, *loadArgs, json);
     };
 
     auto testArgs = std::make_shared<OsdTestArgs>();
@@ -242,9 +247,9 @@ void addOsdCommands(CLI::App& app, CommandSet& set) {
         if (testArgs->secondsOption->count() == 0) return std::string();
         return rangeProblem("--seconds", testArgs->seconds, 1, kLongestTestSeconds);
     };
-    test.runChannelList = [testArgs](ZET&, ZET50LowLevel& channels, ProjectGlobals& g, int,
+    test.runChannelList = [testArgs](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                      const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
-        return runOsdTest(channels, g, addresses, *testArgs, json, ui);
+        return runOsdTest({port, channels, g, ui}, addresses, *testArgs, json);
     };
 
     Command& version = addTerminalListCommand(

@@ -13,7 +13,8 @@ struct ParameterOptions {
     ParameterFields fields;
 };
 
-Outcome readParameters(ZET& zet, std::uint8_t address, UiHooks&) {
+Outcome readParameters(const OperationContext& ctx, std::uint8_t address) {
+    ZET& zet = ctx.zet;
     ParameterValues values;
     Outcome o{readTerminalParameters(zet, address, values), nlohmann::ordered_json::object()};
     // The family follows the numbers the identity just gave.
@@ -60,7 +61,8 @@ void addParameterCommands(CLI::App& app, CommandSet& set) {
         return std::string();
     };
     // The page's run over the target list, one terminal at a time: same port set-up, same log lines.
-    write->run = [options](ZET& zet, std::uint8_t address, UiHooks&) {
+    write->run = [options](const OperationContext& ctx, std::uint8_t address) {
+        ZET& zet = ctx.zet;
         TerminalReport report = setParametersOnTerminal(zet, address, options->fields);
         report.line.resize(report.line.size() - 2);  // without CR LF
         Outcome o{report.code, nlohmann::ordered_json::object()};

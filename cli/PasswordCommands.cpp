@@ -141,10 +141,11 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set) {
     erase->sub->add_option("LAST", eraseArgs->last, "the last sector to erase, FIRST..4095")->required();
     Command& e = *erase;
     e.validate = [&e, eraseArgs] { return eraseProblem(e.addresses, *eraseArgs); };
-    e.run = [eraseArgs](ZET& zet, std::uint8_t address, UiHooks& runner) {
+    e.run = [eraseArgs](const OperationContext& ctx, std::uint8_t address) {
+        UiHooks& runner = ctx.ui;
         // The page empties its bar at the end; on the command line the result line says it ended.
         ListRunUi ui(runner, false);
-        const SectorEraseOutcome erased = eraseFlashSectors(zet, ui, address, eraseArgs->first, eraseArgs->last);
+        const SectorEraseOutcome erased = eraseFlashSectors(ctx, address, eraseArgs->first, eraseArgs->last);
         if (erased.stopped)
             say(runner, "flash erase",
                 "cancelled by Ctrl-C after " + std::to_string(erased.sectorsErased) + " of " +
@@ -153,7 +154,7 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set) {
                     " erased); the terminal goes on erasing the rest");
         Outcome o;
         o.code = erased.result;
-        o.cancelled = erased.stopped;
+        o.stopped = erased.stopped;
         o.read["firstSector"] = eraseArgs->first;
         o.read["lastSector"] = eraseArgs->last;
         o.read["sectorsErased"] = erased.sectorsErased;
@@ -181,12 +182,12 @@ void addSectorAndPasswordCommands(CLI::App& app, CommandSet& set) {
         // The list works over the command port, which takes the line from the channel.
         channels.CloseChannel(g.comPortNumber);
         ListRunSink sink(ui, "password set");
-        FlashPasswordRun run(port, g, ui, sink);
+        FlashPasswordRun run({port, channels, g, ui}, sink);
         const bool ran = run.run(addresses, passwordArgs->password);
         wipe(passwordArgs->password);
         if (!ran) return kExitFailed;
         return finishListRun(g,
-                             {"password set", listRunLines(run.lines()), addresses.size(), run.cancelled(),
+                             {"password set", listRunLines(run.lines()), addresses.size(), run.stopped(),
                               "after the current terminal", run.report()},
                              json, ui);
     };

@@ -82,20 +82,22 @@ const char* endName(RecordingEnd end) {
     case RecordingEnd::NoFileName: return "no file name";
     case RecordingEnd::FileNotCreated: return "file not created";
     case RecordingEnd::PreparationFailed: return "preparation failed";
-    case RecordingEnd::Stopped: return "stopped";
+    case RecordingEnd::Ended: return "stopped";
     case RecordingEnd::LineLost: return "line lost";
     case RecordingEnd::FileError: return "file error";
     }
     return "";
 }
 
-int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std::uint8_t>& addresses,
-              const RecordArgs& args, bool json, UiHooks& sessionUi) {
+int runRecord(const OperationContext& ctx, const std::vector<std::uint8_t>& addresses, const RecordArgs& args,
+              bool json) {
+    ProjectGlobals& g = ctx.g;
+    UiHooks& sessionUi = ctx.ui;
     const std::string started =
         json ? jsonText(Json{{"command", "record"}, {"file", args.file}, {"event", "recording"}})
              : "recording into " + args.file + " (Ctrl-C stops and puts the terminals back)";
     RecordingUi ui(sessionUi, g.clock, std::cout, started, std::cerr, isatty(STDERR_FILENO) == 1);
-    CounterRecording recording(channels, g, ui);
+    CounterRecording recording(ctx.withUi(ui));
     ui.watch(&recording);
     std::optional<Clock::duration> limit;
     if (args.seconds > 0) limit = std::chrono::seconds(args.seconds);
@@ -116,7 +118,7 @@ int runRecord(ZET50LowLevel& channels, ProjectGlobals& g, const std::vector<std:
                   << result.elapsedMs << " ms" << std::endl;
     }
     if (!result.restored) std::cerr << "zetctl record: a terminal could not be put back as it was" << std::endl;
-    return result.end == RecordingEnd::Stopped && result.restored ? kExitOk : kExitFailed;
+    return result.end == RecordingEnd::Ended && result.restored ? kExitOk : kExitFailed;
 }
 
 // The terminals of the state file beside `recordFile` as an address list ("7,9"); throws the reason
@@ -135,8 +137,9 @@ std::string stateAddresses(const std::string& recordFile) {
     return list;
 }
 
-int runRestore(ZET50LowLevel& channels, ProjectGlobals& g, const RecordArgs& args, bool json, UiHooks& ui) {
-    CounterRecording recording(channels, g, ui);
+int runRestore(const OperationContext& ctx, const RecordArgs& args, bool json) {
+    ProjectGlobals& g = ctx.g;
+    CounterRecording recording(ctx);
     const RecordingRestoreResult result = recording.restoreFrom(args.restore);
     if (!result.problem.empty()) {
         std::cerr << "zetctl record: " << result.problem << std::endl;
@@ -189,10 +192,10 @@ void addRecordCommand(CLI::App& app, CommandSet& set) {
             return "give ADDRS and FILE, or --restore FILE";
         return terminalListProblem(self->addresses);
     };
-    command->runChannelList = [args](ZET&, ZET50LowLevel& channels, ProjectGlobals& g, int,
+    command->runChannelList = [args](ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, int,
                                      const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
-        if (!args->restore.empty()) return runRestore(channels, g, *args, json, ui);
-        return runRecord(channels, g, addresses, *args, json, ui);
+        if (!args->restore.empty()) return runRestore({port, channels, g, ui}, *args, json);
+        return runRecord({port, channels, g, ui}, addresses, *args, json);
     };
     set.commands.push_back(std::move(command));
 }

@@ -114,7 +114,9 @@ constexpr std::size_t kReadChunk = 64;
 
 // The session: ticks 50 ms apart as the page's timer runs them, keys pressed between ticks. Returns
 // the last status read's result (the line's loss ends it at once).
-std::uint8_t runRemote(ZET& port, std::uint8_t address, UiHooks& ui) {
+std::uint8_t runRemote(const OperationContext& ctx, std::uint8_t address) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     RawKeys raw(STDIN_FILENO);
     if (!raw.on()) {
         std::cerr << "zetctl remote: cannot put the terminal into raw mode\n";
@@ -212,9 +214,9 @@ void addRemoteCommand(CLI::App& app, CommandSet& set) {
             return "needs a terminal: standard input and output must not be a pipe or a file";
         return {};
     };
-    command->run = [](ZET& port, std::uint8_t address, UiHooks& ui) {
+    command->run = [](const OperationContext& ctx, std::uint8_t address) {
         Outcome outcome;
-        outcome.code = runRemote(port, address, ui);
+        outcome.code = runRemote(ctx, address);
         return outcome;
     };
     set.commands.push_back(std::move(command));

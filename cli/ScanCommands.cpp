@@ -129,30 +129,31 @@ void addScanCommand(CLI::App& app, ScanArgs& args) {
     args.sub->add_option("--save", args.save, "write the list to this file as the scan pages save it");
 }
 
-int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err) {
+int runDetailedScan(ZET& zet, ZET50LowLevel& channels, TerminalUi& ui, const ScanArgs& args, bool json,
+                    std::ostream& out, std::ostream& err) {
     if (!saveFileCanBeWritten(args, err)) return kExitUsage;
     PrintingSink<ScanRow> sink(ui, json, out, err);
-    NetworkScan scan(zet, ui, sink);
-    const NetworkScan::Outcome outcome = scan.scanAllRates();
+    NetworkScan scan({zet, channels, zet.globals(), ui}, sink);
+    const ScanOutcome outcome = scan.scanAllRates();
     zet.ClosePort();
     const std::string saveProblem = args.save.empty() ? "" : saveScanList(zet.globals(), sink.rows, args.save);
-    return finish(outcome == NetworkScan::Outcome::Completed, scan.failure(), saveProblem,
+    return finish(outcome.succeeded(), scan.failure(), saveProblem,
                   static_cast<int>(sink.rows.size()), ui, err);
 }
 
-int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui, const ScanArgs& args, bool json,
-                      std::ostream& out, std::ostream& err) {
+int runCommissionScan(ZET& zet, ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui, const ScanArgs& args,
+                      bool json, std::ostream& out, std::ostream& err) {
     if (!saveFileCanBeWritten(args, err)) return kExitUsage;
     PrintingSink<CommissionRow> sink(ui, json, out, err);
-    CommissioningScan scan(channels, g, ui, sink);
-    const CommissioningScan::Outcome outcome = scan.run();
+    CommissioningScan scan({zet, channels, g, ui}, sink);
+    const ScanOutcome outcome = scan.run();
     channels.CloseChannel(g.comPortNumber);
-    if (outcome == CommissioningScan::Outcome::ChannelFailed) {
+    if (outcome.notOpened) {
         err << "zetctl: " << g.text(UDil::sCanNotOpen) << ": " << channels.ChannelOpenFailure() << std::endl;
         return kExitFailed;
     }
     const std::string saveProblem = args.save.empty() ? "" : saveCommissionList(g, sink.rows, args.save);
-    return finish(outcome == CommissioningScan::Outcome::Completed, scan.failure(), saveProblem,
+    return finish(outcome.succeeded(), scan.failure(), saveProblem,
                   static_cast<int>(sink.rows.size()), ui, err);
 }
 

@@ -35,10 +35,11 @@ void addScanCommand(CLI::App& app, ScanArgs& args);
 // if asked), 1 when it was stopped, its port's device went away or could not be opened (said on
 // `err`), or the file could not be written (the rows found so far are saved either way), 2 (nothing
 // scanned) when the file to save cannot be created.
-int runDetailedScan(ZET& zet, TerminalUi& ui, const ScanArgs& args, bool json, std::ostream& out, std::ostream& err);
+int runDetailedScan(ZET& zet, ZET50LowLevel& channels, TerminalUi& ui, const ScanArgs& args, bool json,
+                    std::ostream& out, std::ostream& err);
 // The commissioning scan on the channel port `g.comPortNumber` names; exit status as above, and 1
 // when the channel cannot be opened.
-int runCommissionScan(ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui, const ScanArgs& args, bool json,
-                      std::ostream& out, std::ostream& err);
+int runCommissionScan(ZET& zet, ZET50LowLevel& channels, ProjectGlobals& g, TerminalUi& ui, const ScanArgs& args,
+                      bool json, std::ostream& out, std::ostream& err);
 
 }  // namespace zet::cli

@@ -61,9 +61,9 @@ void addSerialPortCommands(CLI::App& app, CommandSet& set) {
         ->required()
         ->check(CLI::IsMember({"ppla", "pplb", "zpl", "epl"}));
     addPortNo(label, *args);
-    label.run = [args](ZET& zet, std::uint8_t address, UiHooks& ui) {
+    label.run = [args](const OperationContext& ctx, std::uint8_t address) {
         const LabelLanguage language = kLabels.at(args->label);
-        Outcome o{printTestLabel(zet, ui, address, language, args->portNo)};
+        Outcome o{printTestLabel(ctx, address, language, args->portNo)};
         o.read["requests"] = labelTexts(language).size();
         return o;
     };
@@ -83,15 +83,15 @@ void addSerialPortCommands(CLI::App& app, CommandSet& set) {
         if (!args->file.empty()) return inputFileProblem(args->file, "a file to send");
         return std::string();
     };
-    send.run = [args](ZET& zet, std::uint8_t address, UiHooks& ui) {
+    send.run = [args](const OperationContext& ctx, std::uint8_t address) {
         if (args->file.empty()) {
-            Outcome o{sendTypedBytes(zet, ui, address, args->hashText, args->portNo)};
+            Outcome o{sendTypedBytes(ctx, address, args->hashText, args->portNo)};
             o.read["bytesSent"] = o.code == kResultOk ? parseHashBytes(args->hashText)->size() : 0;
             return o;
         }
-        const SerialFileOutcome sent = sendFileBytes(zet, ui, address, args->file, args->portNo);
+        const SerialFileOutcome sent = sendFileBytes(ctx, address, args->file, args->portNo);
         Outcome o{sent.result};
-        o.cancelled = sent.cancelled;
+        o.stopped = sent.stopped;
         o.read["bytesSent"] = sent.bytesSent;
         return o;
     };

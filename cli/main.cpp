@@ -49,8 +49,8 @@ void printOutcome(const std::string& command, int address, const cli::Outcome& o
                   const ProjectGlobals& g, bool json) {
     Json fields = cli::answerFields(zet, g);
     for (const auto& [name, value] : outcome.read.items()) fields[name] = value;
-    // A cancelled operation did not finish, whatever its last exchange gave.
-    const std::string resultText = outcome.cancelled ? g.text(UDil::sProcessCancelled)
+    // A stopped operation did not finish, whatever its last exchange gave.
+    const std::string resultText = outcome.stopped ? g.text(UDil::sProcessCancelled)
                                    : outcome.passed  ? outcome.verdict
                                                      : ResultText(g, outcome.code);
     if (json) {
@@ -59,12 +59,12 @@ void printOutcome(const std::string& command, int address, const cli::Outcome& o
                  {"result", outcome.code},
                  {"resultText", resultText},
                  {"fields", fields}};
-        if (outcome.cancelled) out["cancelled"] = true;
+        if (outcome.stopped) out["cancelled"] = true;
         if (outcome.passed) out["passed"] = *outcome.passed;
         std::cout << cli::jsonText(out) << std::endl;
         return;
     }
-    const std::string verdict = outcome.cancelled ? "cancelled"
+    const std::string verdict = outcome.stopped ? "cancelled"
                                 : outcome.passed  ? (*outcome.passed ? "passed" : "FAILED")
                                                   : "result " + std::to_string(outcome.code);
     std::cout << "ZET " << address << "  " << verdict << ": " << resultText << "\n";
@@ -137,6 +137,8 @@ public:
     ZET50LowLevel& channels() { return core_.channels; }
     ProjectGlobals& globals() { return core_.g; }
     cli::TerminalUi& ui() { return ui_; }
+    // What the commands' operations run with.
+    OperationContext context() { return core_.operation(ui_); }
 
 private:
     AppCore core_;
@@ -227,10 +229,11 @@ int runOverChannel(cli::Command& command, const std::vector<std::uint8_t>& addre
 int runScan(const cli::ScanArgs& args, const Options& options) {
     Session session(options);
     if (args.commission)
-        return cli::runCommissionScan(session.channels(), session.globals(), session.ui(), args, options.json,
-                                      std::cout, std::cerr);
+        return cli::runCommissionScan(session.zet(), session.channels(), session.globals(), session.ui(), args,
+                                      options.json, std::cout, std::cerr);
     if (!session.openPort()) return kExitFailed;
-    return cli::runDetailedScan(session.zet(), session.ui(), args, options.json, std::cout, std::cerr);
+    return cli::runDetailedScan(session.zet(), session.channels(), session.ui(), args, options.json, std::cout,
+                                std::cerr);
 }
 
 }  // namespace
@@ -283,9 +286,9 @@ int main(int argc, char** argv) {
     if (!session.openPort()) return kExitFailed;
     bool allOk = true;
     const bool finished = runOverAddresses(chosen->name, addresses, session.ui(), [&](std::uint8_t address) {
-        const cli::Outcome outcome = chosen->run(session.zet(), address, session.ui());
+        const cli::Outcome outcome = chosen->run(session.context(), address);
         printOutcome(chosen->name, address, outcome, session.zet(), session.globals(), options.json);
-        allOk = allOk && outcome.code == kResultOk && !outcome.cancelled && outcome.passed.value_or(true);
+        allOk = allOk && outcome.code == kResultOk && !outcome.stopped && outcome.passed.value_or(true);
         return session.zet().lineGone() ? std::optional(LineGoneText(session.zet(), session.port()))
                                         : std::nullopt;
     });

@@ -38,7 +38,7 @@ protected:
         g.baudIndex = baudIndexOf(baud);
         EXPECT_EQ(zet.OpenPort(1, static_cast<std::uint8_t>(g.baudIndex)), 0);
         std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
-        const cli::Outcome outcome = chosen->run(zet, address, ui);
+        const cli::Outcome outcome = chosen->run({zet, channels, g, ui}, address);
         std::cerr.rdbuf(cerrBefore);
         return outcome;
     }
@@ -49,6 +49,7 @@ protected:
     std::unique_ptr<sim::SimLine> line = sim::demoLine();
     sim::SimOpener opener{*line, clock};
     ZET zet{g, opener};
+    ZET50LowLevel channels{g, opener};
     test::ScriptedUi ui;
     CLI::App app;
     cli::CommandSet commands;
@@ -75,7 +76,7 @@ TEST_F(FlashCommandsTest, CtrlCBetweenTwoBlocksEndsEachTransferAsCancelled) {
         ui.onProcessEvents = [this] { ui.stop = true; };
         const cli::Outcome o = run(c.commandLine, c.address, c.baud);
         EXPECT_EQ(o.code, kResultOk) << c.commandLine << ": " << err.str();
-        EXPECT_TRUE(o.cancelled) << c.commandLine;
+        EXPECT_TRUE(o.stopped) << c.commandLine;
         EXPECT_EQ(o.read["bytes"], 64) << c.commandLine;
         EXPECT_NE(err.str().find("stopped by Ctrl-C before the next block"), std::string::npos) << err.str();
     }

@@ -25,7 +25,7 @@ protected:
         for (auto& c : commands.commands)
             if (c->sub->parsed()) {
                 EXPECT_EQ(c->validate(), "") << commandLine;
-                return c->run(port, 4, ui);
+                return c->run({port, channels, g, ui}, 4);
             }
         ADD_FAILURE() << "no command chosen: " << commandLine;
         return {};
@@ -39,7 +39,7 @@ TEST_F(FullTestCommandTest, ARunToItsEndPasses) {
     const std::filesystem::path copy = dir.path() / "copy.txt";
     const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string());
     EXPECT_EQ(outcome.passed, std::optional<bool>(true));
-    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_FALSE(outcome.stopped);
     EXPECT_EQ(outcome.read["verdict"], "PASSED");
     EXPECT_NE(test::readFileBytes(copy).find("  PASSED\n"), std::string::npos);
 }
@@ -50,7 +50,7 @@ TEST_F(FullTestCommandTest, ARunThatCtrlCStoppedIsStoppedAtItsStepAndFails) {
     const std::filesystem::path copy = dir.path() / "copy.txt";
     const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string());
     EXPECT_EQ(outcome.passed, std::optional<bool>(false)) << "exit status 1";
-    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.verdict, "STOPPED at step 2 NVRAM");
     EXPECT_EQ(outcome.read["verdict"], "STOPPED at step 2 NVRAM");
     EXPECT_EQ(outcome.read["stoppedAt"], "step 2 NVRAM");

@@ -41,7 +41,7 @@ protected:
         g.baudIndex = baudIndexOf(baud);
         EXPECT_EQ(zet.OpenPort(1, static_cast<std::uint8_t>(g.baudIndex)), 0);
         std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
-        const cli::Outcome outcome = chosen->run(zet, address, ui);
+        const cli::Outcome outcome = chosen->run({zet, channels, g, ui}, address);
         std::cerr.rdbuf(cerrBefore);
         return outcome;
     }
@@ -58,6 +58,7 @@ protected:
     std::unique_ptr<sim::SimLine> line = sim::demoLine();
     sim::SimOpener opener{*line, clock};
     ZET zet{g, opener};
+    ZET50LowLevel channels{g, opener};
     test::ScriptedUi ui;
     CLI::App app;
     cli::CommandSet commands;
@@ -68,7 +69,7 @@ TEST_F(LoadCommandsTest, ARunning21TakesABiosOfItsOwnGeneration) {
     const std::string file = writeBios(sim::makeBiosImage21("2.40"), sim::kBiosLayout21);
     const cli::Outcome o = run("bios load 7 " + file + " --via command", 7, 19200);
     EXPECT_EQ(o.code, kResultOk) << err.str();
-    EXPECT_FALSE(o.cancelled);
+    EXPECT_FALSE(o.stopped);
     EXPECT_EQ(o.read["softwareIdentity"], "BIOS    2.40        ");
     EXPECT_FALSE(o.read.contains("itVersion")) << "a 2.1 holds no interpreter table";
 }
@@ -78,7 +79,7 @@ TEST_F(LoadCommandsTest, StopBetweenBlocksCancelsTheLoad) {
     // Stop is pressed once the blocks are well under way.
     ui.onProcessEvents = [this] { ui.stop = ui.processEventsCalls > 300; };
     const cli::Outcome o = run("bios load 12 " + file + " --via command --generation 50", 12);
-    EXPECT_TRUE(o.cancelled);
+    EXPECT_TRUE(o.stopped);
     EXPECT_NE(err.str().find("bios load: cancelled by Ctrl-C after the current block"), std::string::npos) << err.str();
     // Read again at once: half a BIOS does not run, the terminal still waits for one.
     EXPECT_EQ(o.read["state"], "Setup Modunda");

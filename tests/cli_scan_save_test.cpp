@@ -27,6 +27,7 @@ protected:
     std::istringstream typed;
     std::ostringstream out, err;
     cli::TerminalUi terminal{clock, {}, typed, err};
+    ZET zet{g, opener};
     ZET50LowLevel channels{g, opener};
 };
 
@@ -36,7 +37,7 @@ TEST_F(ScanSaveTest, AListTheFullDiskCannotTakeEndsTheCommissioningScanWithStatu
     {
         // Room for the logs' lines, not for a list of a found terminal.
         const test::FileSizeLimit full(100);
-        status = cli::runCommissionScan(channels, g, terminal, args, false, out, err);
+        status = cli::runCommissionScan(zet, channels, g, terminal, args, false, out, err);
     }
     EXPECT_EQ(status, 1) << err.str();
     EXPECT_NE(err.str().find("completed, 1 found"), std::string::npos) << err.str();
@@ -47,7 +48,7 @@ TEST_F(ScanSaveTest, AListTheFullDiskCannotTakeEndsTheCommissioningScanWithStatu
 
 TEST_F(ScanSaveTest, AWrittenListReplacesTheOldOneAndTheScanEndsWithStatusZero) {
     args.commission = true;
-    EXPECT_EQ(cli::runCommissionScan(channels, g, terminal, args, false, out, err), 0) << err.str();
+    EXPECT_EQ(cli::runCommissionScan(zet, channels, g, terminal, args, false, out, err), 0) << err.str();
     EXPECT_EQ(test::readFileBytes(list).find("the old list"), std::string::npos);
     EXPECT_NE(test::readFileBytes(list).find("    5  "), std::string::npos) << test::readFileBytes(list);
 }

@@ -179,7 +179,7 @@ TEST_F(WriterKillTest, FlashReadLeavesTheOldDumpOrTheNewOne) {
     w.file = out / "zet3.txt";
     w.write = [&](bool second) {
         test::ScriptedUi quiet;
-        readFlashToFile(port, quiet, 3, {0, second ? 4096u : 2048u, w.file});
+        readFlashToFile({port, channels, g, quiet}, 3, {0, second ? 4096u : 2048u, w.file});
     };
     w.write(false);
     const std::string first = test::readFileBytes(w.file);
@@ -199,7 +199,7 @@ TEST_F(WriterKillTest, QcReadLeavesTheOldTableOrTheNewOne) {
     w.file = out / "kk.txt";
     w.write = [&](bool second) {
         test::ScriptedUi quiet;
-        readQcTable(port, quiet, second ? 4 : 3, w.file);
+        readQcTable({port, channels, g, quiet}, second ? 4 : 3, w.file);
     };
     w.write(false);
     const std::string first = test::readFileBytes(w.file);
@@ -222,7 +222,7 @@ TEST_F(WriterKillTest, TheFullFlashTestsBackupLeavesTheOldFileOrTheWholeBackup) 
         ui.answers = {true};
         const std::string erasing = g.text(UDil::sFlashErasing);
         ui.onProcessEvents = [&] { ui.stop = !ui.statuses.empty() && ui.statuses.back() == erasing; };
-        runFullFlashTest(port, ui, 5, {true, w.file});
+        runFullFlashTest({port, channels, g, ui}, 5, {true, w.file});
     };
     w.write(false);
     const std::string backup = test::readFileBytes(w.file);
@@ -340,7 +340,7 @@ TEST_F(WriterKillTest, TheFullTestsReportCopyLeavesTheOldFileOrTheNewOne) {
         app.parse("test full 4 --steps " + std::string(second ? "2,7" : "7") + " --report " + w.file.string(), false);
         test::ScriptedUi quiet;
         for (auto& c : commands.commands)
-            if (c->sub->parsed()) c->run(port, 4, quiet);
+            if (c->sub->parsed()) c->run({port, channels, g, quiet}, 4);
     };
     w.write(false);
     const std::string first = test::readFileBytes(w.file);
@@ -440,7 +440,7 @@ TEST_F(WriterKillTest, TheRecordingIsTheOldFileOrANewOneOfWholeLinesAndItsStateF
             ++counting.state().basic.counters[0];
             clock.advance(10ms);
         };
-        CounterRecording recording(channels, g, ui);
+        CounterRecording recording({port, channels, g, ui});
         recording.run(w.file.string(), {1, 2}, second ? 400ms : 200ms);
     };
     const std::string header = difHeaderLine(1, {1, 2});

@@ -180,7 +180,7 @@ TEST_F(FullTestPageTest, TheKeypadPageShowsTheKeyAskedForUntilStop) {
     trigger(page, "aBasla");
     watch.stop();
     EXPECT_EQ(shownPrompt, "ZET Tuş TakımındanF1Tuşuna Basınız");
-    EXPECT_EQ(page.lastEnd(), KeypadTestEnd::Stopped);
+    EXPECT_TRUE(page.lastOutcome().stopped);
     EXPECT_EQ(child<QLabel>(page, "lblTus")->text(), "") << "cleared after the run";
     EXPECT_EQ(child<QLabel>(page, "lblhw")->text(), qs(trimmedIdentity(line->find(1)->state().hardwareIdentity)))
         << "the run's status ticks refresh the version labels";

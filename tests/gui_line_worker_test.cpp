@@ -149,7 +149,7 @@ TEST_F(LineWorkerTest, ARecordingGoesOnWhileTheCloseWarningStaysOpen) {
     trigger(page, "aSayacli");
 
     EXPECT_GT(cyclesAfter, cyclesBefore) << "the recording stood still while the warning was open";
-    EXPECT_EQ(page.lastResult().end, RecordingEnd::Stopped);
+    EXPECT_EQ(page.lastResult().end, RecordingEnd::Ended);
     EXPECT_GE(page.lastResult().cycles, cyclesAfter);
     const std::string bytes = test::readFileBytes(file);
     EXPECT_NE(bytes.find("\r\nCevrim:" + std::to_string(page.lastResult().cycles) + "#"), std::string::npos);

@@ -84,7 +84,7 @@ TEST_F(RecordingPageTest, RecordsUntilStopWithThePageLockedThenPutsTheTerminalsB
 
     EXPECT_TRUE(checkedWhileRunning);
     EXPECT_EQ(recorder.texts(), std::vector<QString>{qtext(g, UDil::sWaitForOperationEnd)});
-    EXPECT_EQ(page.lastResult().end, RecordingEnd::Stopped);
+    EXPECT_EQ(page.lastResult().end, RecordingEnd::Ended);
     EXPECT_GE(page.lastResult().cycles, 1);
     EXPECT_EQ(child<QLabel>(page, "lblIslem")->text(), QString::fromUtf8("İşlem Durduruldu"));
     EXPECT_EQ(child<QLabel>(page, "lblCevrim")->text(), QString::number(page.lastResult().cycles));

@@ -150,9 +150,9 @@ TEST_F(AndonConfigTest, TheFirstOutputChangeAsksAndSendsTheWholeImage) {
 
     // A no: nothing changes and nothing is sent; the next change asks again.
     ui.answers = {false};
-    AndonOutputOutcome out = outputs.change(port, ui, kAndon, 7 * 1 + 3, true);
-    EXPECT_TRUE(out.cancelled);
-    EXPECT_FALSE(out.sent);
+    AndonOutputOutcome out = outputs.change({port, channels, g, ui}, kAndon, 7 * 1 + 3, true);
+    EXPECT_TRUE(out.stopped);
+    EXPECT_FALSE(out.reachedTerminal);
     EXPECT_EQ(outputs.image(), AndonOutputImage{});
     EXPECT_EQ(count(andon.commandsTaken(), cmd::kWriteAndonOutputs), 0);
     ASSERT_EQ(ui.questions.size(), 1u);
@@ -161,19 +161,19 @@ TEST_F(AndonConfigTest, TheFirstOutputChangeAsksAndSendsTheWholeImage) {
 
     // Machine 2, Andon Function 3 is box 10: byte 1, bit 2; every other output goes off.
     ui.answers = {true};
-    out = outputs.change(port, ui, kAndon, 7 * 1 + 3, true);
-    EXPECT_TRUE(out.sent);
+    out = outputs.change({port, channels, g, ui}, kAndon, 7 * 1 + 3, true);
+    EXPECT_TRUE(out.reachedTerminal);
     EXPECT_EQ(out.result, kResultOk);
     Bytes expected(kAndonMachines, 0);
     expected[1] = 0b100;
     EXPECT_EQ(outputsOf(andon), expected);
 
     // Later changes do not ask.
-    out = outputs.change(port, ui, kAndon, 140, true);
+    out = outputs.change({port, channels, g, ui}, kAndon, 140, true);
     EXPECT_EQ(ui.questions.size(), 2u);
     expected[19] = 0x40;
     EXPECT_EQ(outputsOf(andon), expected);
-    outputs.change(port, ui, kAndon, 10, false);
+    outputs.change({port, channels, g, ui}, kAndon, 10, false);
     expected[1] = 0;
     EXPECT_EQ(outputsOf(andon), expected);
     EXPECT_TRUE(ui.messages.empty());
@@ -183,13 +183,13 @@ TEST_F(AndonConfigTest, SeriBoxesUseAllEightBitsAndAFailedSendKeepsTheChange) {
     sim::SimTerminal& andon = addAndon(kAndon);
     AndonOutputs outputs(AndonVariant::Seri);
     ui.answers = {true};
-    outputs.change(port, ui, kAndon, 9, true);
-    outputs.change(port, ui, kAndon, 16, true);
+    outputs.change({port, channels, g, ui}, kAndon, 9, true);
+    outputs.change({port, channels, g, ui}, kAndon, 16, true);
     Bytes expected(kAndonMachines, 0);
     expected[1] = 0x81;
     EXPECT_EQ(outputsOf(andon), expected);
 
-    const AndonOutputOutcome out = outputs.change(port, ui, kNobody, 1, true);
+    const AndonOutputOutcome out = outputs.change({port, channels, g, ui}, kNobody, 1, true);
     EXPECT_EQ(out.result, kResultNoAnswer);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, ResultText(g, kResultNoAnswer));
@@ -200,19 +200,20 @@ TEST_F(AndonConfigTest, SeriBoxesUseAllEightBitsAndAFailedSendKeepsTheChange) {
 
 TEST_F(AndonConfigTest, DirectAndRandomAddressesMoveTheTerminal) {
     sim::SimTerminal& andon = addAndon(kAndon);
-    EXPECT_EQ(setAndonAddress(port, ui, kAndon, AndonAddressMode::Direct, 44), kResultOk);
+    EXPECT_EQ(setAndonAddress({port, channels, g, ui}, kAndon, AndonAddressMode::Direct, 44), kResultOk);
     EXPECT_EQ(andon.state().address, 44);
 
-    EXPECT_EQ(setAndonAddress(port, ui, 44, AndonAddressMode::Random, 9), kResultOk);
+    EXPECT_EQ(setAndonAddress({port, channels, g, ui}, 44, AndonAddressMode::Random, 9), kResultOk);
     EXPECT_GE(andon.state().address, 1);
     EXPECT_LE(andon.state().address, 9);
     EXPECT_TRUE(ui.messages.empty()) << "success shows nothing";
 
     const int heard = andon.requestsHeard();
-    EXPECT_EQ(setAndonAddress(port, ui, andon.state().address, AndonAddressMode::Direct, 0), kResultIncorrectInput);
+    EXPECT_EQ(setAndonAddress({port, channels, g, ui}, andon.state().address, AndonAddressMode::Direct, 0),
+              kResultIncorrectInput);
     EXPECT_EQ(andon.requestsHeard(), heard);
 
-    EXPECT_EQ(setAndonAddress(port, ui, kNobody, AndonAddressMode::Direct, 5), kResultNoAnswer);
+    EXPECT_EQ(setAndonAddress({port, channels, g, ui}, kNobody, AndonAddressMode::Direct, 5), kResultNoAnswer);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, ResultText(g, kResultNoAnswer));
 }
@@ -220,7 +221,7 @@ TEST_F(AndonConfigTest, DirectAndRandomAddressesMoveTheTerminal) {
 TEST_F(AndonConfigTest, TheSerialSearchEndsAtTheFirstTerminalThatTakesTheAddress) {
     addAndon(5, "A00000005");
     sim::SimTerminal& wanted = addAndon(17, "A00000017");
-    const AndonSearchOutcome out = searchAndonBySerial(port, ui, 60, "A00000017");
+    const AndonSearchOutcome out = searchAndonBySerial({port, channels, g, ui}, 60, "A00000017");
     ASSERT_EQ(out.foundAt, std::optional<std::uint8_t>(17));
     EXPECT_EQ(out.requestsSent, 18);
     EXPECT_EQ(g.sentCount, 18);
@@ -239,7 +240,7 @@ TEST_F(AndonConfigTest, TheSerialSearchRefusesABadSerialAndSaysWhenNobodyAnswers
     addAndon(kAndon, "A00000030");
     for (const char* serial : {"A0000003", "A000000300", ""}) {
         ui.messages.clear();
-        const AndonSearchOutcome out = searchAndonBySerial(port, ui, 60, serial);
+        const AndonSearchOutcome out = searchAndonBySerial({port, channels, g, ui}, 60, serial);
         EXPECT_TRUE(out.refused) << serial;
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Hatalı ZET Serino girişi...\r\nZET SeriNo 9 hane olmalı.");
@@ -247,7 +248,7 @@ TEST_F(AndonConfigTest, TheSerialSearchRefusesABadSerialAndSaysWhenNobodyAnswers
     EXPECT_EQ(g.sentCount, 0);
     // Nine characters, Turkish letters counted as one each.
     ui.messages.clear();
-    const AndonSearchOutcome out = searchAndonBySerial(port, ui, 60, "ÇĞÖŞÜİçğö");
+    const AndonSearchOutcome out = searchAndonBySerial({port, channels, g, ui}, 60, "ÇĞÖŞÜİçğö");
     EXPECT_FALSE(out.refused);
     EXPECT_FALSE(out.foundAt);
     EXPECT_EQ(out.requestsSent, 256);
@@ -259,7 +260,7 @@ TEST_F(AndonConfigTest, TheSerialSearchRefusesABadSerialAndSaysWhenNobodyAnswers
 TEST_F(AndonConfigTest, StopEndsTheSerialSearchBetweenTwoAddresses) {
     addAndon(200, "A00000200");
     ui.onProcessEvents = [&] { ui.stop = ui.processEventsCalls > 3; };
-    const AndonSearchOutcome out = searchAndonBySerial(port, ui, 60, "A00000200");
+    const AndonSearchOutcome out = searchAndonBySerial({port, channels, g, ui}, 60, "A00000200");
     EXPECT_TRUE(out.stopped);
     EXPECT_EQ(out.requestsSent, 3);
     EXPECT_TRUE(ui.messages.empty());
@@ -271,7 +272,7 @@ TEST_F(AndonConfigTest, ATerminalSharingItsAddressIsFoundAtItsNewAddress) {
     // wanted one took the address and answers the search again there.
     addAndon(5, "A00000050");
     sim::SimTerminal& wanted = addAndon(5, "A00000051");
-    const AndonSearchOutcome out = searchAndonBySerial(port, ui, 40, "A00000051");
+    const AndonSearchOutcome out = searchAndonBySerial({port, channels, g, ui}, 40, "A00000051");
     EXPECT_EQ(wanted.state().address, 40);
     ASSERT_EQ(out.foundAt, std::optional<std::uint8_t>(40));
     EXPECT_EQ(out.requestsSent, 41);
@@ -282,7 +283,7 @@ TEST_F(AndonConfigTest, ATerminalThatAnswersTwiceIsFoundOnceAndTheNextExchangeGe
     sim::Faults twice;
     twice.duplicateAnswerRate = 1;
     sim::SimTerminal& wanted = addAndon(17, "A00000017", sim::AndonLampLayout::MachineGroups, twice);
-    const AndonSearchOutcome out = searchAndonBySerial(port, ui, 60, "A00000017");
+    const AndonSearchOutcome out = searchAndonBySerial({port, channels, g, ui}, 60, "A00000017");
     ASSERT_EQ(out.foundAt, std::optional<std::uint8_t>(17));
     EXPECT_EQ(out.requestsSent, 18);
     EXPECT_EQ(ui.messages.size(), 1u);
@@ -301,15 +302,15 @@ TEST_F(AndonConfigTest, TheParameterBlockIsWrittenAtFram100AndReadBack) {
     p.timeoutSeconds = {60000, 65000, 1, 2, 3, 300, 299};
     p.melodyMs = 65535;
     p.flipFlopMs = 250;
-    ASSERT_EQ(writeAndonParameters(port, ui, kAndon, p), kResultOk);
+    ASSERT_EQ(writeAndonParameters({port, channels, g, ui}, kAndon, p), kResultOk);
     const auto& fram = andon.state().memory.fram;
     const auto block = andonParameterBlock(p);
     EXPECT_TRUE(std::equal(block.begin(), block.end(), fram.begin() + kAndonParameterAddress));
-    EXPECT_EQ(readAndonParameters(port, ui, kAndon), std::optional<AndonParameters>(p));
+    EXPECT_EQ(readAndonParameters({port, channels, g, ui}, kAndon), std::optional<AndonParameters>(p));
     EXPECT_TRUE(ui.messages.empty());
 
-    EXPECT_EQ(readAndonParameters(port, ui, kNobody), std::nullopt);
-    EXPECT_EQ(writeAndonParameters(port, ui, kNobody, p), kResultNoAnswer);
+    EXPECT_EQ(readAndonParameters({port, channels, g, ui}, kNobody), std::nullopt);
+    EXPECT_EQ(writeAndonParameters({port, channels, g, ui}, kNobody, p), kResultNoAnswer);
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, ResultText(g, kResultNoAnswer));
 }

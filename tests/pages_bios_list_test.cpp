@@ -65,9 +65,10 @@ protected:
     ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
     sim::SimLine line;
     sim::SimOpener opener{line, clock};
+    ZET port{g, opener};
     ZET50LowLevel channels{g, opener};
     test::ScriptedUi ui;
-    BiosListLoad loader{channels, g, ui, *this};
+    BiosListLoad loader{{port, channels, g, ui}, *this};
     std::vector<std::string> started;
     const std::vector<std::uint8_t> image50 = sim::makeBiosImage50("5.60");
     const std::vector<std::uint8_t> image21 = sim::makeBiosImage21("2.30");
@@ -152,8 +153,8 @@ TEST_F(BiosListTest, CancelEndsTheLoadAfterItsBlockAndTheListAfterTheTerminal) {
     ui.onProcessEvents = [&] { ui.stop = ++calls == 40; };
     ASSERT_TRUE(loader.run(file21(), LoaderGeneration::Zet21, {7, 8}));
     ASSERT_EQ(loader.lines().size(), 1u);
-    EXPECT_TRUE(loader.lines()[0].cancelled);
-    EXPECT_TRUE(loader.cancelled());
+    EXPECT_TRUE(loader.lines()[0].stopped);
+    EXPECT_TRUE(loader.stopped());
     EXPECT_TRUE(first.state().setupMode || !holds(first, image21, sim::kBiosLayout21)) << "not all blocks went";
     EXPECT_EQ(second.requestsHeard(), 0);
     EXPECT_EQ(loader.summary(), "ZET 7-----İşlem İptal Edildi\r\nİşlem İptal Edildi");

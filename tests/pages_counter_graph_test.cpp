@@ -218,7 +218,7 @@ TEST_F(CounterGraphSimTest, TheLoopPollsEvery20MsAndSamplesOncePerPeriod) {
         basic().counters[0] += 5;
     };
     const auto start = clock.elapsed();
-    EXPECT_EQ(runCounterGraph(port, 1, graph, 100, 3, ui, observer), kResultOk);
+    EXPECT_EQ(runCounterGraph({port, channels, g, ui}, 1, graph, 100, 3, observer), kResultOk);
     ASSERT_EQ(sampledAt.size(), 3u);
     // The period starts with the first good poll: its first tick only takes the starting values.
     using std::chrono::milliseconds;
@@ -243,7 +243,7 @@ TEST_F(CounterGraphSimTest, TheLoopAddsNothingWhileTheTerminalDoesNotAnswerAndEn
         ui.stop = ++polls == 5;
     };
     observer.sampled = [&](const CounterGraph&) { sampled = true; };
-    EXPECT_EQ(runCounterGraph(port, 99, graph, 100, 0, ui, observer), kResultNoAnswer);
+    EXPECT_EQ(runCounterGraph({port, channels, g, ui}, 99, graph, 100, 0, observer), kResultNoAnswer);
     EXPECT_EQ(polls, 5);
     EXPECT_FALSE(sampled);
     EXPECT_EQ(graph.sampleCount(), 0);

@@ -126,9 +126,10 @@ protected:
     ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
     sim::SimLine line;
     sim::SimOpener opener{line, clock};
+    ZET port{g, opener};
     ZET50LowLevel channels{g, opener};
     test::ScriptedUi ui;
-    CounterRecording recording{channels, g, ui};
+    CounterRecording recording{{port, channels, g, ui}};
     sim::SimTerminal* one = nullptr;
     sim::SimTerminal* two = nullptr;
 };
@@ -143,7 +144,7 @@ TEST_F(CounterRecordingTest, WritesALineOnlyWhenSomethingChangedAndPutsEverythin
     two = &addTerminal(2);
     const RecordingResult result = recording.run(path, {1, 2});
 
-    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    EXPECT_EQ(result.end, RecordingEnd::Ended);
     EXPECT_TRUE(result.restored);
     EXPECT_EQ(result.cycles, 6);
     EXPECT_EQ(result.records, 3);
@@ -183,7 +184,7 @@ TEST_F(CounterRecordingTest, ANegativeCounterIsZeroedForTheRunAndPutBackAsItWas)
     stopAfter(2);
     const RecordingResult result = recording.run(path, {1});
 
-    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    EXPECT_EQ(result.end, RecordingEnd::Ended);
     EXPECT_TRUE(result.restored);
     const auto lines = fileLines();
     ASSERT_GE(lines.size(), 3u);
@@ -200,7 +201,7 @@ TEST_F(CounterRecordingTest, ATerminalThatFallsSilentIsMinusOneInEveryLineAndDoe
         ui.stop = ui.processEventsCalls > 8;
     };
     const RecordingResult result = recording.run(path, {1, 3});
-    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    EXPECT_EQ(result.end, RecordingEnd::Ended);
     EXPECT_EQ(result.records, 8);  // terminal 1 changed every cycle
     const auto lines = fileLines();
     ASSERT_EQ(lines.size(), 10u);
@@ -264,7 +265,7 @@ TEST_F(CounterRecordingTest, AFailedZeroingInThePreparationPutsBackTheTerminalsA
 }
 
 TEST_F(CounterRecordingTest, AnEmptyListEndsAtOnceInsteadOfSpinning) {
-    EXPECT_EQ(recording.run(path, {}).end, RecordingEnd::Stopped);
+    EXPECT_EQ(recording.run(path, {}).end, RecordingEnd::Ended);
     EXPECT_TRUE(recording.terminals().empty());
     EXPECT_EQ(fileLines().size(), 2u);  // an empty list records nothing but is no failure
 }
@@ -311,7 +312,7 @@ TEST_F(CounterRecordingTest, AFileThatCannotBeCreatedSendsNothingAndWritesNothin
 TEST_F(CounterRecordingTest, TheClosingLineHoldsTheCyclesAndTheElapsedTimeOnTheClock) {
     ui.onProcessEvents = [this] { clock.advance(25ms); };  // 25 ms a cycle, exchanges included
     const RecordingResult result = recording.run(path, {1}, 2500ms);
-    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    EXPECT_EQ(result.end, RecordingEnd::Ended);
     const auto lines = fileLines();
     const std::string closing = lines.back();
     EXPECT_EQ(closing, difClosingLine(result.cycles, result.elapsedMs));
@@ -331,7 +332,7 @@ TEST_F(CounterRecordingTest, TheStateFileHoldsWhatEachTerminalHeldWhileTheRunGoe
         ui.stop = ui.processEventsCalls > 2;
     };
     const RecordingResult result = recording.run(path, {1, 2});
-    EXPECT_EQ(result.end, RecordingEnd::Stopped);
+    EXPECT_EQ(result.end, RecordingEnd::Ended);
     EXPECT_EQ(during,
               "ZETTools recording state\r\n"
               "COM:1#                  \t1#\t2#\t\r\n"

@@ -295,7 +295,7 @@ protected:
     // How many messages had been shown as each terminal started.
     void terminalStarted(std::size_t, std::size_t, int) override { messagesAtStart.push_back(ui.messages.size()); }
 
-    DiConditionLoad load{port, g, ui, *this};
+    DiConditionLoad load{{port, channels, g, ui}, *this};
     std::vector<std::size_t> messagesAtStart;
 };
 
@@ -470,7 +470,7 @@ TEST_F(DiConditionTest, StopEndsTheListAfterTheTerminalInHand) {
     EXPECT_EQ(count(first.commandsTaken(), cmd::kWriteDiConditionBlock), 2u);
     EXPECT_TRUE(second.commandsTaken().empty());
     EXPECT_EQ(load.report(), "ZET 5-----Tamam\r\nİşlem İptal Edildi");
-    EXPECT_TRUE(load.cancelled());
+    EXPECT_TRUE(load.stopped());
 }
 
 TEST_F(DiConditionTest, TheHexProblemTextNamesTheLineInEitherLanguage) {

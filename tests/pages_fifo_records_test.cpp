@@ -55,10 +55,12 @@ protected:
     // Reads a range and returns the record numbers of the rows with their error codes (n * 10 + error).
     std::vector<int> read(std::uint8_t address, int first, int last, std::int32_t total, FifoReadOutcome* outcome = nullptr) {
         std::vector<int> rows;
-        const FifoReadOutcome out = readFifoRecords(port, ui, address, first, last, total, [&](const FifoRow& row) {
-            rows.push_back(row.number * 10 + row.record.error);
-            EXPECT_EQ(row.record.error ? 0 : row.record.tag, row.record.error ? 0 : row.number) << "record " << row.number;
-        });
+        const FifoReadOutcome out =
+            readFifoRecords({port, channels, g, ui}, address, first, last, total, [&](const FifoRow& row) {
+                rows.push_back(row.number * 10 + row.record.error);
+                EXPECT_EQ(row.record.error ? 0 : row.record.tag, row.record.error ? 0 : row.number)
+                    << "record " << row.number;
+            });
         if (outcome) *outcome = out;
         return rows;
     }
@@ -166,7 +168,7 @@ TEST_F(FifoRecordsTest, DeleteChecksTheCountAsksAndLogs) {
         ui.messages.clear();
         ui.answers = {c.answer};
         const std::size_t before = taken(c.address).size();
-        const FifoDeleteOutcome out = deleteFifoRecords(port, ui, c.address, c.count, c.total);
+        const FifoDeleteOutcome out = deleteFifoRecords({port, channels, g, ui}, c.address, c.count, c.total);
         EXPECT_EQ(out.result, c.result) << c.what;
         EXPECT_EQ(ui.questions.size(), c.questions) << c.what;
         EXPECT_EQ(ui.messages.size(), c.message ? 1u : 0u) << c.what;
@@ -174,7 +176,7 @@ TEST_F(FifoRecordsTest, DeleteChecksTheCountAsksAndLogs) {
             EXPECT_EQ(ui.messages[0].text, *c.message ? std::string(c.message) : ResultText(g, c.result)) << c.what;
         }
         EXPECT_EQ(line.find(kFixed)->state().memory.fifoCount(), c.left) << c.what;
-        EXPECT_EQ(takenSince(c.address, before), out.sent ? Bytes{kDeleteFifoRecords} : Bytes{}) << c.what;
+        EXPECT_EQ(takenSince(c.address, before), out.reachedTerminal ? Bytes{kDeleteFifoRecords} : Bytes{}) << c.what;
     }
     EXPECT_TRUE(logged("FIFO Kayıt Sil", kFixed, 0, "2")) << logText();
     EXPECT_TRUE(logged("FIFO Kayıt Sil", 7, sim::kStatusUnknownCommand, "1")) << logText();
@@ -185,7 +187,7 @@ TEST_F(FifoRecordsTest, DeleteChecksTheCountAsksAndLogs) {
 
 TEST_F(FifoRecordsTest, DeleteAsksWithTheCountInItsQuestion) {
     ui.answers = {false};
-    deleteFifoRecords(port, ui, kFixed, 2, 5);
+    deleteFifoRecords({port, channels, g, ui}, kFixed, 2, 5);
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].text, "FIFO'nun başından silinecek kayıt sayısı: 2\rDevam Etmek İstediğinizden Emin Misiniz?");
 }
@@ -210,9 +212,9 @@ TEST_F(FifoRecordsTest, DeleteAllAsksReadsTheCountDeletesThatManyAndAlwaysLogs) 
         ui.answers = {c.answer};
         ui.messages.clear();
         const std::size_t before = line.find(c.address) ? taken(c.address).size() : 0;
-        const FifoDeleteOutcome out = resetFifoRecords(port, ui, c.address);
+        const FifoDeleteOutcome out = resetFifoRecords({port, channels, g, ui}, c.address);
         EXPECT_EQ(out.result, c.result) << c.what;
-        EXPECT_EQ(out.cancelled, !c.answer) << c.what;
+        EXPECT_EQ(out.stopped, !c.answer) << c.what;
         if (line.find(c.address)) {
             EXPECT_EQ(takenSince(c.address, before), c.commands) << c.what;
         }

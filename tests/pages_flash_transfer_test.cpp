@@ -77,7 +77,8 @@ class FlashWriteLimitsTest : public FlashTransferTest, public ::testing::WithPar
 
 TEST_P(FlashWriteLimitsTest, SendsWhatFitsAndRefusesTheRestBeforeSending) {
     const WriteCase& c = GetParam();
-    const auto outcome = writeFileToTerminal(port, ui, c.address, {c.start, file(pattern(c.fileSize)), c.only});
+    const auto outcome =
+        writeFileToTerminal({port, channels, g, ui}, c.address, {c.start, file(pattern(c.fileSize)), c.only});
     EXPECT_EQ(outcome.result, c.result);
     EXPECT_FALSE(outcome.versionReadFailed);
     EXPECT_EQ(lastMessage(), c.message);
@@ -123,7 +124,7 @@ TEST_F(FlashTransferTest, TheLastBlockCarriesOnlyTheFilesOwnBytes) {
     for (const Case& c : cases) {
         sim::LazyMemory& memory = c.memory();
         std::fill(memory.begin() + 128, memory.begin() + 384, c.before);
-        const auto outcome = writeFileToTerminal(port, ui, c.address, {128, file(bytes), {}});
+        const auto outcome = writeFileToTerminal({port, channels, g, ui}, c.address, {128, file(bytes), {}});
         ASSERT_EQ(outcome.result, kResultOk) << int(c.address);
         EXPECT_EQ(outcome.bytesDone, 100u);
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), memory.begin() + 128)) << int(c.address);
@@ -143,7 +144,7 @@ TEST_F(FlashTransferTest, TheLastBlockCarriesOnlyTheFilesOwnBytes) {
 
 TEST_F(FlashTransferTest, AFlashThatHoldsDataShowsTheEraseHintWithTheBlocksAddressAndLogsIt) {
     flash()[200] = 0x00;  // the second block's area was written before and not erased since
-    const auto outcome = writeFileToTerminal(port, ui, k50, {128, file(pattern(150, 0xF0)), {}});
+    const auto outcome = writeFileToTerminal({port, channels, g, ui}, k50, {128, file(pattern(150, 0xF0)), {}});
     EXPECT_EQ(outcome.result, 3);
     EXPECT_EQ(outcome.bytesDone, 64u);
     EXPECT_EQ(lastMessage(),
@@ -154,7 +155,7 @@ TEST_F(FlashTransferTest, AFlashThatHoldsDataShowsTheEraseHintWithTheBlocksAddre
 
     // Bits that were programmed to 0 cannot go back to 1: the first block fails now.
     g.languageIndex = 1;
-    writeFileToTerminal(port, ui, k50, {128, file(pattern(150, 0x0F)), {}});
+    writeFileToTerminal({port, channels, g, ui}, k50, {128, file(pattern(150, 0x0F)), {}});
     EXPECT_EQ(lastMessage(), "Flash write error.\rThe Area that will be written must be cleared with \"Sector Clear\""
                              " Address=128");
 }
@@ -185,7 +186,7 @@ TEST_F(FlashTransferTest, RefusalsAndFailuresBeforeTheFirstBlockLogNothingAsWrit
         {"silent terminal", kNobody, file(pattern(10)), kResultNoAnswer, "Bağlantı Kopuk", true},
     };
     for (const Case& c : cases) {
-        const auto outcome = writeFileToTerminal(port, ui, c.address, {128, c.file, {}});
+        const auto outcome = writeFileToTerminal({port, channels, g, ui}, c.address, {128, c.file, {}});
         EXPECT_EQ(outcome.result, c.result) << c.name;
         EXPECT_EQ(outcome.versionReadFailed, c.versionReadFailed) << c.name;
         EXPECT_EQ(lastMessage(), c.message) << c.name;
@@ -197,8 +198,8 @@ TEST_F(FlashTransferTest, RefusalsAndFailuresBeforeTheFirstBlockLogNothingAsWrit
 TEST_F(FlashTransferTest, StopEndsTheWriteBeforeTheNextBlock) {
     int blocks = 0;
     ui.onProcessEvents = [&] { ui.stop = ++blocks == 2; };
-    const auto outcome = writeFileToTerminal(port, ui, k50, {128, file(pattern(640)), {}});
-    EXPECT_TRUE(outcome.cancelled);
+    const auto outcome = writeFileToTerminal({port, channels, g, ui}, k50, {128, file(pattern(640)), {}});
+    EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.bytesDone, 128u);
     EXPECT_EQ(countOf(terminal(k50).commandsTaken(), cmd::kWriteFlash), 2u);
     EXPECT_NE(logText().find("Flash Dosya Yükleme Adres:  5 Sonuç:İşlem İptal Edildi"), std::string::npos) << logText();
@@ -210,7 +211,7 @@ TEST_F(FlashTransferTest, StopEndsTheWriteBeforeTheNextBlock) {
 // The EEPROM answers only once its 64 bytes are programmed; the write waits for it.
 TEST_F(FlashTransferTest, TheEepromIsGivenTimeToProgramEachBlock) {
     ui.onProcessEvents = [&] { terminal(k21).faults().answerDelayMs = 500; };
-    const auto outcome = writeFileToTerminal(port, ui, k21, {128, file(pattern(100)), {}});
+    const auto outcome = writeFileToTerminal({port, channels, g, ui}, k21, {128, file(pattern(100)), {}});
     EXPECT_EQ(outcome.result, kResultOk) << lastMessage();
     EXPECT_EQ(eeprom()[128 + 99], pattern(100)[99]) << "the second block, answered after 500 ms";
 }
@@ -227,7 +228,7 @@ TEST_F(FlashTransferTest, AReadOf100BytesWritesTwoWholeBlocksOfLines) {
     const Bytes stored = pattern(128, 65);
     std::copy(stored.begin(), stored.end(), flash().begin() + 128);
     const auto dump = dir.path() / "dump.txt";
-    const auto outcome = readFlashToFile(port, ui, k50, {128, 100, dump});
+    const auto outcome = readFlashToFile({port, channels, g, ui}, k50, {128, 100, dump});
     ASSERT_EQ(outcome.result, kResultOk) << lastMessage();
     EXPECT_EQ(outcome.bytesDone, 128u);
     const std::string text = test::readFileBytes(dump);
@@ -256,7 +257,7 @@ TEST_F(FlashTransferTest, ReadRangesEndAtTheFlashsEnd) {
         ui.messages.clear();
         const auto dump = dir.path() / "range.txt";
         test::writeFileBytes(dump, "kept");
-        const auto outcome = readFlashToFile(port, ui, k50, {c.start, c.length, dump});
+        const auto outcome = readFlashToFile({port, channels, g, ui}, k50, {c.start, c.length, dump});
         EXPECT_EQ(outcome.result, c.result) << c.start;
         const std::string text = test::readFileBytes(dump);
         if (c.byteLines == 0) {
@@ -275,7 +276,7 @@ TEST_F(FlashTransferTest, ReadRangesEndAtTheFlashsEnd) {
 }
 
 TEST_F(FlashTransferTest, AFailedVersionReadIsShownInThePlainMessageBox) {
-    const auto outcome = readFlashToFile(port, ui, kNobody, {0, 64, dir.path() / "dump.txt"});
+    const auto outcome = readFlashToFile({port, channels, g, ui}, kNobody, {0, 64, dir.path() / "dump.txt"});
     EXPECT_EQ(outcome.result, kResultNoAnswer);
     EXPECT_TRUE(outcome.versionReadFailed);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -285,10 +286,10 @@ TEST_F(FlashTransferTest, AFailedVersionReadIsShownInThePlainMessageBox) {
 
 TEST_F(FlashTransferTest, OnlyA50TerminalIsRead) {
     const auto dump = dir.path() / "dump.txt";
-    EXPECT_EQ(readFlashToFile(port, ui, k21, {0, 64, dump}).result, kResultHardwareMismatch);
+    EXPECT_EQ(readFlashToFile({port, channels, g, ui}, k21, {0, 64, dump}).result, kResultHardwareMismatch);
     EXPECT_EQ(lastMessage(), "Tanımsız Komut");
     EXPECT_FALSE(std::filesystem::exists(dump));
-    EXPECT_EQ(readFlashToFile(port, ui, k50, {0, 64, {}}).result, kResultIncorrectInput);
+    EXPECT_EQ(readFlashToFile({port, channels, g, ui}, k50, {0, 64, {}}).result, kResultIncorrectInput);
     EXPECT_EQ(lastMessage(), "Flash bellekden okunan okunan bilgilerin yazılacağı dosyayı seçiniz");
 }
 
@@ -315,7 +316,7 @@ TEST_F(FlashReadAnswerTest, AnAnswerWithoutItsDataEndsTheReadInsteadOfSavingWhat
                              test::answerFrame(5, 0, c.secondAnswer), test::answerFrame(5, 0, firstBlock)});
         test::ScriptedUi ui;
         const auto dump = dir.path() / "dump.txt";
-        const auto outcome = readFlashToFile(zet, ui, 5, {0, 192, dump});
+        const auto outcome = readFlashToFile({zet, channels, g, ui}, 5, {0, 192, dump});
         EXPECT_EQ(outcome.result, kResultDamagedTag) << c.what;
         ASSERT_FALSE(ui.messages.empty()) << c.what;
         EXPECT_EQ(ui.messages.back().text, "Hatalı Paket Alınıyor") << c.what;
@@ -339,7 +340,7 @@ TEST_F(FlashReadAnswerTest, ARangeEndingInsideABlockAsksAndWritesWholeBlocks) {
                          test::answerFrame(5, 0, secondBlock)});
     test::ScriptedUi ui;
     const auto dump = dir.path() / "dump.txt";
-    const auto outcome = readFlashToFile(zet, ui, 5, {524200, 88, dump});
+    const auto outcome = readFlashToFile({zet, channels, g, ui}, 5, {524200, 88, dump});
     ASSERT_EQ(outcome.result, kResultOk);
     EXPECT_EQ(outcome.bytesDone, 128u);
     ASSERT_EQ(script.written().size(), 3u);

@@ -54,7 +54,7 @@ protected:
         options.steps = steps;
         options.biosFile = bios;
         options.seed = 7;
-        return runFullTest(port, ui, address, options, view);
+        return runFullTest({port, channels, g, ui}, address, options, view);
     }
     std::vector<std::uint8_t> commandsSince(const sim::SimTerminal& t, std::size_t from) const {
         return {t.commandsTaken().begin() + static_cast<std::ptrdiff_t>(from), t.commandsTaken().end()};
@@ -455,7 +455,7 @@ TEST_F(KeypadTestTest, TheKeypadPageRunsToTheLastKeyAndKeepsAWrongKeysError) {
     operatorPresses(t, 50);
     KeypadTestMemory memory;
     Prompts prompts;
-    EXPECT_EQ(runKeypadTest(port, ui, 1, memory, prompts), KeypadTestEnd::Finished);
+    EXPECT_TRUE(runKeypadTest({port, channels, g, ui}, 1, memory, prompts).finished);
     ASSERT_FALSE(prompts.errors.empty());
     EXPECT_EQ(prompts.errors[0], "Hatalı Tuş KoduBasılan Tuş=2");
     EXPECT_EQ(prompts.prompts.front(), "ZET Tuş TakımındanF1Tuşuna Basınız");
@@ -479,18 +479,18 @@ TEST_F(KeypadTestTest, A21ReportsItsDeleteKeyAs102) {
     operatorPresses(t);
     KeypadTestMemory memory;
     Prompts prompts;
-    EXPECT_EQ(runKeypadTest(port, ui, 7, memory, prompts), KeypadTestEnd::Finished);
+    EXPECT_TRUE(runKeypadTest({port, channels, g, ui}, 7, memory, prompts).finished);
     EXPECT_TRUE(prompts.errors.empty());
 }
 
 TEST_F(KeypadTestTest, EndsOnStopOrWithoutATerminal) {
     KeypadTestMemory memory;
     Prompts prompts;
-    EXPECT_EQ(runKeypadTest(port, ui, 99, memory, prompts), KeypadTestEnd::NoTerminal);
+    EXPECT_TRUE(runKeypadTest({port, channels, g, ui}, 99, memory, prompts).versionReadFailed);
     EXPECT_TRUE(ui.messages.empty()) << "nothing is shown";
     add(1, "BIOS    5.67");
     ui.stop = true;
-    EXPECT_EQ(runKeypadTest(port, ui, 1, memory, prompts), KeypadTestEnd::Stopped);
+    EXPECT_TRUE(runKeypadTest({port, channels, g, ui}, 1, memory, prompts).stopped);
     EXPECT_EQ(memory.expectedKey, 200);
 }
 

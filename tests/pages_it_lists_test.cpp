@@ -45,7 +45,7 @@ protected:
     std::string logText() const { return utf8FromCp1254(test::readFileBytes(g.home.operationLog())); }
 
     ZET50LowLevel channels{g, opener};
-    ItListRun lists{port, channels, g, ui, *this};
+    ItListRun lists{{port, channels, g, ui}, *this};
 };
 
 TEST_F(ItListsTest, AHundredByteTableGoesAsTwoBlocksAfterItsSectorIsErased) {
@@ -96,7 +96,7 @@ TEST_F(ItListsTest, CancelStopsWritingAtOnceAndNeverRestartsATableWithHoles) {
     ui.onProcessEvents = [&] { ui.stop = ++calls == 5; };
     ASSERT_TRUE(lists.run(ItListKind::ItLoad, {5, 6}, {file(table(640)), false}));
     ASSERT_EQ(lists.lines().size(), 1u);
-    EXPECT_TRUE(lists.lines()[0].cancelled);
+    EXPECT_TRUE(lists.lines()[0].stopped);
     const auto& taken = t.commandsTaken();
     EXPECT_EQ(std::count(taken.begin(), taken.end(), cmd::kRestart), 0);
     EXPECT_EQ(next.requestsHeard(), 0);

@@ -123,9 +123,13 @@ TEST_F(GoneLoadsTest, ALostLineEndsEveryLoadAtOnceWithoutTheRetryQuestion) {
     const Row rows[] = {
         {"block sender", cmd::kBiosBlock, senderAlone},
         {"scan list BIOS load", cmd::kBiosBlock,
-         [&] { return loadBios(port, ui, at, BiosGeneration::Zet50, bios).result; }},
+         [&] {
+             return loadBios({port, channels, g, ui}, at, BiosGeneration::Zet50, bios).result;
+         }},
         {"scan list IT load", cmd::kWriteFlash,
-         [&] { return loadInterpreterTable(port, ui, at, it).result; }},
+         [&] {
+             return loadInterpreterTable({port, channels, g, ui}, at, it).result;
+         }},
         {"full test BIOS step", cmd::kBiosBlock,
          [&]() -> std::uint8_t {
              FullTestOptions options;
@@ -134,19 +138,19 @@ TEST_F(GoneLoadsTest, ALostLineEndsEveryLoadAtOnceWithoutTheRetryQuestion) {
              options.biosFile = bios;
              options.seed = 7;
              if (port.PreparePort() != 0) return 255;
-             const FullTestOutcome o = runFullTest(port, ui, at, options, fullTestView);
+             const FullTestOutcome o = runFullTest({port, channels, g, ui}, at, options, fullTestView);
              const bool stoppedThere = o.lineLost && o.stoppedStep == 1 && o.stopReason == LineLostText(g, 1);
              return stoppedThere ? kResultLineLost : 255;
          }},
         {"channel IT list", cmd::kWriteFlash,
          [&]() -> std::uint8_t {
-             ItListRun lists(port, channels, g, ui, *this);
+             ItListRun lists({port, channels, g, ui}, *this);
              if (!lists.run(ItListKind::ItLoad, {at}, {it, false}) || lists.lines().size() != 1) return 255;
              return lists.lines()[0].result;
          }},
         {"channel BIOS list", cmd::kBiosBlock,
          [&]() -> std::uint8_t {
-             BiosListLoad load(channels, g, ui, *this);
+             BiosListLoad load({port, channels, g, ui}, *this);
              if (!load.run(bios, LoaderGeneration::Zet50, {at}) || load.lines().size() != 1) return 255;
              return load.lines()[0].result;
          }},
@@ -171,7 +175,7 @@ TEST_F(GoneLoadsTest, TheChannelItListSaysTheLineWasLostNotThatPacketsAreDamaged
     reset(GoneAnswers::AutomaticRetry);
     sim::SimTerminal& t = addTerminal();
     pullAfter(t, cmd::kWriteFlash, 20);
-    ItListRun lists(port, channels, g, ui, *this);
+    ItListRun lists({port, channels, g, ui}, *this);
     ASSERT_TRUE(lists.run(ItListKind::ItLoad, {at}, {itFile(), false}));
     EXPECT_EQ(lists.summary(), "ZET 1-----Port Bağlantısı Kopt\r\n") << "the result text cut to 20";
     const std::vector<std::string> log = test::logLinesOf(g.home.operationLog());
@@ -187,18 +191,20 @@ TEST_F(GoneLoadsTest, ALineLostWhileTheTerminalRestartsEndsTheLoadWithoutWaiting
     const auto bios = biosFile();
     const Row rows[] = {
         {"scan list BIOS load",
-         [&] { return loadBios(port, ui, at, BiosGeneration::Zet50, bios).result == kResultLineLost; }},
+         [&] {
+             return loadBios({port, channels, g, ui}, at, BiosGeneration::Zet50, bios).result == kResultLineLost;
+         }},
         {"full test BIOS step",
          [&] {
              FullTestOptions options;
              options.steps = {};
              options.steps[0] = true;
              options.biosFile = bios;
-             return port.PreparePort() == 0 && runFullTest(port, ui, at, options, fullTestView).lineLost;
+             return port.PreparePort() == 0 && runFullTest({port, channels, g, ui}, at, options, fullTestView).lineLost;
          }},
         {"channel BIOS list",
          [&] {
-             BiosListLoad load(channels, g, ui, *this);
+             BiosListLoad load({port, channels, g, ui}, *this);
              return load.run(bios, LoaderGeneration::Zet50, {at}) && load.lines().size() == 1 &&
                     load.lines()[0].result == kResultLineLost;
          }},
@@ -240,7 +246,7 @@ TEST_F(GoneLoadsTest, TheFullTestChecksItsBiosFileBeforeItSendsAnything) {
         FullTestOptions options;
         options.biosFile = r.file;  // every step ticked
         ASSERT_EQ(port.PreparePort(), 0);
-        const FullTestOutcome o = runFullTest(port, ui, at, options, fullTestView);
+        const FullTestOutcome o = runFullTest({port, channels, g, ui}, at, options, fullTestView);
         EXPECT_TRUE(t.commandsTaken().empty()) << t.commandsTaken().size() << " commands taken";
         EXPECT_FALSE(o.passed);
         EXPECT_EQ(o.failedStep, 1);
@@ -259,14 +265,14 @@ TEST_F(GoneLoadsTest, AStoppedSectorEraseSaysHowManySectorsItGaveTheTerminal) {
     addTerminal();
     int steps = 0;
     ui.onProcessEvents = [&] { ui.stop = ++steps == 7; };
-    const SectorEraseOutcome stopped = eraseFlashSectors(port, ui, at, 10, 109);
+    const SectorEraseOutcome stopped = eraseFlashSectors({port, channels, g, ui}, at, 10, 109);
     EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(stopped.sectorsAsked, 100);
     EXPECT_EQ(stopped.sectorsErased, 7);
 
     ui.stop = false;
     ui.onProcessEvents = nullptr;
-    const SectorEraseOutcome done = eraseFlashSectors(port, ui, at, 10, 19);
+    const SectorEraseOutcome done = eraseFlashSectors({port, channels, g, ui}, at, 10, 19);
     EXPECT_FALSE(done.stopped);
     EXPECT_EQ(done.sectorsErased, 10);
     EXPECT_EQ(done.sectorsAsked, 10);

@@ -49,8 +49,10 @@ TEST_F(LostLineScanTest, DetailedScanEndsWhenTheAdapterIsPulledAndRunsAgainOnceI
         line->pullAdapter();
         pulledAt = clock.now();
     };
-    NetworkScan scan(zet, ui, found);
-    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::PortFailed);
+    NetworkScan scan({zet, channels, g, ui}, found);
+    const ScanOutcome lost = scan.scanAllRates();
+    EXPECT_EQ(lost.result, kResultLineLost);
+    EXPECT_FALSE(lost.notOpened);
     EXPECT_LT(clock.now() - pulledAt, kOneWait);
     ASSERT_FALSE(found.rows.empty());
     EXPECT_EQ(found.rows.back().address, 3);
@@ -63,27 +65,27 @@ TEST_F(LostLineScanTest, DetailedScanEndsWhenTheAdapterIsPulledAndRunsAgainOnceI
     found.onRow = nullptr;
     found.rows.clear();
     const auto restart = clock.now();
-    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::PortFailed);
+    EXPECT_TRUE(scan.scanAllRates().notOpened);
     EXPECT_EQ(clock.now(), restart);
     EXPECT_EQ(scan.failure().rfind("COM 1[1]Açılamadı: ", 0), 0u) << scan.failure();
     EXPECT_NE(scan.failure().find("unplugged"), std::string::npos) << scan.failure();
 
     // Plugged in again: Start opens the device anew.
     line->plugAdapter();
-    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::Completed);
+    EXPECT_TRUE(scan.scanAllRates().succeeded());
     EXPECT_TRUE(scan.failure().empty());
     EXPECT_GT(found.rows.size(), 5u);
 }
 
 TEST_F(LostLineScanTest, DetailedScanNoticesAFailedReopenAtTheNextRate) {
     test::ScanCollector<ScanRow> found;
-    NetworkScan scan(zet, ui, found);
+    NetworkScan scan({zet, channels, g, ui}, found);
     // After the last address at 115,200 bit/s, before the port is reopened at 57,600.
     int calls = 0;
     ui.onProcessEvents = [&] {
         if (++calls == 256) line->pullAdapter();
     };
-    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::PortFailed);
+    EXPECT_TRUE(scan.scanAllRates().notOpened);
     EXPECT_EQ(scan.failure().rfind("COM 1[1]Açılamadı: ", 0), 0u) << scan.failure();
     EXPECT_EQ(g.baudIndex, kBaudIndex115200);
     for (const ScanRow& r : found.rows) EXPECT_EQ(r.baud, 115200u);
@@ -94,7 +96,7 @@ TEST_F(LostLineScanTest, SingleAddressScanOnALostLineSaysWhy) {
     ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
     line->pullAdapter();
     test::ScanCollector<ScanRow> found;
-    NetworkScan scan(zet, ui, found);
+    NetworkScan scan({zet, channels, g, ui}, found);
     scan.scanAddresses(5, 5);
     EXPECT_TRUE(found.rows.empty());
     EXPECT_FALSE(scan.failure().empty());
@@ -109,8 +111,8 @@ TEST_F(LostLineScanTest, CommissioningScanEndsWhenTheAdapterIsPulledAndRunsAgain
         line->pullAdapter();
         pulledAt = clock.now();
     };
-    CommissioningScan scan(channels, g, ui, found);
-    EXPECT_EQ(scan.run(), CommissioningScan::Outcome::LineLost);
+    CommissioningScan scan({zet, channels, g, ui}, found);
+    EXPECT_EQ(scan.run().result, kChannelLineLost);
     EXPECT_LT(clock.now() - pulledAt, kOneWait);
     ASSERT_EQ(found.rows.size(), 2u);
     EXPECT_EQ(found.rows.back().address, 2);
@@ -119,12 +121,12 @@ TEST_F(LostLineScanTest, CommissioningScanEndsWhenTheAdapterIsPulledAndRunsAgain
     EXPECT_EQ(ui.progressSeen.size(), 3u) << "address 3 was the last one begun";
 
     found.onRow = nullptr;
-    EXPECT_EQ(scan.run(), CommissioningScan::Outcome::ChannelFailed);
+    EXPECT_TRUE(scan.run().notOpened);
     EXPECT_EQ(scan.failure(), channels.ChannelOpenFailure());
 
     line->plugAdapter();
     found.rows.clear();
-    EXPECT_EQ(scan.run(), CommissioningScan::Outcome::Completed);
+    EXPECT_TRUE(scan.run().succeeded());
     EXPECT_TRUE(scan.failure().empty());
     EXPECT_GT(found.rows.size(), 5u);
     channels.CloseChannel(g.comPortNumber);
@@ -136,7 +138,7 @@ TEST_F(LostLineScanTest, ParameterListStopsAtTheTerminalWhoseExchangeFoundTheLin
     ASSERT_EQ(zet.PreparePort(), 0);
     line->pullAdapter();
     std::optional<TextPair> problem;
-    const std::string report = setParametersOnList(zet, {"", "", "", ""}, problem, ui);
+    const std::string report = setParametersOnList({zet, channels, g, ui}, {"", "", "", ""}, problem);
     EXPECT_FALSE(problem);
     EXPECT_NE(report.find("ZET 1"), std::string::npos) << report;
     EXPECT_EQ(report.find("ZET 2"), std::string::npos) << report;

@@ -119,12 +119,13 @@ protected:
     sim::SimOpener simOpener{line, clock};
     HookedOpener opener{simOpener};
     ZET port{g, opener};
+    ZET50LowLevel channels{g, opener};
     test::ScriptedUi ui;
     sim::SimTerminal* zet50 = nullptr;
     sim::SimTerminal* zet21 = nullptr;
 };
 
-using TestRunFn = std::function<MemoryTestOutcome(ZET&, UiHooks&, std::uint8_t)>;
+using TestRunFn = std::function<MemoryTestOutcome(const OperationContext&, std::uint8_t)>;
 
 struct NamedRun {
     const char* name;
@@ -135,8 +136,11 @@ const NamedRun kRuns[] = {
     {"flash", runFlashEepromTest},
     {"nvram", runNvramTest},
     {"fram", runFramTest},
-    {"fram full", [](ZET& z, UiHooks& u, std::uint8_t a) { return runFullFramTest(z, u, a); }},
-    {"flash full", [](ZET& z, UiHooks& u, std::uint8_t a) { return runFullFlashTest(z, u, a, {true, {}}); }},
+    {"fram full", [](const OperationContext& c, std::uint8_t a) { return runFullFramTest(c, a); }},
+    {"flash full",
+     [](const OperationContext& c, std::uint8_t a) {
+         return runFullFlashTest(c, a, {true, {}});
+     }},
 };
 
 TEST_F(MemoryTestSim, EachTestPassesOnAGoodTerminalPutsBackWhatItKeptAndReportsTheRun) {
@@ -149,7 +153,7 @@ TEST_F(MemoryTestSim, EachTestPassesOnAGoodTerminalPutsBackWhatItKeptAndReportsT
     for (const auto& [name, run] : {kRuns[0], kRuns[1], kRuns[2]}) {
         ui = test::ScriptedUi{};
         ui.answers = {true};
-        const MemoryTestOutcome out = run(port, ui, kZet50);
+        const MemoryTestOutcome out = run({port, channels, g, ui}, kZet50);
         EXPECT_TRUE(out.ran && out.passed) << name << ": " << out.text;
         ASSERT_EQ(ui.questions.size(), 1u) << name;
         EXPECT_EQ(ui.questions[0].text, question) << name;
@@ -168,7 +172,7 @@ TEST_F(MemoryTestSim, EachTestPassesOnAGoodTerminalPutsBackWhatItKeptAndReportsT
 }
 
 TEST_F(MemoryTestSim, AFlashTestOnA21WritesItsEepromWithoutReadingBack) {
-    const MemoryTestOutcome out = runFlashEepromTest(port, ui, kZet21);
+    const MemoryTestOutcome out = runFlashEepromTest({port, channels, g, ui}, kZet21);
     EXPECT_TRUE(out.passed) << out.text;
     const auto& eeprom = zet21->state().memory.eeprom;
     EXPECT_EQ(Bytes(eeprom.begin() + kFlashTestAddress, eeprom.begin() + kFlashTestAddress + 4), Bytes({'T', 'E', 'S', 'T'}));
@@ -179,14 +183,14 @@ TEST_F(MemoryTestSim, ANoSendsNothingAndReportsNothing) {
     for (const auto& [name, run] : kRuns) {
         ui = test::ScriptedUi{};
         const std::size_t before = zet50->commandsTaken().size();
-        const MemoryTestOutcome out = run(port, ui, kZet50);
+        const MemoryTestOutcome out = run({port, channels, g, ui}, kZet50);
         EXPECT_FALSE(out.ran || out.passed) << name;
         EXPECT_EQ(ui.questions.size(), 1u) << name;
         EXPECT_TRUE(ui.messages.empty()) << name;
         EXPECT_EQ(zet50->commandsTaken().size(), before) << name;
         EXPECT_TRUE(out.reportFile.empty()) << name;
     }
-    EXPECT_EQ(kRuns[3].run(port, ui, kZet50).ran, false);
+    EXPECT_EQ(kRuns[3].run({port, channels, g, ui}, kZet50).ran, false);
     EXPECT_EQ(ui.questions.back().text, "ZET'de ITF yüklü ise önce ITF'yi silin") << "the full FRAM test asks its own question";
 }
 
@@ -212,7 +216,7 @@ TEST_F(MemoryTestSim, AMemoryThatDoesNotHoldFailsWithItsTextAndKeepsTheTestBytes
             if (commandOf(frame) == r.readCommand) r.spoil();
         };
         const std::size_t writesBefore = commandCount(*zet50, cmd::kReadWriteNvram) + commandCount(*zet50, cmd::kWriteFram);
-        const MemoryTestOutcome out = r.run(port, ui, kZet50);
+        const MemoryTestOutcome out = r.run({port, channels, g, ui}, kZet50);
         opener.before = nullptr;
         EXPECT_TRUE(out.ran) << r.name;
         EXPECT_FALSE(out.passed) << r.name;
@@ -236,7 +240,7 @@ TEST_F(MemoryTestSim, TheFullFlashTestKeepsTheFlashInItsFilePutsEveryByteBackAnd
     fillFlash();
     const Bytes before = flash();
     const std::filesystem::path file = dir.path() / "zet5.bin";
-    const MemoryTestOutcome out = runFullFlashTest(port, ui, kZet50, {false, file});
+    const MemoryTestOutcome out = runFullFlashTest({port, channels, g, ui}, kZet50, {false, file});
     EXPECT_TRUE(out.passed) << out.text;
     EXPECT_EQ(messages(), std::vector<std::string>{"Test İşlemi Bitti"});
     EXPECT_TRUE(flash() == before) << "the backup went back byte for byte";
@@ -257,7 +261,7 @@ TEST_F(MemoryTestSim, TheFullFlashTestKeepsTheFlashInItsFilePutsEveryByteBackAnd
 TEST_F(MemoryTestSim, WithoutABackupTheFlashEndsErasedWithTheDefaultPassword) {
     fillFlash();
     g.defaultTerminalPassword = "739";
-    const MemoryTestOutcome out = runFullFlashTest(port, ui, kZet50, {});
+    const MemoryTestOutcome out = runFullFlashTest({port, channels, g, ui}, kZet50, {});
     EXPECT_TRUE(out.passed) << out.text;
     Bytes expected(kFullFlashBytes, 0xFF);
     expected[0] = '7', expected[1] = '3', expected[2] = '9', expected[3] = 0;
@@ -275,8 +279,8 @@ TEST_F(MemoryTestSim, AStopOnceTheEraseBeganPutsTheBackupBack) {
         ui = test::ScriptedUi{};
         ui.answers = {true};
         stopDuring(*phase);
-        const MemoryTestOutcome out = runFullFlashTest(port, ui, kZet50, {true, {}});
-        EXPECT_TRUE(out.cancelled && !out.passed) << phase->tr;
+        const MemoryTestOutcome out = runFullFlashTest({port, channels, g, ui}, kZet50, {true, {}});
+        EXPECT_TRUE(out.stopped && !out.passed) << phase->tr;
         EXPECT_TRUE(flash() == before) << phase->tr;
         EXPECT_EQ(ui.statuses.back(), "Flash'a Eski Değerleri Yükleniyor.") << phase->tr;
         EXPECT_TRUE(ui.messages.empty()) << phase->tr;
@@ -294,7 +298,7 @@ TEST_F(MemoryTestSim, AFailedWriteShowsItsBlockAndRestoresOnlyWithABackup) {
         ui = test::ScriptedUi{};
         ui.answers = {true};
         spoilFlashWrite(101);
-        const MemoryTestOutcome out = runFullFlashTest(port, ui, kZet50, {keep, {}});
+        const MemoryTestOutcome out = runFullFlashTest({port, channels, g, ui}, kZet50, {keep, {}});
         EXPECT_FALSE(out.passed);
         EXPECT_EQ(out.result, 3) << "the terminal's program error";
         EXPECT_EQ(messages(), std::vector<std::string>{"Err:3 Address:6400\r" + ResultText(g, 3)}) << keep;
@@ -315,7 +319,7 @@ TEST_F(MemoryTestSim, ARestoreThatFailsIsShownAndLogged) {
     stopDuring(UDil::sFlashErasing);
     spoilFlashWrite(11);  // stopped before the test bytes: the restore's 11th block
     const Bytes before = flash();
-    const MemoryTestOutcome out = runFullFlashTest(port, ui, kZet50, {true, {}});
+    const MemoryTestOutcome out = runFullFlashTest({port, channels, g, ui}, kZet50, {true, {}});
     EXPECT_FALSE(out.passed);
     EXPECT_EQ(messages(), std::vector<std::string>{"Err:7 Address:640\r" + ResultText(g, 3)});
     EXPECT_EQ(logLines().back(), logLine("Flash FullTest Err:7", 3));
@@ -326,7 +330,7 @@ TEST_F(MemoryTestSim, ARestoreThatFailsIsShownAndLogged) {
 TEST_F(MemoryTestSim, ABackupFileThatCannotBeMadeEndsTheTestBeforeTheFlashIsRead) {
     fillFlash();
     const Bytes before = flash();
-    const MemoryTestOutcome out = runFullFlashTest(port, ui, kZet50, {true, dir.path()});
+    const MemoryTestOutcome out = runFullFlashTest({port, channels, g, ui}, kZet50, {true, dir.path()});
     EXPECT_FALSE(out.passed);
     EXPECT_EQ(out.result, kResultFileCannotOpen);
     EXPECT_EQ(messages(), std::vector<std::string>{"Dosya Oluşturulamadı.\r" + dir.path().string() +
@@ -339,7 +343,7 @@ TEST_F(MemoryTestSim, ABackupFileThatCannotBeMadeEndsTheTestBeforeTheFlashIsRead
 TEST_F(MemoryTestSim, TheFullFramTestWaitsForThePowerCycleAndClearsTheVariables) {
     for (std::size_t i = 0; i < 128; ++i) memory().fram[i] = static_cast<std::uint8_t>(i + 1);
     memory().fram[4000] = 0x12;
-    const MemoryTestOutcome out = runFullFramTest(port, ui, kZet50);
+    const MemoryTestOutcome out = runFullFramTest({port, channels, g, ui}, kZet50);
     EXPECT_TRUE(out.passed) << out.text;
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[0].text, "ZET Cihazını Kapatıp 30 sn sonra açarak devam edin!");
@@ -352,10 +356,11 @@ TEST_F(MemoryTestSim, TheFullFramTestWaitsForThePowerCycleAndClearsTheVariables)
 }
 
 TEST_F(MemoryTestSim, AFramCellThatLosesItsValueOverThePowerCycleIsNamed) {
-    const MemoryTestOutcome out = runFullFramTest(port, ui, kZet50, {[this](UiHooks&, const std::string&) {
-                                                      memory().fram[5000] = 0x7F;
-                                                      return true;
-                                                  }});
+    const MemoryTestOutcome out =
+        runFullFramTest({port, channels, g, ui}, kZet50, {[this](UiHooks&, const std::string&) {
+                            memory().fram[5000] = 0x7F;
+                            return true;
+                        }});
     EXPECT_FALSE(out.passed);
     EXPECT_EQ(messages(), std::vector<std::string>{"FRAM Okuma Hatası\rAddr:5000"});
     EXPECT_EQ(memory().fram[5001], 0xFF) << "nothing cleared after the failure";
@@ -386,7 +391,7 @@ TEST_F(FramScriptTest, TheTerminalsOwnErrorCodesFailTheTestWhereverTheyCome) {
             answers.push_back(test::answerFrame(1, status));
             script.answerWrites(answers);
             const std::size_t before = script.written().size();
-            const MemoryTestOutcome out = runFramTest(zet, ui, 1);
+            const MemoryTestOutcome out = runFramTest({zet, channels, g, ui}, 1);
             const std::string where = std::to_string(status) + " at " + std::to_string(failAt);
             EXPECT_FALSE(out.passed) << where;
             EXPECT_EQ(out.result, status) << where;

@@ -32,16 +32,19 @@ protected:
     // The detailed scan of the whole demo line; rows by address.
     std::vector<ScanRow> detailedScan() {
         test::ScanCollector<ScanRow> rows;
-        NetworkScan scan(zet, ui, rows);
-        EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::Completed);
+        NetworkScan scan({zet, channels, g, ui}, rows);
+        EXPECT_TRUE(scan.scanAllRates().succeeded());
         zet.ClosePort();
         return rows.rows;
     }
 
-    std::vector<CommissionRow> commissioningScan(CommissioningScan::Outcome expected = CommissioningScan::Outcome::Completed) {
+    // `opens`: the channel opens and the scan runs to its end; else nothing is scanned.
+    std::vector<CommissionRow> commissioningScan(bool opens = true) {
         test::ScanCollector<CommissionRow> rows;
-        CommissioningScan scan(channels, g, ui, rows);
-        EXPECT_EQ(scan.run(), expected);
+        CommissioningScan scan({zet, channels, g, ui}, rows);
+        const ScanOutcome outcome = scan.run();
+        EXPECT_EQ(outcome.succeeded(), opens);
+        EXPECT_EQ(outcome.notOpened, !opens);
         channels.CloseChannel(g.comPortNumber);
         return rows.rows;
     }
@@ -107,9 +110,9 @@ TEST_F(NetScanTest, DetailedScanListsEachKindOfTerminalOnceAtItsRate) {
 TEST_F(NetScanTest, DetailedScanStopsBeforeTheNextAddress) {
     test::ScanCollector<ScanRow> found;
     found.onRow = [this](const ScanRow& r) { ui.stop = r.address == 3; };
-    NetworkScan scan(zet, ui, found);
+    NetworkScan scan({zet, channels, g, ui}, found);
     const std::uint32_t sentBefore = g.sentCount;
-    EXPECT_EQ(scan.scanAllRates(), NetworkScan::Outcome::Stopped);
+    EXPECT_TRUE(scan.scanAllRates().stopped);
     const std::vector<ScanRow>& rows = found.rows;
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back().address, 3);
@@ -123,7 +126,7 @@ TEST_F(NetScanTest, DetailedScanStopsBeforeTheNextAddress) {
 TEST_F(NetScanTest, SingleAddressScanAddsOneRowAtTheCurrentRate) {
     ASSERT_EQ(zet.OpenPort(1, kBaudIndex115200), 0);
     test::ScanCollector<ScanRow> found;
-    NetworkScan scan(zet, ui, found);
+    NetworkScan scan({zet, channels, g, ui}, found);
     bool runningMeanwhile = false;
     found.onRow = [&](const ScanRow&) { runningMeanwhile = scan.running(); };
     scan.scanAddresses(5, 5);
@@ -178,8 +181,8 @@ TEST_F(NetScanTest, CommissioningScanInEnglishNamesTheSetupScreen) {
 TEST_F(NetScanTest, CommissioningScanStopsBeforeTheNextAddress) {
     test::ScanCollector<CommissionRow> found;
     found.onRow = [this](const CommissionRow& r) { ui.stop = r.address == 2; };
-    CommissioningScan scan(channels, g, ui, found);
-    EXPECT_EQ(scan.run(), CommissioningScan::Outcome::Stopped);
+    CommissioningScan scan({zet, channels, g, ui}, found);
+    EXPECT_TRUE(scan.run().stopped);
     const std::vector<CommissionRow>& rows = found.rows;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows.back().address, 2);
@@ -190,7 +193,7 @@ TEST_F(NetScanTest, CommissioningScanStopsBeforeTheNextAddress) {
 TEST_F(NetScanTest, CommissioningScanMarksNothingWhenTheChannelDoesNotOpen) {
     g.comPortNumber = 3;  // mapped to nothing
     g.scanResult[5] = 1;
-    const auto rows = commissioningScan(CommissioningScan::Outcome::ChannelFailed);
+    const auto rows = commissioningScan(false);
     EXPECT_TRUE(rows.empty());
     for (int a = 1; a <= 255; ++a) EXPECT_EQ(g.scanResult[static_cast<std::size_t>(a)], 0) << a;
     EXPECT_FALSE(channels.ChannelOpenFailure().empty());

@@ -147,7 +147,7 @@ protected:
     sim::OsdUnit& unit = device->unit;
     sim::SimTerminal* carrier = nullptr;
     sim::SimTerminal* other = nullptr;
-    OsdBiosListLoad loader{channels, g, ui, *this};
+    OsdBiosListLoad loader{{port, channels, g, ui}, *this};
 };
 
 TEST_F(OsdPagesTest, TheListLoadLeavesEachUnitOnTheNewImageAndReportsASilentTerminal) {
@@ -219,7 +219,7 @@ TEST_F(OsdPagesTest, AFailedBlockIsAskedAboutAndADeclinedRetryIsReportedWithTheT
 TEST_F(OsdPagesTest, CancelLetsTheTerminalInHandFinishAndEndsTheList) {
     ui.onProcessEvents = [&] { ui.stop = ui.processEventsCalls > 3; };
     ASSERT_TRUE(loader.run(file(sim::osd::makeFirmware("OSDZET 3.00", 500)), {2, 3}));
-    EXPECT_TRUE(loader.cancelled());
+    EXPECT_TRUE(loader.stopped());
     EXPECT_EQ(unit.version(), "OSDZET 3.00");
     EXPECT_EQ(otherUnit->counters().goodFrames, 0u);
     EXPECT_EQ(loader.report(), "ZET 2-----Tamam\r\nİşlem İptal Edildi");
@@ -280,7 +280,7 @@ TEST(OsdTestScreen, TheFieldDefinitionsCarryTheirFlagsAndHalvedSizes) {
 TEST_F(OsdPagesTest, TheTestScreenGoesInBlocksAndEachRefreshShowsTheNextCounter) {
     ASSERT_TRUE(channels.OpenChannel(1, kBaudIndex115200));
     g.osdTestCounter = 299;
-    OsdTestRun run(channels, g, ui);
+    OsdTestRun run({port, channels, g, ui});
     const auto outcomes = run.loadScreens({2, 99});
     EXPECT_EQ(outcomes, (std::vector<OsdScreenLoad>{OsdScreenLoad::Loaded, OsdScreenLoad::SendFailed}));
     ASSERT_EQ(ui.messages.size(), 1u);

@@ -69,6 +69,7 @@ protected:
     sim::SimLine line;
     sim::SimOpener opener{line, clock};
     ZET zet{g, opener};
+    ZET50LowLevel channels{g, opener};
     test::ScriptedUi ui;
 };
 
@@ -94,7 +95,7 @@ TEST_F(SetParametersTest, EmptyFieldsKeepTheTerminalsValuesWhereTheFamilyAllowsI
     open();
     g.targetList.addresses = {1, 2, 3};
     std::optional<TextPair> problem;
-    const std::string report = setParametersOnList(zet, {"500", "7", "", ""}, problem, ui);
+    const std::string report = setParametersOnList({zet, channels, g, ui}, {"500", "7", "", ""}, problem);
     ASSERT_FALSE(problem);
     const auto& e = ext.state().basic.parameters;
     EXPECT_EQ((std::array<int, 4>{e.p1, e.p2, e.p3, e.p4}), (std::array<int, 4>{500, 7, 3333, 4})) << "mask 3";
@@ -116,7 +117,7 @@ TEST_F(SetParametersTest, CommandTwentyTwoTerminalsWithoutBothValuesAreRefusedAl
     g.targetList.addresses = {2, 1, 9};
     g.languageIndex = 1;
     std::optional<TextPair> problem;
-    const std::string report = setParametersOnList(zet, {"", "9", "", ""}, problem, ui);
+    const std::string report = setParametersOnList({zet, channels, g, ui}, {"", "9", "", ""}, problem);
     EXPECT_EQ(basic.state().basic.parameters.p2, 22) << "nothing sent to it";
     EXPECT_EQ(ext.state().basic.parameters.p2, 9);
     EXPECT_EQ(report, "ZET 2-----Incorrect Input     \r\nZET 1-----Ok                  \r\n"
@@ -129,7 +130,7 @@ TEST_F(SetParametersTest, FieldOutOfRangeStopsBeforeAnythingIsSent) {
     open();
     g.targetList.addresses = {1};
     std::optional<TextPair> problem;
-    EXPECT_EQ(setParametersOnList(zet, {"70000", "1", "", ""}, problem, ui), "");
+    EXPECT_EQ(setParametersOnList({zet, channels, g, ui}, {"70000", "1", "", ""}, problem), "");
     ASSERT_TRUE(problem);
     EXPECT_STREQ(problem->tr, "Girilen Değer Büyük");
     EXPECT_EQ(ext.requestsHeard(), 0);
@@ -204,14 +205,14 @@ TEST_F(SetParametersTest, LetsTheWindowProcessEventsAfterEachTerminalAndStopsWhe
     open();
     g.targetList.addresses = {1, 9, 1};
     std::optional<TextPair> problem;
-    setParametersOnList(zet, {"", "", "", "3"}, problem, ui);
+    setParametersOnList({zet, channels, g, ui}, {"", "", "", "3"}, problem);
     EXPECT_EQ(ui.processEventsCalls, 3);
-    setParametersOnList(zet, {"", "", "", "300"}, problem, ui);
+    setParametersOnList({zet, channels, g, ui}, {"", "", "", "300"}, problem);
     EXPECT_EQ(ui.processEventsCalls, 3) << "a refused field runs nothing";
 
     // Stop, seen after the first terminal: the list ends there with that terminal's report line.
     ui.onProcessEvents = [this] { ui.stop = true; };
-    const std::string report = setParametersOnList(zet, {"", "", "", "3"}, problem, ui);
+    const std::string report = setParametersOnList({zet, channels, g, ui}, {"", "", "", "3"}, problem);
     EXPECT_EQ(report, "ZET 1-----Tamam               \r\n");
 }
 

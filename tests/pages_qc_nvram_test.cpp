@@ -72,7 +72,8 @@ protected:
 };
 
 TEST_F(QcNvramTest, AFileOf99LinesFillsTheTableAndOneOf100IsRefusedUnsent) {
-    const QcTransferOutcome loaded = writeQcTable(port, ui, k50, file(numberedLines(99)), kQcWriteLogName);
+    const QcTransferOutcome loaded =
+        writeQcTable({port, channels, g, ui}, k50, file(numberedLines(99)), kQcWriteLogName);
     EXPECT_TRUE(loaded.succeeded());
     EXPECT_EQ(taken(k50, cmd::kWriteEeprom), 100u);
     EXPECT_EQ(heldEntry(k50, 0), entry("Hata 0"));
@@ -106,7 +107,7 @@ TEST_F(QcNvramTest, AFileOf99LinesFillsTheTableAndOneOf100IsRefusedUnsent) {
     };
     for (const auto& r : refusals) {
         const std::size_t logLines = log().size();
-        EXPECT_EQ(writeQcTable(port, ui, k50, r.file, kQcWriteLogName).result, r.result) << r.what;
+        EXPECT_EQ(writeQcTable({port, channels, g, ui}, k50, r.file, kQcWriteLogName).result, r.result) << r.what;
         EXPECT_EQ(lastMessage(), r.message) << r.what;
         EXPECT_EQ(taken(k50, cmd::kWriteEeprom), 100u) << r.what << ": nothing sent";
         EXPECT_EQ(log().size(), logLines) << r.what;
@@ -119,7 +120,7 @@ TEST_F(QcNvramTest, Utf8And1254FilesGiveTheTerminalTheSameBytes) {
     const std::string utf8 = "Şase çizik\nBoya akması ve ğöüış uzun satır\nKısa\n";
     const std::string files[] = {utf8, "\xEF\xBB\xBF" + utf8, cp1254FromUtf8(utf8)};
     for (const std::string& content : files) {
-        ASSERT_TRUE(writeQcTable(port, ui, k50, file(content), kQcWriteLogName).succeeded());
+        ASSERT_TRUE(writeQcTable({port, channels, g, ui}, k50, file(content), kQcWriteLogName).succeeded());
         EXPECT_EQ(heldEntry(k50, 0), entry(cp1254FromUtf8("Şase çizik")));
         EXPECT_EQ(heldEntry(k50, 1), cp1254FromUtf8("Boya akması ve ğöüış"));
         EXPECT_EQ(heldEntry(k50, 2), entry(cp1254FromUtf8("Kısa")));
@@ -128,14 +129,15 @@ TEST_F(QcNvramTest, Utf8And1254FilesGiveTheTerminalTheSameBytes) {
 }
 
 TEST_F(QcNvramTest, ATableReadBackIsALineOf20StoredBytesPerEntry) {
-    ASSERT_TRUE(writeQcTable(port, ui, k50, file(cp1254FromUtf8("Çizik\r\nEzik\r\n")), kQcWriteLogName).succeeded());
+    ASSERT_TRUE(writeQcTable({port, channels, g, ui}, k50, file(cp1254FromUtf8("Çizik\r\nEzik\r\n")), kQcWriteLogName)
+                    .succeeded());
     // Bytes no editor would write stay as they are stored.
     auto& flash = state(k50).memory.flash.bytes();
     flash[kQcEepromAddress + 2 * kQcEntryLength] = 0x00;
     flash[kQcEepromAddress + 2 * kQcEntryLength + 1] = 0xFF;
 
     const auto out = dir.path() / "back.txt";
-    const QcTransferOutcome read = readQcTable(port, ui, k50, out);
+    const QcTransferOutcome read = readQcTable({port, channels, g, ui}, k50, out);
     EXPECT_TRUE(read.succeeded());
     EXPECT_EQ(lastMessage(), "KK Hata Dosyası Oluşturuldu");
     std::string expected = entry(cp1254FromUtf8("Çizik")) + "\r\n" + entry("Ezik") + "\r\n";
@@ -146,9 +148,9 @@ TEST_F(QcNvramTest, ATableReadBackIsALineOf20StoredBytesPerEntry) {
 
 TEST_F(QcNvramTest, AReadOfAnotherTerminalOrWithoutAFileNameLeavesTheFileAsItWas) {
     const auto out = file("kept", "kept.txt");
-    EXPECT_EQ(readQcTable(port, ui, k21, out).result, kResultHardwareMismatch);
+    EXPECT_EQ(readQcTable({port, channels, g, ui}, k21, out).result, kResultHardwareMismatch);
     EXPECT_EQ(lastMessage(), "Tanımsız Komut");
-    EXPECT_EQ(readQcTable(port, ui, k50, {}).result, kResultIncorrectInput);
+    EXPECT_EQ(readQcTable({port, channels, g, ui}, k50, {}).result, kResultIncorrectInput);
     EXPECT_EQ(lastMessage(), "KK Hata Kodu Dosya İsmini Giriniz");
     EXPECT_EQ(taken(k50, cmd::kReadFlash), 0u);
     EXPECT_EQ(test::readFileBytes(out), "kept");
@@ -157,7 +159,8 @@ TEST_F(QcNvramTest, AReadOfAnotherTerminalOrWithoutAFileNameLeavesTheFileAsItWas
 // The terminal stops answering part way: both transfers end at the failing entry with its result; the
 // entries sent stay in the terminal, the lines read stay in the file, the write is logged.
 TEST_F(QcNvramTest, ATransferStopsAtItsFirstFailedEntry) {
-    const QcTransferOutcome loaded = writeQcTable(port, ui, kFallsSilent, file(numberedLines(20)), kQcWriteLogName);
+    const QcTransferOutcome loaded =
+        writeQcTable({port, channels, g, ui}, kFallsSilent, file(numberedLines(20)), kQcWriteLogName);
     EXPECT_EQ(loaded.result, kResultNoAnswer);
     EXPECT_EQ(loaded.entriesDone, kSilentAfterRequests);
     EXPECT_EQ(lastMessage(), ResultText(g, kResultNoAnswer));
@@ -168,7 +171,7 @@ TEST_F(QcNvramTest, ATransferStopsAtItsFirstFailedEntry) {
     sim::SimTerminal& terminal = *line.find(kFallsSilent);
     terminal.faults().unplugAfterRequests = terminal.requestsHeard() + kSilentAfterRequests;
     const auto out = dir.path() / "part.txt";
-    const QcTransferOutcome read = readQcTable(port, ui, kFallsSilent, out);
+    const QcTransferOutcome read = readQcTable({port, channels, g, ui}, kFallsSilent, out);
     EXPECT_EQ(read.result, kResultNoAnswer);
     EXPECT_EQ(read.entriesDone, kSilentAfterRequests - 1) << "the version read took one request";
     EXPECT_EQ(test::readFileBytes(out).size(), static_cast<std::size_t>(read.entriesDone) * (kQcEntryLength + 2));
@@ -189,7 +192,7 @@ TEST_F(QcReadAnswerTest, AnEntryAnswerWithoutItsBytesEndsTheRead) {
                          test::answerFrame(5, 0, first)});
     test::ScriptedUi ui;
     const auto out = dir.path() / "kk.txt";
-    EXPECT_EQ(readQcTable(zet, ui, 5, out).result, kResultDamagedTag);
+    EXPECT_EQ(readQcTable({zet, channels, g, ui}, 5, out).result, kResultDamagedTag);
     EXPECT_EQ(test::readFileBytes(out), text + "\r\n");
 }
 
@@ -206,7 +209,7 @@ TEST_F(QcNvramTest, TheFirstEditThatIsNoByteIsNamedAndNothingIsSent) {
         const auto checked = nvramBytesFromEdits(edits);
         EXPECT_EQ(std::holds_alternative<NvramBytes>(checked), c.accepted) << "'" << c.text << "'";
         if (c.accepted) continue;
-        EXPECT_EQ(writeNvramEdits(port, ui, k50, edits), std::nullopt) << c.text;
+        EXPECT_EQ(writeNvramEdits({port, channels, g, ui}, k50, edits), std::nullopt) << c.text;
         EXPECT_EQ(lastMessage(), "NVRAM 3 Hatalı değer girişi") << c.text;
         EXPECT_TRUE(ui.questions.empty()) << c.text;
     }
@@ -225,7 +228,7 @@ TEST_F(QcNvramTest, AWriteAsksThenLogsItsBytesAsText) {
     };
     for (const auto& c : cases) {
         ui.answers = {true};
-        EXPECT_EQ(writeNvramEdits(port, ui, k50, c.edits), kResultOk);
+        EXPECT_EQ(writeNvramEdits({port, channels, g, ui}, k50, c.edits), kResultOk);
         EXPECT_EQ(ui.questions.back().text,
                   "Bu İşlem Veri Kaybına Neden Olabilir\rDevam Etmek İstediğinizden Emin Misiniz?");
         EXPECT_EQ(state(k50).memory.nvram, Bytes(c.held.begin(), c.held.end()));
@@ -237,7 +240,7 @@ TEST_F(QcNvramTest, AWriteAsksThenLogsItsBytesAsText) {
 
     const std::size_t logLines = log().size();
     ui.answers = {false};
-    EXPECT_EQ(writeNvramEdits(port, ui, k50, {"9", "9", "9", "9", "9", "9", "9", "9"}), std::nullopt);
+    EXPECT_EQ(writeNvramEdits({port, channels, g, ui}, k50, {"9", "9", "9", "9", "9", "9", "9", "9"}), std::nullopt);
     EXPECT_EQ(state(k50).memory.nvram, (Bytes{65, 13, 10, 66, 221, 1, 2, 3})) << "a no sends nothing";
     EXPECT_EQ(log().size(), logLines);
 }
@@ -245,16 +248,17 @@ TEST_F(QcNvramTest, AWriteAsksThenLogsItsBytesAsText) {
 TEST_F(QcNvramTest, AFailedWriteShowsItsBareCodeAndAFailedReadNoBytes) {
     line.find(kFallsSilent)->faults().unplugAfterRequests = 0;
     ui.answers = {true};
-    EXPECT_EQ(writeNvramEdits(port, ui, kFallsSilent, {"1", "2", "3", "4", "5", "6", "7", "8"}), kResultNoAnswer);
+    EXPECT_EQ(writeNvramEdits({port, channels, g, ui}, kFallsSilent, {"1", "2", "3", "4", "5", "6", "7", "8"}),
+              kResultNoAnswer);
     EXPECT_EQ(lastMessage(), "16");
     EXPECT_NE(log().back().find("NVRAM Yaz"), std::string::npos);
 
-    const NvramReadOutcome failed = readNvramBytes(port, ui, kFallsSilent);
+    const NvramReadOutcome failed = readNvramBytes({port, channels, g, ui}, kFallsSilent);
     EXPECT_EQ(failed.result, kResultNoAnswer);
     EXPECT_EQ(lastMessage(), ResultText(g, kResultNoAnswer));
 
     state(k50).memory.nvram = {1, 2, 3, 4, 5, 6, 7, 8};
-    const NvramReadOutcome read = readNvramBytes(port, ui, k50);
+    const NvramReadOutcome read = readNvramBytes({port, channels, g, ui}, k50);
     EXPECT_EQ(read.result, kResultOk);
     EXPECT_EQ(read.bytes, (NvramBytes{1, 2, 3, 4, 5, 6, 7, 8}));
 }

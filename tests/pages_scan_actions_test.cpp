@@ -184,6 +184,7 @@ protected:
     sim::SimLine line;
     sim::SimOpener opener{line, clock};
     ZET zet{g, opener};
+    ZET50LowLevel channels{g, opener};
     test::ScriptedUi ui;
 };
 
@@ -226,7 +227,7 @@ TEST_F(ScanActionsTest, BiosLoadIntoASetupModeTerminalRunsItAfterTheResetWait) {
     t.state().setupMode = true;
     const auto path = biosFile50("5.60");
     const auto start = clock.elapsed();
-    const LoadOutcome outcome = loadBios(zet, ui, 12, BiosGeneration::Zet50, path);
+    const LoadOutcome outcome = loadBios({zet, channels, g, ui}, 12, BiosGeneration::Zet50, path);
     EXPECT_TRUE(outcome.succeeded());
     EXPECT_TRUE(outcome.reachedTerminal);
     EXPECT_FALSE(t.state().setupMode);
@@ -244,7 +245,7 @@ TEST_F(ScanActionsTest, BiosLoadIntoASetupModeTerminalRunsItAfterTheResetWait) {
 TEST_F(ScanActionsTest, TwoOneBiosLoadRunsAndWritesNoLogLine) {
     add(sim::Model::Zet21, 7);
     const auto path = file("bios21.zet", sim::biosFileBytes(sim::makeBiosImage21("2.30"), sim::kBiosLayout21));
-    EXPECT_TRUE(loadBios(zet, ui, 7, BiosGeneration::Zet21, path).succeeded());
+    EXPECT_TRUE(loadBios({zet, channels, g, ui}, 7, BiosGeneration::Zet21, path).succeeded());
     EXPECT_EQ(softwareOf(7), "BIOS    2.30        ");
     EXPECT_EQ(ui.progressSeen.back().bytesDone, 80u * 64);
     EXPECT_TRUE(logLines().empty());
@@ -259,9 +260,9 @@ TEST_F(ScanActionsTest, ATerminalThatStopsAnsweringGetsTheRetryQuestionNotAnEndl
         if (g.sentCount > 300) t.faults().requestLossRate = 1;
     };
     ui.answers = {true, false};  // retry once, then give up
-    const LoadOutcome outcome = loadBios(zet, ui, 5, BiosGeneration::Zet50, biosFile50("5.60"));
+    const LoadOutcome outcome = loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, biosFile50("5.60"));
     EXPECT_EQ(outcome.result, kResultNoAnswer);
-    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_FALSE(outcome.stopped);
     ASSERT_EQ(ui.questions.size(), 2u);
     EXPECT_EQ(ui.questions[0].text, "Hata oluştu... Tekrar et?");
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -277,8 +278,8 @@ TEST_F(ScanActionsTest, StopEndsABiosLoadAfterTheCurrentBlockAndLogsTheCancel) {
     ui.onProcessEvents = [&] {
         if (g.sentCount > 1 && ++blocks == 400) ui.stop = true;
     };
-    const LoadOutcome outcome = loadBios(zet, ui, 5, BiosGeneration::Zet50, biosFile50("5.60"));
-    EXPECT_TRUE(outcome.cancelled);
+    const LoadOutcome outcome = loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, biosFile50("5.60"));
+    EXPECT_TRUE(outcome.stopped);
     EXPECT_FALSE(outcome.succeeded());
     EXPECT_LT(g.sentCount, 500);
     EXPECT_EQ(g.abortFlag, 0) << "no Cancel is left for the next load";
@@ -291,7 +292,7 @@ TEST_F(ScanActionsTest, StopEndsABiosLoadAfterTheCurrentBlockAndLogsTheCancel) {
 TEST_F(ScanActionsTest, ATerminalThatNeverComesBackAfterTheLastBlockIsNotASuccess) {
     sim::SimTerminal& t = add(sim::Model::Zet50, 5);
     t.faults().unplugAfterRequests = 1 + 865;  // the restart and every block are answered, no ping
-    const LoadOutcome outcome = loadBios(zet, ui, 5, BiosGeneration::Zet50, biosFile50("5.60"));
+    const LoadOutcome outcome = loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, biosFile50("5.60"));
     EXPECT_EQ(outcome.result, kResultNoAnswer);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, "Bağlantı Kopuk");
@@ -311,15 +312,19 @@ TEST_F(ScanActionsTest, BadFilesAreRefusedBeforeAnythingIsSent) {
     const auto qc100 = textFile("qc100.txt", hundredLines);
     struct Case { const char* what; std::function<LoadOutcome()> run; std::uint8_t result; };
     const Case cases[] = {
-        {"missing BIOS", [&] { return loadBios(zet, ui, 5, BiosGeneration::Zet50, dir.path() / "none.zet"); }, 130},
-        {"empty BIOS", [&] { return loadBios(zet, ui, 5, BiosGeneration::Zet50, empty); }, 130},
-        {"5.0 image for a 2.1", [&] { return loadBios(zet, ui, 7, BiosGeneration::Zet21, image50); }, 131},
-        {"folder as BIOS", [&] { return loadBios(zet, ui, 5, BiosGeneration::Zet50, dir.path()); }, 130},
-        {"missing IT", [&] { return loadInterpreterTable(zet, ui, 5, dir.path() / "none.it"); }, 130},
-        {"empty IT", [&] { return loadInterpreterTable(zet, ui, 5, empty); }, 130},
-        {"IT above 122,880 bytes", [&] { return loadInterpreterTable(zet, ui, 5, huge); }, 131},
-        {"missing QC", [&] { return loadQcErrorCodes(zet, ui, 5, dir.path() / "none.txt"); }, 130},
-        {"QC of 100 lines", [&] { return loadQcErrorCodes(zet, ui, 5, qc100); }, 131},
+        {"missing BIOS",
+         [&] { return loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, dir.path() / "none.zet"); },
+         130},
+        {"empty BIOS", [&] { return loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, empty); }, 130},
+        {"5.0 image for a 2.1",
+         [&] { return loadBios({zet, channels, g, ui}, 7, BiosGeneration::Zet21, image50); },
+         131},
+        {"folder as BIOS", [&] { return loadBios({zet, channels, g, ui}, 5, BiosGeneration::Zet50, dir.path()); }, 130},
+        {"missing IT", [&] { return loadInterpreterTable({zet, channels, g, ui}, 5, dir.path() / "none.it"); }, 130},
+        {"empty IT", [&] { return loadInterpreterTable({zet, channels, g, ui}, 5, empty); }, 130},
+        {"IT above 122,880 bytes", [&] { return loadInterpreterTable({zet, channels, g, ui}, 5, huge); }, 131},
+        {"missing QC", [&] { return loadQcErrorCodes({zet, channels, g, ui}, 5, dir.path() / "none.txt"); }, 130},
+        {"QC of 100 lines", [&] { return loadQcErrorCodes({zet, channels, g, ui}, 5, qc100); }, 131},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
@@ -339,7 +344,7 @@ TEST_F(ScanActionsTest, ItLoadWritesTheTableRestartsTheTerminalAndLogs) {
     const std::string version = "IT 2.00 2026.12.15  ";
     std::copy(version.begin(), version.end(), table.begin());
     const auto path = file("table.it", table);
-    const LoadOutcome outcome = loadInterpreterTable(zet, ui, 5, path);
+    const LoadOutcome outcome = loadInterpreterTable({zet, channels, g, ui}, 5, path);
     EXPECT_TRUE(outcome.succeeded());
     for (std::size_t i = 0; i < table.size(); ++i) ASSERT_EQ(t.state().memory.flash[0x4500 + i], table[i]) << i;
     // The last block was padded with zeros up to its 64 bytes.
@@ -361,7 +366,7 @@ TEST_F(ScanActionsTest, ItLoadAsksOnAFailedBlockAndStopNeverRestartsATableWithHo
     int writes = 0;
     ui.onProcessEvents = [&] { t.faults().requestLossRate = ++writes == 3 ? 1 : 0; };
     ui.answers = {true};
-    EXPECT_TRUE(loadInterpreterTable(zet, ui, 5, path).succeeded());
+    EXPECT_TRUE(loadInterpreterTable({zet, channels, g, ui}, 5, path).succeeded());
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].title, "Onay");
     EXPECT_EQ(ui.questions[0].text, "Hata oluştu... Kaldığı yerden devam?");
@@ -370,8 +375,8 @@ TEST_F(ScanActionsTest, ItLoadAsksOnAFailedBlockAndStopNeverRestartsATableWithHo
     sim::SimTerminal& other = add(sim::Model::Zet50, 6);
     writes = 0;
     ui.onProcessEvents = [&] { ui.stop = ++writes == 4; };
-    const LoadOutcome cancelled = loadInterpreterTable(zet, ui, 6, path);
-    EXPECT_TRUE(cancelled.cancelled);
+    const LoadOutcome stopped = loadInterpreterTable({zet, channels, g, ui}, 6, path);
+    EXPECT_TRUE(stopped.stopped);
     EXPECT_FALSE(other.state().memory.biosLoaderListening()) << "not restarted";
     EXPECT_EQ(other.state().memory.flash[0x4500 + 4 * 64], 0xFF) << "nothing after the fourth block";
     EXPECT_NE(logLines().back().find("İşlem İptal Edildi"), std::string::npos);
@@ -382,7 +387,7 @@ TEST_F(ScanActionsTest, QcErrorCodesGoToEepromFrom256AndSayDone) {
     std::string lines;
     for (int i = 0; i < 99; ++i) lines += "Hata " + std::to_string(i) + (i == 3 ? " Çok uzun bir hata metni" : "") + "\n";
     const auto path = textFile("qc.txt", lines);
-    const LoadOutcome outcome = loadQcErrorCodes(zet, ui, 5, path);
+    const LoadOutcome outcome = loadQcErrorCodes({zet, channels, g, ui}, 5, path);
     EXPECT_TRUE(outcome.succeeded());
     const auto entry = [&](int i) {
         const std::size_t at = 256 + 20 * static_cast<std::size_t>(i);
@@ -402,7 +407,8 @@ TEST_F(ScanActionsTest, QcErrorCodesGoToEepromFrom256AndSayDone) {
 
     // One line more does not fit: nothing is written.
     const int before = g.sentCount;
-    EXPECT_EQ(loadQcErrorCodes(zet, ui, 5, textFile("qc100.txt", lines + "Hata 99\n")).result, kResultFileTooLarge);
+    EXPECT_EQ(loadQcErrorCodes({zet, channels, g, ui}, 5, textFile("qc100.txt", lines + "Hata 99\n")).result,
+              kResultFileTooLarge);
     EXPECT_EQ(g.sentCount, before);
 }
 

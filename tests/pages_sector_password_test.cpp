@@ -50,7 +50,7 @@ protected:
 TEST_F(SectorPasswordTest, ARangeOfOneSectorErasesItAndWaitsOneStep) {
     sim::SimTerminal& t = add(5);
     fill(t, 4 * 128, 3 * 128, 0x11);
-    const SectorEraseOutcome out = eraseFlashSectors(port, ui, 5, 5, 5);
+    const SectorEraseOutcome out = eraseFlashSectors({port, channels, g, ui}, 5, 5, 5);
     EXPECT_EQ(out.result, 0);
     EXPECT_FALSE(out.versionReadFailed);
     EXPECT_TRUE(erased(t, 5));
@@ -73,7 +73,7 @@ TEST_F(SectorPasswordTest, TheWaitTakesOneStepOf35MsASector) {
     // Each step ends with the window's turn, after its wait and its identity exchange.
     ui.onProcessEvents = [&] { progressAt.push_back(clock.now()); };
     const Clock::time_point start = clock.now();
-    ASSERT_EQ(eraseFlashSectors(port, ui, 5, 10, 13).result, 0);
+    ASSERT_EQ(eraseFlashSectors({port, channels, g, ui}, 5, 10, 13).result, 0);
     ASSERT_EQ(progressAt.size(), 4u);
     for (std::size_t i = 1; i < progressAt.size(); ++i) {
         const auto step = progressAt[i] - progressAt[i - 1];
@@ -103,7 +103,7 @@ TEST_F(SectorPasswordTest, ARangeThePageCannotMeanIsRefusedAfterTheVersionReadsB
     for (const RefusedRange& c : cases) {
         ui.messages.clear();
         const std::size_t before = t.commandsTaken().size();
-        const SectorEraseOutcome out = eraseFlashSectors(port, ui, 5, c.first, c.last);
+        const SectorEraseOutcome out = eraseFlashSectors({port, channels, g, ui}, 5, c.first, c.last);
         EXPECT_EQ(out.result, kResultIncorrectInput) << c.why;
         EXPECT_FALSE(out.versionReadFailed) << c.why << ": the page keeps polling";
         EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Hatalı sektör no girişi"})) << c.why;
@@ -123,7 +123,7 @@ TEST_F(SectorPasswordTest, TheVersionChecksComeBeforeTheRangeCheck) {
     } cases[] = {{"nobody at 9", 9, "Bağlantı Kopuk"}, {"a 2.1", 7, "Tanımsız Komut"}};
     for (const auto& c : cases) {
         ui.messages.clear();
-        const SectorEraseOutcome out = eraseFlashSectors(port, ui, c.address, 7, 5);
+        const SectorEraseOutcome out = eraseFlashSectors({port, channels, g, ui}, c.address, 7, 5);
         EXPECT_NE(out.result, kResultIncorrectInput) << c.name;
         EXPECT_EQ(messageTexts(), (std::vector<std::string>{c.message})) << c.name;
     }
@@ -150,7 +150,7 @@ TEST_F(SectorPasswordTest, AFailedCheckEndsTheEraseWithItsMessage) {
     };
     for (const EraseFailure& c : cases) {
         ui.messages.clear();
-        const SectorEraseOutcome out = eraseFlashSectors(port, ui, c.address, 5, 6);
+        const SectorEraseOutcome out = eraseFlashSectors({port, channels, g, ui}, c.address, 5, 6);
         EXPECT_EQ(out.result, c.result) << c.name;
         EXPECT_EQ(out.versionReadFailed, c.versionReadFailed) << c.name;
         EXPECT_EQ(messageTexts(), c.messages) << c.name;
@@ -165,7 +165,7 @@ TEST_F(SectorPasswordTest, ATerminalThatStopsAnsweringWhileItErasesEndsTheWait) 
     sim::Faults faults;
     faults.unplugAfterRequests = 4;  // two version reads, the erase, one identity
     sim::SimTerminal& t = add(5, sim::Model::Zet50, faults);
-    const SectorEraseOutcome out = eraseFlashSectors(port, ui, 5, 20, 29);
+    const SectorEraseOutcome out = eraseFlashSectors({port, channels, g, ui}, 5, 20, 29);
     EXPECT_EQ(out.result, kResultNoAnswer);
     EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Bağlantı Kopuk"}));
     EXPECT_EQ(t.requestsHeard(), 6) << "the step's identity is asked once more before giving up";
@@ -180,7 +180,7 @@ TEST_F(SectorPasswordTest, AFailedEraseIsLoggedAndShown) {
     // hardware 5.0 here to get as far as the erase.
     sim::SimTerminal& t = add(5, sim::Model::Zet30);
     t.state().hardwareIdentity = sim::defaultTerminal(sim::Model::Zet50, 5, 115200).hardwareIdentity;
-    const SectorEraseOutcome out = eraseFlashSectors(port, ui, 5, 5, 6);
+    const SectorEraseOutcome out = eraseFlashSectors({port, channels, g, ui}, 5, 5, 6);
     EXPECT_EQ(out.result, 4);
     EXPECT_EQ(messageTexts(), (std::vector<std::string>{"Tanımsız Komut"}));
     EXPECT_NE(logText().find(OperationLogLine(g, "Sektor Silindi", 5, 4, "Baş Sektor:5 Son Sektor:6")), std::string::npos);
@@ -214,7 +214,7 @@ TEST_F(SectorPasswordTest, ThePasswordGoesToFlashAddressZeroAfterItsSectorIsEras
     // The old password and what else sector 0 held: written over only because the sector is erased.
     fill(five, 0, 128, 0x00);
     fill(six, 0, 10, '9');
-    FlashPasswordRun run(port, g, ui, *this);
+    FlashPasswordRun run({port, channels, g, ui}, *this);
     ASSERT_TRUE(run.run({5, 7, 6}, "4711"));
 
     using namespace cmd;
@@ -260,13 +260,13 @@ TEST_F(SectorPasswordTest, ReportsEachTerminalAsThePageDoes) {
         sim::SimOpener ownOpener{own, clock};
         ZET ownPort{g, ownOpener};
         sim::SimTerminal& t = own.add(sim::defaultTerminal(c.model, 7, 115200));
-        FlashPasswordRun run(ownPort, g, ui, *this);
+        FlashPasswordRun run({ownPort, channels, g, ui}, *this);
         ASSERT_TRUE(run.run({7}, c.password)) << c.name;
         EXPECT_EQ(run.report(), c.line) << c.name;
         EXPECT_EQ(t.commandsTaken(), c.commands) << c.name;
     }
     EXPECT_EQ(listReportLine(g, 7, 0), "ZET 7-----Tamam" + std::string(15, ' ') + "\r\n");
-    FlashPasswordRun run(port, g, ui, *this);
+    FlashPasswordRun run({port, channels, g, ui}, *this);
     EXPECT_EQ(run.setPassword(9, ""), kResultNoAnswer) << "the version read comes first";
 }
 
@@ -274,7 +274,7 @@ TEST_F(SectorPasswordTest, NoDigitOfThePasswordReachesTheLogWithPacketLoggingOn)
     add(5);
     add(7, sim::Model::Zet21);
     g.packetLogging = 1;
-    FlashPasswordRun run(port, g, ui, *this);
+    FlashPasswordRun run({port, channels, g, ui}, *this);
     ASSERT_TRUE(run.run({5, 7}, "86420135"));
     const std::string log = logText();
     EXPECT_EQ(log.find("86420135"), std::string::npos);
@@ -312,9 +312,9 @@ TEST_F(SectorPasswordTest, StopEndsTheListAfterTheTerminalInHand) {
     sim::SimTerminal& five = add(5);
     sim::SimTerminal& six = add(6);
     ui.onProcessEvents = [&] { ui.stop = ui.processEventsCalls == 2; };
-    FlashPasswordRun run(port, g, ui, *this);
+    FlashPasswordRun run({port, channels, g, ui}, *this);
     ASSERT_TRUE(run.run({5, 6}, "1234"));
-    EXPECT_TRUE(run.cancelled());
+    EXPECT_TRUE(run.stopped());
     EXPECT_EQ(five.state().memory.terminalPassword(), "1234");
     EXPECT_EQ(six.requestsHeard(), 0);
     EXPECT_EQ(run.report(), "ZET 5-----Tamam               \r\nİşlem İptal Edildi");
@@ -323,7 +323,7 @@ TEST_F(SectorPasswordTest, StopEndsTheListAfterTheTerminalInHand) {
 TEST_F(SectorPasswordTest, APortThatCannotBeOpenedEndsTheListBeforeAnythingIsSent) {
     sim::SimTerminal& five = add(5);
     g.comPortNumber = 3;  // not mapped
-    FlashPasswordRun run(port, g, ui, *this);
+    FlashPasswordRun run({port, channels, g, ui}, *this);
     EXPECT_FALSE(run.run({5}, "1234"));
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text.rfind("COM 3[1]Açılamadı", 0), 0u) << ui.messages[0].text;

@@ -71,7 +71,7 @@ protected:
     std::string logText() const { return utf8FromCp1254(test::readFileBytes(g.home.operationLog())); }
     static std::string serialOf(const sim::SimTerminal& t) { return t.state().serialNumber; }
 
-    SerialNumberRun run{port, g, ui, *this};
+    SerialNumberRun run{{port, channels, g, ui}, *this};
 };
 
 TEST_F(SerialNumbersTest, EachTerminalGetsTheNextNumberInListOrder) {
@@ -157,7 +157,7 @@ TEST_F(SerialNumbersTest, StopDuringATerminalKeepsItsLinesAndEndsTheList) {
               "500000001ZET 5-----Tamam\r\n"
               "500000002ZET 6-----Tamam\r\n"
               "İşlem İptal Edildi");
-    EXPECT_TRUE(run.cancelled());
+    EXPECT_TRUE(run.stopped());
     EXPECT_NE(logText().find(OperationLogLine(g, "ZET Seri No Yükleme", 6, 0, "500000002")), std::string::npos);
 }
 

@@ -63,7 +63,7 @@ TEST_F(SerialPortTest, EachLabelReachesThePrinterByteForByteInItsRequests) {
             printer->clear();
             const std::size_t before = terminal->commandsTaken().size();
             const auto start = clock.now();
-            ASSERT_EQ(printTestLabel(port, ui, kAddress, c.language, portNumber), 0);
+            ASSERT_EQ(printTestLabel({port, channels, g, ui}, kAddress, c.language, portNumber), 0);
             std::vector<Chunk> expected;
             for (const std::string& text : c.chunks) expected.push_back(bytesOf(text));
             EXPECT_EQ(printer->chunks(), expected) << static_cast<int>(c.language);
@@ -82,7 +82,7 @@ TEST_F(SerialPortTest, EachLabelReachesThePrinterByteForByteInItsRequests) {
 
 TEST_F(SerialPortTest, TheFirstFailedRequestEndsTheLabelWithItsResultText) {
     terminal->faults().unplugAfterRequests = 2;
-    const std::uint8_t result = printTestLabel(port, ui, kAddress, LabelLanguage::ZebraEpl, 1);
+    const std::uint8_t result = printTestLabel({port, channels, g, ui}, kAddress, LabelLanguage::ZebraEpl, 1);
     EXPECT_EQ(result, kResultNoAnswer);
     EXPECT_EQ(printer->chunks().size(), 2u) << "the third text was lost and nothing came after it";
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -119,7 +119,7 @@ TEST(HashSyntax, TurnsEachValueIntoAByteAndRefusesWhatIsNotAValue) {
 }
 
 TEST_F(SerialPortTest, TypedBytesGoOutAndARefusedTextSendsNothing) {
-    EXPECT_EQ(sendTypedBytes(port, ui, kAddress, "#65#66#67", 2), 0);
+    EXPECT_EQ(sendTypedBytes({port, channels, g, ui}, kAddress, "#65#66#67", 2), 0);
     ASSERT_EQ(printer->chunks().size(), 1u);
     EXPECT_EQ(printer->chunks()[0], bytesOf("ABC"));
     EXPECT_EQ(terminal->commandsTaken().back(), cmd::kSendSerialDataPort2);
@@ -127,7 +127,7 @@ TEST_F(SerialPortTest, TypedBytesGoOutAndARefusedTextSendsNothing) {
     EXPECT_EQ(ui.messages[0].text, "ZET Seri Portundan Veri Gönderildi");
 
     const int heard = terminal->requestsHeard();
-    EXPECT_EQ(sendTypedBytes(port, ui, kAddress, "#", 1), kResultIncorrectInput);
+    EXPECT_EQ(sendTypedBytes({port, channels, g, ui}, kAddress, "#", 1), kResultIncorrectInput);
     EXPECT_EQ(terminal->requestsHeard(), heard) << "nothing sent";
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ui.messages[1].text, "Hatalı değer girişi");
@@ -139,7 +139,7 @@ TEST_F(SerialPortTest, AFileGoesOutInBlocksOf64AndStopEndsItBeforeTheNextBlock) 
     const auto file = dir.path() / "etiket.prn";
     test::writeFileBytes(file, content);
 
-    const SerialFileOutcome sent = sendFileBytes(port, ui, kAddress, file, 1);
+    const SerialFileOutcome sent = sendFileBytes({port, channels, g, ui}, kAddress, file, 1);
     EXPECT_EQ(sent.result, 0);
     EXPECT_EQ(sent.bytesSent, 130u);
     ASSERT_EQ(printer->chunks().size(), 3u);
@@ -151,14 +151,14 @@ TEST_F(SerialPortTest, AFileGoesOutInBlocksOf64AndStopEndsItBeforeTheNextBlock) 
 
     printer->clear();
     ui.onProcessEvents = [this] { ui.stop = true; };  // Stop is clicked while the first block goes out
-    const SerialFileOutcome stopped = sendFileBytes(port, ui, kAddress, file, 1);
-    EXPECT_TRUE(stopped.cancelled);
+    const SerialFileOutcome stopped = sendFileBytes({port, channels, g, ui}, kAddress, file, 1);
+    EXPECT_TRUE(stopped.stopped);
     EXPECT_EQ(printer->chunks().size(), 1u);
     EXPECT_EQ(ui.messages.size(), 1u) << "no notice of a transfer that did not end";
 
     ui.stop = false;
     ui.onProcessEvents = nullptr;
-    const SerialFileOutcome missing = sendFileBytes(port, ui, kAddress, dir.path() / "yok.prn", 1);
+    const SerialFileOutcome missing = sendFileBytes({port, channels, g, ui}, kAddress, dir.path() / "yok.prn", 1);
     EXPECT_EQ(missing.result, kResultFileCannotOpen);
     EXPECT_EQ(ui.messages.back().text, "Dosya Açılamadı: " + (dir.path() / "yok.prn").string() + ": böyle bir dosya yok");
 }
@@ -184,7 +184,7 @@ TEST_F(SerialPortTest, AFileThatCannotGoOutWholeIsRefusedBeforeAnyRequest) {
     };
     for (const auto& r : refusals) {
         const int heard = terminal->requestsHeard();
-        const SerialFileOutcome refused = sendFileBytes(port, ui, kAddress, r.file, 1);
+        const SerialFileOutcome refused = sendFileBytes({port, channels, g, ui}, kAddress, r.file, 1);
         EXPECT_EQ(refused.result, r.result) << r.file;
         EXPECT_EQ(refused.bytesSent, 0u) << r.file;
         EXPECT_EQ(ui.messages.back().text, r.message);
@@ -192,7 +192,7 @@ TEST_F(SerialPortTest, AFileThatCannotGoOutWholeIsRefusedBeforeAnyRequest) {
     }
     EXPECT_TRUE(printer->chunks().empty());
 
-    const SerialFileOutcome whole = sendFileBytes(port, ui, kAddress, largest, 1);
+    const SerialFileOutcome whole = sendFileBytes({port, channels, g, ui}, kAddress, largest, 1);
     EXPECT_EQ(whole.result, kResultOk);
     EXPECT_EQ(whole.bytesSent, kMaxSentFileBytes) << "the largest file goes out whole";
 }

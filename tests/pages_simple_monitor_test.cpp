@@ -193,7 +193,7 @@ TEST_F(MonitorSimTest, TheLayoutFollowsTheTerminalAndIsKeptAcrossMonitors) {
 TEST_F(MonitorSimTest, PlainCountersAreSetOneAtATimeAndLogged) {
     basic(zet50).counters = {1, 2, 3, 4, 5};
     const CounterFields fields = {"10", "20", "-7", "", "x"};
-    EXPECT_EQ(setCounterFromFields(port, ui, 1, kPlain, 3, fields), 0);
+    EXPECT_EQ(setCounterFromFields({port, channels, g, ui}, 1, kPlain, 3, fields), 0);
     EXPECT_EQ(basic(zet50).counters, (std::array<std::int32_t, 5>{1, 2, -7, 4, 5}));
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_EQ(logLines()[0], OperationLogLine(g, "Set Counter 3", 1, 0, "Değer:-7"));
@@ -202,7 +202,7 @@ TEST_F(MonitorSimTest, PlainCountersAreSetOneAtATimeAndLogged) {
     for (const int counter : {4, 5}) {
         const std::size_t before = zet50->commandsTaken().size();
         ui.messages.clear();
-        EXPECT_EQ(setCounterFromFields(port, ui, 1, kPlain, counter, fields), kResultIncorrectInput);
+        EXPECT_EQ(setCounterFromFields({port, channels, g, ui}, 1, kPlain, counter, fields), kResultIncorrectInput);
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.messages[0].text, "Hatalı değer girişi");
         EXPECT_EQ(zet50->commandsTaken().size(), before) << counter;
@@ -215,12 +215,12 @@ TEST_F(MonitorSimTest, EncoderCountersAreSetTogetherFromThreeFields) {
     const CounterFields fields = {"11", "22", "", "", "555"};
     for (const int counter : {3, 4}) {
         const std::size_t before = zet50->commandsTaken().size();
-        EXPECT_EQ(setCounterFromFields(port, ui, 1, kEncoder, counter, fields), 0);
+        EXPECT_EQ(setCounterFromFields({port, channels, g, ui}, 1, kEncoder, counter, fields), 0);
         EXPECT_EQ(zet50->commandsTaken().size(), before) << "counter " << counter << " has no setting";
     }
     for (const int counter : {1, 2, 5}) {
         basic(zet50).counters = {1, 2, 3, 4, 5};
-        EXPECT_EQ(setCounterFromFields(port, ui, 1, kEncoder, counter, fields), 0);
+        EXPECT_EQ(setCounterFromFields({port, channels, g, ui}, 1, kEncoder, counter, fields), 0);
         EXPECT_EQ(basic(zet50).counters, (std::array<std::int32_t, 5>{555, 11, 22, 0, 0})) << counter;
     }
     ASSERT_EQ(logLines().size(), 3u);
@@ -228,7 +228,7 @@ TEST_F(MonitorSimTest, EncoderCountersAreSetTogetherFromThreeFields) {
     EXPECT_TRUE(ui.messages.empty());
 
     const CounterFields emptyEncoder = {"11", "22", "", "", ""};
-    EXPECT_EQ(setCounterFromFields(port, ui, 1, kEncoder, 1, emptyEncoder), kResultIncorrectInput);
+    EXPECT_EQ(setCounterFromFields({port, channels, g, ui}, 1, kEncoder, 1, emptyEncoder), kResultIncorrectInput);
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 

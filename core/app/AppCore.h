@@ -9,6 +9,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/hwtest/KeypadTest.h"
 #include "core/pages/monitor/CounterGraph.h"
 #include "core/pages/monitor/ModbusTest.h"
@@ -75,6 +76,9 @@ public:
     ModbusMemory modbus;      // the Modbus page's answer buffer and meter model
     RemoteScreen remote;      // the remote-access mirror's screen text and tick counter
     AndonMemory andon;        // the Andon pages' tick counters
+
+    // What an operation runs with here, under the runner `ui`.
+    OperationContext operation(UiHooks& ui) { return {port, channels, g, ui}; }
 };
 
 // The COM number of "COM3", "com 3" or "3"; nullopt for anything else (a device path).

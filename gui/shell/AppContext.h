@@ -8,6 +8,7 @@
 #include "core/app/AppCore.h"
 #include "core/command/ZET.h"
 #include "core/channel/ZET50LowLevel.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/network/ComPort.h"
 #include "core/pages/network/ZETList.h"
 #include "core/serial/SerialDevices.h"
@@ -32,6 +33,9 @@ struct AppContext {
     // The machine's serial devices as udev lists them, which the communication pages show beside the
     // COM numbers; the tests hand the pages adapters of their own.
     std::function<std::vector<SerialDeviceInfo>()> serialDevices = listSerialDevices;
+
+    // What an operation of a page runs with, under the runner `ui`.
+    OperationContext operation(UiHooks& ui) const { return {port, channels, g, ui}; }
 };
 
 // Opens a channel of `channels`, as the scan communication page does before the commissioning scan.

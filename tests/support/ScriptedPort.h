@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
 #include "core/protocol/Frame.h"
 #include "support/ScriptedLine.h"
@@ -39,6 +40,7 @@ protected:
     ScriptedLine script{clock};
     ScriptedOpener opener{script};
     ZET zet{g, opener};
+    ZET50LowLevel channels{g, opener};  // for the operations' context
 };
 
 }  // namespace zet::test

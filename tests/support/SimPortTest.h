@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
 #include "core/serial/Clock.h"
 #include "core/shell/ProjectGlobals.h"
@@ -28,6 +29,7 @@ protected:
     sim::SimLine line;
     sim::SimOpener opener{line, clock};
     ZET port{g, opener};
+    ZET50LowLevel channels{g, opener};  // for the operations' context; the command tests leave it closed
     ScriptedUi ui;
 };
 

@@ -349,8 +349,10 @@ std::string fullTestVerdictText(const ProjectGlobals& g, const FullTestOutcome& 
     return g.text(UDil::sFullTestFailedAt) + place(outcome.failedStep != 0 ? outcome.failedStep : kFullTestClockCheck);
 }
 
-FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const FullTestOptions& options,
+FullTestOutcome runFullTest(const OperationContext& op, std::uint8_t address, const FullTestOptions& options,
                             FullTestView& view) {
+    ZET& port = op.zet;
+    UiHooks& ui = op.ui;
     ProjectGlobals& g = port.globals();
     g.targetAddress = address;
     FullTestOutcome outcome;

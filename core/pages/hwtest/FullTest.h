@@ -11,6 +11,8 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/hwtest/TestReport.h"
 #include "core/pages/hwtest/TestRun.h"
 #include "core/shell/DateTime.h"
@@ -54,14 +56,14 @@ constexpr int kFullTestClockCheck = kFullTestSteps + 1;
 
 using FullTestVerdict = TestReport::Verdict;
 
-struct FullTestOutcome {
+// stopped: Stop ended the run; result stays 0 (each step's result is its text).
+struct FullTestOutcome : OperationOutcome {
     // Passed: every ticked step passed and the clock is right. Failed: a step did not end with the OK
     // text, or the clock is off or could not be read. Stopped: Stop ended the run, or it was cut short
     // because the port went away; such a run is never passed, whatever its steps so far gave.
     FullTestVerdict verdict = FullTestVerdict::Failed;
     bool passed = false;       // verdict is Passed
     int failedStep = 0;        // the step whose result was not the OK text, 0 when none
-    bool stopped = false;      // Stop ended the run
     bool lineLost = false;     // the port went away (or its input floods): what was still to run could not
     int stoppedStep = 0;       // where a stopped run stopped (kFullTestClockCheck: before the clock check); 0: not stopped
     std::string stopReason;    // the port's text when it went away or flooded; empty for Stop
@@ -80,7 +82,7 @@ std::string fullTestPlace(const ProjectGlobals& g, int step);
 // Stop (`ui.stopRequested()`) ends the run after the running step (the keypad step sees it at once, the
 // BIOS step after its current block); a port that went away ends it before the next step. Either way
 // the run is STOPPED at that step. The report is saved beside the operation log.
-FullTestOutcome runFullTest(ZET& port, UiHooks& ui, std::uint8_t address, const FullTestOptions& options,
+FullTestOutcome runFullTest(const OperationContext& ctx, std::uint8_t address, const FullTestOptions& options,
                             FullTestView& view);
 
 // How the run ended, for the page: "Test Geçti", "Test Başarısız: Adım 3 FRAM", "Test Durduruldu: Adım 3

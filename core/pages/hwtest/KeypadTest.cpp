@@ -30,8 +30,10 @@ bool isKeypadKey(std::uint8_t code) {
     return std::find(kKeypadSequence.begin(), kKeypadSequence.end(), code) != kKeypadSequence.end();
 }
 
-KeypadTestEnd runKeypadTest(ZET& port, UiHooks& ui, std::uint8_t address, KeypadTestMemory& memory,
-                            KeypadTestView& view) {
+KeypadTestOutcome runKeypadTest(const OperationContext& ctx, std::uint8_t address, KeypadTestMemory& memory,
+                                KeypadTestView& view) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     zetResultType& r = g.result;
     ui.processEvents();
@@ -43,7 +45,12 @@ KeypadTestEnd runKeypadTest(ZET& port, UiHooks& ui, std::uint8_t address, Keypad
     std::uint16_t software = 0;
     std::uint8_t status = port.ReadVersionNumbers(address, hardware, software);
     view.status(status);
-    if (status != kResultOk) return KeypadTestEnd::NoTerminal;
+    KeypadTestOutcome out;
+    if (status != kResultOk) {
+        out.result = status;
+        out.versionReadFailed = true;
+        return out;
+    }
 
     // A 5.0 takes its lines as they are; the others through the display translation.
     const auto writeLine = [&](std::uint8_t line, const std::string& text) {
@@ -70,7 +77,10 @@ KeypadTestEnd runKeypadTest(ZET& port, UiHooks& ui, std::uint8_t address, Keypad
             memory.expectedKey = expected;
             port.RequestKeyRead(address, expected);
         }
-        if (ui.stopRequested()) return KeypadTestEnd::Stopped;
+        if (ui.stopRequested()) {
+            out.stopped = true;
+            return out;
+        }
         if (r.keyReceived) {
             r.keyReceived = 0;
             std::uint8_t pressed = r.keyCode;
@@ -90,14 +100,16 @@ KeypadTestEnd runKeypadTest(ZET& port, UiHooks& ui, std::uint8_t address, Keypad
         }
         if (status != kResultOk) {
             ui.message(DialogKind::Error, "", ResultText(g, status));
-            return KeypadTestEnd::StatusFailed;
+            out.result = status;
+            return out;
         }
         if (isKeypadKey(lastCorrect)) {
             if (lastCorrect == kKeypadSequence.back()) {
                 const std::string finished = g.text(UDil::sMembraneFinished);
                 port.WriteDisplayLineTr(address, 1, finished);
                 ui.message(DialogKind::Info, "", finished);
-                return KeypadTestEnd::Finished;
+                out.finished = true;
+                return out;
             }
             expected = *nextKeypadKey(lastCorrect);
             prompt = KeyName(expected) + pressTheKey;

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/common/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
 
@@ -43,12 +45,17 @@ public:
 // the version labels, then polls.
 constexpr int kKeypadPollMs = 200;
 
-enum class KeypadTestEnd { Finished, Stopped, NoTerminal, StatusFailed };
+// How a keypad test ended: finished when the last key of the sequence was pressed; stopped by Stop;
+// versionReadFailed (with its result) when the terminal did not answer the version query at the start;
+// a result alone for a failed status poll.
+struct KeypadTestOutcome : OperationOutcome {
+    bool finished = false;
+};
 
 // Runs the keypad test on `address` until the last key of the sequence was pressed, Stop, a failed
 // status poll (shown with its result text) or a terminal that does not answer the version query at the
 // start (nothing shown). Wrong keys never end it: the same key is asked for until it comes.
-KeypadTestEnd runKeypadTest(ZET& port, UiHooks& ui, std::uint8_t address, KeypadTestMemory& memory,
-                            KeypadTestView& view);
+KeypadTestOutcome runKeypadTest(const OperationContext& ctx, std::uint8_t address, KeypadTestMemory& memory,
+                                KeypadTestView& view);
 
 }  // namespace zet

@@ -70,7 +70,7 @@ protected:
         ui_.message(DialogKind::Info, caption, out_.text);
     }
     void stopped() {
-        out_.cancelled = true;
+        out_.stopped = true;
         out_.text = g_.text(UDil::sProcessCancelled);
     }
 
@@ -82,7 +82,7 @@ protected:
         std::replace(line.begin(), line.end(), '\r', ' ');
         out_.report.add(out_.report.test, out_.passed, line);
         // A test that Stop ended is STOPPED, not failed: the unit was not judged.
-        if (out_.cancelled) out_.report.stoppedAt = out_.report.test;
+        if (out_.stopped) out_.report.stoppedAt = out_.report.test;
         identifyForReport(zet_, address_, out_.report);
         out_.reportFile = saveTestReport(g_, out_.report, out_.reportError);
         return out_;
@@ -308,7 +308,7 @@ private:
     // Before each block: false once Stop came.
     bool goOn() {
         if (!ui_.stopRequested()) return true;
-        if (!out_.cancelled) {
+        if (!out_.stopped) {
             stopped();
             LogOperationCancelled(g_, kFullFlashLogName, address_, "");
         }
@@ -475,20 +475,24 @@ private:
 
 }  // namespace
 
-MemoryTestOutcome runFlashEepromTest(ZET& zet, UiHooks& ui, std::uint8_t address) {
-    return FlashEepromTest(zet, ui, address).run();
+MemoryTestOutcome runFlashEepromTest(const OperationContext& ctx, std::uint8_t address) {
+    return FlashEepromTest(ctx.zet, ctx.ui, address).run();
 }
 
-MemoryTestOutcome runFullFlashTest(ZET& zet, UiHooks& ui, std::uint8_t address, const FullFlashOptions& options) {
-    return FullFlashTest(zet, ui, address, options).run();
+MemoryTestOutcome runFullFlashTest(const OperationContext& ctx, std::uint8_t address, const FullFlashOptions& options) {
+    return FullFlashTest(ctx.zet, ctx.ui, address, options).run();
 }
 
-MemoryTestOutcome runNvramTest(ZET& zet, UiHooks& ui, std::uint8_t address) { return NvramTest(zet, ui, address).run(); }
+MemoryTestOutcome runNvramTest(const OperationContext& ctx, std::uint8_t address) {
+    return NvramTest(ctx.zet, ctx.ui, address).run();
+}
 
-MemoryTestOutcome runFramTest(ZET& zet, UiHooks& ui, std::uint8_t address) { return FramTest(zet, ui, address).run(); }
+MemoryTestOutcome runFramTest(const OperationContext& ctx, std::uint8_t address) {
+    return FramTest(ctx.zet, ctx.ui, address).run();
+}
 
-MemoryTestOutcome runFullFramTest(ZET& zet, UiHooks& ui, std::uint8_t address, const FullFramOptions& options) {
-    return FullFramTest(zet, ui, address, options).run();
+MemoryTestOutcome runFullFramTest(const OperationContext& ctx, std::uint8_t address, const FullFramOptions& options) {
+    return FullFramTest(ctx.zet, ctx.ui, address, options).run();
 }
 
 }  // namespace zet

@@ -19,6 +19,8 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/hwtest/TestReport.h"
 #include "core/shell/UiHooks.h"
 
@@ -53,15 +55,12 @@ constexpr const char* kNvramTestName = "NVRAM Test";
 constexpr const char* kFramTestName = "FRAM Test";
 constexpr const char* kFullFramTestName = "FRAM Full Test";
 
-struct MemoryTestOutcome {
+// result: the failing command's result, 130 for a backup file that could not be written; 0 when every
+// command went through (a mismatch, a stop). stopped: Stop ended the test before its end.
+struct MemoryTestOutcome : OperationOutcome {
     // The question was answered yes and the test ran; nothing else is set otherwise.
     bool ran = false;
     bool passed = false;
-    // Stop ended the test before its end.
-    bool cancelled = false;
-    // The failing command's result, 130 for a backup file that could not be written; 0 when every
-    // command went through (a mismatch, a stop).
-    std::uint8_t result = kResultOk;
     // The test's last word, as its message showed it ("Test İşlemi Bitti", "NVRAM Okuma Hatası", ...).
     std::string text;
     TestReport report;
@@ -85,10 +84,11 @@ struct FullFramOptions {
     std::function<bool(UiHooks& ui, const std::string& text)> awaitPowerCycle;
 };
 
-MemoryTestOutcome runFlashEepromTest(ZET& zet, UiHooks& ui, std::uint8_t address);
-MemoryTestOutcome runFullFlashTest(ZET& zet, UiHooks& ui, std::uint8_t address, const FullFlashOptions& options);
-MemoryTestOutcome runNvramTest(ZET& zet, UiHooks& ui, std::uint8_t address);
-MemoryTestOutcome runFramTest(ZET& zet, UiHooks& ui, std::uint8_t address);
-MemoryTestOutcome runFullFramTest(ZET& zet, UiHooks& ui, std::uint8_t address, const FullFramOptions& options = {});
+MemoryTestOutcome runFlashEepromTest(const OperationContext& ctx, std::uint8_t address);
+MemoryTestOutcome runFullFlashTest(const OperationContext& ctx, std::uint8_t address, const FullFlashOptions& options);
+MemoryTestOutcome runNvramTest(const OperationContext& ctx, std::uint8_t address);
+MemoryTestOutcome runFramTest(const OperationContext& ctx, std::uint8_t address);
+MemoryTestOutcome runFullFramTest(const OperationContext& ctx, std::uint8_t address,
+                                  const FullFramOptions& options = {});
 
 }  // namespace zet

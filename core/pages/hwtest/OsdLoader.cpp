@@ -106,7 +106,7 @@ bool OsdBiosListLoad::readFile(const std::filesystem::path& file) {
 bool OsdBiosListLoad::run(const std::filesystem::path& file, const std::vector<std::uint8_t>& addresses) {
     lines_.clear();
     report_.clear();
-    cancelled_ = false;
+    stopped_ = false;
     // A Cancel left over from another page must not end this list.
     g_.abortFlag = 0;
     if (!readFile(file)) return false;
@@ -115,16 +115,16 @@ bool OsdBiosListLoad::run(const std::filesystem::path& file, const std::vector<s
         ui_.message(DialogKind::Error, "", channels_.ChannelOpenFailureMessage(port));
         return false;
     }
-    cancelled_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t, std::uint8_t address) {
+    stopped_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t, std::uint8_t address) {
         const std::uint8_t result = loadOne(address);
         logLoad(g_, address, result, file.string());
-        lines_.push_back({address, result});
+        lines_.push_back(lineOf<OsdLoadLine>(address, result));
         report_ += listSummaryHead(address) + listResultText(g_, result) + "\r\n";
         // A lost port ends the list: no terminal after this one can be reached.
         if (result == kResultLineLost) return ListStep::End;
         return ui_.stopRequested() ? ListStep::Stop : ListStep::Next;
     });
-    if (cancelled_) report_ += g_.text(UDil::sProcessCancelled);
+    if (stopped_) report_ += g_.text(UDil::sProcessCancelled);
     g_.abortFlag = 0;
     return true;
 }

@@ -25,6 +25,8 @@
 #include "core/channel/ZET50LowLevel.h"
 #include "core/formats/Uosd.h"
 #include "core/pages/common/ListReport.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -78,15 +80,14 @@ int osdLoadPercent(std::size_t offset, std::size_t length);
 // "    42 / 100": display line 7 of the carrying terminal while it loads.
 std::string osdPercentLine(int percent);
 
-struct OsdLoadLine {
+struct OsdLoadLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
 };
 
 class OsdBiosListLoad {
 public:
-    OsdBiosListLoad(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ListSink& sink)
-        : channels_(channels), g_(g), ui_(ui), sink_(sink) {}
+    OsdBiosListLoad(const OperationContext& ctx, ListSink& sink)
+        : channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // Reads and checks the file (a refusal is shown: "Dosya Açılamadı[GetBuf]", "Dosya Boş: ...",
     // "Bozuk Dosya[10]" or "[11]"); false means nothing may be sent.
@@ -101,7 +102,7 @@ public:
     const std::vector<OsdLoadLine>& lines() const { return lines_; }
     // "ZET 5-----Tamam" a line (CR LF); the cancel text last when Cancel ended the list.
     const std::string& report() const { return report_; }
-    bool cancelled() const { return cancelled_; }
+    bool stopped() const { return stopped_; }
 
     // One terminal, the file already read: 0, 16 when it does not answer (the polls before the first
     // block, or the restart after the last), 27 when a failed block was not retried.
@@ -118,7 +119,7 @@ private:
     OsdFirmware firmware_;
     std::vector<OsdLoadLine> lines_;
     std::string report_;
-    bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 // The version text of the unit behind `address`: the request sent as serial data, then up to three

@@ -10,6 +10,7 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/formats/Uosd.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -36,7 +37,7 @@ enum class OsdScreenLoad {
 
 class OsdTestRun {
 public:
-    OsdTestRun(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui) : channels_(channels), g_(g), ui_(ui) {}
+    explicit OsdTestRun(const OperationContext& ctx) : channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui) {}
 
     // The test screen into the unit behind `address`: the definition's 0x71 frames, each after the
     // unit's pause and followed by 100 ms. The first failure is shown in a plain message and ends it.

@@ -47,7 +47,7 @@ std::optional<BiosGeneration> generationOfChoice(LoaderGeneration chosen) {
 
 std::string biosSummaryLine(const ProjectGlobals& g, const BiosLoadLine& line) {
     const std::string head = listSummaryHead(line.address);
-    if (line.cancelled) return head + g.text(UDil::sProcessCancelled);
+    if (line.stopped) return head + g.text(UDil::sProcessCancelled);
     return head + (line.result == kResultOk ? std::string(g.text(UDil::sTamam)) : ResultText(g, line.result));
 }
 
@@ -55,7 +55,7 @@ bool BiosListLoad::run(const std::filesystem::path& file, LoaderGeneration chose
                        const std::vector<std::uint8_t>& addresses) {
     lines_.clear();
     summary_.clear();
-    cancelled_ = false;
+    stopped_ = false;
     // A Cancel left over from another page must not end this list.
     g_.abortFlag = 0;
     const std::string path = file.string();
@@ -73,14 +73,14 @@ bool BiosListLoad::run(const std::filesystem::path& file, LoaderGeneration chose
     }
     for (std::size_t i = 0; i < addresses.size(); ++i) {
         if (ui_.stopRequested()) {
-            cancelled_ = true;
+            stopped_ = true;
             break;
         }
         sink_.terminalStarted(i, addresses.size(), addresses[i]);
         const BiosLoadLine line = loadOne(addresses[i], chosen);
         lines_.push_back(line);
-        if (line.cancelled) {
-            cancelled_ = true;
+        if (line.stopped) {
+            stopped_ = true;
             // A terminal that was restarted for the load keeps its log and summary line.
             if (line.reachedTerminal) {
                 LogOperationCancelled(g_, kLogOperation, line.address, path);
@@ -96,7 +96,7 @@ bool BiosListLoad::run(const std::filesystem::path& file, LoaderGeneration chose
         if (channels_.ChannelLastStatusCode(port) == kChannelLineLost) break;
         ui_.processEvents();
     }
-    if (cancelled_) summary_ += g_.text(UDil::sProcessCancelled);
+    if (stopped_) summary_ += g_.text(UDil::sProcessCancelled);
     g_.abortFlag = 0;
     channels_.CloseChannel(port);
     return true;
@@ -163,7 +163,7 @@ std::uint8_t BiosListLoad::load(std::uint8_t address, BiosGeneration generation,
     for (int step = 1; step <= kResetSteps; ++step) {
         ui_.processEvents();
         if (ui_.stopRequested()) {
-            line.cancelled = true;
+            line.stopped = true;
             return kResultOk;
         }
         // A port whose device went away brings no terminal back: no waiting out the steps.
@@ -181,7 +181,7 @@ std::uint8_t BiosListLoad::load(std::uint8_t address, BiosGeneration generation,
     for (;;) {
         ui_.processEvents();
         if (ui_.stopRequested()) {
-            line.cancelled = true;
+            line.stopped = true;
             return kResultOk;
         }
         bool finished = false;
@@ -196,7 +196,7 @@ std::uint8_t BiosListLoad::load(std::uint8_t address, BiosGeneration generation,
             const std::uint8_t failure = finished ? lastFailure() : static_cast<std::uint8_t>(kResultNoAnswer);
             if (retryBlock()) continue;
             if (ui_.stopRequested()) {
-                line.cancelled = true;
+                line.stopped = true;
                 return kResultOk;
             }
             // A terminal that never answered the ping after its load did not take it.

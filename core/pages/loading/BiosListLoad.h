@@ -16,6 +16,8 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/pages/common/ListReport.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/BiosFile.h"
 #include "core/shell/UiHooks.h"
 
@@ -24,12 +26,10 @@ namespace zet {
 // The generation drop-down: "ZET 2.1", "ZET 5.0", "ZET 7.0".
 enum class LoaderGeneration { Zet21, Zet50, Zet70 };
 
-// What one terminal of the list got.
-struct BiosLoadLine {
+// What one terminal of the list got: stopped when Stop came while it was loading, reachedTerminal
+// when it was restarted and may have taken blocks.
+struct BiosLoadLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
-    bool cancelled = false;       // Stop came while this terminal was loading
-    bool reachedTerminal = false;  // it was restarted and may have taken blocks
 };
 
 // What the list load tells whoever shows it, beside the runner's progress and status.
@@ -42,8 +42,8 @@ class BiosListLoad {
 public:
     static constexpr auto kAutoRetryPause = std::chrono::milliseconds(250);
 
-    BiosListLoad(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, BiosListSink& sink)
-        : channels_(channels), g_(g), ui_(ui), sink_(sink) {}
+    BiosListLoad(const OperationContext& ctx, BiosListSink& sink)
+        : channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // Checks the file for the chosen generation (a refusal is shown, nothing is sent, false), opens
     // the channel on the COM port at the current rate (a failure is shown, false), then loads every
@@ -52,9 +52,9 @@ public:
     bool run(const std::filesystem::path& file, LoaderGeneration chosen, const std::vector<std::uint8_t>& addresses);
 
     const std::vector<BiosLoadLine>& lines() const { return lines_; }
-    // The summary the page shows at the end: "ZET 5-----Tamam" a line, and the cancel text when cancelled.
+    // The summary the page shows at the end: "ZET 5-----Tamam" a line, and the cancel text when stopped.
     const std::string& summary() const { return summary_; }
-    bool cancelled() const { return cancelled_; }
+    bool stopped() const { return stopped_; }
 
     // One terminal: identify it, choose the generation and load. Public for the tests.
     BiosLoadLine loadOne(std::uint8_t address, LoaderGeneration chosen);
@@ -74,7 +74,7 @@ private:
     BiosFile file_;
     std::vector<BiosLoadLine> lines_;
     std::string summary_;
-    bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 // `lblListe` of the BIOS loader: 15 addresses a line.

@@ -27,9 +27,11 @@ Progress blockLoadProgress(int done, int total, std::uint64_t bytesDone, std::ui
     return Progress{total == 0 ? 100 : done * 100 / total, bytesDone, bytesTotal};
 }
 
-LoadOutcome loadPortFailure() { return LoadOutcome{kResultBadStatusComplement, false, false}; }
+LoadOutcome loadPortFailure() { return endedWith(kResultBadStatusComplement); }
 
-bool waitForReset(ZET& port, UiHooks& ui, Clock::duration step) {
+bool waitForReset(const OperationContext& ctx, Clock::duration step) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     for (int i = 1; i <= kResetSteps; ++i) {
         ui.processEvents();
@@ -40,8 +42,10 @@ bool waitForReset(ZET& port, UiHooks& ui, Clock::duration step) {
     return true;
 }
 
-LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGeneration generation,
+LoadOutcome loadBios(const OperationContext& ctx, std::uint8_t address, BiosGeneration generation,
                      const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& outer = ctx.ui;
     ProjectGlobals& g = zet.globals();
     // A Cancel left over from another page must not skip blocks here, and with nobody to untick a
     // retry box a silent terminal must lead to the retry question.
@@ -65,7 +69,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
     const auto cancel = [&] {
         if (is50) LogOperationCancelled(g, kLogBios, address, path);
         ui.status(g.text(UDil::sProcessCancelled));
-        outcome.cancelled = true;
+        outcome.stopped = true;
         g.abortFlag = 0;
         return outcome;
     };
@@ -74,7 +78,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
     BiosFile image;
     if (const auto refusal = readBiosFile(g, file, generation, is50 ? UDil::sCanNotOpen : UDil::sFileCannotOpen, image)) {
         ui.message(DialogKind::Error, "", refusal->text);
-        return LoadOutcome{refusal->result, false, false};
+        return endedWith(refusal->result);
     }
     if (!portReady(zet, ui)) return loadPortFailure();
 
@@ -87,7 +91,7 @@ LoadOutcome loadBios(ZET& zet, UiHooks& outer, std::uint8_t address, BiosGenerat
         return outcome;
     }
     ui.status(g.text(UDil::sZetResetting));
-    if (!waitForReset(zet, ui, is50 ? kResetStep50 : kResetStep21))
+    if (!waitForReset(ctx.withUi(ui), is50 ? kResetStep50 : kResetStep21))
         return zet.lineGone() ? fail(zet.lineLost() ? kResultLineLost : kResultLineFlooded) : cancel();
 
     ui.status(g.text(UDil::sLoadingBios));

@@ -86,7 +86,7 @@ void ItListRun::closeLink(ItListKind kind) {
 bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses, const ItLoadOptions& options) {
     lines_.clear();
     summary_.clear();
-    cancelled_ = false;
+    stopped_ = false;
     g_.receiveMode = kReceiveFramed;
     if (wipesData(kind) &&
         !ui_.confirm("", std::string(g_.text(UDil::sDataLossWarning)) + "\r" + g_.text(UDil::sConfirmContinue)))
@@ -95,11 +95,11 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
     if (!openLink(kind)) return false;
 
     const std::string detail = kind == ItListKind::ItLoad ? options.file.string() : std::string();
-    const bool cancelled = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t, std::uint8_t a) {
+    const bool stopped = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t, std::uint8_t a) {
         ItListLine line;
         line.address = a;
         switch (kind) {
-        case ItListKind::ItLoad: line.result = loadIt(a, options.firstValues, line.cancelled); break;
+        case ItListKind::ItLoad: line.result = loadIt(a, options.firstValues, line.stopped); break;
         case ItListKind::ItReset: line.result = resetIt(a); break;
         case ItListKind::FifoReset: line.result = resetFifo(a); break;
         case ItListKind::InitialValues: line.result = loadInitialValues(a); break;
@@ -109,8 +109,8 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
         const bool lost = port_.lineLost() || channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost;
         if (lost && line.result != kResultOk) line.result = kResultLineLost;
         lines_.push_back(line);
-        if (line.cancelled) {
-            // The terminal took part of the table: its log and summary lines say it was cancelled.
+        if (line.stopped) {
+            // The terminal took part of the table: its log and summary lines say it was stopped.
             LogOperationCancelled(g_, itListLogName(kind), a, detail);
             summary_ += listReportTextLine(a, g_.text(UDil::sProcessCancelled));
             return ListStep::Stop;
@@ -119,15 +119,15 @@ bool ItListRun::run(ItListKind kind, const std::vector<std::uint8_t>& addresses,
         summary_ += listReportLine(g_, a, line.result);
         return lost ? ListStep::End : ListStep::Next;
     });
-    if (cancelled) summary_ += g_.text(UDil::sProcessCancelled);
-    cancelled_ = cancelled;
+    if (stopped) summary_ += g_.text(UDil::sProcessCancelled);
+    stopped_ = stopped;
     closeLink(kind);
     return true;
 }
 
-std::uint8_t ItListRun::loadIt(std::uint8_t address, bool firstValues, bool& cancelled) {
+std::uint8_t ItListRun::loadIt(std::uint8_t address, bool firstValues, bool& stopped) {
     const int port = g_.comPortNumber;
-    cancelled = false;
+    stopped = false;
     // The port's device went away: said as such (160), never as a damaged packet or no connection.
     const auto lost = [&] { return channels_.ChannelLastStatusCode(port) == kChannelLineLost; };
     const auto size = static_cast<std::uint32_t>(std::min<std::uintmax_t>(imageSize_, kFileReadLimit));
@@ -150,7 +150,7 @@ std::uint8_t ItListRun::loadIt(std::uint8_t address, bool firstValues, bool& can
             ui_.processEvents();
             // Cancel stops at once: the table has holes, so the terminal is not restarted on it.
             if (ui_.stopRequested()) {
-                cancelled = true;
+                stopped = true;
                 return kResultOk;
             }
             if (written) break;

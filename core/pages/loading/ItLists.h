@@ -18,16 +18,17 @@
 #include "core/channel/ZET50LowLevel.h"
 #include "core/command/ZET.h"
 #include "core/pages/common/ListReport.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
 
 enum class ItListKind { ItLoad, ItReset, FifoReset, InitialValues };
 
-struct ItListLine {
+// What one terminal of the list got; stopped: Stop ended its IT load between two blocks.
+struct ItListLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
-    bool cancelled = false;
 };
 
 struct ItLoadOptions {
@@ -41,8 +42,8 @@ public:
     static constexpr std::size_t kItBlockBytes = 64;
     static constexpr auto kAutoRetryPause = std::chrono::milliseconds(100);
 
-    ItListRun(ZET& port, ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ListSink& sink)
-        : port_(port), channels_(channels), g_(g), ui_(ui), sink_(sink) {}
+    ItListRun(const OperationContext& ctx, ListSink& sink)
+        : port_(ctx.zet), channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // The common frame: the data-loss question for the pages that wipe data (no: false, nothing
     // sent), the IT file checked before the first terminal (refused: message, false), the link opened
@@ -54,10 +55,10 @@ public:
     // "ZET 5-----" and the result text padded to 20, a line each; the cancel text at the end.
     const std::string& summary() const { return summary_; }
     // Stop ended the list before its end.
-    bool cancelled() const { return cancelled_; }
+    bool stopped() const { return stopped_; }
 
     // The steps for one terminal; each returns its result. Public for the tests.
-    std::uint8_t loadIt(std::uint8_t address, bool firstValues, bool& cancelled);
+    std::uint8_t loadIt(std::uint8_t address, bool firstValues, bool& stopped);
     std::uint8_t resetIt(std::uint8_t address);
     std::uint8_t resetFifo(std::uint8_t address);
     std::uint8_t loadInitialValues(std::uint8_t address);
@@ -78,7 +79,7 @@ private:
     std::uintmax_t imageSize_ = 0;
     std::vector<ItListLine> lines_;
     std::string summary_;
-    bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 // The operation-log name of each list ("IT Yüklendi", "IT Resetlendi", "FIFO Resetlendi"). The initial

@@ -89,21 +89,21 @@ std::uint8_t DiConditionLoad::loadTarget(const std::filesystem::path& file) {
 bool DiConditionLoad::runList(const std::filesystem::path& file, const std::vector<std::uint8_t>& addresses) {
     lines_.clear();
     report_.clear();
-    cancelled_ = false;
+    stopped_ = false;
     if (!readFile(file)) return false;
     showFileProblem();
     // A port that cannot be opened has its message shown; every terminal still gets its result (no
     // answer), its log line and its report line.
     portReady(port_, ui_);
-    cancelled_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t, std::uint8_t a) {
+    stopped_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t, std::uint8_t a) {
         const std::uint8_t result = loadOne(a);
         LogOperation(g_, kDiConditionLogName, a, result, file.string());
-        lines_.push_back({a, result});
+        lines_.push_back(lineOf<DiConditionLine>(a, result));
         report_ += listSummaryHead(a) + listResultText(g_, result) + "\r\n";
         // A lost port ends the list: no terminal after this one can be reached.
         return port_.lineLost() ? ListStep::End : ListStep::Next;
     });
-    if (cancelled_) report_ += g_.text(UDil::sProcessCancelled);
+    if (stopped_) report_ += g_.text(UDil::sProcessCancelled);
     return true;
 }
 

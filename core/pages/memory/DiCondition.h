@@ -19,6 +19,8 @@
 #include "core/command/ZET.h"
 #include "core/formats/IntelHex.h"
 #include "core/pages/common/ListReport.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -34,14 +36,14 @@ constexpr const char* kDiConditionLogName = "BIOS Yüklendi";
 // last data byte; none when its data ends at or below 0xF200.
 std::vector<std::uint16_t> diConditionBlocks(const HexImage& image);
 
-struct DiConditionLine {
+struct DiConditionLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
 };
 
 class DiConditionLoad {
 public:
-    DiConditionLoad(ZET& port, ProjectGlobals& g, UiHooks& ui, ListSink& sink) : port_(port), g_(g), ui_(ui), sink_(sink) {}
+    DiConditionLoad(const OperationContext& ctx, ListSink& sink)
+        : port_(ctx.zet), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // Reads the file for the loads that follow. False, with the message shown, when it cannot be
     // opened or is empty: nothing is sent then. A file that is read but is not good Intel HEX passes
@@ -62,9 +64,9 @@ public:
     bool runList(const std::filesystem::path& file, const std::vector<std::uint8_t>& addresses);
 
     const std::vector<DiConditionLine>& lines() const { return lines_; }
-    // "ZET 5-----Tamam" a line (CR LF), the cancel text when cancelled.
+    // "ZET 5-----Tamam" a line (CR LF), the cancel text when stopped.
     const std::string& report() const { return report_; }
-    bool cancelled() const { return cancelled_; }
+    bool stopped() const { return stopped_; }
 
     // One terminal: its version numbers (a failed read gives its result with the low four bits clear;
     // codes 1..15 are let pass), a 5.0 (else 132), a good file (else 130), then the blocks in order; the
@@ -83,7 +85,7 @@ private:
     HexRead read_{HexResult::CannotOpen, 0};
     std::vector<DiConditionLine> lines_;
     std::string report_;
-    bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace zet

@@ -40,8 +40,10 @@ FifoStatus FifoViewer::poll(std::uint8_t address) {
     return s;
 }
 
-FifoReadOutcome readFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address, int first, int last,
+FifoReadOutcome readFifoRecords(const OperationContext& ctx, std::uint8_t address, int first, int last,
                                 std::int32_t totalRecords, const FifoRowSink& sink) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     FifoReadOutcome out;
     out.first = first == 0 ? 1 : first;
     out.last = last == 0 ? static_cast<int>(totalRecords) : last;
@@ -72,7 +74,10 @@ FifoReadOutcome readFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address, in
     return out;
 }
 
-FifoDeleteOutcome deleteFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address, int count, std::int32_t totalRecords) {
+FifoDeleteOutcome deleteFifoRecords(const OperationContext& ctx, std::uint8_t address, int count,
+                                    std::int32_t totalRecords) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     FifoDeleteOutcome out;
     if (count < 0 || totalRecords < count || count > kMostRecordsOneDelete) {
@@ -82,28 +87,30 @@ FifoDeleteOutcome deleteFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address
     }
     if (count == 0) return out;
     if (!ui.confirm("", std::string(g.text(UDil::sFifoDeleteQuestion)) + std::to_string(count) + "\r" + g.text(UDil::sConfirmContinue))) {
-        out.cancelled = true;
+        out.stopped = true;
         return out;
     }
     out.result = port.DeleteFifoRecords(address, static_cast<std::uint16_t>(count));
-    out.sent = true;
+    out.reachedTerminal = true;
     LogOperation(g, kFifoDeleteLogName, address, out.result, std::to_string(count));
     if (out.result != kResultOk) ui.message(DialogKind::Error, "", ResultText(g, out.result));
     return out;
 }
 
-FifoDeleteOutcome resetFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address) {
+FifoDeleteOutcome resetFifoRecords(const OperationContext& ctx, std::uint8_t address) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     FifoDeleteOutcome out;
     if (!ui.confirm("", std::string(g.text(UDil::sFifoDeleteAllQuestion)) + "\r" + g.text(UDil::sConfirmContinue))) {
-        out.cancelled = true;
+        out.stopped = true;
         return out;
     }
     std::int32_t count = 0;
     out.result = port.ReadFifoCount(address, count);
     if (out.result == kResultOk && count > 0) {
         out.result = port.DeleteFifoRecords(address, static_cast<std::uint16_t>(std::min(count, kMostRecordsOneDelete)));
-        out.sent = true;
+        out.reachedTerminal = true;
     }
     if (out.result != kResultOk) ui.message(DialogKind::Error, "", ResultText(g, out.result));
     LogOperation(g, kFifoResetLogName, address, out.result, "");

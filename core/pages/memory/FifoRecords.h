@@ -14,6 +14,8 @@
 
 #include "core/command/ZET.h"
 #include "core/formats/FifoCsv.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/common/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
 
@@ -91,36 +93,33 @@ private:
 // Where the rows of a read go, one by one as they arrive.
 using FifoRowSink = std::function<void(const FifoRow&)>;
 
-struct FifoReadOutcome {
+// result: 0 when the range was read to its end (or was empty); otherwise the result of the record read
+// that ended it, or 133 for a range beyond the 16-bit record positions (nothing sent). stopped: Stop
+// (Ctrl-C) ended it before its next record.
+struct FifoReadOutcome : OperationOutcome {
     int first = 0, last = 0;  // the range after the zero rules
     int rowsRead = 0;
-    // 0 when the range was read to its end (or was empty); otherwise the result of the record read
-    // that ended it, or 133 for a range beyond the 16-bit record positions (nothing sent).
-    std::uint8_t result = kResultOk;
-    bool stopped = false;     // Stop (Ctrl-C) ended it before its next record
 };
 
 // Reads records first..last of `address` into `sink`: first 0 means 1, last 0 means `totalRecords`;
 // first above last reads nothing. A record read that fails ends the read without a message, the rows
 // already delivered stay. Progress goes to `ui` in percent; Stop ends it before the next record.
-FifoReadOutcome readFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address, int first, int last,
+FifoReadOutcome readFifoRecords(const OperationContext& ctx, std::uint8_t address, int first, int last,
                                 std::int32_t totalRecords, const FifoRowSink& sink);
 
-struct FifoDeleteOutcome {
-    // 0: deleted (or nothing to delete); otherwise the terminal's or the exchange's result, or 133 for
-    // a count above the total.
-    std::uint8_t result = kResultOk;
-    bool cancelled = false;  // the question was answered no: nothing was sent
-    bool sent = false;       // the delete command went to the terminal
-};
+// result: 0 when deleted (or nothing to delete); otherwise the terminal's or the exchange's result, or
+// 133 for a count above the total. stopped: the question was answered no (nothing was sent);
+// reachedTerminal: the delete command went to the terminal.
+using FifoDeleteOutcome = OperationOutcome;
 
 // Deletes `count` records from the head of the FIFO: more than `totalRecords` is refused with
 // "Girilen Değer Büyük", 0 sends nothing; otherwise asks, sends, logs "FIFO Kayıt Sil" with the count
 // and shows a failure's result text.
-FifoDeleteOutcome deleteFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address, int count, std::int32_t totalRecords);
+FifoDeleteOutcome deleteFifoRecords(const OperationContext& ctx, std::uint8_t address, int count,
+                                    std::int32_t totalRecords);
 
 // Deletes every record: asks, reads the count, deletes that many (an empty FIFO: nothing more is
 // sent, result 0), shows a failure's result text and always logs "FIFO Resetlendi" with the result.
-FifoDeleteOutcome resetFifoRecords(ZET& port, UiHooks& ui, std::uint8_t address);
+FifoDeleteOutcome resetFifoRecords(const OperationContext& ctx, std::uint8_t address);
 
 }  // namespace zet

@@ -50,7 +50,7 @@ std::uint8_t FlashPasswordRun::setPassword(std::uint8_t address, std::string_vie
 bool FlashPasswordRun::run(const std::vector<std::uint8_t>& addresses, std::string_view password) {
     lines_.clear();
     report_.clear();
-    cancelled_ = false;
+    stopped_ = false;
     g_.receiveMode = kReceiveFramed;
     const int portNumber = g_.comPortNumber;
     port_.ClosePort();
@@ -60,16 +60,16 @@ bool FlashPasswordRun::run(const std::vector<std::uint8_t>& addresses, std::stri
         port_.ClosePort();
         return false;
     }
-    cancelled_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t i, std::uint8_t a) {
+    stopped_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t i, std::uint8_t a) {
         const std::uint8_t result = setPassword(a, password);
         LogOperation(g_, kPasswordLogName, a, result, kPasswordLogDetail);
-        lines_.push_back({a, result, false});
+        lines_.push_back(lineOf<PasswordLine>(a, result));
         report_ += listReportLine(g_, a, result);
         ui_.progress(static_cast<int>((i + 1) * 100 / addresses.size()));
         // A lost port ends the list: no terminal after this one can be reached.
         return port_.lineLost() ? ListStep::End : ListStep::Next;
     });
-    if (cancelled_) report_ += g_.text(UDil::sProcessCancelled);
+    if (stopped_) report_ += g_.text(UDil::sProcessCancelled);
     port_.ClosePort();
     return true;
 }

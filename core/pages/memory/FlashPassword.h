@@ -13,6 +13,8 @@
 
 #include "core/command/ZET.h"
 #include "core/pages/common/ListReport.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -31,15 +33,15 @@ bool isValidPassword(std::string_view password);
 // password passes here; each terminal then gets 133, as the page always gave it.
 std::string passwordEntryProblem(const ProjectGlobals& g, std::string_view password, std::string_view again);
 
-struct PasswordLine {
+// stopped is never set: a terminal's turn runs to its end.
+struct PasswordLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
-    bool cancelled = false;  // never set: a terminal's turn runs to its end; for the list reports
 };
 
 class FlashPasswordRun {
 public:
-    FlashPasswordRun(ZET& port, ProjectGlobals& g, UiHooks& ui, ListSink& sink) : port_(port), g_(g), ui_(ui), sink_(sink) {}
+    FlashPasswordRun(const OperationContext& ctx, ListSink& sink)
+        : port_(ctx.zet), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // "Listedekileri Değiştir": the command port opened (failure: its message, false, nothing sent),
     // the password set on each address in turn, a log line and a report line each, the port closed.
@@ -49,7 +51,7 @@ public:
     const std::vector<PasswordLine>& lines() const { return lines_; }
     // "ZET 7-----Tamam" with the result padded to 20, a line each (CR LF); the cancel text at the end.
     const std::string& report() const { return report_; }
-    bool cancelled() const { return cancelled_; }
+    bool stopped() const { return stopped_; }
 
     // One terminal: a 5.0 (else 132), a password that is not empty (else 133: nothing is sent after the
     // version read), sector 0 erased, the 9 bytes written at address 0. Returns the first failing result.
@@ -62,7 +64,7 @@ private:
     ListSink& sink_;
     std::vector<PasswordLine> lines_;
     std::string report_;
-    bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 // The operation-log name of a password change.

@@ -27,18 +27,24 @@ Progress blockProgress(std::uint32_t done, std::uint32_t blocks, std::uint32_t b
     return Progress{static_cast<int>(done * 100ULL / blocks), bytesDone, bytesTotal};
 }
 
-FlashTransferOutcome refusal(std::uint8_t code) { return FlashTransferOutcome{code, false, false, 0}; }
+FlashTransferOutcome refusal(std::uint8_t code) { return endedWith<FlashTransferOutcome>(code); }
+
+FlashTransferOutcome versionReadFailure(std::uint8_t code) {
+    FlashTransferOutcome outcome = refusal(code);
+    outcome.versionReadFailed = true;
+    return outcome;
+}
 
 // The hardware number of the terminal, or the outcome of a failed read (its text shown as `kind`).
 std::optional<FlashTransferOutcome> readHardware(ZET& zet, UiHooks& ui, std::uint8_t address, DialogKind kind,
                                                  std::uint16_t& hardware) {
     ProjectGlobals& g = zet.globals();
-    if (!portReady(zet, ui)) return FlashTransferOutcome{kResultBadStatusComplement, false, true, 0};
+    if (!portReady(zet, ui)) return versionReadFailure(kResultBadStatusComplement);
     std::uint16_t software = 0;
     const std::uint8_t r = zet.ReadVersionNumbers(address, hardware, software);
     if (r == kResultOk) return std::nullopt;
     ui.message(kind, "", ResultText(g, r));
-    return FlashTransferOutcome{r, false, true, 0};
+    return versionReadFailure(r);
 }
 
 class Writer {
@@ -109,7 +115,7 @@ private:
             if (ui_.stopRequested() && b + 1 < blocks) {
                 if (flash) LogOperationCancelled(g_, kFlashWriteLogName, address_, logDetail());
                 ui_.progress(0);
-                outcome.cancelled = true;
+                outcome.stopped = true;
                 return outcome;
             }
         }
@@ -157,7 +163,10 @@ private:
 
 }  // namespace
 
-FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashWriteRequest& request) {
+FlashTransferOutcome writeFileToTerminal(const OperationContext& ctx, std::uint8_t address,
+                                         const FlashWriteRequest& request) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     std::uint16_t hardware = 0;
     if (auto failed = readHardware(zet, ui, address, DialogKind::Error, hardware)) return *failed;
@@ -171,7 +180,10 @@ FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t add
     return Writer(zet, ui, address, *memory, request).run();
 }
 
-FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashReadRequest& request) {
+FlashTransferOutcome readFlashToFile(const OperationContext& ctx, std::uint8_t address,
+                                     const FlashReadRequest& request) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     std::uint16_t hardware = 0;
     // The read page shows a failed version read in the toolkit's plain message box.
@@ -240,7 +252,7 @@ FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address
         ui.progress(blockProgress(b + 1, blocks, outcome.bytesDone, total));
         ui.processEvents();
         if (ui.stopRequested() && b + 1 < blocks) {
-            outcome.cancelled = true;
+            outcome.stopped = true;
             return end();
         }
     }

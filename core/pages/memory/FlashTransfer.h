@@ -15,6 +15,8 @@
 #include <optional>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -52,15 +54,11 @@ struct FlashReadRequest {
     std::filesystem::path file;  // empty: none chosen yet
 };
 
-struct FlashTransferOutcome {
-    // 0 when every block went through; otherwise the failing block's result, or the code of the refusal
-    // (130 file cannot be read, is no regular file or is empty, 131 too large, 132 a terminal of another
-    // memory, 133 an argument out of range or no file chosen). Its message was shown through the runner.
-    std::uint8_t result = kResultOk;
-    // Stop ended the transfer before its next block.
-    bool cancelled = false;
-    // The version read before the transfer failed: the pages stop polling the terminal then.
-    bool versionReadFailed = false;
+// result: 0 when every block went through; otherwise the failing block's result, or the code of the
+// refusal (130 file cannot be read, is no regular file or is empty, 131 too large, 132 a terminal of
+// another memory, 133 an argument out of range or no file chosen). stopped: Stop ended the transfer
+// before its next block. versionReadFailed: the version read before the transfer failed.
+struct FlashTransferOutcome : OperationOutcome {
     // Bytes the terminal took (write) or that went into the file (read).
     std::uint32_t bytesDone = 0;
 };
@@ -71,7 +69,8 @@ struct FlashTransferOutcome {
 // "Flash Dosya Yükleme" with the start, the length and the file; a flash that refuses a block
 // (status 3) is reported with the hint to erase the area first. Every outcome but success shows its
 // message; success shows "ZET Flash Yüklemesi Tamamlandı".
-FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashWriteRequest& request);
+FlashTransferOutcome writeFileToTerminal(const OperationContext& ctx, std::uint8_t address,
+                                         const FlashWriteRequest& request);
 
 // Reads the terminal's hardware number (5.0 only), then `request.length` bytes of flash from
 // `request.start`, rounded up to whole blocks of 64 (each asked for with count 64, the last one of a
@@ -81,6 +80,7 @@ FlashTransferOutcome writeFileToTerminal(ZET& zet, UiHooks& ui, std::uint8_t add
 // it was. A failed version read and a block that fails, or whose answer carries no flash data, are
 // shown in the plain message box; the read ends there and the lines read so far are the file. A file
 // that cannot be written ends the read with 130 and leaves the old file.
-FlashTransferOutcome readFlashToFile(ZET& zet, UiHooks& ui, std::uint8_t address, const FlashReadRequest& request);
+FlashTransferOutcome readFlashToFile(const OperationContext& ctx, std::uint8_t address,
+                                     const FlashReadRequest& request);
 
 }  // namespace zet

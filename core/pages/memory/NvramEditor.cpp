@@ -45,7 +45,9 @@ std::string nvramLogDetail(const NvramBytes& bytes) {
     return escapeControls(utf8FromCp1254(text));
 }
 
-NvramReadOutcome readNvramBytes(ZET& zet, UiHooks& ui, std::uint8_t address) {
+NvramReadOutcome readNvramBytes(const OperationContext& ctx, std::uint8_t address) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     // Cleared first: an answer without the bytes must never show the previous terminal's.
     g.result.nvramData.fill(0);
@@ -64,7 +66,10 @@ NvramReadOutcome readNvramBytes(ZET& zet, UiHooks& ui, std::uint8_t address) {
     return outcome;
 }
 
-std::optional<std::uint8_t> writeNvramEdits(ZET& zet, UiHooks& ui, std::uint8_t address, const NvramEdits& edits) {
+std::optional<std::uint8_t> writeNvramEdits(const OperationContext& ctx, std::uint8_t address,
+                                            const NvramEdits& edits) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     const auto checked = nvramBytesFromEdits(edits);
     if (const std::size_t* bad = std::get_if<std::size_t>(&checked)) {

@@ -9,6 +9,8 @@
 #include <variant>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -28,17 +30,16 @@ std::variant<NvramBytes, std::size_t> nvramBytesFromEdits(const NvramEdits& edit
 // written out visibly (the bytes are the terminal's, not text a technician typed).
 std::string nvramLogDetail(const NvramBytes& bytes);
 
-struct NvramReadOutcome {
-    std::uint8_t result = kResultOk;
+struct NvramReadOutcome : OperationOutcome {
     NvramBytes bytes{};  // valid when result is 0
 };
 
 // Reads the eight bytes; a failure (an answer without the bytes included) shows its result text.
-NvramReadOutcome readNvramBytes(ZET& zet, UiHooks& ui, std::uint8_t address);
+NvramReadOutcome readNvramBytes(const OperationContext& ctx, std::uint8_t address);
 
 // Writes the eight edits after checking them (the first bad one is named: "NVRAM 3 Hatalı değer
 // girişi") and asking whether to go on; refused input and a "no" send nothing and return nullopt.
 // A failing write shows its result code; every write is logged as "NVRAM Yaz".
-std::optional<std::uint8_t> writeNvramEdits(ZET& zet, UiHooks& ui, std::uint8_t address, const NvramEdits& edits);
+std::optional<std::uint8_t> writeNvramEdits(const OperationContext& ctx, std::uint8_t address, const NvramEdits& edits);
 
 }  // namespace zet

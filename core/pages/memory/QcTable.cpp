@@ -33,8 +33,10 @@ QcTransferOutcome refusal(std::uint8_t code) {
 
 }  // namespace
 
-QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
+QcTransferOutcome writeQcTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file,
                                const std::string& logName) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     const std::string path = file.string();
     if (file.empty()) {
@@ -70,7 +72,7 @@ QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, cons
             LogOperationCancelled(g, logName, address, path);
             ui.status(g.text(UDil::sProcessCancelled));
             ui.progress(0);
-            outcome.cancelled = true;
+            outcome.stopped = true;
             return outcome;
         }
         outcome.reachedTerminal = true;
@@ -94,7 +96,9 @@ QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, cons
     return outcome;
 }
 
-QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file) {
+QcTransferOutcome readQcTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = zet.globals();
     if (!portReady(zet, ui)) {
         QcTransferOutcome o = refusal(kResultBadStatusComplement);
@@ -144,7 +148,7 @@ QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const
         if (ui.stopRequested()) {
             ui.status(g.text(UDil::sProcessCancelled));
             ui.progress(0);
-            outcome.cancelled = true;
+            outcome.stopped = true;
             return out.commit() ? outcome : writeFailed();
         }
         outcome.reachedTerminal = true;

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -23,19 +25,11 @@ namespace zet {
 constexpr const char* kQcWriteLogName = "Flash KK Yaz";
 constexpr const char* kQcScanLoadLogName = "KK Hata Yükle(AğTara)";
 
-struct QcTransferOutcome {
-    // 0 when all 100 entries went through; otherwise the failing entry's result, or the code of the
-    // refusal (130 the file cannot be opened or created, 131 too large, 132 not a 5.0 terminal, 133 no
-    // file named). Its message was shown through the runner.
-    std::uint8_t result = kResultOk;
-    bool cancelled = false;
-    // Something was sent to the terminal.
-    bool reachedTerminal = false;
-    // The read's version query failed: the pages stop polling the terminal then.
-    bool versionReadFailed = false;
+// result: 0 when all 100 entries went through; otherwise the failing entry's result, or the code of the
+// refusal (130 the file cannot be opened or created, 131 too large, 132 not a 5.0 terminal, 133 no file
+// named). versionReadFailed: the read's version query failed.
+struct QcTransferOutcome : OperationOutcome {
     int entriesDone = 0;
-
-    bool succeeded() const { return result == kResultOk && !cancelled; }
 };
 
 // Writes the 100 entries of the QC error-code file into the terminal and logs the end under `logName`
@@ -43,7 +37,7 @@ struct QcTransferOutcome {
 // (a NUL byte, or UTF-16 that does not decode), holds no text (every entry would be blank) or holds 100
 // lines or more sends nothing. Success shows "KK Hata Kodu Yüklemesi Tamamlandı" titled "Bilgi".
 // The terminal's hardware is not checked: the caller knows what it loads into.
-QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
+QcTransferOutcome writeQcTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file,
                                const std::string& logName);
 
 // Reads the hardware number (5.0 only), then the 100 entries into `file`, created or replaced when the
@@ -51,6 +45,6 @@ QcTransferOutcome writeQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, cons
 // terminal or file name, or a path that is no regular file, leaves the file as it was; a failed entry
 // keeps the lines before it. A file that cannot be written ends the read with 130 and leaves the old
 // file. Success shows "KK Hata Dosyası Oluşturuldu".
-QcTransferOutcome readQcTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file);
+QcTransferOutcome readQcTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file);
 
 }  // namespace zet

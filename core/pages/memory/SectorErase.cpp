@@ -13,7 +13,9 @@ constexpr std::uint16_t kHardware50 = 50;
 
 }  // namespace
 
-SectorEraseOutcome eraseFlashSectors(ZET& port, UiHooks& ui, std::uint8_t address, int first, int last) {
+SectorEraseOutcome eraseFlashSectors(const OperationContext& ctx, std::uint8_t address, int first, int last) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     SectorEraseOutcome out;
     // A port that cannot be opened is no reason to stop here: every request then fails with the

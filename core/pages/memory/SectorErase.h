@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -19,14 +21,11 @@ constexpr int kFirstErasableSector = 1;
 // What the terminal needs to erase one sector before it answers again.
 constexpr auto kSectorEraseStep = std::chrono::milliseconds(35);
 
-struct SectorEraseOutcome {
-    // 0: the sectors are erased. Otherwise the code that ended it: a terminal's or the exchange's
-    // result, 132 for a terminal that is no 5.0, 133 for a range the page refused.
-    std::uint8_t result = 0;
-    // The version read at the start failed: the page stops polling the terminal until it closes.
-    bool versionReadFailed = false;
-    // Stop (Ctrl-C) ended the wait after the erase was sent; the terminal goes on erasing.
-    bool stopped = false;
+// result: 0 when the sectors are erased, else the code that ended it (132 for a terminal that is no
+// 5.0, 133 for a range the page refused). versionReadFailed: the version read at the start failed (the
+// page stops polling the terminal until it closes). stopped: Stop (Ctrl-C) ended the wait after the
+// erase was sent; the terminal goes on erasing.
+struct SectorEraseOutcome : OperationOutcome {
     // The sectors whose time the wait gave the terminal, from the first on (and that it answered
     // after): all of them once the erase is done, fewer when Stop or a failure ended the wait.
     int sectorsErased = 0;
@@ -38,7 +37,7 @@ struct SectorEraseOutcome {
 // first: "Hatalı sektör no girişi"), the erase is logged ("Sektor Silindi") whatever its result, then
 // the wait of one step a sector with the progress, and "Sektörler silindi" at the end. Every failure
 // is shown through `ui` and ends the erase.
-SectorEraseOutcome eraseFlashSectors(ZET& port, UiHooks& ui, std::uint8_t address, int first, int last);
+SectorEraseOutcome eraseFlashSectors(const OperationContext& ctx, std::uint8_t address, int first, int last);
 
 // The operation-log name of an erase.
 constexpr const char* kSectorEraseLogName = "Sektor Silindi";

@@ -57,7 +57,7 @@ bool serialNumbersWrap(const SerialStart& start, std::size_t count) {
 
 template <class Send>
 void SerialNumberRun::runList(const std::vector<std::uint8_t>& addresses, Send send) {
-    cancelled_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t i, std::uint8_t a) {
+    stopped_ = walkTargetList(g_, ui_, sink_, addresses, [&](std::size_t i, std::uint8_t a) {
         SerialNumberLine line;
         line.address = a;
         send(line);
@@ -71,13 +71,13 @@ void SerialNumberRun::runList(const std::vector<std::uint8_t>& addresses, Send s
         // A lost port ends the list: no terminal after this one can be reached.
         return port_.lineLost() ? ListStep::End : ListStep::Next;
     });
-    if (cancelled_) report_ += g_.text(UDil::sProcessCancelled);
+    if (stopped_) report_ += g_.text(UDil::sProcessCancelled);
 }
 
 bool SerialNumberRun::assign(const std::vector<std::uint8_t>& addresses, std::string_view startText) {
     lines_.clear();
     report_.clear();
-    cancelled_ = false;
+    stopped_ = false;
     SerialStart start;
     switch (checkSerialStart(startText, start)) {
     case SerialStartCheck::Invalid: ui_.message(DialogKind::Plain, "", g_.text(UDil::sSerialNoInvalid)); return false;
@@ -100,7 +100,7 @@ bool SerialNumberRun::assign(const std::vector<std::uint8_t>& addresses, std::st
 bool SerialNumberRun::clear(const std::vector<std::uint8_t>& addresses) {
     lines_.clear();
     report_.clear();
-    cancelled_ = false;
+    stopped_ = false;
     if (!portReady(port_, ui_)) return false;
     runList(addresses, [&](SerialNumberLine& line) {
         line.result = port_.ClearSerialNumber(static_cast<std::uint8_t>(line.address));

@@ -14,6 +14,8 @@
 
 #include "core/command/ZET.h"
 #include "core/pages/common/ListReport.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -46,16 +48,16 @@ std::array<std::uint8_t, 13> serialPayload(const std::string& serial);
 // True when `count` terminals from `start` would pass 999 and go on from 000.
 bool serialNumbersWrap(const SerialStart& start, std::size_t count);
 
-struct SerialNumberLine {
+// stopped is never set: a terminal's command runs to its end.
+struct SerialNumberLine : OperationOutcome {
     int address = 0;
-    std::uint8_t result = 0;
     std::string serial;      // the number sent (empty when erasing)
-    bool cancelled = false;  // never set: a terminal's command runs to its end; for the list reports
 };
 
 class SerialNumberRun {
 public:
-    SerialNumberRun(ZET& port, ProjectGlobals& g, UiHooks& ui, ListSink& sink) : port_(port), g_(g), ui_(ui), sink_(sink) {}
+    SerialNumberRun(const OperationContext& ctx, ListSink& sink)
+        : port_(ctx.zet), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // "Listedekilere Yükle": `startText` checked (a bad one: its message, false, nothing sent), the
     // question when the numbers would wrap (no: false, nothing sent), the port ready, then each address
@@ -67,7 +69,7 @@ public:
     const std::vector<SerialNumberLine>& lines() const { return lines_; }
     // "500000001ZET 5-----Tamam" (the number only when assigning) a line, CR LF; the cancel text at the end.
     const std::string& report() const { return report_; }
-    bool cancelled() const { return cancelled_; }
+    bool stopped() const { return stopped_; }
 
 private:
     // The loop both share: `send` gives a terminal's result and fills its line.
@@ -80,7 +82,7 @@ private:
     ListSink& sink_;
     std::vector<SerialNumberLine> lines_;
     std::string report_;
-    bool cancelled_ = false;
+    bool stopped_ = false;
 };
 
 }  // namespace zet

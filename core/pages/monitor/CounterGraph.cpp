@@ -125,8 +125,10 @@ std::optional<GraphBounds> CounterGraph::bounds() const {
     return box;
 }
 
-std::uint8_t runCounterGraph(ZET& port, std::uint8_t address, CounterGraph& graph, int periodMs, int samples,
-                             UiHooks& ui, const CounterGraphObserver& observer) {
+std::uint8_t runCounterGraph(const OperationContext& ctx, std::uint8_t address, CounterGraph& graph, int periodMs,
+                             int samples, const CounterGraphObserver& observer) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     using std::chrono::milliseconds;
     Clock& clock = port.globals().clock;
     const milliseconds period(std::max(periodMs, kGraphShortestPeriodMs));

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/TerminalStatus.h"
 #include "core/pages/monitor/SimpleMonitor.h"
 #include "core/shell/TextPair.h"
@@ -149,7 +150,7 @@ struct CounterGraphObserver {
 // `periodMs` while the sampling runs (the period starts again with the first good poll after a failed
 // one). Ends after `samples` period ticks that added points (0: no limit), when `ui` reports Stop or
 // when the line is lost. Returns the last poll's status (kResultLineLost for a lost line).
-std::uint8_t runCounterGraph(ZET& port, std::uint8_t address, CounterGraph& graph, int periodMs, int samples,
-                             UiHooks& ui, const CounterGraphObserver& observer);
+std::uint8_t runCounterGraph(const OperationContext& ctx, std::uint8_t address, CounterGraph& graph, int periodMs,
+                             int samples, const CounterGraphObserver& observer);
 
 }  // namespace zet

@@ -49,8 +49,7 @@ std::string recordingElapsedText(Clock::duration elapsed) {
     return text;
 }
 
-CounterRecording::CounterRecording(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui)
-    : channels_(channels), g_(g), ui_(ui) {}
+CounterRecording::CounterRecording(const OperationContext& ctx) : channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui) {}
 
 bool CounterRecording::openChannel() {
     g_.receiveMode = kReceiveFramed;
@@ -120,6 +119,7 @@ RecordingResult CounterRecording::run(const std::string& path, const std::vector
         result.end = lineLost() ? RecordingEnd::LineLost : stateFailed_ ? RecordingEnd::FileError : RecordingEnd::PreparationFailed;
     } else {
         result.end = recordLoop(limit ? std::optional(start_ + *limit) : std::nullopt);
+        result.stopped = result.end == RecordingEnd::Ended && ui_.stopRequested();
     }
     if (result.end == RecordingEnd::LineLost) ui_.message(DialogKind::Error, "", LineLostText(g_, port()));
     const Clock::duration elapsed = g_.clock.now() - start_;
@@ -250,11 +250,11 @@ bool CounterRecording::zero(RecordingTerminal& t) {
 
 RecordingEnd CounterRecording::recordLoop(std::optional<Clock::time_point> deadline) {
     // Without a terminal a cycle would exchange nothing and the loop would only spin.
-    if (terminals_.empty()) return RecordingEnd::Stopped;
+    if (terminals_.empty()) return RecordingEnd::Ended;
     for (;;) {
         ui_.processEvents();
-        if (ui_.stopRequested()) return RecordingEnd::Stopped;
-        if (deadline && g_.clock.now() >= *deadline) return RecordingEnd::Stopped;
+        if (ui_.stopRequested()) return RecordingEnd::Ended;
+        if (deadline && g_.clock.now() >= *deadline) return RecordingEnd::Ended;
         cycle();
         if (lineLost()) return RecordingEnd::LineLost;
         if (!file_.isOpen()) return RecordingEnd::FileError;

@@ -19,6 +19,8 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/formats/DifRecord.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/serial/Clock.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
@@ -59,13 +61,13 @@ enum class RecordingEnd {
     NoFileName,         // nothing done
     FileNotCreated,     // nothing sent, nothing written (also: an earlier run's state file is still there)
     PreparationFailed,  // what was changed is put back; the file has its header and closing line
-    Stopped,            // Stop, Ctrl-C or the deadline
+    Ended,              // the run's own end: Stop, Ctrl-C or the deadline
     LineLost,           // the port's device went away (the message was shown)
     FileError,          // a line, the state file or the file's end could not be written (the message was shown)
 };
 
 // What restoreFrom did.
-struct RecordingRestoreResult {
+struct RecordingRestoreResult : OperationOutcome {
     std::string problem;            // empty when the state file was read; else why not (nothing was sent)
     std::vector<int> restored;      // terminals put back
     std::vector<int> notRestored;   // terminals a write failed on: they stay in the state file
@@ -73,7 +75,8 @@ struct RecordingRestoreResult {
     bool stateUpdated = true;       // false: the state file could not be rewritten or removed
 };
 
-struct RecordingResult {
+// stopped: the user's Stop (Ctrl-C) ended the recording, not its deadline.
+struct RecordingResult : OperationOutcome {
     RecordingEnd end = RecordingEnd::NoFileName;
     bool restored = true;  // false: a write that puts a terminal back failed (the message was shown)
     std::int64_t cycles = 0;
@@ -94,7 +97,7 @@ std::string recordingElapsedText(Clock::duration elapsed);
 
 class CounterRecording {
 public:
-    CounterRecording(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui);
+    explicit CounterRecording(const OperationContext& ctx);
 
     // Opens the low-level channel on the current port at the current rate; false when it does not
     // open (openFailureMessage() says why).

@@ -53,7 +53,9 @@ const std::vector<std::string>& labelTexts(LabelLanguage language) {
     return kZebraEpl;
 }
 
-std::uint8_t printTestLabel(ZET& port, UiHooks& ui, std::uint8_t address, LabelLanguage language, int portNumber) {
+std::uint8_t printTestLabel(const OperationContext& ctx, std::uint8_t address, LabelLanguage language, int portNumber) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     for (const std::string& text : labelTexts(language)) {
         // SendSerialData waits after the answer as many milliseconds as the text has bytes, so that the
         // terminal has put them out before the next text comes.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -21,6 +22,6 @@ const std::vector<std::string>& labelTexts(LabelLanguage language);
 // port, command 80; anything else: command 85), each after the previous one was answered. The first
 // request that fails ends the label: its result text is shown and nothing more is sent. Returns 0 or
 // that request's result.
-std::uint8_t printTestLabel(ZET& port, UiHooks& ui, std::uint8_t address, LabelLanguage language, int portNumber);
+std::uint8_t printTestLabel(const OperationContext& ctx, std::uint8_t address, LabelLanguage language, int portNumber);
 
 }  // namespace zet

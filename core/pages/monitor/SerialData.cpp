@@ -37,7 +37,9 @@ std::optional<std::vector<std::uint8_t>> parseHashBytes(std::string_view text) {
     return bytes;
 }
 
-std::uint8_t sendTypedBytes(ZET& port, UiHooks& ui, std::uint8_t address, std::string_view text, int portNumber) {
+std::uint8_t sendTypedBytes(const OperationContext& ctx, std::uint8_t address, std::string_view text, int portNumber) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     const ProjectGlobals& g = port.globals();
     const auto bytes = parseHashBytes(text);
     if (!bytes) {
@@ -52,15 +54,17 @@ std::uint8_t sendTypedBytes(ZET& port, UiHooks& ui, std::uint8_t address, std::s
     return result;
 }
 
-SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
+SerialFileOutcome sendFileBytes(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file,
                                 int portNumber) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     const ProjectGlobals& g = port.globals();
     // A longer file is refused whole, as every loader refuses one: sending its start only would
     // report a transfer as done that was not.
     const SmallFileText read = readSmallFile(file, kMaxSentFileBytes);
     if (read.fault.any()) {
         ui.message(DialogKind::Error, "", fileRefusalText(read.fault, file, g.languageIndex));
-        return {read.fault.fault == FileFault::TooLarge ? kResultFileTooLarge : kResultFileCannotOpen};
+        return endedWith<SerialFileOutcome>(read.fault.fault == FileFault::TooLarge ? kResultFileTooLarge : kResultFileCannotOpen);
     }
     const std::string& bytes = read.bytes;
     // An empty file goes out as no request at all: the transfer is complete at once.
@@ -68,7 +72,7 @@ SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, co
     std::size_t& done = outcome.bytesSent;
     while (done < bytes.size()) {
         if (ui.stopRequested()) {
-            outcome.cancelled = true;
+            outcome.stopped = true;
             return outcome;
         }
         const std::size_t n = std::min(kSerialFileBlock, bytes.size() - done);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {
@@ -29,12 +31,11 @@ std::optional<std::vector<std::uint8_t>> parseHashBytes(std::string_view text);
 // A text that does not parse shows "Hatalı değer girişi" and sends nothing; afterwards the notice
 // "ZET Seri Portundan Veri Gönderildi" or the request's result text. Returns 0, the request's result or
 // 133 for a refused text.
-std::uint8_t sendTypedBytes(ZET& port, UiHooks& ui, std::uint8_t address, std::string_view text, int portNumber);
+std::uint8_t sendTypedBytes(const OperationContext& ctx, std::uint8_t address, std::string_view text, int portNumber);
 
-struct SerialFileOutcome {
-    std::uint8_t result = 0;  // 0 when every byte went out (or Stop came first)
+// result: 0 when every byte went out (or Stop came first); stopped: Stop ended the transfer before its end.
+struct SerialFileOutcome : OperationOutcome {
     std::size_t bytesSent = 0;
-    bool cancelled = false;   // Stop ended the transfer before its end
 };
 
 // Sends `file` (at most 122,880 bytes) in requests of 64 bytes and one of the rest, each after the
@@ -43,7 +44,7 @@ struct SerialFileOutcome {
 // "Dosya yüklenemeyecek kadar büyük" (131), a file that cannot be read or is no regular file "Dosya
 // Açılamadı" (130), each with the path and the reason. "ZET Seri Portundan Veri Gönderildi" only when
 // the whole file went out (an empty file at once, with no request sent).
-SerialFileOutcome sendFileBytes(ZET& port, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file,
+SerialFileOutcome sendFileBytes(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file,
                                 int portNumber);
 
 }  // namespace zet

@@ -115,8 +115,10 @@ std::optional<std::int32_t> counterFieldValue(std::string_view text) {
     return value;
 }
 
-std::uint8_t setCounterFromFields(ZET& port, UiHooks& ui, std::uint8_t address, CounterLayout layout, int counter,
+std::uint8_t setCounterFromFields(const OperationContext& ctx, std::uint8_t address, CounterLayout layout, int counter,
                                   const CounterFields& fields) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     if (counter < 1 || counter > static_cast<int>(kMonitorCounters)) return kResultIncorrectInput;
     const auto refuse = [&] {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/common/TerminalStatus.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/UiHooks.h"
@@ -101,7 +102,7 @@ std::optional<std::int32_t> counterFieldValue(std::string_view text);
 // field 5 and counters 2 and 3 from fields 1 and 2, slots 4 and 5 to 0, logged as "Set All Counter ";
 // counters 3 and 4 do nothing (returns 0, nothing sent). A field that is not a number (empty included)
 // shows "Hatalı değer girişi" and sends nothing (133). Only the log tells the result otherwise.
-std::uint8_t setCounterFromFields(ZET& port, UiHooks& ui, std::uint8_t address, CounterLayout layout, int counter,
+std::uint8_t setCounterFromFields(const OperationContext& ctx, std::uint8_t address, CounterLayout layout, int counter,
                                   const CounterFields& fields);
 
 // Writes `text` on display line `line`: identifies the terminal; a 5.0 (hardware 50) takes the text as

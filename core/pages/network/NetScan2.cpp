@@ -107,7 +107,7 @@ void NetworkScan::scanRange(int first, int last) {
         // The device went away (or its input floods): no address can answer any more, so the scan
         // ends here; the row of a terminal cut off half way is not listed.
         if (zet_.lineGone()) {
-            portFailed(LineGoneText(zet_, g.comPortNumber));
+            portFailed(zet_.lineLost() ? kResultLineLost : kResultLineFlooded, LineGoneText(zet_, g.comPortNumber));
             return;
         }
         if (row) {
@@ -129,8 +129,12 @@ void NetworkScan::scanAddresses(int first, int last) {
     running_ = false;
 }
 
-NetworkScan::Outcome NetworkScan::scanAllRates() {
-    if (running_) return Outcome::Stopped;
+ScanOutcome NetworkScan::scanAllRates() {
+    ScanOutcome outcome;
+    if (running_) {
+        outcome.stopped = true;
+        return outcome;
+    }
     ProjectGlobals& g = zet_.globals();
     running_ = true;
     failure_.clear();
@@ -144,7 +148,8 @@ NetworkScan::Outcome NetworkScan::scanAllRates() {
         const std::uint8_t opened = zet_.PreparePort();
         if (opened == static_cast<std::uint8_t>(OpenStep::Open)) {
             const std::string& reason = zet_.openFailureReason();
-            portFailed(PortOpenFailureText(g, g.comPortNumber, opened) + (reason.empty() ? "" : ": " + reason));
+            portFailed(opened, PortOpenFailureText(g, g.comPortNumber, opened) + (reason.empty() ? "" : ": " + reason));
+            outcome.notOpened = true;
             break;
         }
         sink_.rateStarted(n);
@@ -154,8 +159,9 @@ NetworkScan::Outcome NetworkScan::scanAllRates() {
     }
     if (completed) g.baudIndex = kFastestScanIndex;
     running_ = false;
-    if (!failure_.empty()) return Outcome::PortFailed;
-    return completed ? Outcome::Completed : Outcome::Stopped;
+    if (!failure_.empty()) outcome.result = failureResult_;
+    else outcome.stopped = !completed;
+    return outcome;
 }
 
 void NetworkScan::stopped() {
@@ -163,8 +169,9 @@ void NetworkScan::stopped() {
     zet_.globals().baudIndex = kFastestScanIndex;
 }
 
-void NetworkScan::portFailed(std::string why) {
+void NetworkScan::portFailed(std::uint8_t result, std::string why) {
     failure_ = std::move(why);
+    failureResult_ = result;
     stopped();
 }
 

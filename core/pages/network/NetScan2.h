@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/parameters/SetParametre.h"
 #include "core/shell/UiHooks.h"
 
@@ -39,19 +41,27 @@ public:
     virtual void rowFound(const Row& row) = 0;
 };
 
+// How a scan ended: succeeded() when it ran to its end, stopped by Stop; otherwise its line ended it
+// and the scan's failure() says why. result: the open step that failed, or the code of a line that went
+// away (160 lost, 176 flooded) for the command port; the channel's status (14, 93) for the channel.
+struct ScanOutcome : OperationOutcome {
+    // The port or channel could not be opened: nothing was scanned from there on. Otherwise a failed
+    // scan lost its line part way, and the rows found so far stay found.
+    bool notOpened = false;
+};
+
 // The detailed scan over the command port. Between two addresses it lets the front end process its
 // input and ends when the runner reports Stop.
 class NetworkScan {
 public:
-    enum class Outcome { Completed, Stopped, PortFailed };
 
-    NetworkScan(ZET& zet, UiHooks& ui, ScanSink<ScanRow>& sink) : zet_(zet), ui_(ui), sink_(sink) {}
+    NetworkScan(const OperationContext& ctx, ScanSink<ScanRow>& sink) : zet_(ctx.zet), ui_(ctx.ui), sink_(sink) {}
 
     // Start: clears the scan result (byte 0 marks that a scan ran) and scans every rate from the
-    // fastest down, reopening the port of g.comPortNumber at each. Completed when it ran to the end,
-    // Stopped when stopped, PortFailed when the port's device could not be opened at a rate or went
-    // away during the scan (failure() says why; the rows found so far stay found).
-    Outcome scanAllRates();
+    // fastest down, reopening the port of g.comPortNumber at each. It fails when the port's device could
+    // not be opened at a rate (notOpened) or went away during the scan (failure() says why; the rows
+    // found so far stay found).
+    ScanOutcome scanAllRates();
     // Scans first..last at the current baud index, with the run flag set meanwhile; the port must be
     // open at that rate. A device that goes away ends it too, with failure() saying so.
     void scanAddresses(int first, int last);
@@ -67,14 +77,15 @@ private:
     void scanRange(int first, int last);
     // The scan ended early: the baud index goes back to 115,200.
     void stopped();
-    // The scan ended early because of the port: why, then as stopped().
-    void portFailed(std::string why);
+    // The scan ended early because of the port (`result`): why, then as stopped().
+    void portFailed(std::uint8_t result, std::string why);
 
     ZET& zet_;
     UiHooks& ui_;
     ScanSink<ScanRow>& sink_;
     bool running_ = false;
     std::string failure_;
+    std::uint8_t failureResult_ = kResultOk;
 };
 
 // A parameter as the lists show it: its value, or "---" when it was not read.

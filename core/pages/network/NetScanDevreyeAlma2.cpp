@@ -80,8 +80,12 @@ std::optional<CommissionRow> CommissioningScan::scanOne(std::uint8_t address) {
     return row;
 }
 
-CommissioningScan::Outcome CommissioningScan::run() {
-    if (running_) return Outcome::Stopped;
+ScanOutcome CommissioningScan::run() {
+    ScanOutcome outcome;
+    if (running_) {
+        outcome.stopped = true;
+        return outcome;
+    }
     failure_.clear();
     g_.scanResult.fill(0);
     g_.scanResult[0] = 1;
@@ -90,17 +94,18 @@ CommissioningScan::Outcome CommissioningScan::run() {
     // Nothing could answer: say so once instead of listing every address as unreachable.
     if (!channels_.OpenChannel(g_.comPortNumber, kScanBaudIndex)) {
         failure_ = channels_.ChannelOpenFailure();
-        return Outcome::ChannelFailed;
+        outcome.result = kChannelNoConnection;
+        outcome.notOpened = true;
+        return outcome;
     }
     running_ = true;
     sink_.rateStarted(kScanBaudIndex);
     ui_.status(g_.text(UDil::sScanningForZet));
     int count = 0;
-    Outcome outcome = Outcome::Completed;
     for (int a = kFirstAddress; a <= kLastAddress; ++a) {
         sink_.countChanged(count);
         if (ui_.stopRequested()) {
-            outcome = Outcome::Stopped;
+            outcome.stopped = true;
             break;
         }
         ui_.progress(static_cast<int>(100.0 / (kLastAddress - kFirstAddress + 1) * a));
@@ -109,7 +114,7 @@ CommissioningScan::Outcome CommissioningScan::run() {
         // way is not listed.
         if (channels_.ChannelLastStatusCode(g_.comPortNumber) == kChannelLineLost) {
             failure_ = LineLostText(g_, g_.comPortNumber);
-            outcome = Outcome::LineLost;
+            outcome.result = kChannelLineLost;
             break;
         }
         if (row) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/channel/ZET50LowLevel.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/pages/network/NetScan2.h"
 
 namespace zet {
@@ -29,20 +30,18 @@ std::string lineFaultText(std::uint32_t lineErrorFlags);
 
 class CommissioningScan {
 public:
-    enum class Outcome { Completed, Stopped, ChannelFailed, LineLost };
-
     // Between two addresses the scan lets the front end process its input and ends when the runner
     // reports Stop.
-    CommissioningScan(ZET50LowLevel& channels, ProjectGlobals& g, UiHooks& ui, ScanSink<CommissionRow>& sink)
-        : channels_(channels), g_(g), ui_(ui), sink_(sink) {}
+    CommissioningScan(const OperationContext& ctx, ScanSink<CommissionRow>& sink)
+        : channels_(ctx.channels), g_(ctx.g), ui_(ctx.ui), sink_(sink) {}
 
     // Start: reopens the channel on the COM port at 115,200 and scans 1..255. When the channel cannot be
-    // opened nothing is scanned and nothing is marked found: ChannelFailed. When the port's device goes
-    // away during the scan it ends there: LineLost, the rows found so far staying found. Either way
-    // failure() says why (for ChannelFailed, channels.ChannelOpenFailure()).
-    Outcome run();
+    // opened nothing is scanned and nothing is marked found (notOpened, result 14). When the port's
+    // device goes away during the scan it ends there (result 93), the rows found so far staying found.
+    // Either way failure() says why (when not opened, channels.ChannelOpenFailure()).
+    ScanOutcome run();
     bool running() const { return running_; }
-    // Why the last run ended as ChannelFailed or LineLost, ready to show; empty otherwise.
+    // Why the last run failed, ready to show; empty otherwise.
     const std::string& failure() const { return failure_; }
 
     // One address: the row, if the address gets one.

@@ -109,7 +109,9 @@ ClockOutcome setRowClock(ZET& zet, std::uint8_t address) {
     return outcome;
 }
 
-LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
+LoadOutcome loadInterpreterTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& outer = ctx.ui;
     ProjectGlobals& g = zet.globals();
     g.targetAddress = address;
     BlockLoadUi ui(outer, g);
@@ -124,7 +126,7 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
     const auto cancel = [&] {
         LogOperationCancelled(g, kLogIt, address, path);
         ui.status(g.text(UDil::sProcessCancelled));
-        outcome.cancelled = true;
+        outcome.stopped = true;
         return outcome;
     };
 
@@ -192,11 +194,13 @@ LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& outer, std::uint8_t address,
     return outcome;
 }
 
-LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& outer, std::uint8_t address, const std::filesystem::path& file) {
+LoadOutcome loadQcErrorCodes(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file) {
+    ZET& zet = ctx.zet;
+    UiHooks& outer = ctx.ui;
     zet.globals().targetAddress = address;
     BlockLoadUi ui(outer, zet.globals());
-    const QcTransferOutcome o = writeQcTable(zet, ui, address, file, kQcScanLoadLogName);
-    return LoadOutcome{o.result, o.cancelled, o.reachedTerminal};
+    const QcTransferOutcome o = writeQcTable(ctx.withUi(ui), address, file, kQcScanLoadLogName);
+    return o;  // the scan list reads the outcome's common fields only
 }
 
 }  // namespace zet

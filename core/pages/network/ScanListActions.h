@@ -14,6 +14,8 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/BiosLoad.h"
 #include "core/pages/network/NetScan2.h"
 #include "core/shell/UiHooks.h"
@@ -58,8 +60,7 @@ std::uint8_t setRowParameter1(ZET& zet, std::uint8_t address, std::uint16_t valu
 std::uint8_t setRowParameter4(ZET& zet, std::uint8_t address, std::uint8_t value);
 
 // Sets the terminal clock to the PC's and logs "Set RealTimeClock"; on success reads it back.
-struct ClockOutcome {
-    std::uint8_t result = 0;
+struct ClockOutcome : OperationOutcome {
     std::string dateTime;  // the clock read back, or "..." when it could not be read
 };
 ClockOutcome setRowClock(ZET& zet, std::uint8_t address);
@@ -67,11 +68,11 @@ ClockOutcome setRowClock(ZET& zet, std::uint8_t address);
 // Loads an IT file: erases its flash sectors from 138 on, writes it in 64-byte blocks from 0x4500
 // (a failed block asks whether to go on; a lost line ends the load at once, without asking),
 // restarts the terminal and waits until it answers. The
-// outcome is logged as "IT Yükle (AğTara)"; a cancelled load does not restart the terminal.
-LoadOutcome loadInterpreterTable(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file);
+// outcome is logged as "IT Yükle (AğTara)"; a stopped load does not restart the terminal.
+LoadOutcome loadInterpreterTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file);
 
 // Writes the 100 entries of a QC error-code file into EEPROM from 256 and logs "KK Hata Yükle(AğTara)".
-LoadOutcome loadQcErrorCodes(ZET& zet, UiHooks& ui, std::uint8_t address, const std::filesystem::path& file);
+LoadOutcome loadQcErrorCodes(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file);
 
 // The scan list's wait between a load and the rescan of the terminal (4 seconds).
 constexpr auto kRescanResetStep = std::chrono::milliseconds(40);

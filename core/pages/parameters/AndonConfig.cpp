@@ -69,7 +69,9 @@ bool AndonWatcher::lampLit(int lamp) const {
     return (drawn_[static_cast<std::size_t>(index / bits)] >> (index % bits) & 1u) != 0;
 }
 
-AndonOutputOutcome AndonOutputs::change(ZET& port, UiHooks& ui, std::uint8_t address, int box, bool on) {
+AndonOutputOutcome AndonOutputs::change(const OperationContext& ctx, std::uint8_t address, int box, bool on) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     AndonOutputOutcome out;
     if (box < 1 || box > andonOutputCount(variant_)) {
@@ -78,27 +80,32 @@ AndonOutputOutcome AndonOutputs::change(ZET& port, UiHooks& ui, std::uint8_t add
     }
     if (!confirmed_) {
         if (!ui.confirm("", std::string(g.text(UDil::sAndonFirstOutputQuestion)) + "\r" + g.text(UDil::sConfirmContinue))) {
-            out.cancelled = true;
+            out.stopped = true;
             return out;
         }
         confirmed_ = true;
     }
     setAndonOutput(image_, variant_, box, on);
     out.result = port.WriteAndonParameters(address, static_cast<std::uint8_t>(image_.size()), image_);
-    out.sent = true;
+    out.reachedTerminal = true;
     showFailure(g, ui, out.result);
     return out;
 }
 
-std::uint8_t setAndonAddress(ZET& port, UiHooks& ui, std::uint8_t address, AndonAddressMode mode, std::uint8_t newAddress) {
+std::uint8_t setAndonAddress(const OperationContext& ctx, std::uint8_t address, AndonAddressMode mode,
+                             std::uint8_t newAddress) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     if (newAddress == 0 || mode == AndonAddressMode::BySerial) return kResultIncorrectInput;
     const std::uint8_t result = port.SetAndonAddress(address, static_cast<std::uint8_t>(mode), newAddress, "");
     showFailure(port.globals(), ui, result);
     return result;
 }
 
-AndonSearchOutcome searchAndonBySerial(ZET& port, UiHooks& ui, std::uint8_t newAddress, const std::string& serial,
+AndonSearchOutcome searchAndonBySerial(const OperationContext& ctx, std::uint8_t newAddress, const std::string& serial,
                                        std::uint8_t from) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     AndonSearchOutcome out;
     if (newAddress == 0 || utf8Length(serial) != kAndonSerialLength) {
@@ -128,14 +135,19 @@ AndonSearchOutcome searchAndonBySerial(ZET& port, UiHooks& ui, std::uint8_t newA
     return out;
 }
 
-std::uint8_t writeAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address, const AndonParameters& parameters) {
+std::uint8_t writeAndonParameters(const OperationContext& ctx, std::uint8_t address,
+                                  const AndonParameters& parameters) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     const auto block = andonParameterBlock(parameters);
     const std::uint8_t result = port.WriteFram(address, kAndonParameterAddress, static_cast<std::uint8_t>(block.size()), block);
     showFailure(port.globals(), ui, result);
     return result;
 }
 
-std::optional<AndonParameters> readAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address) {
+std::optional<AndonParameters> readAndonParameters(const OperationContext& ctx, std::uint8_t address) {
+    ZET& port = ctx.zet;
+    UiHooks& ui = ctx.ui;
     ProjectGlobals& g = port.globals();
     g.result.framData.fill(0);
     std::uint8_t result = port.ReadFram(address, kAndonParameterAddress, kAndonParameterReadBytes);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
+#include "core/pages/common/OperationOutcome.h"
 #include "core/pages/common/TerminalStatus.h"
 #include "core/pages/parameters/AndonLayout.h"
 #include "core/shell/UiHooks.h"
@@ -78,11 +80,9 @@ private:
     std::vector<std::uint32_t> drawn_;
 };
 
-struct AndonOutputOutcome {
-    bool cancelled = false;  // the first-change question was answered no: the image and the outputs stay
-    bool sent = false;
-    std::uint8_t result = kResultOk;
-};
+// stopped: the first-change question was answered no (the image and the outputs stay); reachedTerminal:
+// the image was sent.
+using AndonOutputOutcome = OperationOutcome;
 
 // The function output image of one page (all clear when the page opens) and the question before its
 // first change: sending the image switches off every output the image does not hold, including those
@@ -94,7 +94,7 @@ public:
     // Sets or clears the bit of check box `box` and sends the whole image (command 254, 20 bytes). The
     // first change asks first; after a no nothing changes and the next change asks again. A failed send
     // shows its result text; the image keeps the change.
-    AndonOutputOutcome change(ZET& port, UiHooks& ui, std::uint8_t address, int box, bool on);
+    AndonOutputOutcome change(const OperationContext& ctx, std::uint8_t address, int box, bool on);
     const AndonOutputImage& image() const { return image_; }
     bool confirmed() const { return confirmed_; }
 
@@ -113,26 +113,27 @@ enum class AndonAddressMode : std::uint8_t {
 
 // Sets the address of the terminal at `address` (Direct or Random); a failure shows its result text,
 // success shows nothing. A new address of 0 is refused (133, nothing sent).
-std::uint8_t setAndonAddress(ZET& port, UiHooks& ui, std::uint8_t address, AndonAddressMode mode, std::uint8_t newAddress);
+std::uint8_t setAndonAddress(const OperationContext& ctx, std::uint8_t address, AndonAddressMode mode,
+                             std::uint8_t newAddress);
 
-struct AndonSearchOutcome {
+// stopped: Stop ended the search before it tried every address.
+struct AndonSearchOutcome : OperationOutcome {
     std::optional<std::uint8_t> foundAt;  // the address whose terminal took the new address
     int requestsSent = 0;
     bool refused = false;  // the serial number does not have 9 characters (or the new address is 0)
-    bool stopped = false;  // Stop ended the search before it tried every address
 };
 
 // Gives the terminal with serial number `serial` the address `newAddress`: asks address `from`, `from` + 1
 // and so on up to 255, and ends at the first that answers with code 0 ("Adres Ayarlandı"). The address
 // tried goes to `ui` as status text (the page shows it on the button). A second copy of an answer
 // is stale input the next exchange discards; it never counts as another terminal found.
-AndonSearchOutcome searchAndonBySerial(ZET& port, UiHooks& ui, std::uint8_t newAddress, const std::string& serial,
+AndonSearchOutcome searchAndonBySerial(const OperationContext& ctx, std::uint8_t newAddress, const std::string& serial,
                                        std::uint8_t from = 0);
 
 // Writes the parameter block (28 bytes at FRAM 100); a failure shows its result text.
-std::uint8_t writeAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address, const AndonParameters& parameters);
+std::uint8_t writeAndonParameters(const OperationContext& ctx, std::uint8_t address, const AndonParameters& parameters);
 
 // Reads the parameter block back (32 bytes at FRAM 100); a failure shows its result text and gives none.
-std::optional<AndonParameters> readAndonParameters(ZET& port, UiHooks& ui, std::uint8_t address);
+std::optional<AndonParameters> readAndonParameters(const OperationContext& ctx, std::uint8_t address);
 
 }  // namespace zet

@@ -114,8 +114,10 @@ TerminalReport setParametersOnTerminal(ZET& zet, std::uint8_t address, const Par
     return {code, parameterReportLine(g, address, code)};
 }
 
-std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem,
-                                UiHooks& ui) {
+std::string setParametersOnList(const OperationContext& ctx, const ParameterFields& fields,
+                                std::optional<TextPair>& problem) {
+    ZET& zet = ctx.zet;
+    UiHooks& ui = ctx.ui;
     problem = fieldsProblem(fields);
     if (problem) return {};
     std::string report;

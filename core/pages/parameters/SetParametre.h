@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/OperationContext.h"
 #include "core/shell/TextPair.h"
 #include "core/shell/UiHooks.h"
 
@@ -78,8 +79,8 @@ TerminalReport setParametersOnTerminal(ZET& zet, std::uint8_t address, const Par
 // listed terminal in order and returns the report. Between two terminals the front end processes its
 // input; Stop ends the list there, and so does a port whose device went away or cannot be opened again
 // (the report then ends with that terminal's line).
-std::string setParametersOnList(ZET& zet, const ParameterFields& fields, std::optional<TextPair>& problem,
-                                UiHooks& ui);
+std::string setParametersOnList(const OperationContext& ctx, const ParameterFields& fields,
+                                std::optional<TextPair>& problem);
 
 // What a value label of the page shows: the value in decimal, or "..." when it is unknown (-1).
 std::string parameterValueText(std::int32_t value);

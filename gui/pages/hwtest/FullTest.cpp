@@ -271,7 +271,7 @@ void TFFullTest::aBaslaExecute() {
     tickDue_ = false;
     runOnTerminal([&](UiHooks& ui) {
         WindowTurnUi turns(ui, WindowTurnUi::StopSeen::AtOnce, [this] { atRunTurn(); });
-        outcome_ = runFullTest(ctx_.port, turns, at, options, view);
+        outcome_ = runFullTest(ctx_.operation(turns), at, options, view);
         return true;
     });
     // A Reset that came after the run's last turn.

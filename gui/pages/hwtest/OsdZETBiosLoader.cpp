@@ -21,7 +21,7 @@ const listloader::FileRules kOsdFile{kSettingsOsdBiosFile, &UDil::sOsdFileFilter
 }  // namespace
 
 TFOsdZETBiosLoader::TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent)
-    : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx), loader_(ctx.channels, ctx.g, ui(), *this) {
+    : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx), loader_(ctx.operation(ui()), *this) {
     ProjectGlobals& g = ctx_.g;
     QAction* aIptal = addPageToolBar("FOsdZETBiosLoader", UDil::sOsdZetLoadBios, {{"aIptal", UDil::sLoaderCancel}})[0];
 

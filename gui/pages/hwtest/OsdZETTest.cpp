@@ -28,7 +28,7 @@ constexpr int kCounterPointSize = 20;
 }  // namespace
 
 TFOsdZETTest::TFOsdZETTest(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), test_(ctx.channels, ctx.g, runUi_), Timer1_(new QTimer(this)) {
+    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), test_(ctx.operation(runUi_)), Timer1_(new QTimer(this)) {
     ProjectGlobals& g = ctx_.g;
     setObjectName("FOsdZETTest");
     setWindowTitle(qtext(g, UDil::sOsdTestCaption));

@@ -46,7 +46,7 @@ void TFTestFullFlash::aBaslaExecute() {
     FullFlashOptions options;
     options.keepContents = chkyedek_->isChecked();
     if (options.keepContents) options.backupFile = edtYedekDosya_->text().trimmed().toStdString();
-    runTest([&](UiHooks& ui) { return runFullFlashTest(ctx_.port, ui, address(), options); });
+    runTest([&](UiHooks& ui) { return runFullFlashTest(ctx_.operation(ui), address(), options); });
 }
 
 }  // namespace zet

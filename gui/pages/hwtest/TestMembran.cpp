@@ -81,7 +81,7 @@ void TFTestMembran::aBaslaExecute() {
         // Stop is taken at the run's turn for the window, once a poll: the poll that follows a prompt
         // still refreshes the version labels.
         WindowTurnUi turns(ui, WindowTurnUi::StopSeen::AtTurns);
-        end_ = runKeypadTest(ctx_.port, turns, at, ctx_.keypadTest, view);
+        end_ = runKeypadTest(ctx_.operation(turns), at, ctx_.keypadTest, view);
         return true;
     });
     lblTus_->clear();

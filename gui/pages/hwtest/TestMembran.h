@@ -14,7 +14,7 @@ class TFTestMembran : public TerminalPage {
 public:
     explicit TFTestMembran(AppContext& ctx, QWidget* parent = nullptr);
 
-    KeypadTestEnd lastEnd() const { return end_; }
+    const KeypadTestOutcome& lastOutcome() const { return end_; }
 
 private:
     class PromptLabels;
@@ -23,7 +23,7 @@ private:
 
     QLabel* lblTus_ = nullptr;
     QLabel* lblKeyError_ = nullptr;
-    KeypadTestEnd end_ = KeypadTestEnd::Stopped;
+    KeypadTestOutcome end_;
 };
 
 }  // namespace zet

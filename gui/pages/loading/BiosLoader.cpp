@@ -25,7 +25,7 @@ const listloader::FileRules kBiosFile{kSettingsBiosFile, &UDil::sBiosFileFilter,
 TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
     : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx),
       runUi_(ui(), WindowTurnUi::StopSeen::AtOnce, [this] { atLoadTurn(); }),
-      loader_(ctx.channels, ctx.g, runUi_, *this) {
+      loader_(ctx.operation(runUi_), *this) {
     ProjectGlobals& g = ctx_.g;
     QAction* aIptal = addPageToolBar("FBiosLoader", UDil::sKeyZetLoadBios, {{"aIptal", UDil::sLoaderCancel}})[0];
 

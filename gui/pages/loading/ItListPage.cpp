@@ -27,7 +27,7 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
                        std::initializer_list<PageAction> actions, QWidget* parent)
     : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), kind_(kind),
       runUi_(ui(), WindowTurnUi::StopSeen::AtOnce, [this] { atListTurn(); }),
-      run_(ctx.port, ctx.channels, ctx.g, runUi_, *this) {
+      run_(ctx.operation(runUi_), *this) {
     setObjectName(formName);
     ProjectGlobals& g = ctx_.g;
     g.receiveMode = kReceiveFramed;

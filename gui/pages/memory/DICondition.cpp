@@ -25,7 +25,7 @@ TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
                      std::initializer_list<ToolAction>{
                          {"aYukle", UDil::sDiLoadOne}, {"aYukleAll", UDil::sDiLoadList}, {"aIptal", UDil::sLoaderCancel}},
                      parent),
-      loader_(ctx.port, ctx.g, ui(), *this) {
+      loader_(ctx.operation(ui()), *this) {
     setBackState(kWizardPage2);
     addFileGroup(kConditionFile);
     addListColumn(kDiConditionListPerLine);

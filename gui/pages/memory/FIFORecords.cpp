@@ -238,7 +238,7 @@ void TFFIFORecords::readRecords() {
     FifoReadOutcome outcome;
     runOnTerminal([&](UiHooks& ui) {
         // Each row goes into the grid as it arrives, on the window's thread.
-        outcome = readFifoRecords(ctx_.port, ui, at, first, last, viewer_.totalRecords(),
+        outcome = readFifoRecords(ctx_.operation(ui), at, first, last, viewer_.totalRecords(),
                                   [this](const FifoRow& row) { inWindow([&] { appendRow(row); }); });
         return true;
     });
@@ -250,7 +250,7 @@ void TFFIFORecords::btnKayitSilClick() {
     const std::uint8_t at = address();
     const int count = SpnKayitSayisi_->value();
     runOnTerminal([&](UiHooks& ui) {
-        deleteFifoRecords(ctx_.port, ui, at, count, viewer_.totalRecords());
+        deleteFifoRecords(ctx_.operation(ui), at, count, viewer_.totalRecords());
         return true;
     });
 }
@@ -258,7 +258,7 @@ void TFFIFORecords::btnKayitSilClick() {
 void TFFIFORecords::aFIFOResetExecute() {
     const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        resetFifoRecords(ctx_.port, ui, at);
+        resetFifoRecords(ctx_.operation(ui), at);
         return true;
     });
 }

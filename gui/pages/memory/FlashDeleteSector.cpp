@@ -64,7 +64,7 @@ void TFFlashDeleteSector::aSektorSilExecute() {
     const int last = spnEndSektorAdr_->value();
     runOnTerminal([&](UiHooks& ui) {
         // After a failed version read the page stops polling the terminal until it closes.
-        return !eraseFlashSectors(ctx_.port, ui, address(), first, last).versionReadFailed;
+        return !eraseFlashSectors(ctx_.operation(ui), address(), first, last).versionReadFailed;
     });
 }
 

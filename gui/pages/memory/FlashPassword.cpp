@@ -43,7 +43,7 @@ void wipe(std::string& text) {
 }  // namespace
 
 TFFlashPassword::TFFlashPassword(AppContext& ctx, QWidget* parent)
-    : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx), run_(ctx.port, ctx.g, ui(), *this) {
+    : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx), run_(ctx.operation(ui()), *this) {
     ProjectGlobals& g = ctx_.g;
     QAction* aListeDegistir =
         addPageToolBar("FFlashPassword", UDil::sChangePasswordCaption, {{"aListeDegistir", UDil::sChangeAllList}})[0];

@@ -91,7 +91,7 @@ void TFFlashRead::aFlashOkuExecute() {
                                    static_cast<std::uint32_t>(spnFlashLength_->value()),
                                    EditFileName_->text().trimmed().toStdString()};
     // A failed version read leaves the status timer stopped until the page closes.
-    runOnTerminal([&](UiHooks& ui) { return !readFlashToFile(ctx_.port, ui, address(), request).versionReadFailed; });
+    runOnTerminal([&](UiHooks& ui) { return !readFlashToFile(ctx_.operation(ui), address(), request).versionReadFailed; });
 }
 
 }  // namespace zet

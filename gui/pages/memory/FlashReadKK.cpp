@@ -61,7 +61,7 @@ void TFFlashReadKK::btnOlusturClick() {
 void TFFlashReadKK::flashRead() {
     const std::filesystem::path file = EditFileName_->text().trimmed().toStdString();
     // A failed version read leaves the status timer stopped until the page closes.
-    runOnTerminal([&](UiHooks& ui) { return !readQcTable(ctx_.port, ui, address(), file).versionReadFailed; });
+    runOnTerminal([&](UiHooks& ui) { return !readQcTable(ctx_.operation(ui), address(), file).versionReadFailed; });
 }
 
 }  // namespace zet

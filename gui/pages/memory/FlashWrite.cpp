@@ -72,7 +72,7 @@ void TFFlashWrite::aFlashYazExecute() {
     const FlashWriteRequest request{static_cast<std::uint32_t>(spnFlashAdrWrite_->value()),
                                     EditFileName_->text().trimmed().toStdString(), std::nullopt};
     // A failed version read leaves the status timer stopped until the page closes.
-    runOnTerminal([&](UiHooks& ui) { return !writeFileToTerminal(ctx_.port, ui, address(), request).versionReadFailed; });
+    runOnTerminal([&](UiHooks& ui) { return !writeFileToTerminal(ctx_.operation(ui), address(), request).versionReadFailed; });
 }
 
 }  // namespace zet

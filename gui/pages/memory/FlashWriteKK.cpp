@@ -61,7 +61,7 @@ void TFFlashWriteKK::btnAcClick() {
 void TFFlashWriteKK::zet21eeprom() {
     const std::filesystem::path file = EditFileName_->text().trimmed().toStdString();
     runOnTerminal([&](UiHooks& ui) {
-        writeQcTable(ctx_.port, ui, address(), file, kQcWriteLogName);
+        writeQcTable(ctx_.operation(ui), address(), file, kQcWriteLogName);
         return true;
     });
 }

@@ -65,7 +65,7 @@ TFNVRAM2::TFNVRAM2(AppContext& ctx, QWidget* parent) : TerminalPage(ctx, "FNVRAM
 void TFNVRAM2::btnNVRAMokuClick() {
     btnClearClick();
     runOnTerminal([&](UiHooks& ui) {
-        const NvramReadOutcome read = readNvramBytes(ctx_.port, ui, address());
+        const NvramReadOutcome read = readNvramBytes(ctx_.operation(ui), address());
         if (read.result == kResultOk)
             inWindow([&] {
                 for (std::size_t i = 0; i < kNvramBytes; ++i) txtNVRAM_[i]->setText(QString::number(read.bytes[i]));
@@ -78,7 +78,7 @@ void TFNVRAM2::btnNVRAMyazClick() {
     NvramEdits edits;
     for (std::size_t i = 0; i < kNvramBytes; ++i) edits[i] = txtNVRAM_[i]->text().toStdString();
     runOnTerminal([&](UiHooks& ui) {
-        writeNvramEdits(ctx_.port, ui, address(), edits);
+        writeNvramEdits(ctx_.operation(ui), address(), edits);
         return true;
     });
 }

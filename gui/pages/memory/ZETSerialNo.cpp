@@ -25,7 +25,7 @@ constexpr const char* kSerialStartText = "50-";
 }  // namespace
 
 TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
-    : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), run_(ctx.port, ctx.g, runUi_, *this) {
+    : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), run_(ctx.operation(runUi_), *this) {
     ProjectGlobals& g = ctx_.g;
     const std::vector<QAction*> actions =
         addPageToolBar("FZETSerialNo", UDil::sSerialNoCaption,

@@ -43,7 +43,7 @@ TFCntrRecordHizli::TFCntrRecordHizli(AppContext& ctx, QWidget* parent)
     : OperationPage(ctx.g, ctx.line, parent),
       ctx_(ctx),
       figuresUi_(ui(), *this),
-      recording_(ctx.channels, ctx.g, figuresUi_),
+      recording_(ctx.operation(figuresUi_)),
       chooseFile_(chooseRecordFile) {
     setObjectName("FCntrRecordHizli");
     ProjectGlobals& g = ctx_.g;

@@ -394,7 +394,7 @@ QWidget* TFSimpleMonitor2::sendDataGroup() {
         const int portNumber = spnPortNo_->value();
         const std::uint8_t at = address();
         runOnTerminal([this, at, text, portNumber](UiHooks& ui) {
-            sendTypedBytes(ctx_.port, ui, at, text, portNumber);
+            sendTypedBytes(ctx_.operation(ui), at, text, portNumber);
             return true;
         });
     });
@@ -503,7 +503,7 @@ void TFSimpleMonitor2::setCounterClick(int counter) {
     for (std::size_t n = 0; n < kMonitorCounters; ++n) fields[n] = txtSetCntr_[n]->text().toStdString();
     const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        setCounterFromFields(ctx_.port, ui, at, monitor_.layout(), counter, fields);
+        setCounterFromFields(ctx_.operation(ui), at, monitor_.layout(), counter, fields);
         return true;
     });
 }
@@ -531,7 +531,7 @@ void TFSimpleMonitor2::sendFileClick() {
     const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
         const std::string file = fromWindow([&] { return chooseFile_(this, filter).toStdString(); });
-        if (!file.empty()) sendFileBytes(ctx_.port, ui, at, file, portNumber);
+        if (!file.empty()) sendFileBytes(ctx_.operation(ui), at, file, portNumber);
         return true;
     });
 }
@@ -540,7 +540,7 @@ void TFSimpleMonitor2::printLabel(LabelLanguage language) {
     const int portNumber = spnPortNo_->value();
     const std::uint8_t at = address();
     runOnTerminal([this, at, language, portNumber](UiHooks& ui) {
-        printTestLabel(ctx_.port, ui, at, language, portNumber);
+        printTestLabel(ctx_.operation(ui), at, language, portNumber);
         return true;
     });
 }

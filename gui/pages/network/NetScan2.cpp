@@ -40,7 +40,7 @@ QProgressBar* namedBar(const QString& name, QWidget* parent) {
 }  // namespace
 
 TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
-    : ScanPage(ctx, parent), scan_(ctx.port, ui(), *this) {
+    : ScanPage(ctx, parent), scan_(ctx.operation(ui()), *this) {
     setObjectName("FNetScan2");
     ProjectGlobals& g = ctx_.g;
     setWindowTitle(qtext(g, UDil::sNetScanDetailCaption));
@@ -174,12 +174,8 @@ void TFNetScan2::clearForScan() {
 }
 
 ScanPage::ScanEnd TFNetScan2::runScan() {
-    switch (scan_.scanAllRates()) {
-    case NetworkScan::Outcome::Completed: return ScanEnd::Completed;
-    case NetworkScan::Outcome::PortFailed: return ScanEnd::Failed;
-    case NetworkScan::Outcome::Stopped: break;
-    }
-    return ScanEnd::Stopped;
+    const ScanOutcome outcome = scan_.scanAllRates();
+    return outcome.succeeded() ? ScanEnd::Completed : outcome.stopped ? ScanEnd::Stopped : ScanEnd::Failed;
 }
 
 // The port's device could not be opened or went away: say why once; the page is idle again and the

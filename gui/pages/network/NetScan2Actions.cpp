@@ -263,7 +263,7 @@ void TFNetScan2::loadBiosFile(int row, const ScanRow& value, const std::string& 
     const auto address = static_cast<std::uint8_t>(value.address);
     LoadOutcome outcome;
     showProcessBar(true);
-    runOperation([&](UiHooks& ui) { outcome = loadBios(ctx_.port, ui, address, *generation.generation, file); });
+    runOperation([&](UiHooks& ui) { outcome = loadBios(ctx_.operation(ui), address, *generation.generation, file); });
     removeRow(row);
     rescanAfterLoad(address, outcome, UDil::sBiosLoaded);
 }
@@ -280,14 +280,14 @@ void TFNetScan2::loadItFile(int row, const ScanRow& value, const std::string& fi
     lblIslem_->setText(qtext(g, UDil::sLoadingItFile));
     LoadOutcome outcome;
     showProcessBar(true);
-    runOperation([&](UiHooks& ui) { outcome = loadInterpreterTable(ctx_.port, ui, address, file); });
+    runOperation([&](UiHooks& ui) { outcome = loadInterpreterTable(ctx_.operation(ui), address, file); });
     rescanAfterLoad(address, outcome, UDil::sTamam);
 }
 
 void TFNetScan2::loadQcFile(const ScanRow& value, const std::string& file) {
     showProcessBar(true);
     // The load shows and logs its own outcome; the row stays as it is.
-    runOperation([&](UiHooks& ui) { loadQcErrorCodes(ctx_.port, ui, static_cast<std::uint8_t>(value.address), file); });
+    runOperation([&](UiHooks& ui) { loadQcErrorCodes(ctx_.operation(ui), static_cast<std::uint8_t>(value.address), file); });
     showProcessBar(false);
     // The file loaded is the last QC file, whatever became of the load.
     showLastFile(PSMEnSon_, file);
@@ -298,13 +298,13 @@ void TFNetScan2::rescanAfterLoad(int address, const LoadOutcome& outcome, const 
     // Whatever the load came to (a file refused before anything was sent included), the terminal gets
     // its time to restart (none when the port's device went away) and is listed again as it answers now.
     lblIslem_->setText(qtext(g, UDil::sZetResetting));
-    runOperation([&](UiHooks& ui) { waitForReset(ctx_.port, ui, kRescanResetStep); });
+    runOperation([&](UiHooks& ui) { waitForReset(ctx_.operation(ui), kRescanResetStep); });
     showProcessBar(false);
     scanSingleAddress(address);
     if (outcome.succeeded()) {
         lblIslem_->setText(qtext(g, doneText));
     } else {
-        const std::string why = outcome.cancelled ? g.text(UDil::sProcessCancelled) : ResultText(g, outcome.result);
+        const std::string why = outcomeText(g, outcome);
         lblIslem_->setText(qtext(g, UDil::sLoadFailed) + QStringLiteral(": ") + qs(why));
     }
 }

@@ -32,7 +32,7 @@ const QSize kPageSize{1240, 560};
 }  // namespace
 
 TFNetScanDevreyeAlma2::TFNetScanDevreyeAlma2(AppContext& ctx, QWidget* parent)
-    : ScanPage(ctx, parent), scan_(ctx.channels, ctx.g, ui(), *this) {
+    : ScanPage(ctx, parent), scan_(ctx.operation(ui()), *this) {
     setObjectName("FNetScanDevreyeAlma2");
     ProjectGlobals& g = ctx_.g;
     setWindowTitle(qtext(g, UDil::sNetScanCaption));
@@ -108,13 +108,8 @@ void TFNetScanDevreyeAlma2::clearForScan() {
 }
 
 ScanPage::ScanEnd TFNetScanDevreyeAlma2::runScan() {
-    switch (scan_.run()) {
-    case CommissioningScan::Outcome::Completed: return ScanEnd::Completed;
-    case CommissioningScan::Outcome::ChannelFailed:
-    case CommissioningScan::Outcome::LineLost: return ScanEnd::Failed;
-    case CommissioningScan::Outcome::Stopped: break;
-    }
-    return ScanEnd::Stopped;
+    const ScanOutcome outcome = scan_.run();
+    return outcome.succeeded() ? ScanEnd::Completed : outcome.stopped ? ScanEnd::Stopped : ScanEnd::Failed;
 }
 
 // The channel did not open (nothing was scanned) or its device went away: say why once; the page is

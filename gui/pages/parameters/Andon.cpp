@@ -260,7 +260,7 @@ void AndonPage::repaintGroup(int group) {
 void AndonPage::outputChanged(int box, bool on) {
     const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        outputs_.change(ctx_.port, ui, at, box, on);
+        outputs_.change(ctx_.operation(ui), at, box, on);
         return true;
     });
     // A no to the question (or a click while something else runs) leaves the box as the image has it.
@@ -275,7 +275,7 @@ void AndonPage::btnSetAdresClick(AndonAddressMode mode) {
     const auto newAddress = static_cast<std::uint8_t>(AndonAdres_->value());
     const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        setAndonAddress(ctx_.port, ui, at, mode, newAddress);
+        setAndonAddress(ctx_.operation(ui), at, mode, newAddress);
         return true;
     });
 }
@@ -285,7 +285,7 @@ void AndonPage::btnsetAdresSeriNoClick() {
     const std::string serial = txtSeriNo_->text().toStdString();
     runOnTerminal([&](UiHooks& ui) {
         ButtonCaptionUi onButton(ui, btnsetAdresSeriNo_);
-        searchAndonBySerial(ctx_.port, onButton, newAddress, serial);
+        searchAndonBySerial(ctx_.operation(onButton), newAddress, serial);
         return true;
     });
 }
@@ -298,7 +298,7 @@ void AndonPage::btnparametreAyarlaClick() {
     }
     const std::uint8_t at = address();
     runOnTerminal([&](UiHooks& ui) {
-        writeAndonParameters(ctx_.port, ui, at, *p);
+        writeAndonParameters(ctx_.operation(ui), at, *p);
         return true;
     });
 }

@@ -68,7 +68,7 @@ TFAndonParametreOku::TFAndonParametreOku(AppContext& ctx, QWidget* parent) : QDi
 
 void TFAndonParametreOku::load(UiHooks& ui) {
     const auto address = static_cast<std::uint8_t>(ctx_.g.targetAddress);
-    const std::optional<AndonParameters> p = ctx_.line.call([&] { return readAndonParameters(ctx_.port, ui, address); });
+    const std::optional<AndonParameters> p = ctx_.line.call([&] { return readAndonParameters(ctx_.operation(ui), address); });
     if (p) inWindow([&] { show(*p); });
 }
 

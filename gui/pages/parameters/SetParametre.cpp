@@ -249,7 +249,7 @@ void TFSetParametre::aSetAllExecute() {
     // The report is shown while the page is still locked: a click meanwhile starts nothing.
     runOperation([&](UiHooks& ui) {
         std::optional<TextPair> problem;
-        const std::string report = setParametersOnList(ctx_.port, fields, problem, ui);
+        const std::string report = setParametersOnList(ctx_.operation(ui), fields, problem);
         if (problem)
             ui.message(DialogKind::Warning, "", ctx_.g.text(*problem));
         else
