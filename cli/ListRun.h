@@ -9,9 +9,9 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/Printer.h"
+#include "core/pages/common/ListReport.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/BiosListLoad.h"
-#include "core/pages/loading/ListReport.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/UiHooks.h"
 

@@ -15,10 +15,11 @@
 #include <iostream>
 #include <memory>
 
+#include "gui/catalog/BuiltPages.h"
+#include "gui/render/RenderPages.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
-#include "gui/shell/RenderPages.h"
 #include "gui/shell/mainZETTools.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"

@@ -13,7 +13,7 @@
 #include <ostream>
 
 #include "gui/shell/LVLKUyari.h"
-#include "gui/shell/RenderPages.h"
+#include "gui/render/RenderPages.h"
 #include "gui/shell/TextFit.h"
 
 namespace zet {

@@ -21,7 +21,7 @@
 #include "gui/pages/monitor/Graphic1.h"
 #include "gui/pages/monitor/Graphic2.h"
 #include "gui/pages/network/ComPort.h"
-#include "gui/shell/PageCatalog.h"
+#include "gui/catalog/BuiltPages.h"
 #include "gui/shell/QtText.h"
 #include "support/GuiTestSupport.h"
 

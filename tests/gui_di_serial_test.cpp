@@ -22,8 +22,8 @@
 #include "core/shell/WizardRunner.h"
 #include "gui/pages/memory/DICondition.h"
 #include "gui/pages/memory/ZETSerialNo.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 #include "support/GuiTestSupport.h"
 
 namespace zet {

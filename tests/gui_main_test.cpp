@@ -15,6 +15,7 @@
 
 #include <set>
 
+#include "gui/catalog/BuiltPages.h"
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ZETList.h"
 #include "gui/shell/LVLKHakkinda.h"

@@ -13,7 +13,7 @@
 
 #include "gui/pages/network/NetScan2.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
-#include "gui/shell/PageCatalog.h"
+#include "gui/catalog/BuiltPages.h"
 #include "gui/shell/QtText.h"
 #include "gui/shell/mainZETTools.h"
 #include "core/shell/CodePage1254.h"

@@ -8,11 +8,11 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "gui/pages/network/NetTestDevreyeAlma2.h"
-#include "gui/pages/network/ScanGrid.h"
-#include "gui/shell/QtText.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/WizardRunner.h"
+#include "gui/pages/network/NetTestDevreyeAlma2.h"
+#include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 #include "sim/Scenario.h"
 #include "support/GuiTestSupport.h"
 

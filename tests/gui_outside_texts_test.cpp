@@ -8,9 +8,9 @@
 
 #include "gui/pages/memory/FlashRead.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/LVLKUyari.h"
-#include "gui/shell/RenderPages.h"
+#include "gui/render/RenderPages.h"
+#include "gui/shell/ScanGrid.h"
 #include "support/GuiTestSupport.h"
 
 namespace zet {

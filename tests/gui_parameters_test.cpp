@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "gui/catalog/BuiltPages.h"
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ZETList.h"
 #include "gui/pages/parameters/Parametre2.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/ListReport.h"
 #include "core/pages/loading/BiosListLoad.h"
-#include "core/pages/loading/ListReport.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/pages/common/ListReport.h"
 #include "core/pages/loading/ItLists.h"
-#include "core/pages/loading/ListReport.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/CodePage1254.h"
 #include "sim/SimSerialLine.h"

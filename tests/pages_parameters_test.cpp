@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/pages/parameters/ParameterBits.h"
 #include "core/pages/parameters/ParameterDialogs.h"
 #include "core/pages/parameters/SetParametre.h"
-#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/UDil.h"
 #include "sim/SimSerialLine.h"

@@ -1,5 +1,5 @@
-// The floors of the core and the simulator, read from the sources' #include lines: each folder includes
-// only the folders below it. The command interface and the low-level channel stand side by side on the
+// The floors of the core, the simulator and the GUI, read from the sources' #include lines: each folder
+// includes only the folders below it. The command interface and the low-level channel stand side by side on the
 // facts both use (the line's rates, request layouts and answer tags in core/protocol, the FIFO record in
 // core/formats), and the simulator stands on those facts alone: a simulator that ran the PC's own
 // command code could not catch a fault in it.
@@ -68,11 +68,17 @@ const std::vector<IncludeFloor>& includeFloors() {
         {"core/app", floorsWith(kLowestFloors, {"core/formats", "core/command", "core/channel", "core/pages", "core/app"})},
         // The simulator: the protocol's facts, never the PC's stacks or operations.
         {"sim", floorsWith(kLowestFloors, {"core/formats", "sim"})},
+        // The GUI: the shell the pages build on includes no page (nor the catalogue of the built pages
+        // or the screenshot walker, gui/catalog and gui/render, which include the pages).
+        {"gui/shell", floorsWith(kLowestFloors, {"core/formats", "core/command", "core/channel", "core/pages", "core/app",
+                                                 "gui/shell"})},
+        {"gui/pages", floorsWith(kLowestFloors, {"core/formats", "core/command", "core/channel", "core/pages", "core/app",
+                                                 "paint", "gui/shell", "gui/pages"})},
     };
     return floors;
 }
 
-TEST(IncludeFloors, EachFolderOfTheCoreAndTheSimulatorIncludesOnlyTheFloorsBelowIt) {
+TEST(IncludeFloors, EachFolderOfTheCoreTheSimulatorAndTheGuiIncludesOnlyTheFloorsBelowIt) {
     for (const IncludeFloor& floor : includeFloors()) {
         for (const std::string& found : includesAboveTheFloor(floor)) ADD_FAILURE() << found;
     }

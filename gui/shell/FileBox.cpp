@@ -29,8 +29,4 @@ QString listPlaceText(const ProjectGlobals& g, std::size_t index, std::size_t co
     return QStringLiteral("%1 %2 %3").arg(index + 1).arg(qtext(g, UDil::sTerminalOf)).arg(count);
 }
 
-QString listPositionText(const ProjectGlobals& g, std::size_t index, std::size_t count, int address) {
-    return QStringLiteral("%1  (%2)").arg(address).arg(listPlaceText(g, index, count));
-}
-
 }  // namespace zet

@@ -26,7 +26,5 @@ FileBox makeFileBox(const ProjectGlobals& g, const QString& path, QWidget* paren
 
 // Which terminal of the list is in hand: "2 / 5" with the language's word between.
 QString listPlaceText(const ProjectGlobals& g, std::size_t index, std::size_t count);
-// The address and its place together: "12  (2 / 5)".
-QString listPositionText(const ProjectGlobals& g, std::size_t index, std::size_t count, int address);
 
 }  // namespace zet

@@ -9,7 +9,7 @@
 #include <functional>
 #include <initializer_list>
 
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/shell/TextPair.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/LVLKUyari.h"

@@ -24,9 +24,9 @@
 
 #include "core/channel/ZET50LowLevel.h"
 #include "core/formats/Uosd.h"
+#include "core/pages/common/ListReport.h"
 #include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
-#include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

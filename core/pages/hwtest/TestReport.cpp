@@ -4,7 +4,7 @@
 #include <cctype>
 #include <system_error>
 
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/shell/ControlEscape.h"
 
 namespace zet {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/command/ZET.h"
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 
 namespace zet {

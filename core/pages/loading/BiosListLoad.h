@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "core/channel/ZET50LowLevel.h"
+#include "core/pages/common/ListReport.h"
 #include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
 #include "core/pages/loading/BiosFile.h"
-#include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 
 namespace zet {

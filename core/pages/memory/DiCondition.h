@@ -18,9 +18,9 @@
 
 #include "core/command/ZET.h"
 #include "core/formats/IntelHex.h"
+#include "core/pages/common/ListReport.h"
 #include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
-#include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

@@ -16,7 +16,7 @@
 #include "core/formats/FifoCsv.h"
 #include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/formats/FlashDump.h"
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/OutputFile.h"
 #include "core/shell/SmallFile.h"

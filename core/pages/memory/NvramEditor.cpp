@@ -1,6 +1,6 @@
 #include "core/pages/memory/NvramEditor.h"
 
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/ControlEscape.h"

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "core/formats/QcErrorCodes.h"
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/protocol/ProtocolCatalogue.h"
 #include "core/shell/OutputFile.h"
 #include "core/shell/SmallFile.h"

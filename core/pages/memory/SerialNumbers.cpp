@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/shell/UDil.h"
 
 namespace zet {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/command/ZET.h"
+#include "core/pages/common/ListReport.h"
 #include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
-#include "core/pages/loading/ListReport.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

@@ -15,8 +15,8 @@
 
 #include "core/command/ZET.h"
 #include "core/pages/common/OperationContext.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/pages/monitor/SimpleMonitor.h"
-#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/TextPair.h"
 #include "core/shell/UiHooks.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/command/ZET.h"
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/shell/TextPair.h"
 
 namespace zet {

@@ -11,7 +11,7 @@
 
 #include "core/command/ZET.h"
 #include "core/pages/common/OperationContext.h"
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/UiHooks.h"
 

@@ -4,9 +4,9 @@
 #include <charconv>
 #include <vector>
 
+#include "core/pages/common/TerminalStatus.h"
 #include "core/pages/loading/BlockLoadUi.h"
 #include "core/pages/memory/QcTable.h"
-#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/DateTime.h"
 #include "core/shell/UDil.h"
 
@@ -25,19 +25,10 @@ constexpr std::uint16_t kFirstSoftwareWithParameters34 = 541;
 constexpr const char* kLogParameter1 = "Set Parametre1";
 constexpr const char* kLogParameter4 = "Set Parametre4";
 constexpr const char* kLogClock = "Set RealTimeClock";
-constexpr const char* kLogBios = "Bios Yükle (AğTara)";
 constexpr const char* kLogIt = "IT Yükle (AğTara)";
 
 // What a terminal shows in the date column when its clock could not be read back.
 constexpr const char* kClockUnknown = "...";
-
-// BIOS loads: the terminal restarts into its loader after the preparation; these steps (100 of them)
-// give it time to get there before the first block.
-constexpr auto kResetStep50 = 35ms;
-constexpr auto kResetStep21 = 25ms;
-constexpr int kBiosBlocks50 = 865;
-constexpr int kBiosBlocks21 = 80;
-constexpr std::uint64_t kBlockBytes = 64;
 
 // IT loads: the table sits in flash from 0x4500 (sector 138 of 128 bytes) and goes in 64-byte blocks.
 constexpr std::uint32_t kItFlashAddress = 0x4500;
@@ -49,21 +40,12 @@ constexpr auto kEraseShowStep = 2ms;
 constexpr int kRestartPings = 101;
 constexpr auto kRestartPingPause = 50ms;
 
-constexpr int kResetSteps = 100;
-
 std::optional<long long> wholeNumberOf(const std::string& text) {
     long long value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
 }
-
-Progress blockProgress(int done, int total, std::uint64_t bytesDone, std::uint64_t bytesTotal) {
-    return Progress{total == 0 ? 100 : done * 100 / total, bytesDone, bytesTotal};
-}
-
-// The outcome of a load that could not start because of the port.
-LoadOutcome portFailure() { return endedWith(kResultBadStatusComplement); }
 
 }  // namespace
 
@@ -127,92 +109,6 @@ ClockOutcome setRowClock(ZET& zet, std::uint8_t address) {
     return outcome;
 }
 
-bool waitForReset(const OperationContext& ctx, Clock::duration step) {
-    ZET& port = ctx.zet;
-    UiHooks& ui = ctx.ui;
-    ProjectGlobals& g = port.globals();
-    for (int i = 1; i <= kResetSteps; ++i) {
-        ui.processEvents();
-        if (ui.stopRequested() || port.checkLine()) return false;
-        g.clock.sleepFor(step);
-        ui.progress(i);
-    }
-    return true;
-}
-
-LoadOutcome loadBios(const OperationContext& ctx, std::uint8_t address, BiosGeneration generation,
-                     const std::filesystem::path& file) {
-    ZET& zet = ctx.zet;
-    UiHooks& outer = ctx.ui;
-    ProjectGlobals& g = zet.globals();
-    // A Cancel left over from another page must not skip blocks here, and with nobody to untick a
-    // retry box a silent terminal must lead to the retry question.
-    g.abortFlag = 0;
-    g.autoRetry = 0;
-    g.targetAddress = address;
-    BlockLoadUi ui(outer, g);
-    const bool is50 = generation == BiosGeneration::Zet50;
-    const std::string path = file.string();
-    // The 2.1 load writes no log lines.
-    const auto log = [&](std::uint8_t r) {
-        if (is50) LogOperation(g, kLogBios, address, r, path);
-    };
-    LoadOutcome outcome;
-    const auto fail = [&](std::uint8_t r) {
-        ui.message(DialogKind::Error, "", ResultText(g, r));
-        log(r);
-        outcome.result = r;
-        return outcome;
-    };
-    const auto cancel = [&] {
-        if (is50) LogOperationCancelled(g, kLogBios, address, path);
-        ui.status(g.text(UDil::sProcessCancelled));
-        outcome.stopped = true;
-        g.abortFlag = 0;
-        return outcome;
-    };
-
-    ui.progress(0);
-    BiosFile image;
-    if (const auto refusal = readBiosFile(g, file, generation, is50 ? UDil::sCanNotOpen : UDil::sFileCannotOpen, image)) {
-        ui.message(DialogKind::Error, "", refusal->text);
-        return endedWith(refusal->result);
-    }
-    if (!portReady(zet, ui)) return portFailure();
-
-    outcome.reachedTerminal = true;
-    std::uint8_t r = is50 ? zet.PrepareBios50(image.buffer) : zet.PrepareBios21(image.buffer);
-    if (r != kResultOk) {
-        // Nothing of the image went out: the preparation is not logged.
-        ui.message(DialogKind::Error, "", ResultText(g, r));
-        outcome.result = r;
-        return outcome;
-    }
-    ui.status(g.text(UDil::sZetResetting));
-    if (!waitForReset(ctx.withUi(ui), is50 ? kResetStep50 : kResetStep21))
-        return zet.lineGone() ? fail(zet.lineLost() ? kResultLineLost : kResultLineFlooded) : cancel();
-
-    ui.status(g.text(UDil::sLoadingBios));
-    ui.progress(0);
-    const int blocks = is50 ? kBiosBlocks50 : kBiosBlocks21;
-    const std::uint64_t bytesTotal = static_cast<std::uint64_t>(blocks) * kBlockBytes;
-    int block = 0;
-    bool finished = false;
-    while (!finished) {
-        if (ui.stopRequested()) return cancel();
-        r = is50 ? zet.SendBiosBlock50(image.buffer, block, finished, ui)
-                 : zet.SendBiosBlock21(image.buffer, block, finished);
-        // Stop during a block's retries ends the load; the skipped block is never reported as sent.
-        if (ui.stopRequested()) return cancel();
-        if (r != kResultOk) return fail(r);
-        ui.progress(blockProgress(block, blocks, static_cast<std::uint64_t>(block) * kBlockBytes, bytesTotal));
-        ui.processEvents();
-    }
-    log(kResultOk);
-    ui.status(g.text(UDil::sBiosLoaded));
-    return outcome;
-}
-
 LoadOutcome loadInterpreterTable(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file) {
     ZET& zet = ctx.zet;
     UiHooks& outer = ctx.ui;
@@ -245,7 +141,7 @@ LoadOutcome loadInterpreterTable(const OperationContext& ctx, std::uint8_t addre
     if (ec || size == 0)
         return fail(kResultFileCannotOpen, std::string(g.text(UDil::sFileEmpty)) + ": " + path);
     if (size > kFileReadLimit) return fail(kResultFileTooLarge, ResultText(g, kResultFileTooLarge));
-    if (!portReady(zet, ui)) return portFailure();
+    if (!portReady(zet, ui)) return loadPortFailure();
 
     const auto bytes = static_cast<std::uint32_t>(size);
     const auto firstSector = static_cast<std::uint16_t>(kItFlashAddress / kFlashSectorBytes);
@@ -278,7 +174,7 @@ LoadOutcome loadInterpreterTable(const OperationContext& ctx, std::uint8_t addre
         }
         flashAddress += kItBlockBytes;
         const std::uint64_t done = std::min<std::uint64_t>(static_cast<std::uint64_t>(b + 1) * kItBlockBytes, bytes);
-        ui.progress(blockProgress(b + 1, blocks, done, bytes));
+        ui.progress(blockLoadProgress(b + 1, blocks, done, bytes));
         ui.processEvents();
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The service actions of the network scan's list: for one listed terminal, parameters 1 and 4, the
-// clock, a BIOS load, an interpreter-table (IT) load and a QC error-code load, over the command port at
-// the row's rate. The scan page offers them in its popup menu; zetctl runs the loads on one terminal.
+// clock, a BIOS load (core/pages/loading/BiosLoad), an interpreter-table (IT) load and a QC error-code
+// load, over the command port at the row's rate. The scan page offers them in its popup menu; zetctl
+// runs the loads on one terminal.
 //
 // The loads show what they do through the runner: status texts, progress with bytes, their error
 // messages. They stop after the current block when the runner reports Stop, and log their outcome.
@@ -15,7 +16,7 @@
 #include "core/command/ZET.h"
 #include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
-#include "core/pages/loading/BiosFile.h"
+#include "core/pages/loading/BiosLoad.h"
 #include "core/pages/network/NetScan2.h"
 #include "core/shell/UiHooks.h"
 
@@ -64,17 +65,6 @@ struct ClockOutcome : OperationOutcome {
 };
 ClockOutcome setRowClock(ZET& zet, std::uint8_t address);
 
-// How a load ended: the failure shown and logged, stopped when Stop ended it between two blocks,
-// reachedTerminal when something was sent (the terminal may restart or have changed).
-using LoadOutcome = OperationOutcome;
-
-// Loads a BIOS file into the terminal at `address` (it becomes the target address): the file is checked
-// for the generation first, then the terminal is restarted, given 100 steps to reset and sent the blocks.
-// A failed block asks whether to retry (the auto-retry and abort flags are cleared first); a lost line
-// ends the load at once, without asking, with result 160. The 5.0 load logs "Bios Yükle (AğTara)".
-LoadOutcome loadBios(const OperationContext& ctx, std::uint8_t address, BiosGeneration generation,
-                     const std::filesystem::path& file);
-
 // Loads an IT file: erases its flash sectors from 138 on, writes it in 64-byte blocks from 0x4500
 // (a failed block asks whether to go on; a lost line ends the load at once, without asking),
 // restarts the terminal and waits until it answers. The
@@ -83,11 +73,6 @@ LoadOutcome loadInterpreterTable(const OperationContext& ctx, std::uint8_t addre
 
 // Writes the 100 entries of a QC error-code file into EEPROM from 256 and logs "KK Hata Yükle(AğTara)".
 LoadOutcome loadQcErrorCodes(const OperationContext& ctx, std::uint8_t address, const std::filesystem::path& file);
-
-// The wait for a terminal that restarts after a load: 100 steps of `step`, each shown as progress,
-// letting the front end handle its input. False when Stop ended it early, or at once when the port's
-// device went away or its input floods (no terminal can come back on it).
-bool waitForReset(const OperationContext& ctx, Clock::duration step);
 
 // The scan list's wait between a load and the rescan of the terminal (4 seconds).
 constexpr auto kRescanResetStep = std::chrono::milliseconds(40);

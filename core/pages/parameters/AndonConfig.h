@@ -12,8 +12,8 @@
 #include "core/command/ZET.h"
 #include "core/pages/common/OperationContext.h"
 #include "core/pages/common/OperationOutcome.h"
+#include "core/pages/common/TerminalStatus.h"
 #include "core/pages/parameters/AndonLayout.h"
-#include "core/pages/terminal/TerminalStatus.h"
 #include "core/shell/UiHooks.h"
 
 namespace zet {

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/UDil.h"
 

@@ -14,10 +14,10 @@
 #include <QVBoxLayout>
 
 #include "core/shell/UDil.h"
-#include "gui/shell/WindowTurnUi.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
+#include "gui/shell/WindowTurnUi.h"
 
 namespace zet {
 
@@ -171,11 +171,6 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     connect(btnDosyaAc, &QPushButton::clicked, this, &TFFullTest::btnDosyaAcClick);
     connect(btnReset, &QPushButton::clicked, this, &TFFullTest::btnResetClick);
     clearCounters();
-}
-
-void TFFullTest::Show(AppContext& ctx, int& state) {
-    TFFullTest page(ctx);
-    state = page.runModal(state);
 }
 
 void TFFullTest::statusTick() {

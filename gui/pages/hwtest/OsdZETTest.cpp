@@ -10,7 +10,7 @@
 
 #include <chrono>
 
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/shell/LVLKUyari.h"
@@ -75,11 +75,6 @@ TFOsdZETTest::TFOsdZETTest(AppContext& ctx, QWidget* parent)
 }
 
 TFOsdZETTest::~TFOsdZETTest() { closeChannel(); }
-
-void TFOsdZETTest::Show(AppContext& ctx, int& state) {
-    TFOsdZETTest page(ctx);
-    state = page.runModal(state);
-}
 
 bool TFOsdZETTest::refreshActive() const { return Timer1_->isActive(); }
 

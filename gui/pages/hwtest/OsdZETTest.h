@@ -20,7 +20,6 @@ class TFOsdZETTest : public OperationPage {
 public:
     explicit TFOsdZETTest(AppContext& ctx, QWidget* parent = nullptr);
     ~TFOsdZETTest() override;
-    static void Show(AppContext& ctx, int& state);
 
     // One tick of `Timer1`, as the timer runs it (the tests call it instead of waiting).
     void Timer1Timer();

@@ -15,9 +15,4 @@ TFTestFRAM::TFTestFRAM(AppContext& ctx, QWidget* parent)
             [this] { runTest([this](UiHooks& ui) { return runFullFramTest(ctx_.operation(ui), address()); }); });
 }
 
-void TFTestFRAM::Show(AppContext& ctx, int& state) {
-    TFTestFRAM page(ctx);
-    state = page.runModal(state);
-}
-
 }  // namespace zet

@@ -11,7 +11,6 @@ class TFTestFRAM : public MemoryTestPage {
     Q_OBJECT
 public:
     explicit TFTestFRAM(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 };
 
 }  // namespace zet

@@ -13,9 +13,4 @@ TFTestFlash::TFTestFlash(AppContext& ctx, QWidget* parent)
             [this] { runTest([this](UiHooks& ui) { return runFlashEepromTest(ctx_.operation(ui), address()); }); });
 }
 
-void TFTestFlash::Show(AppContext& ctx, int& state) {
-    TFTestFlash page(ctx);
-    state = page.runModal(state);
-}
-
 }  // namespace zet

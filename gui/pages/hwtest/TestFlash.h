@@ -9,7 +9,6 @@ class TFTestFlash : public MemoryTestPage {
     Q_OBJECT
 public:
     explicit TFTestFlash(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 };
 
 }  // namespace zet

@@ -42,11 +42,6 @@ TFTestFullFlash::TFTestFullFlash(AppContext& ctx, QWidget* parent)
     connect(toolAction("aBasla"), &QAction::triggered, this, &TFTestFullFlash::aBaslaExecute);
 }
 
-void TFTestFullFlash::Show(AppContext& ctx, int& state) {
-    TFTestFullFlash page(ctx);
-    state = page.runModal(state);
-}
-
 void TFTestFullFlash::aBaslaExecute() {
     FullFlashOptions options;
     options.keepContents = chkyedek_->isChecked();

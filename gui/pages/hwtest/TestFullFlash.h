@@ -16,7 +16,6 @@ class TFTestFullFlash : public MemoryTestPage {
     Q_OBJECT
 public:
     explicit TFTestFullFlash(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 private:
     void aBaslaExecute();

@@ -74,11 +74,6 @@ TFTestMembran::TFTestMembran(AppContext& ctx, QWidget* parent)
     connect(toolAction("aBasla"), &QAction::triggered, this, &TFTestMembran::aBaslaExecute);
 }
 
-void TFTestMembran::Show(AppContext& ctx, int& state) {
-    TFTestMembran page(ctx);
-    state = page.runModal(state);
-}
-
 void TFTestMembran::aBaslaExecute() {
     PromptLabels view(*this);
     const std::uint8_t at = address();

@@ -13,7 +13,6 @@ class TFTestMembran : public TerminalPage {
     Q_OBJECT
 public:
     explicit TFTestMembran(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
     const KeypadTestOutcome& lastOutcome() const { return end_; }
 

@@ -13,9 +13,4 @@ TFTestNVRAM::TFTestNVRAM(AppContext& ctx, QWidget* parent)
             [this] { runTest([this](UiHooks& ui) { return runNvramTest(ctx_.operation(ui), address()); }); });
 }
 
-void TFTestNVRAM::Show(AppContext& ctx, int& state) {
-    TFTestNVRAM page(ctx);
-    state = page.runModal(state);
-}
-
 }  // namespace zet

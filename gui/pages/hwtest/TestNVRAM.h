@@ -9,7 +9,6 @@ class TFTestNVRAM : public MemoryTestPage {
     Q_OBJECT
 public:
     explicit TFTestNVRAM(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 };
 
 }  // namespace zet

@@ -4,22 +4,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
 
-#include "core/pages/loading/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/NamedWidgets.h"
-#include "gui/shell/FileBox.h"
-#include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
 
 namespace zet {
@@ -28,21 +17,17 @@ namespace {
 
 const QSize kPageSize{620, 460};
 constexpr int kItem50 = 1;  // "ZET 5.0", selected at creation
+// The BIOS file starts from the settings' and a file chosen goes back there.
+const listloader::FileRules kBiosFile{kSettingsBiosFile, &UDil::sBiosFileFilter, true};
 
 }  // namespace
 
 TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx),
+    : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx),
       runUi_(ui(), WindowTurnUi::StopSeen::AtOnce, [this] { atLoadTurn(); }),
-      loader_(ctx.operation(runUi_), *this), chooseFile_(chooseOpenFile) {
-    setObjectName("FBiosLoader");
+      loader_(ctx.operation(runUi_), *this) {
     ProjectGlobals& g = ctx_.g;
-    g.receiveMode = kReceiveFramed;
-    setWindowTitle(qtext(g, UDil::sKeyZetLoadBios));
-    aGeri_ = addToolAction("aGeri", qtext(g, UDil::sBack));
-    aIptal_ = addToolAction("aIptal", qtext(g, UDil::sLoaderCancel));
-    addToolSeparator();
-    acik_ = addToolAction("acik", qtext(g, UDil::sClose));
+    QAction* aIptal = addPageToolBar("FBiosLoader", UDil::sKeyZetLoadBios, {{"aIptal", UDil::sLoaderCancel}})[0];
 
     auto* versionBox = namedBox("GBZETAyarlari", qtext(g, UDil::sZetVersion), this);
     auto* versionRow = new QHBoxLayout(versionBox);
@@ -55,88 +40,30 @@ TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
     versionRow->addWidget(namedLabel("lblVesiyonBilgi", qtext(g, UDil::sSetupModeInfo), versionBox), 1);
     body()->addWidget(versionBox);
 
-    const FileBox file = makeFileBox(g, qs(settingsLine(g, kSettingsBiosFile)), this);
-    editFileName_ = file.editFileName;
-    lblDosyaBilgi_ = file.lblDosyaBilgi;
-    QPushButton* btnAc = file.btnAc;
-    body()->addWidget(file.box);
-
-    auto* workBox = namedBox("GBIslem", qtext(g, UDil::sOperation), this);
-    auto* workColumn = new QVBoxLayout(workBox);
-    lblPrgBar_ = namedLabel("lblPrgBar", QString(), workBox);
-    PrgBarSetupYukle_ = namedProgressBar("PrgBarSetupYukle", workBox);
-    workColumn->addWidget(lblPrgBar_);
-    workColumn->addWidget(PrgBarSetupYukle_);
-    body()->addWidget(workBox);
-
-    auto* listBox = namedBox("GBList", qtext(g, UDil::sTargetList), this);
-    auto* listGrid = new QGridLayout(listBox);
-    lblListe_ = namedLabel("lblListe", qs(addressListLabel(g.targetList.addresses, kBiosListPerLine)).replace("\r\n", "\n"), listBox);
-    listGrid->addWidget(lblListe_, 0, 0, 1, 4);
-    aBiosYukleAll_ = new QAction(qtext(g, UDil::sKeyZetLoadBios), this);
-    aBiosYukleAll_->setObjectName("aBiosYukleAll");
-    auto* loadButton = new QToolButton(listBox);
-    loadButton->setDefaultAction(aBiosYukleAll_);
-    listGrid->addWidget(loadButton, 1, 0);
-    zetAdr_ = namedLabel("zetAdr", QString(), listBox);
-    listGrid->addWidget(zetAdr_, 1, 1);
-    lblSira_ = namedLabel("lblSira", QString(), listBox);
-    listGrid->addWidget(lblSira_, 1, 2);
-    chkRetry_ = new QCheckBox(qtext(g, UDil::sAutoRetry), listBox);
+    addFileGroup(kBiosFile);
+    addWorkGroup();
+    const ListButton loadAll{"aBiosYukleAll", UDil::sKeyZetLoadBios};
+    const auto [listGrid, aBiosYukleAll] = addListGrid(kBiosListPerLine, 4, true, &loadAll);
+    chkRetry_ = new QCheckBox(qtext(g, UDil::sAutoRetry), listGrid->parentWidget());
     chkRetry_->setObjectName("chkRetry");
     chkRetry_->setChecked(true);
     listGrid->addWidget(chkRetry_, 1, 3);
-    body()->addWidget(listBox);
     body()->addStretch(1);
 
     g.autoRetry = 1;
     g.abortFlag = 0;
-    bindProgress(PrgBarSetupYukle_);
-    bindStatus(lblPrgBar_);
-    setStopAction(aIptal_);
-    // Cancel is there from the start; while idle it has nothing to stop.
-    aIptal_->setEnabled(true);
+    offerCancel(aIptal);
     setCloseRefusedText(UDil::sCancelLoadFirst);
     lockWhileRunning(CmbZetVer_);
-    lockWhileRunning(editFileName_);
-    lockWhileRunning(btnAc);
     // The retry box stays usable: unticking it makes the next failed block ask. During a load the flag
     // is the load's, on the line's thread: it takes the box at the load's next turn.
     connect(chkRetry_, &QCheckBox::toggled, this, [this, &g](bool on) {
         if (operationRunning()) retryWanted_ = on ? 1 : 0;
         else g.autoRetry = on ? 1 : 0;
     });
-    connect(btnAc, &QPushButton::clicked, this, &TFBiosLoader::btnAcClick);
-    connect(editFileName_, &QLineEdit::textChanged, this, &TFBiosLoader::showFile);
-    connect(aBiosYukleAll_, &QAction::triggered, this, &TFBiosLoader::aBiosYukleAllExecute);
-    connect(aGeri_, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
-    connect(acik_, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
+    connect(aBiosYukleAll, &QAction::triggered, this, &TFBiosLoader::aBiosYukleAllExecute);
     showFile();
     resize(kPageSize);
-}
-
-void TFBiosLoader::Show(AppContext& ctx, int& state) {
-    TFBiosLoader page(ctx);
-    state = page.runModal(state);
-}
-
-void TFBiosLoader::btnAcClick() {
-    const QString file = chooseFile_(this, qtFileFilter(ctx_.g.text(UDil::sBiosFileFilter)));
-    if (file.isEmpty()) return;
-    editFileName_->setText(file);
-    setSettingsLine(ctx_.g, kSettingsBiosFile, file.toStdString());
-}
-
-// The file as it is now: its path, size and date, so the technician sees which build goes out.
-void TFBiosLoader::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
-
-// Called by the load on the line's thread: the labels are the window's.
-void TFBiosLoader::terminalStarted(std::size_t index, std::size_t count, int address) {
-    const QString place = listPlaceText(ctx_.g, index, count);
-    inWindow([&] {
-        zetAdr_->setText(QString::number(address));
-        lblSira_->setText(place);
-    });
 }
 
 void TFBiosLoader::atLoadTurn() {
@@ -145,21 +72,17 @@ void TFBiosLoader::atLoadTurn() {
 
 void TFBiosLoader::aBiosYukleAllExecute() {
     ProjectGlobals& g = ctx_.g;
-    const QString file = editFileName_->text().trimmed();
-    if (file.isEmpty()) {
-        WarningDialog(displayLines(qtext(g, UDil::sSelectBiosFile)));
-        return;
-    }
+    const QString file = namedFile();
+    if (file.isEmpty()) return;
     showFile();
     const auto chosen = static_cast<LoaderGeneration>(CmbZetVer_->currentIndex());
     bool ran = false;
     runOperation([&](UiHooks&) { ran = loader_.run(file.toStdString(), chosen, g.targetList.addresses); });
     atLoadTurn();
-    // A Cancel leaves it disabled until the next load; otherwise it stays as it was.
-    aIptal_->setEnabled(!ui().stopRequested());
-    lblPrgBar_->clear();
-    PrgBarSetupYukle_->setValue(0);
-    if (ran) InfoDialog(QString(), qs(loader_.summary()).replace("\r\n", "\r"));
+    offerCancelAgain();
+    statusLabel()->clear();
+    progressBar()->setValue(0);
+    showReport(ran, loader_.summary());
 }
 
 }  // namespace zet

@@ -12,9 +12,4 @@ TFFIFOReset::TFFIFOReset(AppContext& ctx, QWidget* parent)
     showAddress(ctx.g.targetAddress);
 }
 
-void TFFIFOReset::Show(AppContext& ctx, int& state) {
-    TFFIFOReset page(ctx);
-    state = page.runModal(state);
-}
-
 }  // namespace zet

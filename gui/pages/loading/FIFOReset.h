@@ -11,7 +11,6 @@ class TFFIFOReset : public ItListPage {
     Q_OBJECT
 public:
     explicit TFFIFOReset(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 };
 
 }  // namespace zet

@@ -11,9 +11,4 @@ TFITFInitialValue::TFITFInitialValue(AppContext& ctx, QWidget* parent)
     showAddress(ctx.g.targetAddress);
 }
 
-void TFITFInitialValue::Show(AppContext& ctx, int& state) {
-    TFITFInitialValue page(ctx);
-    state = page.runModal(state);
-}
-
 }  // namespace zet

@@ -11,7 +11,6 @@ class TFITFInitialValue : public ItListPage {
     Q_OBJECT
 public:
     explicit TFITFInitialValue(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 };
 
 }  // namespace zet

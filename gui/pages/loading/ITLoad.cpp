@@ -9,10 +9,10 @@
 #include <QRadioButton>
 
 #include "core/shell/UDil.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -72,11 +72,6 @@ TFITLoad::TFITLoad(AppContext& ctx, QWidget* parent)
     connect(radioFirstValueAl_, &QRadioButton::toggled, this, [this](bool on) {
         if (on) radioFirstValueAlClick();
     });
-}
-
-void TFITLoad::Show(AppContext& ctx, int& state) {
-    TFITLoad page(ctx);
-    state = page.runModal(state);
 }
 
 void TFITLoad::btnAcClick() {

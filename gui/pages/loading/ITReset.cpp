@@ -10,9 +10,4 @@ TFITReset::TFITReset(AppContext& ctx, QWidget* parent)
                   {"aITResetAll", UDil::sItResetAction, ActionRole::StartsList}},
                  parent) {}
 
-void TFITReset::Show(AppContext& ctx, int& state) {
-    TFITReset page(ctx);
-    state = page.runModal(state);
-}
-
 }  // namespace zet

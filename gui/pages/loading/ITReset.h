@@ -11,7 +11,6 @@ class TFITReset : public ItListPage {
     Q_OBJECT
 public:
     explicit TFITReset(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 };
 
 }  // namespace zet

@@ -1,102 +1,43 @@
 #include "gui/pages/memory/DICondition.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
-#include "core/pages/loading/ListReport.h"
+#include <initializer_list>
+
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
-#include "gui/pages/network/ScanGrid.h"
-#include "gui/shell/FileBox.h"
-#include "gui/shell/LVLKUyari.h"
-#include "gui/shell/NamedWidgets.h"
-#include "gui/shell/QtText.h"
 
 namespace zet {
 
 namespace {
 
 const QSize kPageSize{600, 400};
+// The table is chosen for this run of the page only: the settings keep the BIOS file the loaders use,
+// and the path starts from it.
+const listloader::FileRules kConditionFile{kSettingsBiosFile, &UDil::sDiConditionFileFilter, false};
 
 }  // namespace
 
 TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
-    : TerminalPage(ctx, "FDICondition", UDil::sDiConditionCaption,
-                   {{"aYukle", UDil::sDiLoadOne}, {"aYukleAll", UDil::sDiLoadList}, {"aIptal", UDil::sLoaderCancel}},
-                   parent),
-      loader_(ctx.operation(ui()), *this),
-      chooseFile_(chooseOpenFile) {
-    const ProjectGlobals& g = ctx_.g;
+    : ListLoaderPage(ctx, "FDICondition", UDil::sDiConditionCaption,
+                     std::initializer_list<ToolAction>{
+                         {"aYukle", UDil::sDiLoadOne}, {"aYukleAll", UDil::sDiLoadList}, {"aIptal", UDil::sLoaderCancel}},
+                     parent),
+      loader_(ctx.operation(ui()), *this) {
     setBackState(kWizardPage2);
-
-    const FileBox file = makeFileBox(g, qs(settingsLine(g, kSettingsBiosFile)), this);
-    editFileName_ = file.editFileName;
-    lblDosyaBilgi_ = file.lblDosyaBilgi;
-    QPushButton* btnAc = file.btnAc;
-    body()->addWidget(file.box);
-
-    auto* listBox = namedBox("GBList", qtext(g, UDil::sTargetList), this);
-    auto* listColumn = new QVBoxLayout(listBox);
-    const QString list = qs(addressListLabel(g.targetList.addresses, kDiConditionListPerLine)).replace("\r\n", "\n");
-    listColumn->addWidget(namedLabel("lblListe", list, listBox));
-    auto* workRow = new QHBoxLayout;
-    zetAdr_ = namedLabel("zetAdr", QString(), listBox);
-    workRow->addWidget(zetAdr_);
-    lblSira_ = namedLabel("lblSira", QString(), listBox);
-    workRow->addWidget(lblSira_, 1);
-    listColumn->addLayout(workRow);
-    body()->addWidget(listBox);
-
-    auto* workBox = namedBox("GBIslem", qtext(g, UDil::sOperation), this);
-    auto* workColumn = new QVBoxLayout(workBox);
-    lblPrgBar_ = namedLabel("lblPrgBar", QString(), workBox);
-    PrgBarSetupYukle_ = namedProgressBar("PrgBarSetupYukle", workBox);
-    workColumn->addWidget(lblPrgBar_);
-    workColumn->addWidget(PrgBarSetupYukle_);
-    body()->addWidget(workBox);
+    addFileGroup(kConditionFile);
+    addListColumn(kDiConditionListPerLine);
+    addWorkGroup();
     body()->addStretch(1);
 
-    bindProgress(PrgBarSetupYukle_);
-    bindStatus(lblPrgBar_);
     setStopAction(toolAction("aIptal"));
     setCloseRefusedText(UDil::sWaitForOperationEnd);
-    lockWhileRunning(editFileName_);
-    lockWhileRunning(btnAc);
-    connect(btnAc, &QPushButton::clicked, this, &TFDICondition::btnAcClick);
-    connect(editFileName_, &QLineEdit::textChanged, this, &TFDICondition::showFile);
     connect(toolAction("aYukle"), &QAction::triggered, this, &TFDICondition::aYukleExecute);
     connect(toolAction("aYukleAll"), &QAction::triggered, this, &TFDICondition::aYukleAllExecute);
     showFile();
     resize(kPageSize);
-}
-
-void TFDICondition::Show(AppContext& ctx, int& state) {
-    TFDICondition page(ctx);
-    state = page.runModal(state);
-}
-
-// The chosen file serves this page only: the settings keep the BIOS file the loaders use.
-void TFDICondition::btnAcClick() {
-    const QString file = chooseFile_(this, qtFileFilter(ctx_.g.text(UDil::sDiConditionFileFilter)));
-    if (!file.isEmpty()) editFileName_->setText(file);
-}
-
-// The file as it is now: its path, size and date, so the technician sees which table goes out.
-void TFDICondition::showFile() { lblDosyaBilgi_->setText(fileFacts(ctx_.g, editFileName_->text())); }
-
-QString TFDICondition::namedFile() {
-    const QString file = editFileName_->text().trimmed();
-    if (file.isEmpty()) WarningDialog(displayLines(qtext(ctx_.g, UDil::sSelectBiosFile)));
-    return file;
 }
 
 // A new address is asked for its version numbers at once, as the terminal's first word on this page.
@@ -108,17 +49,11 @@ void TFDICondition::addressChanged() {
     });
 }
 
-// The address edit follows the list; the terminal is not asked anything for it. Called by the list on
-// the line's thread: the widgets are the window's.
-void TFDICondition::terminalStarted(std::size_t index, std::size_t count, int address) {
-    inWindow([&] {
-        if (auto* spnAdres = findChild<QSpinBox*>(QStringLiteral("spnAdres"))) {
-            const QSignalBlocker quiet(spnAdres);
-            spnAdres->setValue(address);
-        }
-        zetAdr_->setText(QString::number(address));
-        lblSira_->setText(listPlaceText(ctx_.g, index, count));
-    });
+void TFDICondition::terminalInHand(int address) {
+    if (auto* spnAdres = findChild<QSpinBox*>(QStringLiteral("spnAdres"))) {
+        const QSignalBlocker quiet(spnAdres);
+        spnAdres->setValue(address);
+    }
 }
 
 void TFDICondition::aYukleExecute() {
@@ -142,7 +77,7 @@ void TFDICondition::aYukleAllExecute() {
         ran = loader_.runList(file.toStdString(), ctx_.g.targetList.addresses);
         return true;
     });
-    if (ran) InfoDialog(QString(), qs(loader_.report()).replace("\r\n", "\r"));
+    showReport(ran, loader_.report());
 }
 
 }  // namespace zet

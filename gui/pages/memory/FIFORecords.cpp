@@ -16,11 +16,11 @@
 #include <QTimer>
 
 #include "core/shell/UDil.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/ClampingSpinBox.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -176,11 +176,6 @@ TFFIFORecords::TFFIFORecords(AppContext& ctx, QWidget* parent)
     connect(Timer2_, &QTimer::timeout, this, &TFFIFORecords::Timer2Timer);
     Timer2_->start();
     resize(kPageSize);
-}
-
-void TFFIFORecords::Show(AppContext& ctx, int& state) {
-    TFFIFORecords page(ctx);
-    state = page.runModal(state);
 }
 
 int TFFIFORecords::columnOf(const char* name) {

@@ -27,7 +27,6 @@ public:
     using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
 
     explicit TFFIFORecords(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     // The grid column of a column name ("v1DataInt1"); -1 for none.

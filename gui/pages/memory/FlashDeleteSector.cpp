@@ -68,9 +68,4 @@ void TFFlashDeleteSector::aSektorSilExecute() {
     });
 }
 
-void TFFlashDeleteSector::Show(AppContext& ctx, int& state) {
-    TFFlashDeleteSector page(ctx);
-    state = page.runModal(state);
-}
-
 }  // namespace zet

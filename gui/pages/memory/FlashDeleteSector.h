@@ -13,7 +13,6 @@ class TFFlashDeleteSector : public TerminalPage {
     Q_OBJECT
 public:
     explicit TFFlashDeleteSector(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 private:
     void aSektorSilExecute();

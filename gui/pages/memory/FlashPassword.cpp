@@ -43,18 +43,10 @@ void wipe(std::string& text) {
 }  // namespace
 
 TFFlashPassword::TFFlashPassword(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), run_(ctx.operation(ui()), *this) {
-    setObjectName("FFlashPassword");
+    : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx), run_(ctx.operation(ui()), *this) {
     ProjectGlobals& g = ctx_.g;
-    g.receiveMode = kReceiveFramed;
-    setWindowTitle(qtext(g, UDil::sChangePasswordCaption));
-
-    QAction* aGeri = addToolAction("aGeri", qtext(g, UDil::sBack));
-    QAction* aListeDegistir = addToolAction("aListeDegistir", qtext(g, UDil::sChangeAllList));
-    addToolSeparator();
-    QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
-    connect(aGeri, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
-    connect(acik, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
+    QAction* aListeDegistir =
+        addPageToolBar("FFlashPassword", UDil::sChangePasswordCaption, {{"aListeDegistir", UDil::sChangeAllList}})[0];
     connect(aListeDegistir, &QAction::triggered, this, &TFFlashPassword::aListeDegistirExecute);
 
     auto* passwordBox = new QGroupBox(qtext(g, UDil::sZetPassword), this);
@@ -72,27 +64,13 @@ TFFlashPassword::TFFlashPassword(AppContext& ctx, QWidget* parent)
     grid->addWidget(namedLabel("lblSifre3", qtext(g, UDil::sPasswordHelp3), passwordBox), 4, 0, 1, 3);
     body()->addWidget(passwordBox);
 
-    auto* listBox = new QGroupBox(qtext(g, UDil::sTargetList), this);
-    listBox->setObjectName("GBList");
-    auto* listGrid = new QGridLayout(listBox);
-    listGrid->addWidget(
-        namedLabel("lblListe", qs(addressListLabel(g.targetList.addresses, kPasswordListPerLine)).replace("\r\n", "\n"),
-                   listBox),
-        0, 0);
-    zetAdr_ = namedLabel("zetAdr", QString(), listBox);
-    listGrid->addWidget(zetAdr_, 1, 0);
-    body()->addWidget(listBox);
+    addListGrid(kPasswordListPerLine, 1, false);
     body()->addStretch(1);
 
     lockWhileRunning(txtPassword_);
     lockWhileRunning(txtPasswordAgain_);
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     resize(kPageSize);
-}
-
-// Called by the run on the line's thread: the label is the window's.
-void TFFlashPassword::terminalStarted(std::size_t, std::size_t, int address) {
-    inWindow([&] { zetAdr_->setText(QString::number(address)); });
 }
 
 void TFFlashPassword::aListeDegistirExecute() {
@@ -112,12 +90,7 @@ void TFFlashPassword::aListeDegistirExecute() {
     // Typed anew for another list: the page keeps no password once it was sent.
     txtPassword_->clear();
     txtPasswordAgain_->clear();
-    if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
-}
-
-void TFFlashPassword::Show(AppContext& ctx, int& state) {
-    TFFlashPassword page(ctx);
-    state = page.runModal(state);
+    showReport(ran, run_.report());
 }
 
 }  // namespace zet

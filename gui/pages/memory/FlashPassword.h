@@ -5,28 +5,25 @@
 
 #include "core/pages/memory/FlashPassword.h"
 #include "gui/shell/AppContext.h"
+#include "gui/shell/ListLoaderPage.h"
 #include "gui/shell/OperationPage.h"
 
-class QLabel;
 class QLineEdit;
 
 namespace zet {
 
-class TFFlashPassword : public OperationPage, private ListSink {
+class TFFlashPassword : public ListLoaderPage<OperationPage> {
     Q_OBJECT
 public:
     explicit TFFlashPassword(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 private:
     void aListeDegistirExecute();
-    void terminalStarted(std::size_t index, std::size_t count, int address) override;
 
     AppContext& ctx_;
     FlashPasswordRun run_;
     QLineEdit* txtPassword_;
     QLineEdit* txtPasswordAgain_;
-    QLabel* zetAdr_;
 };
 
 }  // namespace zet

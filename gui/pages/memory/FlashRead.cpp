@@ -9,10 +9,10 @@
 
 #include "core/pages/memory/FlashTransfer.h"
 #include "core/shell/UDil.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/ClampingSpinBox.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -79,11 +79,6 @@ TFFlashRead::TFFlashRead(AppContext& ctx, QWidget* parent)
     connect(btnOlustur, &QPushButton::clicked, this, &TFFlashRead::btnOlusturClick);
     connect(toolAction("aFlashOku"), &QAction::triggered, this, &TFFlashRead::aFlashOkuExecute);
     resize(kPageSize);
-}
-
-void TFFlashRead::Show(AppContext& ctx, int& state) {
-    TFFlashRead page(ctx);
-    state = page.runModal(state);
 }
 
 void TFFlashRead::btnOlusturClick() {

@@ -9,9 +9,9 @@
 
 #include "core/pages/memory/QcTable.h"
 #include "core/shell/UDil.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -51,11 +51,6 @@ TFFlashReadKK::TFFlashReadKK(AppContext& ctx, QWidget* parent)
     connect(btnOlustur, &QPushButton::clicked, this, &TFFlashReadKK::btnOlusturClick);
     connect(toolAction("aFlashOku"), &QAction::triggered, this, &TFFlashReadKK::flashRead);
     resize(kPageSize);
-}
-
-void TFFlashReadKK::Show(AppContext& ctx, int& state) {
-    TFFlashReadKK page(ctx);
-    state = page.runModal(state);
 }
 
 void TFFlashReadKK::btnOlusturClick() {

@@ -19,7 +19,6 @@ public:
     using FileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
 
     explicit TFFlashReadKK(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     // The read-back, as the action runs it.

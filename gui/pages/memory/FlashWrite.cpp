@@ -9,10 +9,10 @@
 
 #include "core/pages/memory/FlashTransfer.h"
 #include "core/shell/UDil.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/ClampingSpinBox.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -61,11 +61,6 @@ TFFlashWrite::TFFlashWrite(AppContext& ctx, QWidget* parent)
     connect(btnOpen, &QPushButton::clicked, this, &TFFlashWrite::btnOpenClick);
     connect(toolAction("aFlashYaz"), &QAction::triggered, this, &TFFlashWrite::aFlashYazExecute);
     resize(kPageSize);
-}
-
-void TFFlashWrite::Show(AppContext& ctx, int& state) {
-    TFFlashWrite page(ctx);
-    state = page.runModal(state);
 }
 
 void TFFlashWrite::btnOpenClick() {

@@ -9,9 +9,9 @@
 
 #include "core/pages/memory/QcTable.h"
 #include "core/shell/UDil.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -49,11 +49,6 @@ TFFlashWriteKK::TFFlashWriteKK(AppContext& ctx, QWidget* parent)
     connect(btnAc, &QPushButton::clicked, this, &TFFlashWriteKK::btnAcClick);
     connect(toolAction("aHataKoduYaz"), &QAction::triggered, this, &TFFlashWriteKK::zet21eeprom);
     resize(kPageSize);
-}
-
-void TFFlashWriteKK::Show(AppContext& ctx, int& state) {
-    TFFlashWriteKK page(ctx);
-    state = page.runModal(state);
 }
 
 void TFFlashWriteKK::btnAcClick() {

@@ -62,11 +62,6 @@ TFNVRAM2::TFNVRAM2(AppContext& ctx, QWidget* parent) : TerminalPage(ctx, "FNVRAM
     resize(kPageSize);
 }
 
-void TFNVRAM2::Show(AppContext& ctx, int& state) {
-    TFNVRAM2 page(ctx);
-    state = page.runModal(state);
-}
-
 void TFNVRAM2::btnNVRAMokuClick() {
     btnClearClick();
     runOnTerminal([&](UiHooks& ui) {

@@ -15,7 +15,6 @@ class TFNVRAM2 : public TerminalPage {
     Q_OBJECT
 public:
     explicit TFNVRAM2(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 private:
     void btnNVRAMokuClick();

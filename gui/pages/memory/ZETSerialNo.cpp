@@ -1,18 +1,11 @@
 #include "gui/pages/memory/ZETSerialNo.h"
 
 #include <QAction>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
-#include "core/pages/loading/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
-#include "gui/shell/FileBox.h"
-#include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
 
@@ -32,25 +25,19 @@ constexpr const char* kSerialStartText = "50-";
 }  // namespace
 
 TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
-    : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), run_(ctx.operation(runUi_), *this) {
-    setObjectName("FZETSerialNo");
+    : ListLoaderPage(ctx.g, ctx.line, parent), ctx_(ctx), runUi_(ui()), run_(ctx.operation(runUi_), *this) {
     ProjectGlobals& g = ctx_.g;
-    g.receiveMode = kReceiveFramed;
+    const std::vector<QAction*> actions =
+        addPageToolBar("FZETSerialNo", UDil::sSerialNoCaption,
+                       {{"aSeriNoYukle", UDil::sSerialNoAssignList},
+                        {"aListeyiSil", UDil::sSerialNoClearList},
+                        {"aIptal", UDil::sLoaderCancel}});
     // The page keeps the shared flags as the loaders leave them: retry on its own, nothing aborted.
     g.autoRetry = 1;
     g.abortFlag = 0;
-    setWindowTitle(qtext(g, UDil::sSerialNoCaption));
-
-    QAction* aGeri = addToolAction("aGeri", qtext(g, UDil::sBack));
-    QAction* aSeriNoYukle = addToolAction("aSeriNoYukle", qtext(g, UDil::sSerialNoAssignList));
-    QAction* aListeyiSil = addToolAction("aListeyiSil", qtext(g, UDil::sSerialNoClearList));
-    QAction* aIptal = addToolAction("aIptal", qtext(g, UDil::sLoaderCancel));
-    addToolSeparator();
-    QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
-    connect(aGeri, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
-    connect(acik, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
-    connect(aSeriNoYukle, &QAction::triggered, this, &TFZETSerialNo::aSeriNoYukleExecute);
-    connect(aListeyiSil, &QAction::triggered, this, &TFZETSerialNo::aListeyiSilExecute);
+    connect(actions[0], &QAction::triggered, this, &TFZETSerialNo::aSeriNoYukleExecute);
+    connect(actions[1], &QAction::triggered, this, &TFZETSerialNo::aListeyiSilExecute);
+    QAction* aIptal = actions[2];
 
     auto* serialRow = new QHBoxLayout;
     serialRow->setContentsMargins(kRowMargin, kRowMargin, kRowMargin, kRowMargin);
@@ -64,61 +51,32 @@ TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
     serialRow->addStretch(1);
     body()->addLayout(serialRow);
 
-    auto* listBox = new QGroupBox(qtext(g, UDil::sTargetList), this);
-    listBox->setObjectName("GBList");
-    auto* listColumn = new QVBoxLayout(listBox);
-    const QString list = qs(addressListLabel(g.targetList.addresses, kSerialListPerLine)).replace("\r\n", "\n");
-    listColumn->addWidget(namedLabel("lblListe", list, listBox));
-    auto* workRow = new QHBoxLayout;
-    zetAdr_ = namedLabel("zetAdr", QString(), listBox);
-    workRow->addWidget(zetAdr_);
-    lblSira_ = namedLabel("lblSira", QString(), listBox);
-    workRow->addWidget(lblSira_, 1);
-    listColumn->addLayout(workRow);
-    body()->addWidget(listBox);
+    addListColumn(kSerialListPerLine);
     body()->addStretch(1);
 
-    setStopAction(aIptal);
-    // Cancel is there from the start; while idle it has nothing to stop.
-    aIptal->setEnabled(true);
-    aIptal_ = aIptal;
+    offerCancel(aIptal);
     lockWhileRunning(EditSerialNo_);
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     resize(kPageSize);
 }
 
-void TFZETSerialNo::Show(AppContext& ctx, int& state) {
-    TFZETSerialNo page(ctx);
-    state = page.runModal(state);
-}
-
-// Called by the run on the line's thread: the labels are the window's.
-void TFZETSerialNo::terminalStarted(std::size_t index, std::size_t count, int address) {
-    inWindow([&] {
-        zetAdr_->setText(QString::number(address));
-        lblSira_->setText(listPlaceText(ctx_.g, index, count));
-    });
-}
-
 // The run opens the port for its list; the page lets it go once the list is done.
-void TFZETSerialNo::aSeriNoYukleExecute() {
+void TFZETSerialNo::runList(const std::function<bool()>& list) {
     if (operationRunning()) return;
-    const std::string start = EditSerialNo_->text().toStdString();
     bool ran = false;
-    runOperation([&](UiHooks&) { ran = run_.assign(ctx_.g.targetList.addresses, start); });
-    // A Cancel leaves it disabled until the next list; otherwise it stays as it was.
-    aIptal_->setEnabled(!ui().stopRequested());
+    runOperation([&](UiHooks&) { ran = list(); });
+    offerCancelAgain();
     line().run([this] { ctx_.port.ClosePort(); });
-    if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
+    showReport(ran, run_.report());
+}
+
+void TFZETSerialNo::aSeriNoYukleExecute() {
+    const std::string start = EditSerialNo_->text().toStdString();
+    runList([&] { return run_.assign(ctx_.g.targetList.addresses, start); });
 }
 
 void TFZETSerialNo::aListeyiSilExecute() {
-    if (operationRunning()) return;
-    bool ran = false;
-    runOperation([&](UiHooks&) { ran = run_.clear(ctx_.g.targetList.addresses); });
-    aIptal_->setEnabled(!ui().stopRequested());
-    line().run([this] { ctx_.port.ClosePort(); });
-    if (ran) InfoDialog(QString(), qs(run_.report()).replace("\r\n", "\r"));
+    runList([&] { return run_.clear(ctx_.g.targetList.addresses); });
 }
 
 }  // namespace zet

@@ -3,29 +3,30 @@
 // list from a start typed as "50-12-34-001", or the numbers erased; the report comes at the end. The
 // command port is open only while the list is worked.
 
-#include "core/pages/memory/SerialNumbers.h"
-#include "gui/shell/WindowTurnUi.h"
-#include "gui/shell/AppContext.h"
-#include "gui/shell/OperationPage.h"
+#include <functional>
 
-class QAction;
-class QLabel;
+#include "core/pages/memory/SerialNumbers.h"
+#include "gui/shell/AppContext.h"
+#include "gui/shell/ListLoaderPage.h"
+#include "gui/shell/OperationPage.h"
+#include "gui/shell/WindowTurnUi.h"
+
 class QLineEdit;
 
 namespace zet {
 
-class TFZETSerialNo : public OperationPage, private ListSink {
+class TFZETSerialNo : public ListLoaderPage<OperationPage> {
     Q_OBJECT
 public:
     explicit TFZETSerialNo(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
     const SerialNumberRun& serialRun() const { return run_; }
 
 private:
     void aSeriNoYukleExecute();
     void aListeyiSilExecute();
-    void terminalStarted(std::size_t index, std::size_t count, int address) override;
+    // Runs `list` (true: it ran) on the line's thread, lets the port go and shows the report.
+    void runList(const std::function<bool()>& list);
 
     AppContext& ctx_;
     // The list runs on the line's thread; before each terminal the window has its turn, so a Cancel
@@ -33,9 +34,6 @@ private:
     WindowTurnUi runUi_;
     SerialNumberRun run_;
     QLineEdit* EditSerialNo_;
-    QLabel* zetAdr_;
-    QLabel* lblSira_;  // "2 / 5": the place of zetAdr's terminal in the list
-    QAction* aIptal_;
 };
 
 }  // namespace zet

@@ -10,13 +10,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -129,11 +129,6 @@ void TFCntrRecordHizli::FiguresUi::processEvents() {
     if (!wanted.exchange(false)) return;
     const RecordingFigures f = page_.recording_.figures();
     inWindow([&] { page_.showFigures(f); });
-}
-
-void TFCntrRecordHizli::Show(AppContext& ctx, int& state) {
-    TFCntrRecordHizli page(ctx);
-    state = page.runModal(state);
 }
 
 void TFCntrRecordHizli::btnOlusturClick() {

@@ -29,7 +29,6 @@ public:
 
     explicit TFCntrRecordHizli(AppContext& ctx, QWidget* parent = nullptr);
     ~TFCntrRecordHizli() override;
-    static void Show(AppContext& ctx, int& state);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     const RecordingResult& lastResult() const { return lastResult_; }

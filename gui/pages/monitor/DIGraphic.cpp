@@ -15,11 +15,11 @@
 
 #include "core/shell/UDil.h"
 #include "gui/pages/monitor/DiChart.h"
-#include "paint/DiGraphPaint.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
+#include "paint/DiGraphPaint.h"
 
 namespace zet {
 
@@ -117,11 +117,6 @@ TFDIGraphic::TFDIGraphic(AppContext& ctx, QWidget* parent)
 }
 
 TFDIGraphic::~TFDIGraphic() = default;
-
-void TFDIGraphic::Show(AppContext& ctx, int& state) {
-    TFDIGraphic page(ctx);
-    state = page.runModal(state);
-}
 
 void TFDIGraphic::closeFile() {
     Chart1_->setGraph(nullptr, 0, false);

@@ -32,7 +32,6 @@ public:
 
     explicit TFDIGraphic(AppContext& ctx, QWidget* parent = nullptr);
     ~TFDIGraphic() override;
-    static void Show(AppContext& ctx, int& state);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
 

@@ -47,11 +47,6 @@ TFGraphic1::TFGraphic1(AppContext& ctx, QWidget* parent)
     body()->addStretch(1);
 }
 
-void TFGraphic1::Show(AppContext& ctx, int& state) {
-    TFGraphic1 page(ctx);
-    state = page.runModal(state);
-}
-
 QWidget* TFGraphic1::periodGroup() {
     const ProjectGlobals& g = ctx_.g;
     auto* box = namedBox("GBPeriod", qtext(g, UDil::sGraphPeriodGroup), this);

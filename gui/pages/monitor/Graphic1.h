@@ -19,7 +19,6 @@ class TFGraphic1 : public WizardPage {
     Q_OBJECT
 public:
     explicit TFGraphic1(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 private:
     QWidget* periodGroup();

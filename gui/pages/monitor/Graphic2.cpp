@@ -94,11 +94,6 @@ TFGraphic2::TFGraphic2(AppContext& ctx, QWidget* parent)
     addressChanged();
 }
 
-void TFGraphic2::Show(AppContext& ctx, int& state) {
-    TFGraphic2 page(ctx);
-    state = page.runModal(state);
-}
-
 QWidget* TFGraphic2::inputsGroup() {
     const ProjectGlobals& g = ctx_.g;
     auto* box = new QGroupBox(qtext(g, UDil::sDigitalInputs), this);

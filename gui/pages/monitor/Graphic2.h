@@ -28,7 +28,6 @@ class TFGraphic2 : public TerminalPage {
     Q_OBJECT
 public:
     explicit TFGraphic2(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
     // One sampling period, as `GraphicPeriod` runs it (the tests and the pictures call it instead of
     // waiting).

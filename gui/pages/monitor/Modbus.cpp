@@ -159,11 +159,6 @@ TFModbus::TFModbus(AppContext& ctx, QWidget* parent)
     else ErrorDialog(qs(failure));
 }
 
-void TFModbus::Show(AppContext& ctx, int& state) {
-    TFModbus page(ctx);
-    state = page.runModal(state);
-}
-
 bool TFModbus::pollingActive() const { return Timer1_->isActive(); }
 
 QString TFModbus::transcript() const { return memo_->toPlainText(); }

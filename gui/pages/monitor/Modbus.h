@@ -33,7 +33,6 @@ public:
     using FileChooser = std::function<QString(QWidget* parent)>;
 
     explicit TFModbus(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     // One tick of `Timer1`, as the timer runs it (the tests call it instead of waiting).

@@ -143,9 +143,4 @@ void TFRmtZET::aPrmEkranExecute() {
     });
 }
 
-void TFRmtZET::Show(AppContext& ctx, int& state) {
-    TFRmtZET page(ctx);
-    state = page.runModal(state);
-}
-
 }  // namespace zet

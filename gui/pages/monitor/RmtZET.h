@@ -16,7 +16,6 @@ class TFRmtZET : public TerminalPage {
     Q_OBJECT
 public:
     explicit TFRmtZET(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 protected:
     void statusTick() override;

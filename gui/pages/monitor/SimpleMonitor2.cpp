@@ -19,11 +19,11 @@
 #include "core/pages/monitor/SerialData.h"
 #include "core/shell/CodePage1254.h"
 #include "core/shell/UDil.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/ClampingSpinBox.h"
 #include "gui/shell/InputLamps.h"
 #include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -94,11 +94,6 @@ TFSimpleMonitor2::TFSimpleMonitor2(AppContext& ctx, QWidget* parent)
 
     // The view starts from the terminal at the target address.
     addressChanged();
-}
-
-void TFSimpleMonitor2::Show(AppContext& ctx, int& state) {
-    TFSimpleMonitor2 page(ctx);
-    state = page.runModal(state);
 }
 
 QWidget* TFSimpleMonitor2::inputsGroup() {

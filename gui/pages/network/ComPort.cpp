@@ -50,11 +50,6 @@ TFComPort::TFComPort(AppContext& ctx, QWidget* parent) : WizardPage(parent), ctx
     connect(CmbBaudRate_, &QComboBox::currentIndexChanged, this, &TFComPort::CmbBaudRateChange);
 }
 
-void TFComPort::Show(AppContext& ctx, int& state) {
-    TFComPort page(ctx);
-    state = page.runModal(state);
-}
-
 void TFComPort::CmbComPortChange(int index) {
     if (index >= 0) ctx_.g.comPortNumber = index + 1;
 }

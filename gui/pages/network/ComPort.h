@@ -13,8 +13,6 @@ class TFComPort : public WizardPage {
     Q_OBJECT
 public:
     explicit TFComPort(AppContext& ctx, QWidget* parent = nullptr);
-    // The page show routine.
-    static void Show(AppContext& ctx, int& state);
 
 private:
     void aileriExecute();

@@ -43,11 +43,6 @@ TFComPortScan::TFComPortScan(AppContext& ctx, QWidget* parent) : WizardPage(pare
     });
 }
 
-void TFComPortScan::Show(AppContext& ctx, int& state) {
-    TFComPortScan page(ctx);
-    state = page.runModal(state);
-}
-
 void TFComPortScan::leaveOrStay(const PortStep& step) {
     if (!step.error.empty()) ErrorDialog(qs(step.error));
     leaveWith(step.nextState);

@@ -14,7 +14,6 @@ class TFComPortScan : public WizardPage {
     Q_OBJECT
 public:
     explicit TFComPortScan(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 private:
     void aDevreyeAlmaExecute();

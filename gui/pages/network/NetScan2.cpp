@@ -94,12 +94,6 @@ TFNetScan2::TFNetScan2(AppContext& ctx, QWidget* parent)
     resize(kPageSize);
 }
 
-void TFNetScan2::Show(AppContext& ctx, int& state) {
-    TFNetScan2 page(ctx);
-    page.runModal(state);
-    state = kWizardLeave;
-}
-
 void TFNetScan2::setRateLabelBold(int baudIndex, bool bold) {
     if (baudIndex < 0 || baudIndex >= kRateCount) return;
     QFont font = lbl_[baudIndex]->font();

@@ -39,8 +39,6 @@ public:
                   kColumnCount };
 
     explicit TFNetScan2(AppContext& ctx, QWidget* parent = nullptr);
-    // Shows the page modally; the network scan action ends when it closes.
-    static void Show(AppContext& ctx, int& state);
 
     // The rows of the grid, in grid order.
     const std::vector<ScanRow>& rows() const { return rows_; }

@@ -77,12 +77,6 @@ TFNetScanDevreyeAlma2::TFNetScanDevreyeAlma2(AppContext& ctx, QWidget* parent)
     resize(kPageSize);
 }
 
-void TFNetScanDevreyeAlma2::Show(AppContext& ctx, int& state) {
-    TFNetScanDevreyeAlma2 page(ctx);
-    page.runModal(state);
-    state = kWizardLeave;
-}
-
 void TFNetScanDevreyeAlma2::setRateLabelBold(bool bold) {
     QFont font = lbl4_->font();
     font.setBold(bold);

@@ -23,8 +23,6 @@ public:
     enum Column { v1Adres, v1hw, v1sw, v1it, v1DateTime, v1SeriNo, v1Hiz, v1Durumu, v1Detay, kColumnCount };
 
     explicit TFNetScanDevreyeAlma2(AppContext& ctx, QWidget* parent = nullptr);
-    // Shows the page modally; the network scan action ends when it closes.
-    static void Show(AppContext& ctx, int& state);
 
     const std::vector<CommissionRow>& rows() const { return rows_; }
     QTableWidget* grid() const { return v1_; }

@@ -16,9 +16,9 @@
 
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 
 namespace zet {
 
@@ -164,11 +164,6 @@ TFNetTestDevreyeAlma2::TFNetTestDevreyeAlma2(AppContext& ctx, QWidget* parent, b
 }
 
 TFNetTestDevreyeAlma2::~TFNetTestDevreyeAlma2() = default;
-
-void TFNetTestDevreyeAlma2::Show(AppContext& ctx, int& state) {
-    TFNetTestDevreyeAlma2 page(ctx);
-    state = page.runModal(state);
-}
 
 void TFNetTestDevreyeAlma2::runPass() {
     if (inPass_) return;

@@ -58,7 +58,6 @@ public:
     // `runTimers` false leaves the passes and ticks to the caller (tests, pictures).
     explicit TFNetTestDevreyeAlma2(AppContext& ctx, QWidget* parent = nullptr, bool runTimers = true);
     ~TFNetTestDevreyeAlma2() override;
-    static void Show(AppContext& ctx, int& state);
 
     // What the poll timer does: one pass as one job on the line's thread, then the next one 200 ms
     // after this one ended.

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "gui/pages/network/ScanGrid.h"
 #include "gui/shell/AppContext.h"
 #include "gui/shell/OperationPage.h"
+#include "gui/shell/ScanGrid.h"
 
 class QAction;
 class QGroupBox;

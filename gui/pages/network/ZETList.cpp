@@ -123,11 +123,6 @@ TFZETList::TFZETList(AppContext& ctx, QWidget* parent)
     connect(acik, &QAction::triggered, this, &TFZETList::acikExecute);
 }
 
-void TFZETList::Show(AppContext& ctx, int& state) {
-    TFZETList page(ctx);
-    state = page.runModal(state);
-}
-
 TargetMode TFZETList::mode() const {
     if (RadioOne_->isChecked()) return TargetMode::One;
     if (RadioInterval_->isChecked()) return TargetMode::Interval;

@@ -18,7 +18,6 @@ class TFZETList : public WizardPage {
     Q_OBJECT
 public:
     explicit TFZETList(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 protected:
     void pageClosing() override;

@@ -315,17 +315,7 @@ void AndonPage::aPrmOkuExecute() {
 TFAndon::TFAndon(AppContext& ctx, QWidget* parent)
     : AndonPage(ctx, AndonVariant::Zet, "FAndon", parent) {}
 
-void TFAndon::Show(AppContext& ctx, int& state) {
-    TFAndon page(ctx);
-    state = page.runModal(state);
-}
-
 TFAndonSeri::TFAndonSeri(AppContext& ctx, QWidget* parent)
     : AndonPage(ctx, AndonVariant::Seri, "FAndonSeri", parent) {}
-
-void TFAndonSeri::Show(AppContext& ctx, int& state) {
-    TFAndonSeri page(ctx);
-    state = page.runModal(state);
-}
 
 }  // namespace zet

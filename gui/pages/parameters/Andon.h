@@ -72,14 +72,12 @@ class TFAndon final : public AndonPage {
     Q_OBJECT
 public:
     explicit TFAndon(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 };
 
 class TFAndonSeri final : public AndonPage {
     Q_OBJECT
 public:
     explicit TFAndonSeri(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 };
 
 }  // namespace zet

@@ -13,18 +13,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/pages/common/TerminalStatus.h"
+#include "core/pages/network/ZETList.h"
+#include "core/pages/parameters/SetParametre.h"
+#include "core/shell/UDil.h"
+#include "core/shell/WizardRunner.h"
 #include "gui/pages/parameters/Parametre2.h"
 #include "gui/pages/parameters/Parametre3.h"
 #include "gui/pages/parameters/Parametre4.h"
-#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/ClampingSpinBox.h"
 #include "gui/shell/LVLKUyari.h"
+#include "gui/shell/NamedWidgets.h"
 #include "gui/shell/QtText.h"
-#include "core/pages/network/ZETList.h"
-#include "core/pages/parameters/SetParametre.h"
-#include "core/pages/terminal/TerminalStatus.h"
-#include "core/shell/UDil.h"
-#include "core/shell/WizardRunner.h"
 
 namespace zet {
 
@@ -164,11 +164,6 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     Timer1_->setInterval(kPollIntervalMs);
     connect(Timer1_, &QTimer::timeout, this, &TFSetParametre::Timer1Timer);
     Timer1_->start();
-}
-
-void TFSetParametre::Show(AppContext& ctx, int& state) {
-    TFSetParametre page(ctx);
-    state = page.runModal(state);
 }
 
 namespace {

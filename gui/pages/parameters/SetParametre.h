@@ -27,7 +27,6 @@ class TFSetParametre : public OperationPage {
 public:
     // Opens the command port (a failure is shown; the page stays) and reads the current terminal.
     explicit TFSetParametre(AppContext& ctx, QWidget* parent = nullptr);
-    static void Show(AppContext& ctx, int& state);
 
 protected:
     void pageClosing() override;

@@ -1,4 +1,4 @@
-#include "core/pages/terminal/TerminalStatus.h"
+#include "core/pages/common/TerminalStatus.h"
 
 #include "core/shell/UDil.h"
 

@@ -20,7 +20,8 @@ bool RenderPages(const QString& dir, std::uint8_t languageIndex, QString& error)
 using WindowVisitor = std::function<bool(QWidget& window, const QString& name, QString& error)>;
 
 // Builds the same windows as RenderPages, in the same states, and hands each to `visit`: checks of
-// the windows see exactly what the pictures show.
+// the windows see exactly what the pictures show. Every page of the page index (gui/catalog/PageIndex)
+// is among them, under its form's name; a page missing is an error.
 bool VisitPages(std::uint8_t languageIndex, const WindowVisitor& visit, QString& error);
 
 }  // namespace zet

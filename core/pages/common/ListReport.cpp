@@ -1,4 +1,4 @@
-#include "core/pages/loading/ListReport.h"
+#include "core/pages/common/ListReport.h"
 
 #include "core/shell/CodePage1254.h"
 #include "core/shell/UDil.h"

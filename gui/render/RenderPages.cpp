@@ -1,4 +1,4 @@
-#include "gui/shell/RenderPages.h"
+#include "gui/render/RenderPages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,47 +23,51 @@
 #include <filesystem>
 #include <set>
 
-#include "gui/pages/network/ComPort.h"
-#include "gui/pages/network/ComPortScan.h"
 #include "core/formats/DifRecord.h"
+#include "core/pages/common/ListReport.h"
+#include "core/shell/LVLKDil.h"
 #include "core/shell/OutputFile.h"
-#include "core/pages/loading/ListReport.h"
+#include "core/shell/UDil.h"
+#include "core/shell/UiHooks.h"
+#include "gui/catalog/BuiltPages.h"
+#include "gui/catalog/PageIndex.h"
+#include "gui/pages/hwtest/FullTest.h"
 #include "gui/pages/hwtest/OsdZETBiosLoader.h"
 #include "gui/pages/hwtest/OsdZETTest.h"
 #include "gui/pages/hwtest/TestFRAM.h"
 #include "gui/pages/hwtest/TestFlash.h"
 #include "gui/pages/hwtest/TestFullFlash.h"
+#include "gui/pages/hwtest/TestMembran.h"
 #include "gui/pages/hwtest/TestNVRAM.h"
 #include "gui/pages/loading/BiosLoader.h"
 #include "gui/pages/loading/FIFOReset.h"
 #include "gui/pages/loading/ITFInitialValue.h"
 #include "gui/pages/loading/ITLoad.h"
 #include "gui/pages/loading/ITReset.h"
+#include "gui/pages/memory/DICondition.h"
+#include "gui/pages/memory/FIFORecords.h"
 #include "gui/pages/memory/FlashDeleteSector.h"
-#include "gui/pages/hwtest/FullTest.h"
-#include "gui/pages/hwtest/TestMembran.h"
+#include "gui/pages/memory/FlashPassword.h"
+#include "gui/pages/memory/FlashRead.h"
+#include "gui/pages/memory/FlashReadKK.h"
+#include "gui/pages/memory/FlashWrite.h"
+#include "gui/pages/memory/FlashWriteKK.h"
+#include "gui/pages/memory/NVRAM2.h"
+#include "gui/pages/memory/ZETSerialNo.h"
 #include "gui/pages/monitor/CntrRecordHizli.h"
-#include "gui/pages/monitor/Graphic1.h"
-#include "gui/pages/monitor/Graphic2.h"
 #include "gui/pages/monitor/DIGraphic.h"
 #include "gui/pages/monitor/DiChart.h"
+#include "gui/pages/monitor/Graphic1.h"
+#include "gui/pages/monitor/Graphic2.h"
 #include "gui/pages/monitor/Modbus.h"
 #include "gui/pages/monitor/RmtZET.h"
 #include "gui/pages/monitor/SimpleMonitor2.h"
-#include "gui/pages/memory/FIFORecords.h"
-#include "gui/pages/memory/DICondition.h"
-#include "gui/pages/memory/FlashPassword.h"
-#include "gui/pages/memory/ZETSerialNo.h"
-#include "gui/pages/memory/FlashRead.h"
-#include "gui/pages/memory/FlashReadKK.h"
-#include "gui/pages/memory/FlashWriteKK.h"
-#include "gui/pages/memory/NVRAM2.h"
-#include "gui/pages/memory/FlashWrite.h"
+#include "gui/pages/network/ComPort.h"
+#include "gui/pages/network/ComPortScan.h"
 #include "gui/pages/network/NetScan2.h"
-#include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/NetScanDevreyeAlma2.h"
+#include "gui/pages/network/NetTestDevreyeAlma2.h"
 #include "gui/pages/network/ZETList.h"
-#include "core/shell/UiHooks.h"
 #include "gui/pages/parameters/Andon.h"
 #include "gui/pages/parameters/AndonParametreOku.h"
 #include "gui/pages/parameters/Parametre2.h"
@@ -74,8 +78,6 @@
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
 #include "gui/shell/mainZETTools.h"
-#include "core/shell/LVLKDil.h"
-#include "core/shell/UDil.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
 
@@ -95,6 +97,7 @@ public:
     bool visit(QWidget& window, const QString& name) {
         window.show();
         QApplication::processEvents();
+        drawn_.insert(name);
         const bool ok = visit_(window, name, error_);
         window.close();
         return ok;
@@ -107,9 +110,23 @@ public:
         return visit_(menu, name, error_);
     }
 
+    // Every page of the page index was visited, under its form's name; otherwise `error` names the
+    // first one missing.
+    bool visitedEveryIndexedPage() {
+        for (const PageIndexRow& row : PageIndex()) {
+            const QString form = QString::fromLatin1(row.form.data(), static_cast<qsizetype>(row.form.size()));
+            if (row.part.empty() && !drawn_.contains(form)) {
+                error_ = "no picture of the page " + form;
+                return false;
+            }
+        }
+        return true;
+    }
+
 private:
     const WindowVisitor& visit_;
     QString& error_;
+    std::set<QString> drawn_;
 };
 
 // The demo line behind COM 1, on a virtual clock so that filling the pages takes no time.
@@ -639,7 +656,8 @@ bool VisitPages(std::uint8_t languageIndex, const WindowVisitor& visit, QString&
     if (!renderRecordingPage(s, r)) return false;
     if (!renderDiGraphic(s, r, scratch.path(), error)) return false;
     if (!renderScanPages(s, r)) return false;
-    return renderGraphPages(s, r);
+    if (!renderGraphPages(s, r)) return false;
+    return r.visitedEveryIndexedPage();
 }
 
 }  // namespace zet

@@ -1,4 +1,4 @@
-#include "gui/pages/network/ScanGrid.h"
+#include "gui/shell/ScanGrid.h"
 
 #include <QDateTime>
 #include <QFileDialog>

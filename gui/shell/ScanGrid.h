@@ -1,7 +1,8 @@
 #pragma once
-// What the two scan pages share: the grid of found terminals with its display rules (−1 as "----",
-// integers with the locale's thousands separator, the baud cell red unless its rate is 115,200),
-// the save dialog for the list, and the packet-logging key.
+// What the scan pages and the pages with files share: the grid of found terminals with its display
+// rules (−1 as "----", integers with the locale's thousands separator, the baud cell red unless its
+// rate is 115,200), the open and save dialogs with their filters, a file's facts, and the
+// packet-logging key.
 
 #include <QStyledItemDelegate>
 #include <QString>
