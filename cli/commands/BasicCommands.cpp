@@ -290,27 +290,21 @@ void addMemoryAndServiceCommands(Builder& b, const std::shared_ptr<Args>& a) {
     };
 
     CLI::App* fifo = b.group("fifo", "the terminal's FIFO records");
-    b.add("fifo count", "how many records the FIFO holds", fifo, "count").run = [](const OperationContext& ctx, std::uint8_t addr) {
-        ZET& z = ctx.zet;
-        std::int32_t v = 0;
-        Outcome o = result(z.ReadFifoCount(addr, v));
-        o.read["fifoCount"] = v;
-        return o;
+    // A FIFO figure: the command's read and the field it shows.
+    using FifoRead = std::uint8_t (ZET::*)(std::uint8_t, std::int32_t&);
+    const auto addFifoFigure = [&](const std::string& subName, const std::string& description, FifoRead read,
+                                   const std::string& field) {
+        b.add("fifo " + subName, description, fifo, subName).run = [read, field](const OperationContext& ctx,
+                                                                                 std::uint8_t addr) {
+            std::int32_t v = 0;
+            Outcome o = result((ctx.zet.*read)(addr, v));
+            o.read[field] = v;
+            return o;
+        };
     };
-    b.add("fifo sequence", "the FIFO sequence number", fifo, "sequence").run = [](const OperationContext& ctx, std::uint8_t addr) {
-        ZET& z = ctx.zet;
-        std::int32_t v = 0;
-        Outcome o = result(z.ReadFifoSequence(addr, v));
-        o.read["fifoSequence"] = v;
-        return o;
-    };
-    b.add("fifo index", "the FIFO index (numbered parameter 20)", fifo, "index").run = [](const OperationContext& ctx, std::uint8_t addr) {
-        ZET& z = ctx.zet;
-        std::int32_t v = 0;
-        Outcome o = result(z.ReadFifoIndex(addr, v));
-        o.read["fifoIndex"] = v;
-        return o;
-    };
+    addFifoFigure("count", "how many records the FIFO holds", &ZET::ReadFifoCount, "fifoCount");
+    addFifoFigure("sequence", "the FIFO sequence number", &ZET::ReadFifoSequence, "fifoSequence");
+    addFifoFigure("index", "the FIFO index (numbered parameter 20)", &ZET::ReadFifoIndex, "fifoIndex");
 
     b.add("restart", "restart the terminal (command 9)").run = [](const OperationContext& ctx, std::uint8_t addr) {
         ZET& z = ctx.zet;
