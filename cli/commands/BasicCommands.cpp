@@ -311,8 +311,7 @@ void addMemoryAndServiceCommands(Builder& b, const std::shared_ptr<Args>& a) {
         return result(z.RestartTerminal(addr));
     };
     b.add("ping", "ask whether the terminal answers (command 6)").run = [](const OperationContext& ctx, std::uint8_t addr) {
-        ZET& z = ctx.zet;
-        return result(z.PingTerminal(addr));
+        return result(ctx.zet.PingTerminal(addr));
     };
 
     CLI::App* serial = b.group("serial", "the terminal's serial number");
