@@ -3,26 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "cli/Dispatcher.h"
 #include "cli/commands/Groups.h"
+#include "support/CliCommandFixture.h"
 
 namespace zet {
 namespace {
 
 // What the command line's checks say; "" when it may run.
-std::string problemOf(const std::string& commandLine) {
-    CLI::App app;
-    cli::CommandSet set;
-    cli::addAndonCommands(app, set);
-    app.parse(commandLine, false);
-    const cli::Command* chosen = cli::chosenCommand(set);
-    if (!chosen) {
-        ADD_FAILURE() << "no command chosen: " << commandLine;
-        return {};
-    }
-    std::vector<std::uint8_t> addresses;
-    return cli::checkCommand(*chosen, addresses);
-}
+std::string problemOf(const std::string& commandLine) { return test::commandProblem(cli::addAndonCommands, commandLine); }
 
 TEST(AndonArguments, AreCheckedBeforeThePortOpens) {
     struct Case {

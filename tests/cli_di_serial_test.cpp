@@ -6,17 +6,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <iostream>
 #include <sstream>
 
-#include "cli/Dispatcher.h"
 #include "cli/commands/GroupTable.h"
 #include "cli/TerminalUi.h"
-#include "core/command/ZET.h"
-#include "sim/Scenario.h"
-#include "sim/SimSerialLine.h"
-#include "support/ScriptedUi.h"
-#include "support/TestSupport.h"
+#include "support/CliCommandFixture.h"
 
 namespace zet {
 namespace {
@@ -34,59 +28,18 @@ constexpr const char* kBadChecksumHex =
     ":04F24000AAAAAAAA23\r\n"
     ":00000001FF\r\n";
 
-class DiSerialCommandsTest : public ::testing::Test {
+class DiSerialCommandsTest : public test::CliCommandTest {
 protected:
     DiSerialCommandsTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = baudIndexOf(115200);
         g.receiveMode = 1;
         cli::addAllCommands(app, commands);
     }
 
-    fs::path file(const std::string& name, const std::string& text) {
-        const fs::path path = dir.path() / name;
-        test::writeFileBytes(path, text);
-        return path;
-    }
-    cli::Command* parse(const std::string& commandLine) {
-        app.parse(commandLine, false);
-        cli::Command* chosen = cli::chosenCommand(commands);
-        if (!chosen) ADD_FAILURE() << "no command chosen: " << commandLine;
-        return chosen;
-    }
-    // What the checks before the port opens say; "" when the command may run.
-    std::string problemOf(const std::string& commandLine) {
-        cli::Command* chosen = parse(commandLine);
-        std::vector<std::uint8_t> addresses;
-        return chosen ? cli::checkCommand(*chosen, addresses) : "not parsed";
-    }
-
-    struct Run {
-        int status = -1;
-        std::string out;
-        std::string err;
-    };
     // A list command line on `addresses`, as zetctl runs it after its checks, with `ui` as the runner.
     Run run(const std::string& commandLine, const std::vector<std::uint8_t>& addresses, bool json, UiHooks& ui) {
-        Run r;
-        cli::Command* chosen = parse(commandLine);
-        if (!chosen) return r;
-        std::vector<std::uint8_t> checked;
-        EXPECT_EQ(cli::checkCommand(*chosen, checked), "") << commandLine;
-        EXPECT_TRUE(chosen->takesWholeLine()) << commandLine;
-        std::ostringstream out, err;
-        cli::SessionOn session(zet, channels, g, ui);
-        r.status = chosen->runLine(session, addresses, cli::Printer{out, err, json});
-        r.out = out.str();
-        r.err = err.str() + terminalErr.str();
+        Run r = runLine(commandLine, addresses, json, ui);
+        r.err += terminalErr.str();
         return r;
-    }
-    static std::vector<nlohmann::json> objects(const std::string& out) {
-        std::vector<nlohmann::json> all;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) all.push_back(nlohmann::json::parse(line, nullptr, false));
-        return all;
     }
     std::vector<std::uint8_t> table(std::uint8_t address, std::size_t from, std::size_t count) {
         const auto& t = line->find(address)->state().memory.diConditions;
@@ -94,15 +47,6 @@ protected:
     }
     std::string serialOf(std::uint8_t address) { return line->find(address)->state().serialNumber; }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    std::unique_ptr<sim::SimLine> line = sim::demoLine();
-    sim::SimOpener opener{*line, clock};
-    ZET zet{g, opener};
-    ZET50LowLevel channels{g, opener};
-    CLI::App app;
-    cli::CommandSet commands;
     std::ostringstream terminalErr;  // what a TerminalUi runner says
 };
 
@@ -157,7 +101,7 @@ TEST_F(DiSerialCommandsTest, ABadHexFileFailsEveryTerminalAndNamesItsLine) {
     const fs::path hex = file("bad.hex", kBadChecksumHex);
     const Run r = run("dicondition load 1,2 " + hex.string(), {1, 2}, true, ui);
     EXPECT_EQ(r.status, 1);
-    const auto printed = objects(r.out);
+    const auto printed = test::jsonLines(r.out);
     ASSERT_EQ(printed.size(), 2u) << r.out;
     for (const auto& object : printed) {
         EXPECT_EQ(object["result"], 130) << object;
@@ -224,7 +168,7 @@ TEST_F(DiSerialCommandsTest, AFailedTerminalUsesItsNumberUpAndJsonCarriesEachNum
     const Run r = run("serial assign 1,50,2 50-12-34-001", {1, 50, 2}, true, ui);
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(ui.questions.empty()) << "no wrap, no question";
-    const auto printed = objects(r.out);
+    const auto printed = test::jsonLines(r.out);
     ASSERT_EQ(printed.size(), 3u) << r.out;
     const std::pair<int, const char*> expected[] = {{1, "501234001"}, {50, "501234002"}, {2, "501234003"}};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -242,7 +186,7 @@ TEST_F(DiSerialCommandsTest, ClearErasesTheNumbersOfTheList) {
     const Run r = run("serial clear 20,1", {20, 1}, true, ui);
     // Two terminals answer at 20: the answer is damaged, the list goes on to 1.
     EXPECT_EQ(r.status, 1);
-    const auto printed = objects(r.out);
+    const auto printed = test::jsonLines(r.out);
     ASSERT_EQ(printed.size(), 2u) << r.out;
     EXPECT_NE(printed[0]["result"], 0);
     EXPECT_EQ(printed[1]["result"], 0);

@@ -3,57 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-#include <sstream>
-
-#include "cli/Dispatcher.h"
 #include "cli/commands/Groups.h"
-#include "core/command/ZET.h"
-#include "sim/Scenario.h"
-#include "sim/SimSerialLine.h"
-#include "support/ScriptedUi.h"
-#include "support/TestSupport.h"
+#include "support/CliCommandFixture.h"
 
 namespace zet {
 namespace {
 
-class FlashCommandsTest : public ::testing::Test {
+class FlashCommandsTest : public test::CliCommandTest {
 protected:
     FlashCommandsTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
         g.receiveMode = 1;
         cli::addFlashCommands(app, commands);
         test::writeFileBytes(source, std::string(640, 'Z'));
     }
 
-    // Runs a command line as zetctl does after its checks; `err` gets what the command says on stderr.
-    cli::Outcome run(const std::string& commandLine, std::uint8_t address, std::uint32_t baud) {
-        app.parse(commandLine, false);
-        cli::Command* chosen = cli::chosenCommand(commands);
-        EXPECT_NE(chosen, nullptr) << commandLine;
-        if (!chosen) return {};
-        std::vector<std::uint8_t> addresses;
-        EXPECT_EQ(cli::checkCommand(*chosen, addresses), "");
-        g.baudIndex = baudIndexOf(baud);
-        EXPECT_EQ(zet.OpenPort(1, static_cast<std::uint8_t>(g.baudIndex)), 0);
-        std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
-        const cli::Outcome outcome = chosen->run({zet, channels, g, ui}, address);
-        std::cerr.rdbuf(cerrBefore);
-        return outcome;
-    }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    std::unique_ptr<sim::SimLine> line = sim::demoLine();
-    sim::SimOpener opener{*line, clock};
-    ZET zet{g, opener};
-    ZET50LowLevel channels{g, opener};
-    test::ScriptedUi ui;
-    CLI::App app;
-    cli::CommandSet commands;
-    std::ostringstream err;
     const std::filesystem::path source = dir.path() / "source.bin";
 };
 

@@ -4,42 +4,26 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/Dispatcher.h"
 #include "cli/commands/GroupTable.h"
 #include "core/pages/hwtest/FullTest.h"
-#include "support/SimPortTest.h"
+#include "support/CliCommandFixture.h"
 
 namespace zet {
 namespace {
 
-class FullTestCommandTest : public test::SimPortTest {
+class FullTestCommandTest : public test::CliCommandTest {
 protected:
-    FullTestCommandTest() {
+    FullTestCommandTest() : CliCommandFixture(std::make_unique<sim::SimLine>()) {
         cli::addAllCommands(app, commands);
-        EXPECT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
         sim::TerminalState state = sim::defaultTerminal(sim::Model::Zet50, 4, 115200);
         state.softwareIdentity = "BIOS    5.67";
-        line.add(std::move(state));
+        line->add(std::move(state));
     }
-    cli::Outcome run(const std::string& commandLine) {
-        app.parse(commandLine, false);
-        cli::Command* chosen = cli::chosenCommand(commands);
-        if (!chosen) {
-            ADD_FAILURE() << "no command chosen: " << commandLine;
-            return {};
-        }
-        std::vector<std::uint8_t> addresses;
-        EXPECT_EQ(cli::checkCommand(*chosen, addresses), "") << commandLine;
-        return chosen->run({port, channels, g, ui}, 4);
-    }
-
-    CLI::App app;
-    cli::CommandSet commands;
 };
 
 TEST_F(FullTestCommandTest, ARunToItsEndPasses) {
     const std::filesystem::path copy = dir.path() / "copy.txt";
-    const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string());
+    const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string(), 4);
     EXPECT_EQ(outcome.passed, std::optional<bool>(true));
     EXPECT_FALSE(outcome.stopped);
     EXPECT_EQ(outcome.read["verdict"], "PASSED");
@@ -50,7 +34,7 @@ TEST_F(FullTestCommandTest, ARunThatCtrlCStoppedIsStoppedAtItsStepAndFails) {
     // Ctrl-C while step 2 runs; step 2 itself passes and step 7 never runs.
     ui.onProcessEvents = [this] { ui.stop = true; };
     const std::filesystem::path copy = dir.path() / "copy.txt";
-    const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string());
+    const cli::Outcome outcome = run("test full 4 --steps 2,7 --report " + copy.string(), 4);
     EXPECT_EQ(outcome.passed, std::optional<bool>(false)) << "exit status 1";
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.verdict, "STOPPED at step 2 NVRAM");

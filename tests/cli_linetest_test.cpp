@@ -5,15 +5,9 @@
 
 #include <sstream>
 
-#include "cli/Dispatcher.h"
 #include "cli/commands/Groups.h"
-#include "core/channel/ZET50LowLevel.h"
-#include "core/command/ZET.h"
 #include "core/pages/network/NetTestDevreyeAlma2.h"
-#include "sim/Scenario.h"
-#include "sim/SimSerialLine.h"
-#include "support/ScriptedUi.h"
-#include "support/TestSupport.h"
+#include "support/CliCommandFixture.h"
 
 namespace zet {
 namespace {
@@ -22,13 +16,10 @@ using namespace std::chrono_literals;
 
 constexpr std::size_t kRunawayPasses = 1000;
 
-class LineTestCommandTest : public ::testing::Test {
+class LineTestCommandTest : public test::CliCommandTest {
 protected:
     LineTestCommandTest() {
         g.home.createFolders();
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = baudIndexOf(115200);
         // With one terminal per pass, the front end's input is handled once at each pass's end. A loop
         // that never lets the clock move is stopped, so that it fails instead of hanging.
         ui.onProcessEvents = [this] {
@@ -55,15 +46,6 @@ protected:
         return lines;
     }
 
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    std::unique_ptr<sim::SimLine> line = sim::demoLine();
-    sim::SimOpener opener{*line, clock};
-    ZET zet{g, opener};
-    ZET50LowLevel channels{g, opener};
-    test::ScriptedUi ui;
-    std::ostringstream out, err;
     Clock::time_point begin;
     std::vector<Clock::time_point> passEnds;
 };

@@ -4,65 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <map>
 #include <sstream>
 
-#include "cli/Dispatcher.h"
 #include "cli/commands/Groups.h"
-#include "core/command/ZET.h"
-#include "sim/Scenario.h"
-#include "sim/SimSerialLine.h"
 #include "sim/state/BiosImage.h"
-#include "support/ScriptedUi.h"
-#include "support/TestSupport.h"
+#include "support/CliCommandFixture.h"
 
 namespace zet {
 namespace {
 
-class LoadCommandsTest : public ::testing::Test {
+class LoadCommandsTest : public test::CliCommandTest {
 protected:
     LoadCommandsTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
         g.receiveMode = 1;
         cli::addLoadCommands(app, commands);
     }
 
-    // Runs a load command line on `address` at `baud`, as zetctl does after its checks; `err` gets what
-    // the command says on stderr.
-    cli::Outcome run(const std::string& commandLine, std::uint8_t address, std::uint32_t baud = 115200) {
-        app.parse(commandLine, false);
-        cli::Command* chosen = cli::chosenCommand(commands);
-        EXPECT_NE(chosen, nullptr) << commandLine;
-        if (!chosen) return {};
-        std::vector<std::uint8_t> addresses;
-        EXPECT_EQ(cli::checkCommand(*chosen, addresses), "");
-        g.baudIndex = baudIndexOf(baud);
-        EXPECT_EQ(zet.OpenPort(1, static_cast<std::uint8_t>(g.baudIndex)), 0);
-        std::streambuf* cerrBefore = std::cerr.rdbuf(err.rdbuf());
-        const cli::Outcome outcome = chosen->run({zet, channels, g, ui}, address);
-        std::cerr.rdbuf(cerrBefore);
-        return outcome;
-    }
     std::string writeBios(const std::vector<std::uint8_t>& image, const sim::BiosLayout& layout) {
         const auto bytes = sim::biosFileBytes(image, layout);
-        const auto file = dir.path() / "bios.zet";
-        test::writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
-        return file.string();
+        return file("bios.zet", std::string(bytes.begin(), bytes.end())).string();
     }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    std::unique_ptr<sim::SimLine> line = sim::demoLine();
-    sim::SimOpener opener{*line, clock};
-    ZET zet{g, opener};
-    ZET50LowLevel channels{g, opener};
-    test::ScriptedUi ui;
-    CLI::App app;
-    cli::CommandSet commands;
-    std::ostringstream err;
 };
 
 TEST_F(LoadCommandsTest, ARunning21TakesABiosOfItsOwnGeneration) {
@@ -105,25 +67,9 @@ struct ListCase {
     const char* said = "";                         // on stderr
 };
 
-class BiosListCommandTest : public ::testing::TestWithParam<ListCase> {
+class BiosListCommandTest : public test::CliCommandFixture<::testing::TestWithParam<ListCase>> {
 protected:
-    BiosListCommandTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = baudIndexOf(115200);
-        cli::addLoadCommands(app, commands);
-    }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    std::unique_ptr<sim::SimLine> line = sim::demoLine();
-    sim::SimOpener opener{*line, clock};
-    ZET zet{g, opener};
-    ZET50LowLevel channels{g, opener};
-    test::ScriptedUi ui;
-    CLI::App app;
-    cli::CommandSet commands;
+    BiosListCommandTest() { cli::addLoadCommands(app, commands); }
 };
 
 TEST_P(BiosListCommandTest, Runs) {
@@ -132,35 +78,27 @@ TEST_P(BiosListCommandTest, Runs) {
     const auto file = dir.path() / "bios.zet";
     test::writeFileBytes(file, std::string(bytes.begin(), bytes.end()));
 
-    app.parse("bios load 12,1 " + file.string() + " " + c.options, false);
-    cli::Command* chosen = cli::chosenCommand(commands);
-    ASSERT_NE(chosen, nullptr);
-    std::vector<std::uint8_t> addresses;
-    ASSERT_EQ(cli::checkCommand(*chosen, addresses), "");
-    ASSERT_TRUE(chosen->takesWholeLine()) << "the channel is the default";
-
     sim::Faults& faults = line->find(12)->faults();
     ui.onProcessEvents = [&] {
         if (ui.processEventsCalls == c.lossFrom) faults.lossRate = 1;
         if (ui.processEventsCalls == c.lossTo) faults.lossRate = 0;
         if (ui.processEventsCalls == c.stopAt) ui.stop = true;
     };
-    std::ostringstream out, err;
-    cli::SessionOn session(zet, channels, g, ui);
-    const int status = chosen->runLine(session, addresses, cli::Printer{out, err, true});
+    // A whole-line command: the channel is the default.
+    const Run r = runLine("bios load 12,1 " + file.string() + " " + c.options, true);
 
-    EXPECT_EQ(status, c.exitStatus) << out.str() << err.str();
+    EXPECT_EQ(r.status, c.exitStatus) << r.out << r.err;
     EXPECT_TRUE(ui.questions.empty()) << "asked: " << ui.questions.front().text;
     std::map<int, std::pair<int, bool>> printed;
-    std::istringstream lines(out.str());
+    std::istringstream lines(r.out);
     for (std::string text; std::getline(lines, text);) {
         const auto object = nlohmann::json::parse(text, nullptr, false);
         ASSERT_TRUE(object.is_object()) << text;
         EXPECT_EQ(object["command"], "bios load");
         printed[object["address"].get<int>()] = {object["result"].get<int>(), object["cancelled"].get<bool>()};
     }
-    EXPECT_EQ(printed, c.printed) << out.str();
-    EXPECT_NE(err.str().find(c.said), std::string::npos) << err.str();
+    EXPECT_EQ(printed, c.printed) << r.out;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(

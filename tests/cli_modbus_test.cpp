@@ -5,14 +5,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cli/Dispatcher.h"
 #include "cli/commands/Groups.h"
-#include "core/channel/ZET50LowLevel.h"
 #include "core/pages/monitor/ModbusTest.h"
 #include "core/protocol/ModbusRtu.h"
 #include "sim/SerialDevice.h"
-#include "sim/SimSerialLine.h"
-#include "support/SimPortTest.h"
+#include "support/CliCommandFixture.h"
 
 namespace zet {
 namespace {
@@ -20,19 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<std::uint8_t>;
 
-// The modbus command as parsed from `commandLine` (its arguments live as long as `set`).
-cli::Command& parsed(CLI::App& app, cli::CommandSet& set, const std::string& commandLine) {
-    cli::addModbusCommand(app, set);
-    app.parse(commandLine, false);
-    return *set.commands.front();
-}
-
-std::string problemOf(const std::string& commandLine) {
-    CLI::App app;
-    cli::CommandSet set;
-    std::vector<std::uint8_t> addresses;
-    return cli::checkCommand(parsed(app, set, commandLine), addresses);
-}
+std::string problemOf(const std::string& commandLine) { return test::commandProblem(cli::addModbusCommand, commandLine); }
 
 TEST(ModbusArguments, AreCheckedBeforeTheChannelOpens) {
     struct Case {
@@ -81,36 +66,20 @@ private:
     Bytes pending_;
 };
 
-class ModbusCommandTest : public test::SimPortTest {
+class ModbusCommandTest : public test::CliCommandTest {
 protected:
-    ModbusCommandTest() {
+    ModbusCommandTest() : CliCommandFixture(std::make_unique<sim::SimLine>()) {
+        cli::addModbusCommand(app, commands);
         sim::TerminalState t = sim::defaultTerminal(sim::Model::Zet50, kTerminal, 115200);
         auto device = std::make_shared<CannedMeter>();
         meter = device.get();
         t.basic.serialDevice = device;
         t.basic.parameters.p2 |= sim::kP2SerialRaw;
-        line.add(std::move(t));
+        line->add(std::move(t));
         EXPECT_TRUE(channels.OpenChannel(1, kBaudIndex115200));
     }
 
-    struct Run {
-        int status;
-        std::string out;
-    };
-    Run run(const std::string& commandLine, bool json) {
-        CLI::App app;
-        cli::CommandSet set;
-        cli::Command& command = parsed(app, set, commandLine);
-        std::vector<std::uint8_t> addresses;
-        EXPECT_EQ(cli::checkCommand(command, addresses), "") << commandLine;
-        std::ostringstream out, err;
-        cli::SessionOn session(port, channels, g, ui);
-        const int status = command.runLine(session, addresses, cli::Printer{out, err, json});
-        return {status, out.str()};
-    }
-
     static constexpr std::uint8_t kTerminal = 4;
-    ZET50LowLevel channels{g, opener};
     CannedMeter* meter = nullptr;
 };
 
@@ -132,7 +101,7 @@ TEST_F(ModbusCommandTest, EachKindOfAnswerGivesItsOutcomeAndStatus) {
     };
     for (const Case& c : cases) {
         meter->answer = c.answer;
-        const Run r = run("modbus 4 --model 3 --rtu 1 power", true);
+        const Run r = runLine("modbus 4 --model 3 --rtu 1 power", true);
         EXPECT_EQ(r.status, c.status) << c.name;
         const auto out = nlohmann::json::parse(r.out, nullptr, false);
         ASSERT_TRUE(out.is_object()) << c.name << ": " << r.out;
@@ -149,20 +118,20 @@ TEST_F(ModbusCommandTest, EachKindOfAnswerGivesItsOutcomeAndStatus) {
 TEST_F(ModbusCommandTest, TheLinesComeAsTheyAreWrittenAndValuesUseAPoint) {
     const Bytes answer = modbus::readAnswer(1, 3, Bytes{0x41, 0x20, 0x00, 0x00});
     meter->answer = answer;
-    const Run r = run("modbus 4 --model 5 --rtu 1 --raw 0103003100", false);
+    const Run r = runLine("modbus 4 --model 5 --rtu 1 --raw 0103003100", false);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "PC->RTU    :" + modbusHex(modbusExpertFrame("0103003100").bytes) + "\n" +
                          "RTU->PC Ham:" + modbusHex(answer) + "\n" + "RTU->PC    :" + modbusHex(answer) +
                          "\t\t[Değer (u)= 10] [Değer (s)= ]\n");
 
     meter->answer = modbus::readAnswer(1, 3, Bytes{0x40, 0x0C, 0x00, 0x00});
-    const auto out = nlohmann::json::parse(run("modbus 4 --model 5 --rtu 1 power", true).out, nullptr, false);
+    const auto out = nlohmann::json::parse(runLine("modbus 4 --model 5 --rtu 1 power", true).out, nullptr, false);
     EXPECT_EQ(out["values"], (nlohmann::json{{"unsigned", "2.1875"}, {"signed", nullptr}})) << out;
 }
 
 TEST_F(ModbusCommandTest, ASilentMeterIsPolledAPollIntervalApartUntilThePollsRunOut) {
     const auto begin = clock.now();
-    const Run r = run("modbus 4 --model 3 --rtu 1 energy --polls 3", true);
+    const Run r = runLine("modbus 4 --model 3 --rtu 1 energy --polls 3", true);
     const auto took = clock.now() - begin;
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false)["outcome"], "noAnswer") << r.out;
@@ -176,7 +145,7 @@ TEST_F(ModbusCommandTest, CtrlCStopsBeforeTheNextPoll) {
     meter->answer = modbus::readAnswer(1, 3, Bytes{0x30, 0x39});
     ui.stop = true;
     const auto begin = clock.now();
-    const Run r = run("modbus 4 --model 3 --rtu 1 power", true);
+    const Run r = runLine("modbus 4 --model 3 --rtu 1 power", true);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(nlohmann::json::parse(r.out, nullptr, false)["outcome"], "stopped") << r.out;
     EXPECT_EQ(meter->heard.size(), 1u) << "the request already went out";

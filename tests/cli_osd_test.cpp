@@ -6,17 +6,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <iostream>
-#include <sstream>
-
-#include "cli/Dispatcher.h"
 #include "cli/commands/GroupTable.h"
-#include "core/command/ZET.h"
-#include "sim/Scenario.h"
-#include "sim/SimSerialLine.h"
 #include "sim/devices/OsdUnit.h"
-#include "support/ScriptedUi.h"
-#include "support/TestSupport.h"
+#include "support/CliCommandFixture.h"
 
 namespace zet {
 namespace {
@@ -29,68 +21,17 @@ std::string firmwareBytes(const std::string& version, std::size_t length) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-class OsdCommandsTest : public ::testing::Test {
+class OsdCommandsTest : public test::CliCommandTest {
 protected:
     OsdCommandsTest() {
-        g.portMap.set(1, sim::kSimulatedDevice);
-        g.comPortNumber = 1;
-        g.baudIndex = baudIndexOf(115200);
         g.receiveMode = 1;
         cli::addAllCommands(app, commands);
         EXPECT_TRUE(channels.OpenChannel(1, g.baudIndex));
     }
 
-    fs::path file(const std::string& name, const std::string& bytes) {
-        const fs::path path = dir.path() / name;
-        test::writeFileBytes(path, bytes);
-        return path;
-    }
-    cli::Command* parse(const std::string& commandLine) {
-        app.parse(commandLine, false);
-        cli::Command* chosen = cli::chosenCommand(commands);
-        if (!chosen) ADD_FAILURE() << "no command chosen: " << commandLine;
-        return chosen;
-    }
-
-    struct Run {
-        int status = -1;
-        std::string out;
-        std::string err;
-    };
-    // A command line on `addresses` as zetctl runs it once its checks passed and the channel is open.
-    Run run(const std::string& commandLine, const std::vector<std::uint8_t>& addresses, bool json) {
-        Run r;
-        cli::Command* chosen = parse(commandLine);
-        if (!chosen) return r;
-        std::vector<std::uint8_t> checked;
-        EXPECT_EQ(cli::checkCommand(*chosen, checked), "") << commandLine;
-        std::ostringstream out, err;
-        cli::SessionOn session(zet, channels, g, ui);
-        r.status = chosen->runLine(session, addresses, cli::Printer{out, err, json});
-        r.out = out.str();
-        r.err = err.str();
-        return r;
-    }
-    static std::vector<nlohmann::json> objects(const std::string& out) {
-        std::vector<nlohmann::json> all;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);) all.push_back(nlohmann::json::parse(line, nullptr, false));
-        return all;
-    }
     const sim::OsdUnit& unit() {
         return dynamic_cast<const sim::OsdUnit&>(*line->find(2)->state().basic.serialDevice);
     }
-
-    test::TempDir dir;
-    VirtualClock clock;
-    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
-    std::unique_ptr<sim::SimLine> line = sim::demoLine();
-    sim::SimOpener opener{*line, clock};
-    ZET zet{g, opener};
-    ZET50LowLevel channels{g, opener};
-    CLI::App app;
-    cli::CommandSet commands;
-    test::ScriptedUi ui;
 };
 
 TEST_F(OsdCommandsTest, ArgumentsAreCheckedBeforeThePortOpens) {
@@ -130,7 +71,7 @@ TEST_F(OsdCommandsTest, ArgumentsAreCheckedBeforeThePortOpens) {
 
 TEST_F(OsdCommandsTest, TheUnitTakesTheImageAndASilentTerminalFailsTheList) {
     const std::string bytes = firmwareBytes("OSDZET 2.00", 100);
-    const Run r = run("osd bios load 2,50 " + file("osd.eeprom", bytes).string(), {2, 50}, false);
+    const Run r = runLine("osd bios load 2,50 " + file("osd.eeprom", bytes).string(), {2, 50}, false);
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_EQ(r.out, "ZET 2-----Tamam\nZET 50----" + ResultText(g, kResultNoAnswer) + "\n");
     EXPECT_NE(r.err.find("osd bios load: terminal 2 of 2: 50"), std::string::npos) << r.err;
@@ -175,12 +116,12 @@ TEST_F(OsdCommandsTest, ALostBlockIsRetriedWhenAnsweredYesAndAbandonedWithNoRetr
             faults.requestLossRate = started && (c.ctrlC || ui.questions.empty()) ? 1 : 0;
             ui.stop = c.ctrlC && !ui.questions.empty();
         };
-        const Run r = run("osd bios load 2 " + firmware.string() + c.options, {2}, c.json);
+        const Run r = runLine("osd bios load 2 " + firmware.string() + c.options, {2}, c.json);
         faults.requestLossRate = 0;
         EXPECT_EQ(r.status, c.status) << c.name << ": " << r.out << r.err;
         EXPECT_EQ(ui.questions.size(), c.questions) << c.name;
         if (c.json) {
-            const auto printed = objects(r.out);
+            const auto printed = test::jsonLines(r.out);
             ASSERT_EQ(printed.size(), 1u) << c.name << ": " << r.out;
             EXPECT_EQ(printed[0]["result"], 27) << c.name;
             EXPECT_EQ(printed[0]["resultText"], "Hatalı Paket Alınıyor") << c.name << ": the text of code 27";
@@ -194,13 +135,13 @@ TEST_F(OsdCommandsTest, ALostBlockIsRetriedWhenAnsweredYesAndAbandonedWithNoRetr
 TEST_F(OsdCommandsTest, TheCounterIsRefreshedEveryFiveSecondsUntilTheTimeOrCtrlC) {
     // Nobody is at 50: its screen and every refresh fail; the test runs its 11 s all the same.
     Clock::time_point start = clock.now();
-    Run r = run("osd test 2,50 --seconds 11", {2, 50}, true);
+    Run r = runLine("osd test 2,50 --seconds 11", {2, 50}, true);
     EXPECT_EQ(r.status, 1);
     EXPECT_GE(clock.now() - start, 11s);
     EXPECT_LT(clock.now() - start, 14s) << "no third refresh, no wait past the end";
     EXPECT_NE(r.err.find("terminal 50: the test screen was not loaded"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("terminal 2:"), std::string::npos) << r.err;
-    const auto printed = objects(r.out);
+    const auto printed = test::jsonLines(r.out);
     ASSERT_EQ(printed.size(), 2u) << "refreshes at 5 s and 10 s: " << r.out;
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(printed[i], nlohmann::json::parse(R"({"counter":)" + std::to_string(i + 1) +
@@ -210,7 +151,7 @@ TEST_F(OsdCommandsTest, TheCounterIsRefreshedEveryFiveSecondsUntilTheTimeOrCtrlC
     // Without --seconds it runs until Ctrl-C, which ends the wait at once (the counter goes on).
     start = clock.now();
     ui.onProcessEvents = [&] { ui.stop = clock.now() - start >= 7s; };
-    r = run("osd test 2", {2}, false);
+    r = runLine("osd test 2", {2}, false);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_LT(clock.now() - start, 7s + 200ms);
     EXPECT_EQ(r.out, "counter 3  taken by 2\n");
@@ -218,13 +159,13 @@ TEST_F(OsdCommandsTest, TheCounterIsRefreshedEveryFiveSecondsUntilTheTimeOrCtrlC
 }
 
 TEST_F(OsdCommandsTest, VersionsAreReadAndEachSilenceIsNamed) {
-    const Run r = run("osd version 2,1,50", {2, 1, 50}, false);
+    const Run r = runLine("osd version 2,1,50", {2, 1, 50}, false);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "2: OSDZET 1.05\n1: no answer from its OSD unit\n50: no answer from the terminal\n");
 
-    const Run json = run("osd version 2", {2}, true);
+    const Run json = runLine("osd version 2", {2}, true);
     EXPECT_EQ(json.status, 0);
-    EXPECT_EQ(objects(json.out).at(0), nlohmann::json::parse(R"({"command":"osd version","address":2,"version":"OSDZET 1.05"})"));
+    EXPECT_EQ(test::jsonLines(json.out).at(0), nlohmann::json::parse(R"({"command":"osd version","address":2,"version":"OSDZET 1.05"})"));
 }
 
 }  // namespace
