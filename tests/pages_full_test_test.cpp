@@ -468,8 +468,11 @@ TEST_F(KeypadTestTest, TheKeypadPageRunsToTheLastKeyAndKeepsAWrongKeysError) {
     const auto polls = std::count(taken.begin(), taken.end(), cmd::kPoll);
     ASSERT_GT(polls, 25);
     EXPECT_EQ(prompts.hardware.size(), static_cast<std::size_t>(polls));
-    for (std::size_t i = 1; i < taken.size(); ++i)
-        if (taken[i] == cmd::kPoll) EXPECT_EQ(taken[i - 1], cmd::kReadIdentity) << "request " << i;
+    for (std::size_t i = 1; i < taken.size(); ++i) {
+        if (taken[i] == cmd::kPoll) {
+            EXPECT_EQ(taken[i - 1], cmd::kReadIdentity) << "request " << i;
+        }
+    }
     EXPECT_EQ(prompts.hardware.back(), trimmedIdentity(t.state().hardwareIdentity));
 }
 
