@@ -20,6 +20,7 @@
 #include "gui/shell/AppContext.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ToolkitLanguage.h"
 #include "gui/shell/mainZETTools.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
@@ -95,6 +96,11 @@ int main(int argc, char** argv) {
     ProjectGlobals& g = core.g;
     // Both language indexes are set before any window exists.
     SetMessageLanguage(g.languageIndex);
+    // Without the translations the toolkit's own buttons stay English; everything else is ours.
+    if (!UseToolkitLanguage(g.languageIndex))
+        std::cerr << "zettools: Qt's Turkish translations (qtbase_tr.qm) are not in "
+                  << ToolkitTranslationsFolder().toStdString()
+                  << ": the file dialogs' buttons stay English (install qt6-translations-l10n)\n";
 
     if (!options.renderDir.empty()) {
         QString error;

@@ -7,6 +7,8 @@ ZET_PACKAGES=(
   libcli11-dev nlohmann-json3-dev libudev-dev
   # Qt 6 for zettools; Qt Charts' CMake files need libqt6opengl6-dev, which its package does not pull in.
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev
+  # Qt's own Turkish texts (qtbase_tr.qm) for its dialogs and buttons in Turkish mode.
+  qt6-translations-l10n
   # Pictures of the windows without a desktop (--render-pages, xvfb-run).
   xvfb xauth fonts-dejavu-core
   # Reading PDFs back as text in the tests (pdftotext).

@@ -55,7 +55,8 @@ OpenResult SimOpener::open(const std::string& device, std::uint32_t baud) {
         OpenResult r;
         if (!line_.adapterPlugged()) {
             r.failedStep = OpenStep::Open;
-            r.reason = device + ": no device behind this name (unplugged?)";
+            r.setReason(device + ": no device behind this name (unplugged?)",
+                        device + ": bu adda bağlı aygıt yok (çıkarıldı mı?)");
             return r;
         }
         r.line = std::make_unique<SimSerialLine>(line_, clock_, baud);
@@ -64,7 +65,7 @@ OpenResult SimOpener::open(const std::string& device, std::uint32_t baud) {
     if (fallback_) return fallback_->open(device, baud);
     OpenResult r;
     r.failedStep = OpenStep::Open;
-    r.reason = device + ": no such device on the simulated line";
+    r.setReason(device + ": no such device on the simulated line", device + ": simüle edilen hatta böyle bir aygıt yok");
     return r;
 }
 

@@ -136,7 +136,7 @@ TEST_F(SimulatedAdapterTest, APulledAdapterIsNoticedAndThePortOpensOnceItIsBack)
     EXPECT_EQ(zet.ReadIdentity(1), kResultLineLost);
     EXPECT_LT(clock.now() - start, 1ms) << "no more than the gap after the last answer";
     EXPECT_EQ(zet.PreparePort(), static_cast<std::uint8_t>(OpenStep::Open));
-    EXPECT_NE(zet.openFailureReason().find("unplugged"), std::string::npos) << zet.openFailureReason();
+    EXPECT_NE(zet.openFailureReason().find("çıkarıldı mı?"), std::string::npos) << zet.openFailureReason();
 
     line->plugAdapter();
     ASSERT_EQ(zet.PreparePort(), 0);

@@ -307,6 +307,29 @@ TEST_F(TransactTest, DamagedTagIsReportedAfterTheFieldsBeforeIt) {
     EXPECT_EQ(g.result.inputs, 7);
 }
 
+// The message shown for a port that does not open gives its reason in the program's language.
+TEST(OpenPort, FailureMessageGivesTheReasonInTheProgramsLanguage) {
+    test::TempDir dir;
+    VirtualClock clock;
+    ProjectGlobals g{DataHome::inFolder(dir.path()), clock};
+    PosixSerialOpener opener;
+    ZET zet{g, opener};
+    g.portMap.set(3, (dir.path() / "ttyUSB7").string());
+    struct Case {
+        std::uint8_t language;
+        int port;
+        const char* reason;
+    };
+    for (const Case& c : {Case{0, 3, "böyle bir aygıt yok"}, Case{1, 3, "no such device"},
+                          Case{0, 2, "COM 2 bir aygıta eşlenmemiş"}, Case{1, 2, "COM 2 is not mapped to a device"}}) {
+        g.languageIndex = c.language;
+        const std::uint8_t step = zet.OpenPort(static_cast<std::uint8_t>(c.port), 4);
+        ASSERT_EQ(step, 1);
+        const std::string message = PortOpenFailureMessage(zet, c.port, step);
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+}
+
 TEST(OpenPort, ReportsTheFailedStepAndKeepsAHalfSetUpPortOpen) {
     test::TempDir dir;
     VirtualClock clock;

@@ -110,7 +110,8 @@ TEST(NetworkLine, AServerThatIsNotThereCannotBeOpened) {
     ASSERT_FALSE(name.empty());
     const ProgramRun run = zetctl(home, name, {"identify", "5"});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("connection refused"), std::string::npos) << run.err;
+    // zetctl speaks Turkish unless told otherwise.
+    EXPECT_NE(run.err.find("bağlantı reddedildi"), std::string::npos) << run.err;
 }
 
 }  // namespace

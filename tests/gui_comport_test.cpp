@@ -134,7 +134,7 @@ TEST_F(ComPortNetworkPage, SaysWhyAServerThatIsNotListeningCannotBeOpened) {
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(firstLine(recorder.messages[0].text), QString::fromUtf8("COM 3[1]Açılamadı"));
     const QString reason = recorder.messages[0].text.section('\r', 1);
-    EXPECT_TRUE(reason.contains(QString::fromStdString(server.name("tcp://")) + ": connection refused"))
+    EXPECT_TRUE(reason.contains(QString::fromStdString(server.name("tcp://")) + ": bağlantı reddedildi"))
         << reason.toStdString();
 }
 

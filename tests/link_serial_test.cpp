@@ -191,6 +191,59 @@ INSTANTIATE_TEST_SUITE_P(
                    "not a serial device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The reasons the port gives come in both languages: Turkish mode shows the Turkish words.
+struct ReasonCase {
+    const char* name;
+    // Opens something that fails; the pseudo-terminal is there for the cases that need a real line.
+    std::function<OpenResult(const test::TempDir&, PseudoTerminal&, PosixSerialOpener&)> open;
+    const char* english;
+    const char* turkish;
+};
+
+class PortReasonLanguages : public ::testing::TestWithParam<ReasonCase> {};
+
+TEST_P(PortReasonLanguages, GivesTheReasonInTheLanguageAsked) {
+    test::TempDir dir;
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.ok());
+    PosixSerialOpener opener;
+    const OpenResult failed = GetParam().open(dir, pty, opener);
+    ASSERT_NE(failed.failedStep, OpenStep::Done);
+    EXPECT_EQ(failed.reasonIn(1), failed.reason);
+    EXPECT_NE(failed.reasonIn(1).find(GetParam().english), std::string::npos) << failed.reasonIn(1);
+    EXPECT_NE(failed.reasonIn(0).find(GetParam().turkish), std::string::npos) << failed.reasonIn(0);
+    EXPECT_EQ(failed.reasonIn(0).find(GetParam().english), std::string::npos) << failed.reasonIn(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, PortReasonLanguages,
+    ::testing::Values(
+        ReasonCase{"MissingPath",
+                   [](const test::TempDir& d, PseudoTerminal&, PosixSerialOpener& o) {
+                       return o.open((d.path() / "ttyUSB7").string(), 115200);
+                   },
+                   "no such device", "böyle bir aygıt yok"},
+        ReasonCase{"NotATerminal",
+                   [](const test::TempDir&, PseudoTerminal&, PosixSerialOpener& o) { return o.open("/dev/null", 115200); },
+                   "not a serial device", "seri aygıt değil"},
+        ReasonCase{"InUse",
+                   [](const test::TempDir&, PseudoTerminal& pty, PosixSerialOpener& o) {
+                       OpenResult first = o.open(pty.slavePath(), 115200);
+                       return o.open(pty.slavePath(), 115200);
+                   },
+                   "in use by another program", "başka bir program kullanıyor"},
+        ReasonCase{"UnsupportedRate",
+                   [](const test::TempDir&, PseudoTerminal& pty, PosixSerialOpener& o) {
+                       return o.open(pty.slavePath(), 1200);
+                   },
+                   "unsupported rate 1200", "desteklenmeyen hız 1200"},
+        ReasonCase{"NetworkNameWithoutPort",
+                   [](const test::TempDir&, PseudoTerminal&, PosixSerialOpener& o) {
+                       return o.open("tcp://plant-gw", 115200);
+                   },
+                   "not tcp://HOST:PORT", "tcp://HOST:PORT ya da rfc2217://HOST:PORT değil"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PosixSerialOpener, ReportsInUseWhileAnotherOpenerHoldsTheDeviceAndOpensOnceItIsReleased) {
     PseudoTerminal pty;
     ASSERT_TRUE(pty.ok());

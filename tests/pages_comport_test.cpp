@@ -125,8 +125,8 @@ TEST_F(ComPortTest, CommissioningScanShowsWhyTheChannelDidNotOpen) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {kUnmappedCom, "Com 3Açılamadı", "No device is mapped to COM 3"},
-        {kMissingDeviceCom, "Com 2Açılamadı", "/dev/zet-test-missing: no such device"},
+        {kUnmappedCom, "Com 3Açılamadı", "COM 3 için eşlenmiş aygıt yok"},
+        {kMissingDeviceCom, "Com 2Açılamadı", "böyle bir aygıt yok"},
     };
     for (const Case& c : cases) {
         g.comPortNumber = c.com;

@@ -68,7 +68,7 @@ TEST_F(LostLineScanTest, DetailedScanEndsWhenTheAdapterIsPulledAndRunsAgainOnceI
     EXPECT_TRUE(scan.scanAllRates().notOpened);
     EXPECT_EQ(clock.now(), restart);
     EXPECT_EQ(scan.failure().rfind("COM 1[1]Açılamadı: ", 0), 0u) << scan.failure();
-    EXPECT_NE(scan.failure().find("unplugged"), std::string::npos) << scan.failure();
+    EXPECT_NE(scan.failure().find("çıkarıldı mı?"), std::string::npos) << scan.failure();
 
     // Plugged in again: Start opens the device anew.
     line->plugAdapter();

@@ -97,13 +97,13 @@ bool opvt::open(SerialOpener& opener, int baudIndex) {
 
     const auto device = g_.portMap.device(port_);
     if (!device) {
-        return fail(OpenStep::Open, "No device is mapped to COM " + std::to_string(port_) +
-                                        " (set COMn = /dev/... in the config file or ZETTOOLS_PORTS)");
+        return fail(OpenStep::Open, g_.text(UDil::sChannelPortNotMapped) + std::to_string(port_) +
+                                        g_.text(UDil::sChannelPortNotMappedEnd));
     }
     const bool rateInTable = baudIndex >= 0 && baudIndex < static_cast<int>(kChannelBaudRates.size());
     const std::uint32_t rate = rateInTable ? kChannelBaudRates[static_cast<std::size_t>(baudIndex)] : 0;
     OpenResult opened = opener.open(*device, rate);
-    if (opened.failedStep != OpenStep::Done) return fail(opened.failedStep, opened.reason);
+    if (opened.failedStep != OpenStep::Done) return fail(opened.failedStep, opened.reasonIn(g_.languageIndex));
     // Rate 0 is no line rate; an opener that let it pass (a simulated line) must not make it usable.
     if (rate == 0) return fail(OpenStep::ApplySettings, *device + ": baud index " + std::to_string(baudIndex) +
                                                             " names no line rate");

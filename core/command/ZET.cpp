@@ -82,9 +82,8 @@ std::uint8_t ZET::OpenPort(std::uint8_t portNumber, std::uint8_t baudIndex) {
     if (!device) {
         line_.reset();
         deviceName_ = "COM" + std::to_string(portNumber) + ":";
-        openFailureReason_ = "COM " + std::to_string(portNumber) +
-                             " is not mapped to a device (no serial device found for it; set COM" +
-                             std::to_string(portNumber) + " = /dev/... in the config file or ZETTOOLS_PORTS)";
+        openFailureReason_ = "COM " + std::to_string(portNumber) + g_.text(UDil::sPortNotMapped) +
+                             std::to_string(portNumber) + g_.text(UDil::sPortNotMappedEnd);
         return static_cast<std::uint8_t>(OpenStep::Open);
     }
     const std::uint8_t result = OpenPortDevice(*device, baudIndex);
@@ -108,7 +107,7 @@ std::uint8_t ZET::OpenPortDevice(const std::string& device, std::uint8_t baudInd
     flooded_ = false;
     OpenResult opened = opener_.open(device, kBaudRates[baudIndex]);
     line_ = std::move(opened.line);
-    openFailureReason_ = opened.reason;
+    openFailureReason_ = opened.reasonIn(g_.languageIndex);
     openedBaudIndex_ = baudIndex;
     return static_cast<std::uint8_t>(opened.failedStep);
 }

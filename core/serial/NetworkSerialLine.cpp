@@ -66,14 +66,22 @@ std::string waitText(std::chrono::milliseconds wait) {
     return wait.count() % 1000 == 0 ? std::to_string(wait.count() / 1000) + " s" : std::to_string(wait.count()) + " ms";
 }
 
-std::string connectFailureReason(const std::string& name, int err, std::chrono::milliseconds timeout) {
+// Sets why the connection failed, in both languages.
+void setConnectFailure(OpenResult& result, const std::string& name, int err, std::chrono::milliseconds timeout) {
     switch (err) {
-        case ECONNREFUSED: return name + ": connection refused (is the server's port right, and is it on?)";
+        case ECONNREFUSED:
+            return result.setReason(name + ": connection refused (is the server's port right, and is it on?)",
+                                    name + ": bağlantı reddedildi (sunucunun portu doğru mu, sunucu açık mı?)");
         case ETIMEDOUT:
-            return name + ": no answer within " + waitText(timeout) + " (server switched off or not reachable)";
+            return result.setReason(
+                name + ": no answer within " + waitText(timeout) + " (server switched off or not reachable)",
+                name + ": " + waitText(timeout) + " içinde yanıt yok (sunucu kapalı ya da erişilemiyor)");
         case ENETUNREACH:
-        case EHOSTUNREACH: return name + ": network not reachable from this machine";
-        default: return name + ": " + std::strerror(err);
+        case EHOSTUNREACH:
+            return result.setReason(name + ": network not reachable from this machine",
+                                    name + ": bu makineden ağa erişilemiyor");
+        // The system's own words, in both languages.
+        default: return result.setReason(name + ": " + std::strerror(err), name + ": " + std::strerror(err));
     }
 }
 
@@ -283,7 +291,8 @@ OpenResult openNetworkPort(const std::string& name, std::uint32_t baud, std::chr
     result.failedStep = OpenStep::Open;
     const auto port = parseNetworkPort(name);
     if (!port) {
-        result.reason = name + ": not tcp://HOST:PORT or rfc2217://HOST:PORT (PORT 1..65535)";
+        result.setReason(name + ": not tcp://HOST:PORT or rfc2217://HOST:PORT (PORT 1..65535)",
+                         name + ": tcp://HOST:PORT ya da rfc2217://HOST:PORT değil (PORT 1..65535)");
         return result;
     }
     const auto deadline = SteadyClock::now() + timeout;
@@ -292,11 +301,14 @@ OpenResult openNetworkPort(const std::string& name, std::uint32_t baud, std::chr
     switch (lookUpUntil(lookup, port->host, std::to_string(port->port), deadline, found, lookupError)) {
         case LookupEnd::Found: break;
         case LookupEnd::Failed:
-            result.reason = name + ": " + port->host + ": " + ::gai_strerror(lookupError);
+            result.setReason(name + ": " + port->host + ": " + ::gai_strerror(lookupError),
+                             name + ": " + port->host + ": " + ::gai_strerror(lookupError));
             return result;
         case LookupEnd::TimedOut:
-            result.reason = name + ": " + port->host + ": no answer from the name server within " + waitText(timeout) +
-                            " (an address such as 192.168.1.50 needs none)";
+            result.setReason(name + ": " + port->host + ": no answer from the name server within " +
+                                 waitText(timeout) + " (an address such as 192.168.1.50 needs none)",
+                             name + ": " + port->host + ": ad sunucusundan " + waitText(timeout) +
+                                 " içinde yanıt yok (192.168.1.50 gibi bir adres ad sunucusu gerektirmez)");
             return result;
     }
     int lastError = ETIMEDOUT;
@@ -315,7 +327,7 @@ OpenResult openNetworkPort(const std::string& name, std::uint32_t baud, std::chr
     }
     ::freeaddrinfo(found);
     if (fd < 0) {
-        result.reason = connectFailureReason(name, lastError, timeout);
+        setConnectFailure(result, name, lastError, timeout);
         return result;
     }
     // A request is a handful of bytes that must leave at once, not wait to be gathered with more.
@@ -323,7 +335,8 @@ OpenResult openNetworkPort(const std::string& name, std::uint32_t baud, std::chr
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     auto line = std::make_unique<NetworkSerialLine>(fd, port->kind);
     if (port->kind == NetworkPort::Kind::Rfc2217 && !line->sendGreeting(baud)) {
-        result.reason = name + ": the server closed the connection as it was being set up";
+        result.setReason(name + ": the server closed the connection as it was being set up",
+                         name + ": sunucu bağlantıyı kurulurken kapattı");
         return result;
     }
     result.line = std::move(line);

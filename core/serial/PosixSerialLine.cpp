@@ -65,6 +65,12 @@ void sleepUntil(SteadyClock::time_point deadline) {
 
 std::string errorText(int err) { return std::strerror(err); }
 
+// A reason in both languages: the port's words as a technician reads them.
+struct Reason {
+    std::string en;
+    std::string tr;
+};
+
 // The name of the group that owns the device file, empty when it cannot be found.
 std::string owningGroup(const std::string& device) {
     struct stat info {};
@@ -76,30 +82,38 @@ std::string owningGroup(const std::string& device) {
     return found->gr_name;
 }
 
-std::string permissionReason(const std::string& device) {
+Reason permissionReason(const std::string& device) {
     std::string group = owningGroup(device);
     if (group.empty())
-        return device + ": permission denied: ask the administrator to give your user access to it";
-    return device + ": permission denied: add your user to the group that owns it (" + group +
-           "): sudo usermod -aG " + group + " $USER, then log out and in again";
+        return {device + ": permission denied: ask the administrator to give your user access to it",
+                device + ": erişim izni yok: yöneticiden kullanıcınıza bu aygıt için izin vermesini isteyin"};
+    return {device + ": permission denied: add your user to the group that owns it (" + group +
+                "): sudo usermod -aG " + group + " $USER, then log out and in again",
+            device + ": erişim izni yok: kullanıcınızı aygıtın sahibi olan gruba (" + group +
+                ") ekleyin: sudo usermod -aG " + group + " $USER, sonra oturumu kapatıp yeniden açın"};
 }
 
-std::string inUseReason(const std::string& device) { return device + ": in use by another program"; }
+Reason inUseReason(const std::string& device) {
+    return {device + ": in use by another program", device + ": başka bir program kullanıyor"};
+}
 
-std::string openFailureReason(const std::string& device, int err) {
+Reason openFailureReason(const std::string& device, int err) {
     switch (err) {
-        case ENOENT: return device + ": no such device";
+        case ENOENT: return {device + ": no such device", device + ": böyle bir aygıt yok"};
         case EACCES:
         case EPERM: return permissionReason(device);
         case EBUSY: return inUseReason(device);
         case ENXIO:
-        case ENODEV: return device + ": no device behind this name (unplugged?)";
-        default: return device + ": " + errorText(err);
+        case ENODEV:
+            return {device + ": no device behind this name (unplugged?)",
+                    device + ": bu adda bağlı aygıt yok (çıkarıldı mı?)"};
+        // The system's own words, in both languages.
+        default: return {device + ": " + errorText(err), device + ": " + errorText(err)};
     }
 }
 
 // Step 1. Returns the descriptor, or -1 with the reason filled in.
-int openExclusive(const std::string& device, std::string& reason) {
+int openExclusive(const std::string& device, Reason& reason) {
     int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         reason = openFailureReason(device, errno);
@@ -107,7 +121,7 @@ int openExclusive(const std::string& device, std::string& reason) {
     }
     if (!::isatty(fd)) {
         ::close(fd);
-        reason = device + ": not a serial device";
+        reason = {device + ": not a serial device", device + ": seri aygıt değil"};
         return -1;
     }
     // Two programs on one line would read each other's answers. The lock is advisory: it keeps
@@ -181,33 +195,50 @@ void askForLowLatency(int fd) {
 
 struct StepFailure {
     OpenStep step = OpenStep::Done;
-    std::string reason;
+    Reason reason;
 };
+
+// Plain texts, so that nothing is allocated (and errno kept) before the call reads it.
+StepFailure stepFailed(OpenStep step, const char* english, const char* turkish, int err) {
+    const std::string system = errorText(err);
+    return {step, {std::string(english) + ": " + system, std::string(turkish) + ": " + system}};
+}
 
 // Steps 2 to 8 on an open descriptor.
 StepFailure configure(int fd, std::uint32_t baud) {
     // Bytes left from whoever used the line before would be taken for answers.
     if (::tcflush(fd, TCIOFLUSH) != 0)
-        return {OpenStep::QueueSizes, "could not empty the driver queues: " + errorText(errno)};
+        return stepFailed(OpenStep::QueueSizes, "could not empty the driver queues", "sürücü kuyrukları boşaltılamadı",
+                          errno);
 
     termios settings{};
     if (::tcgetattr(fd, &settings) != 0)
-        return {OpenStep::ReadSettings, "could not read the line settings: " + errorText(errno)};
+        return stepFailed(OpenStep::ReadSettings, "could not read the line settings", "hat ayarları okunamadı", errno);
 
     const SupportedRate* rate = supportedRate(baud);
-    if (!rate)
-        return {OpenStep::ParseRate, "unsupported rate " + std::to_string(baud) +
-                                         " (9600, 19200, 38400, 57600, 115200, 230400, 460800 or 1382400)"};
+    if (!rate) {
+        const std::string rates = " (9600, 19200, 38400, 57600, 115200, 230400, 460800 ";
+        return {OpenStep::ParseRate,
+                {"unsupported rate " + std::to_string(baud) + rates + "or 1382400)",
+                 "desteklenmeyen hız " + std::to_string(baud) + rates + "ya da 1382400)"}};
+    }
 
-    if (!applyRawSettingsAtRate(fd, settings, *rate))
-        return {OpenStep::ApplySettings, "could not set " + std::to_string(baud) + " baud 8N1: " + errorText(errno)};
+    if (!applyRawSettingsAtRate(fd, settings, *rate)) {
+        const int err = errno;
+        const std::string rateText = std::to_string(baud) + " baud 8N1";
+        return stepFailed(OpenStep::ApplySettings, ("could not set " + rateText).c_str(),
+                          (rateText + " ayarlanamadı").c_str(), err);
+    }
 
     if (!setNonBlockingReads(fd))
-        return {OpenStep::Timeouts, "could not set the read time-outs: " + errorText(errno)};
+        return stepFailed(OpenStep::Timeouts, "could not set the read time-outs", "okuma zaman aşımları ayarlanamadı",
+                          errno);
 
     // Adapters that power the RS-485 driver from DTR or RTS need both raised.
-    if (!raiseModemLine(fd, TIOCM_DTR)) return {OpenStep::RaiseDtr, "could not raise DTR: " + errorText(errno)};
-    if (!raiseModemLine(fd, TIOCM_RTS)) return {OpenStep::RaiseRts, "could not raise RTS: " + errorText(errno)};
+    if (!raiseModemLine(fd, TIOCM_DTR))
+        return stepFailed(OpenStep::RaiseDtr, "could not raise DTR", "DTR etkinleştirilemedi", errno);
+    if (!raiseModemLine(fd, TIOCM_RTS))
+        return stepFailed(OpenStep::RaiseRts, "could not raise RTS", "RTS etkinleştirilemedi", errno);
     askForLowLatency(fd);
     return {};
 }
@@ -306,15 +337,18 @@ void PosixSerialLine::flushInput() {
 OpenResult PosixSerialOpener::open(const std::string& device, std::uint32_t baud) {
     if (isNetworkPortName(device)) return openNetworkPort(device, baud);
     OpenResult result;
-    int fd = openExclusive(device, result.reason);
+    Reason reason;
+    int fd = openExclusive(device, reason);
     if (fd < 0) {
         result.failedStep = OpenStep::Open;
+        result.setReason(reason.en, reason.tr);
         return result;
     }
     result.line = std::make_unique<PosixSerialLine>(fd);
     StepFailure failure = configure(fd, baud);
     result.failedStep = failure.step;
-    if (failure.step != OpenStep::Done) result.reason = device + ": " + failure.reason;
+    if (failure.step != OpenStep::Done)
+        result.setReason(device + ": " + failure.reason.en, device + ": " + failure.reason.tr);
     return result;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "core/serial/Clock.h"
 
@@ -52,8 +53,20 @@ struct OpenResult {
     // as a port whose set-up failed half way still carries bytes.
     std::unique_ptr<SerialLine> line;
     OpenStep failedStep = OpenStep::Done;
-    // Why it failed, in words a technician can act on ("in use by another program", ...). Empty on success.
+    // Why it failed, in words a technician can act on ("in use by another program", ...), in English.
+    // Empty on success.
     std::string reason;
+    // The same in Turkish; empty where the reason is only a simulated line's or the system's own words,
+    // which are shown as they are.
+    std::string reasonTr;
+    // The reason in the program's language (0 Turkish, 1 English).
+    const std::string& reasonIn(std::uint8_t languageIndex) const {
+        return languageIndex == 0 && !reasonTr.empty() ? reasonTr : reason;
+    }
+    void setReason(std::string english, std::string turkish) {
+        reason = std::move(english);
+        reasonTr = std::move(turkish);
+    }
 };
 
 // Opens serial devices by path. The system opener serves real devices and pseudo-terminals;

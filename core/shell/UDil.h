@@ -150,6 +150,17 @@ inline constexpr TextPair sLineFlooded{"Hat Taşıyor (Gelen Veri Hiç Durmuyor)
 // Confirmations and errors shared by many pages (success, "file cannot be opened" and "file too large"
 // are the result texts above)
 inline constexpr TextPair sCanNotOpen{"Açılamadı", "Can not Open"};  // appended to a port or device name
+// Why a COM number cannot be opened when no device stands behind it: "COM 3" + first + "3" + second.
+inline constexpr TextPair sPortNotMapped{
+    " bir aygıta eşlenmemiş (bunun için seri aygıt bulunamadı; yapılandırma dosyasında ya da ZETTOOLS_PORTS içinde "
+    "şunu yazın: COM",
+    " is not mapped to a device (no serial device found for it; set COM"};
+inline constexpr TextPair sPortNotMappedEnd{" = /dev/...)", " = /dev/... in the config file or ZETTOOLS_PORTS)"};
+// The channel's words for the same: first + "3" + second.
+inline constexpr TextPair sChannelPortNotMapped{"COM ", "No device is mapped to COM "};
+inline constexpr TextPair sChannelPortNotMappedEnd{
+    " için eşlenmiş aygıt yok (yapılandırma dosyasında ya da ZETTOOLS_PORTS içinde COMn = /dev/... yazın)",
+    " (set COMn = /dev/... in the config file or ZETTOOLS_PORTS)"};
 inline constexpr TextPair sDataLossWarning{"Bu İşlem Veri Kaybına Neden Olabilir", "This  Process can be loss of data!"};
 inline constexpr TextPair sConfirmContinue{"Devam Etmek İstediğinizden Emin Misiniz?", "Are you sure to continue?"};
 // The question after a failed block of a load, and its title ("Onay" in both languages).
