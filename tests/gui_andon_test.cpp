@@ -206,5 +206,16 @@ TEST_F(AndonPagesTest, TheParameterBlockIsWrittenAndShownByTheReadBackDialog) {
     EXPECT_EQ(recorder.messages.size(), 1u);
 }
 
+// The texts given only in Turkish have English of our own.
+TEST_F(AndonPagesTest, EnglishModeShowsEnglishTextsOfItsOwn) {
+    g.languageIndex = 1;
+    TFAndon page(ctx);
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains("Machine")) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains("Time Out(s)")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.contains("Makine"));
+}
+
 }  // namespace
 }  // namespace zet

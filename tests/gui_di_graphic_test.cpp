@@ -108,6 +108,7 @@ TEST_F(DiGraphicTest, CaptionSaysWhenTheFileCannotBeOpenedOrIsBroken) {
     setLanguage(1);
     TFDIGraphic english(ctx);
     EXPECT_EQ(english.windowTitle(), "Corrupted File");
+    EXPECT_EQ(child<QCheckBox>(english, "chksayac")->text(), "Counters") << "English of our own";
 }
 
 TEST_F(DiGraphicTest, AFileWithoutItsClosingLineIsCorruptedAndStillDrawn) {

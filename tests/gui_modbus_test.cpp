@@ -135,5 +135,22 @@ TEST_F(ModbusPageTest, AChannelThatDoesNotOpenIsShownAndNothingPolls) {
     EXPECT_EQ(recorder.messages.back().kind, MessageKind::Plain);
 }
 
+// The page's texts given only in Turkish have English of our own.
+TEST_F(ModbusPageTest, EnglishModeShowsEnglishTextsOfItsOwn) {
+    g.languageIndex = 1;
+    TFModbus page(ctx);
+    page.show();
+    EXPECT_EQ(child<QAction>(page, "aKayit")->text(), "Save");
+    EXPECT_EQ(child<QAction>(page, "aUzman")->text(), "Expert");
+    child<QAction>(page, "aUzman")->trigger();
+    EXPECT_EQ(child<QAction>(page, "aUzman")->text(), "Expert") << "the expert box opened";
+    child<QAction>(page, "aUzman")->trigger();
+    EXPECT_EQ(child<QAction>(page, "aUzman")->text(), "Simple");
+    child<QSpinBox>(page, "sZET")->setValue(kMeterTerminal);
+    child<QPushButton>(page, "eAnlikGuc")->click();
+    pollUntilAnswered(page);
+    EXPECT_EQ(child<QLabel>(page, "StatusBar1")->text(), "Buffer length=0");
+}
+
 }  // namespace
 }  // namespace zet

@@ -431,5 +431,20 @@ TEST_F(ParameterPage, StandaloneDialogsShowAFailedReadAndDoNotOpen) {
     EXPECT_EQ(script.stepsRun(), 0);
 }
 
+// The dialogs' titles, given only in Turkish, have English of our own.
+TEST_F(ParameterPage, ParameterDialogsAreTitledInTheLanguage) {
+    struct Case {
+        std::uint8_t language;
+        const char *two, *three, *four;
+    };
+    for (const Case& c : {Case{0, "Parametre 2 ", "Parametre 3 ", "Parametre 4 "},
+                          Case{1, "Parameter 2 ", "Parameter 3 ", "Parameter 4 "}}) {
+        setLanguage(c.language);
+        EXPECT_EQ(TFParametre2(ctx, ParameterDialogMode::Embedded, 0).windowTitle(), c.two);
+        EXPECT_EQ(TFParametre3(ctx, ParameterDialogMode::Embedded, 0).windowTitle(), c.three);
+        EXPECT_EQ(TFParametre4(ctx, 0).windowTitle(), c.four);
+    }
+}
+
 }  // namespace
 }  // namespace zet

@@ -471,11 +471,15 @@ inline constexpr TextPair sParameterUnknown{"Hata", "Hata"};
 // The standalone dialogs' notices and close questions read Turkish in both languages.
 inline constexpr TextPair sInformation{"Bilgi", "Bilgi"};
 inline constexpr TextPair sAttention{"Dikkat", "Dikkat"};
-inline constexpr TextPair sParameter2Saved{"Parametre2  ZET ye Kayıt Edildi.", "Parametre2  ZET ye Kayıt Edildi."};
+// English of our own: the parameter dialogs' titles.
+inline constexpr TextPair sParameter2Title{"Parametre 2 ", "Parameter 2 "};
+inline constexpr TextPair sParameter3Title{"Parametre 3 ", "Parameter 3 "};
+inline constexpr TextPair sParameter4Title{"Parametre 4 ", "Parameter 4 "};
+inline constexpr TextPair sParameter2Saved{"Parametre2  ZET ye Kayıt Edildi.", "Parameter2 saved to the ZET."};  // English of our own
 inline constexpr TextPair sParameter2NotSaved{"Parametre2 Değeri ZETye Kayıt Edilmedi.\rÇıkmak İstediğinizden Emin misiniz?",
-                                              "Parametre2 Değeri ZETye Kayıt Edilmedi.\rÇıkmak İstediğinizden Emin misiniz?"};
+                                           "Parameter2 value was not saved to the ZET.\rAre you sure you want to leave?"};  // English of our own
 inline constexpr TextPair sParameter3NotSaved{"Parametre3 Değeri ZETye Kayıt Edilmedi.\rÇıkmak İstediğinizden Emin misiniz?",
-                                              "Parametre3 Değeri ZETye Kayıt Edilmedi.\rÇıkmak İstediğinizden Emin misiniz?"};
+                                           "Parameter3 value was not saved to the ZET.\rAre you sure you want to leave?"};  // English of our own
 // The counter running modes 0..17 of parameter 4.
 inline constexpr TextPair sCounterModes[18] = {
     {"Eğer Parametre1 sıfır ise 5 adet sayaç düşen kenar aktif olarak çalışır. Parametre1 sıfırdan farklı ise Encoder katsayısını belirler.\r\nDIN1,DIN2 Encoder girişidir. Sayaç1 Encoder değeri,Sayaç3,Sayaç4 ve Sayaç5 geçerlidir.",
@@ -657,7 +661,7 @@ inline constexpr TextPair sDiZet{"ZET:", "ZET:"};
 inline constexpr TextPair sDiInputs{"DI:", "DI:"};
 inline constexpr TextPair sDiUnit{"Birim:", "Unit:"};
 inline constexpr TextPair sDiZet21{"ZET 2.1", "ZET 2.1"};
-inline constexpr TextPair sDiCounters{"Sayac", "Sayac"};
+inline constexpr TextPair sDiCounters{"Sayac", "Counters"};  // English of our own
 inline constexpr TextPair sDiUnits[7] = {{"Milisaniye", "Millisecond"}, {"Saniye", "Second"}, {"ss:zzz", "ss:zzz"},
                                          {"nn:ss", "nn:ss"}, {"nn:ss:zzz", "nn:ss:zzz"}, {"hh:nn:ss", "hh:nn:ss"},
                                          {"hh:nn:ss:zzz", "hh:nn:ss:zzz"}};
@@ -733,7 +737,9 @@ inline constexpr TextPair sAndonSerialNotFound{"ZET Seri no ile verilen ZET Bulu
 inline constexpr TextPair sAndonParametersGroup{"AndonZET Parametreleri", "AndonZET Parameters"};
 inline constexpr TextPair sAndonSetParameters{"Parametre Ayarla", "Set Parameters"};
 inline constexpr TextPair sAndonReadParameters{"Parametre Oku", "Read Parameters"};
-inline constexpr TextPair sAndonTimeOut{"Time Out(sn)", "Time Out(sn)"};
+inline constexpr TextPair sAndonTimeOut{"Time Out(sn)", "Time Out(s)"};  // English of our own
+// English of our own: the caption over the Andon page's terminal column.
+inline constexpr TextPair sAndonMachine{"Makine", "Machine"};
 inline constexpr TextPair sAndonMelodyTime{"Melodi çalma süresi", "Melody Active duration (mili sec)"};
 inline constexpr TextPair sAndonFlipFlopTime{"Yan/sön bekleme süresi(ms)", "Flip/Flop Delay Duration (mili sec)"};
 inline constexpr TextPair sAndonParametersCaption{"Andon ZET Parametreleri", "Andon ZET Parameters"};
@@ -747,7 +753,11 @@ inline constexpr TextPair sAndonFirstOutputQuestion{
 
 
 // Modbus test
-inline constexpr TextPair sModbusSendFailed{"ZET Haberleşme Hatası.", "ZET Haberleşme Hatası."};
+// English of our own for the page's texts, given in Turkish only.
+inline constexpr TextPair sModbusSendFailed{"ZET Haberleşme Hatası.", "ZET communication error."};
+inline constexpr TextPair sModbusExpert{"Uzman", "Expert"};
+inline constexpr TextPair sModbusSimple{"Basit", "Simple"};
+inline constexpr TextPair sModbusBufferLength{"Buf Uzunluk=", "Buffer length="};
 inline constexpr TextPair sModbusRecordFailed{"Dosya Oluşturulamadı.", "The file can not create"};
 // This system's own: an expert frame the terminal cannot send in one request.
 inline constexpr TextPair sModbusFrameTooLong{"Paket çok uzun: CRC hariç en fazla 61 bayt gönderilebilir.",

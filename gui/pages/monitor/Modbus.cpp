@@ -65,8 +65,8 @@ TFModbus::TFModbus(AppContext& ctx, QWidget* parent)
     g.receiveMode = kReceiveFramed;
 
     QAction* aGeri = addToolAction("aGeri", qtext(g, UDil::sBack));
-    QAction* aKayit = addToolAction("aKayit", QStringLiteral("Kaydet"));
-    aUzman_ = addToolAction("aUzman", QStringLiteral("Uzman"));
+    QAction* aKayit = addToolAction("aKayit", qtext(g, UDil::sSave));
+    aUzman_ = addToolAction("aUzman", qtext(g, UDil::sModbusExpert));
     addToolSeparator();
     QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
     connect(aGeri, &QAction::triggered, this, [this] { leaveWith(kWizardPage1); });
@@ -224,13 +224,13 @@ void TFModbus::aUzmanExecute() {
     if (gUzman_->isVisible()) {
         gUzman_->hide();
         memo_->setReadOnly(true);
-        aUzman_->setText(QStringLiteral("Basit"));
+        aUzman_->setText(qtext(ctx_.g, UDil::sModbusSimple));
         return;
     }
     if (width() < kExpertWidth) resize(kExpertWidth, height());
     gUzman_->show();
     memo_->setReadOnly(false);
-    aUzman_->setText(QStringLiteral("Uzman"));
+    aUzman_->setText(qtext(ctx_.g, UDil::sModbusExpert));
 }
 
 void TFModbus::aKayitExecute() {
@@ -256,6 +256,6 @@ ModbusLineSink TFModbus::transcriptSink() {
     return [this](const std::string& line) { inWindow([&] { addLine(line); }); };
 }
 
-void TFModbus::showBufferCount(std::size_t count) { StatusBar1_->setText(QStringLiteral("Buf Uzunluk=%1").arg(count)); }
+void TFModbus::showBufferCount(std::size_t count) { StatusBar1_->setText(qtext(ctx_.g, UDil::sModbusBufferLength) + QString::number(count)); }
 
 }  // namespace zet

@@ -184,7 +184,7 @@ QWidget* AndonPage::makeLampGrid() {
     box->setObjectName("GBLamps");
     auto* grid = new QGridLayout(box);
     grid->setHorizontalSpacing(4);
-    grid->addWidget(plainLabel(QStringLiteral("Makine"), box), kHeaderRow, 0);
+    grid->addWidget(plainLabel(qtext(ctx_.g, UDil::sAndonMachine), box), kHeaderRow, 0);
     for (int m = 1; m <= kAndonMachines; ++m)
         grid->addWidget(plainLabel(QString::number(m), box), kHeaderRow, m, Qt::AlignHCenter);
     for (int row = 1; row <= andonOutputsPerMachine(v); ++row)

@@ -33,7 +33,7 @@ QLabel* helpLabel(const QString& text, QWidget* parent) {
 }  // namespace
 
 TFParametre2::TFParametre2(AppContext& ctx, ParameterDialogMode mode, std::int32_t value, QWidget* parent)
-    : ParameterDialog(ctx, mode, value, "FParametre2", QStringLiteral("Parametre 2 "), "lblprm2",
+    : ParameterDialog(ctx, mode, value, "FParametre2", qtext(ctx.g, UDil::sParameter2Title), "lblprm2",
                       &UDil::sParameter2NotSaved, parent) {
     const ProjectGlobals& g = ctx_.g;
     const auto radio = [&g](QWidget* parent, const char* name, const TextPair& text) {

@@ -30,7 +30,7 @@ constexpr int kTimeFieldWidth = 90;
 }  // namespace
 
 TFParametre3::TFParametre3(AppContext& ctx, ParameterDialogMode mode, std::int32_t value, QWidget* parent)
-    : ParameterDialog(ctx, mode, value, "FParametre3", QStringLiteral("Parametre 3 "), "lblprm3",
+    : ParameterDialog(ctx, mode, value, "FParametre3", qtext(ctx.g, UDil::sParameter3Title), "lblprm3",
                       &UDil::sParameter3NotSaved, parent) {
     const ProjectGlobals& g = ctx_.g;
 

@@ -22,7 +22,7 @@ constexpr int kDescriptionWidth = 400;
 }  // namespace
 
 TFParametre4::TFParametre4(AppContext& ctx, std::int32_t value, QWidget* parent)
-    : ParameterDialog(ctx, ParameterDialogMode::Embedded, value, "FParametre4", QStringLiteral("Parametre 4 "),
+    : ParameterDialog(ctx, ParameterDialogMode::Embedded, value, "FParametre4", qtext(ctx.g, UDil::sParameter4Title),
                       "lblprm4", nullptr, parent) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
