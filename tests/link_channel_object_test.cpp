@@ -183,6 +183,16 @@ TEST(ChannelStatusText, FollowsItsTableAndNamesEveryOtherCodeUndetermined) {
     for (const Case& c : cases) EXPECT_EQ(ZET50LowLevel::ChannelStatusText(c.code), c.text) << c.code;
 }
 
+// English of our own for the texts given in Turkish only.
+TEST(ChannelStatusText, HasEnglishOfItsOwn) {
+    struct Case { int code; const char* text; };
+    const Case cases[] = {
+        {0, "ZET Connection Working."}, {1, "ZET Needs a Bios Load !"}, {93, "Port Connection Lost !"},
+        {99, "Channel Not Open !"},     {6, "ZET Status Undetermined !"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ZET50LowLevel::ChannelStatusText(c.code, 1), c.text) << c.code;
+}
+
 TEST(ChannelPercentText, HasTwoDecimalsAPointAndZeroWithoutAttempts) {
     EXPECT_EQ(ChannelPercentText(5, 200), "2.50");
     EXPECT_EQ(ChannelPercentText(1, 3), "33.33");

@@ -185,25 +185,26 @@ bool ZET50LowLevel::ChannelStatistics(int port, ChannelStatisticsSummary& summar
     return true;
 }
 
-std::string ZET50LowLevel::ChannelStatusText(int code) {
+std::string ZET50LowLevel::ChannelStatusText(int code, std::uint8_t languageIndex) {
+    const auto text = [&](const TextPair& pair) { return std::string(pair[languageIndex]); };
     switch (code) {
-    case 0: return "ZET Bağlantısı Çalışıyor.";
-    case 1: return "ZET'ye Bios Yüklenmeli !";
-    case 2: return "ZET Parametre Hatalı !";
-    case 3: return "ZET Flash/EEprom Hatası !";
-    case 4: return "ZET Tanımsız Komut !";
-    case 5: return "ZET Gerçeklenemez İşlem !";
-    case 7: return "ZET NVRam Yazma Hatası !";
-    case 14: return "ZET Bağlantısı Kopuk !";
-    case 90: return "ZET Sıfırlanıyor...";
-    case 93: return "Port Bağlantısı Koptu !";
-    case 94: return "Kimlik Uyumsuz !";
-    case 95: return "Parametreler uyumsuz !";
-    case 96: return "ZET ITF Uyumsuz !";
-    case 97: return "ZET ID okunamadı !";
-    case 98: return "ZET Model/Bios Uyumsuz !";
-    case 99: return "Kanal Açık Değil !";
-    default: return "ZET Durumu Belirlenemedi !";
+    case 0: return text({"ZET Bağlantısı Çalışıyor.", "ZET Connection Working."});
+    case 1: return text({"ZET'ye Bios Yüklenmeli !", "ZET Needs a Bios Load !"});
+    case 2: return text({"ZET Parametre Hatalı !", "ZET Parameter Error !"});
+    case 3: return text({"ZET Flash/EEprom Hatası !", "ZET Flash/EEprom Error !"});
+    case 4: return text({"ZET Tanımsız Komut !", "ZET Undefined Command !"});
+    case 5: return text({"ZET Gerçeklenemez İşlem !", "ZET Impossible Operation !"});
+    case 7: return text({"ZET NVRam Yazma Hatası !", "ZET NVRam Write Error !"});
+    case 14: return text({"ZET Bağlantısı Kopuk !", "ZET Connection Broken !"});
+    case 90: return text({"ZET Sıfırlanıyor...", "ZET Resetting..."});
+    case 93: return text({"Port Bağlantısı Koptu !", "Port Connection Lost !"});
+    case 94: return text({"Kimlik Uyumsuz !", "Identity Mismatch !"});
+    case 95: return text({"Parametreler uyumsuz !", "Parameters Mismatch !"});
+    case 96: return text({"ZET ITF Uyumsuz !", "ZET ITF Mismatch !"});
+    case 97: return text({"ZET ID okunamadı !", "ZET ID Could Not Be Read !"});
+    case 98: return text({"ZET Model/Bios Uyumsuz !", "ZET Model/Bios Mismatch !"});
+    case 99: return text({"Kanal Açık Değil !", "Channel Not Open !"});
+    default: return text({"ZET Durumu Belirlenemedi !", "ZET Status Undetermined !"});
     }
 }
 

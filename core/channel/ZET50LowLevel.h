@@ -193,7 +193,8 @@ public:
     // Closes every channel still open, as the table's end does.
     void CloseAllChannels();
     bool ChannelStatistics(int port, ChannelStatisticsSummary& summary, ChannelAddressStatistics& perAddress) const;
-    static std::string ChannelStatusText(int code);
+    // The status text of a poll's code, in a language (0 Turkish, 1 English; the English is of our own).
+    static std::string ChannelStatusText(int code, std::uint8_t languageIndex = 0);
     void ChannelLog(const std::string& text);
     // Why the last OpenChannel failed, as the channel log has it ("COM3: port can not be opened." and the
     // system's message); empty after a success.

@@ -76,7 +76,7 @@ std::optional<CommissionRow> CommissioningScan::scanOne(std::uint8_t address) {
     }
     if (r == kNoValidAnswer && row.detail.empty()) return std::nullopt;
     row.hardwareIdentity = row.softwareIdentity = row.itVersion = row.dateTime = row.serialNumber = " ";
-    if (r != kSetupScreen) row.state = ZET50LowLevel::ChannelStatusText(r);
+    if (r != kSetupScreen) row.state = ZET50LowLevel::ChannelStatusText(r, g_.languageIndex);
     return row;
 }
 

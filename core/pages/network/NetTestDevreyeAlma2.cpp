@@ -169,7 +169,7 @@ void NetworkTest::runPass(UiHooks& ui, const std::function<void(std::size_t)>& r
         ChannelAddressStatistics perAddress;
         channels_.ChannelStatistics(port, summary, perAddress);
         const ChannelAddressCounters counts = address >= 1 ? perAddress[address - 1u] : ChannelAddressCounters{};
-        row.status = ZET50LowLevel::ChannelStatusText(r);
+        row.status = ZET50LowLevel::ChannelStatusText(r, g_.languageIndex);
         row.setStatistics(counts);
         if (r == kChannelStatusOk) {
             row.answered = true;
