@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     // Both language indexes are set before any window exists.
     SetMessageLanguage(g.languageIndex);
     // Without the translations the toolkit's own buttons stay English; everything else is ours.
+    UseNumberLocale(g.languageIndex);
     if (!UseToolkitLanguage(g.languageIndex))
         std::cerr << "zettools: Qt's Turkish translations (qtbase_tr.qm) are not in "
                   << ToolkitTranslationsFolder().toStdString()

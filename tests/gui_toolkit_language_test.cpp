@@ -9,7 +9,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "gui/shell/ScanGrid.h"
 #include "gui/shell/ToolkitLanguage.h"
+#include "support/GuiTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <fstream>
+#include <string>
 
 namespace zet {
 namespace {
@@ -53,6 +59,28 @@ INSTANTIATE_TEST_SUITE_P(Languages, ToolkitLanguage,
                                            // Back from Turkish to English: the translations are removed.
                                            ToolkitCase{"TurkishThenEnglish", 1, "Cancel", "Open"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers follow the language: Turkish grouping in Turkish, English grouping in English.
+class NumberLocale : public test::GuiTest {
+protected:
+    ~NumberLocale() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(NumberLocale, FileSizesAndScanNumbersAreGroupedTheLanguagesWay) {
+    const std::string file = (dir.path() / "bios.zet").string();
+    std::ofstream(file, std::ios::binary) << std::string(61504, 'x');
+    struct Case {
+        std::uint8_t language;
+        const char *size, *rate;
+    };
+    for (const Case& c : {Case{0, "  61.504 bayt  ", "115.200"}, Case{1, "  61,504 bytes  ", "115,200"}}) {
+        setLanguage(c.language);
+        UseNumberLocale(c.language);
+        const QString facts = fileFacts(g, QString::fromStdString(file));
+        EXPECT_TRUE(facts.contains(QString::fromUtf8(c.size))) << facts.toStdString();
+        EXPECT_EQ(scanIntegerText(115200, QLocale()).toStdString(), c.rate);
+    }
+}
 
 }  // namespace
 }  // namespace zet

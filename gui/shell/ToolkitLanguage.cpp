@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <memory>
@@ -34,6 +35,11 @@ bool UseToolkitLanguage(std::uint8_t languageIndex) {
     QCoreApplication::installTranslator(translator.get());
     current = std::move(translator);
     return true;
+}
+
+void UseNumberLocale(std::uint8_t languageIndex) {
+    QLocale::setDefault(languageIndex == kTurkish ? QLocale(QLocale::Turkish, QLocale::Turkey)
+                                                  : QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
 }  // namespace zet

@@ -18,4 +18,10 @@ QString ToolkitTranslationsFolder();
 // QCoreApplication.
 bool UseToolkitLanguage(std::uint8_t languageIndex);
 
+// Numbers and dates in the language's way, for every QLocale() the pages use (the platform's
+// settings of the terminals' original program): Turkish grouping and dates in Turkish ("115.200",
+// "15 Ara 2026"), English (United States) ones in English ("115,200", "15 Dec 2026"). Texts and files
+// whose digits are fixed spell them with QLocale::c() or the core's own formatting and do not follow.
+void UseNumberLocale(std::uint8_t languageIndex);
+
 }  // namespace zet
