@@ -274,10 +274,14 @@ void AndonPage::outputChanged(int box, bool on) {
 void AndonPage::btnSetAdresClick(AndonAddressMode mode) {
     const auto newAddress = static_cast<std::uint8_t>(AndonAdres_->value());
     const std::uint8_t at = address();
+    AndonAddressOutcome set;
     runOnTerminal([&](UiHooks& ui) {
-        setAndonAddress(ctx_.operation(ui), at, mode, newAddress);
+        set = setAndonAddress(ctx_.operation(ui), at, mode, newAddress);
         return true;
     });
+    // The terminal no longer answers at this address: its lamps would stand there stale.
+    if (set.succeeded() && !(mode == AndonAddressMode::Direct && newAddress == at))
+        for (const AndonGroupChange& change : line().call([this] { return watcher_.putOut(); })) repaintGroup(change.group);
 }
 
 void AndonPage::btnsetAdresSeriNoClick() {
