@@ -180,6 +180,15 @@ TEST_F(AndonPagesTest, ANewAddressIsAskedForWarnedAboutAndPutsTheLampsOut) {
     EXPECT_FALSE(lit(page, 10));
     EXPECT_FALSE(lit(page, 31));
     EXPECT_TRUE(page.statusTimerActive());
+    EXPECT_EQ(child<QLabel>(page, "lblAdresSonuc")->text(), "Adres ayarlandı; 60 adresinde okunan: ANDONZET1.0");
+
+    // The terminal is at 60 now; a random draw from there is asked for, not read back.
+    child<QSpinBox>(page, "spnAdres")->setValue(60);
+    recorder.answers = {kAnswerYes};
+    child<QSpinBox>(page, "AndonAdres")->setValue(9);
+    child<QPushButton>(page, "btnSetAdresRandom")->click();
+    EXPECT_EQ(child<QLabel>(page, "lblAdresSonuc")->text(),
+              "Rastgele adres istendi (1..9); yeni adresi ağ taraması bulur");
 }
 
 TEST_F(AndonPagesTest, TheSerialSearchShowsItsProgressOnTheButton) {
@@ -218,6 +227,8 @@ TEST_F(AndonPagesTest, TheParameterBlockIsWrittenAndShownByTheReadBackDialog) {
     child<QSpinBox>(page, "yansonsure")->setValue(250);
     child<QPushButton>(page, "btnparametreAyarla")->click();
     EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(child<QLabel>(page, "lblParametreSonuc")->text(),
+              "Parametreler ayarlandı: melodiler, time-out'lar ve süreler (FRAM 100)");
 
     std::map<QString, QString> shown;
     page.setDialogShower([&](QDialog& dialog) {

@@ -32,6 +32,14 @@ constexpr TextPair kRandomAddressQuestion{"ZET Adresi %1 olan AndonZET 1 ile %2 
 constexpr TextPair kAddressTakenWarning{"Dikkat: %1 adresinde cevap veren bir ZET var; iki ZET aynı adreste kalır.",
                                         "Warning: a terminal already answers at address %1; two terminals would share it."};
 
+// How the address buttons and "Parametre Ayarla" ended.
+constexpr TextPair kNewAddressReadBack{"Adres ayarlandı; %1 adresinde okunan: %2", "Address set; read back at %1: %2"};
+constexpr TextPair kNewAddressSilent{"Adres gönderildi; %1 adresinde cevap yok (%2)", "Address sent; no answer at %1 (%2)"};
+constexpr TextPair kRandomAddressAsked{"Rastgele adres istendi (1..%1); yeni adresi ağ taraması bulur",
+                                       "Random address asked for (1..%1); a network scan finds the new address"};
+constexpr TextPair kParametersSet{"Parametreler ayarlandı: melodiler, time-out'lar ve süreler (FRAM %1)",
+                                  "Parameters set: melodies, time-outs and durations (FRAM %1)"};
+
 // `text` with "%1" and "%2" replaced.
 std::string filled(std::string text, const std::string& first, const std::string& second = "") {
     for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%1", first}, {"%2", second}})
@@ -145,7 +153,26 @@ AndonAddressOutcome setAndonAddress(const OperationContext& ctx, std::uint8_t ad
     LogOperation(g, kAndonAddressLogName, address, out.result,
                  (mode == AndonAddressMode::Direct ? "Yeni Adres:" : "Rastgele Adres:1-") + to);
     showFailure(g, ui, out.result);
+    if (out.result == kResultOk && mode == AndonAddressMode::Direct) {
+        out.readBackResult = port.ReadIdentity(newAddress);
+        if (out.readBackResult == kResultOk) out.readBackHardware = versionLabels(g).hardware;
+    }
     return out;
+}
+
+std::string andonAddressEnding(const ProjectGlobals& g, const AndonAddressOutcome& outcome, AndonAddressMode mode,
+                               std::uint8_t newAddress) {
+    if (!outcome.succeeded()) return outcomeText(g, outcome);
+    const std::string to = std::to_string(newAddress);
+    if (mode == AndonAddressMode::Random) return filled(g.text(kRandomAddressAsked), to);
+    if (outcome.readBackResult != kResultOk)
+        return filled(g.text(kNewAddressSilent), to, ResultText(g, outcome.readBackResult));
+    return filled(g.text(kNewAddressReadBack), to, outcome.readBackHardware);
+}
+
+std::string andonParametersEnding(const ProjectGlobals& g, std::uint8_t result) {
+    if (result != kResultOk) return ResultText(g, result);
+    return filled(g.text(kParametersSet), std::to_string(kAndonParameterAddress));
 }
 
 AndonSearchOutcome searchAndonBySerial(const OperationContext& ctx, std::uint8_t newAddress, const std::string& serial,

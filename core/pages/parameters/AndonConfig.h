@@ -120,11 +120,22 @@ constexpr const char* kAndonAddressLogName = "Andon Adres Ayarla";
 // stopped: the question was answered no (nothing was sent); reachedTerminal: the request went out.
 struct AndonAddressOutcome : OperationOutcome {
     bool newAddressAnswered = false;  // Direct: a terminal answered at the new address before the change
+    // Direct, after the change went through: the identity read at the new address (0: it answers there).
+    std::uint8_t readBackResult = kResultNoAnswer;
+    std::string readBackHardware;
 };
+
+// How a change of address ended, for the page's label: the new address read back, the random draw
+// asked for, or why not.
+std::string andonAddressEnding(const ProjectGlobals& g, const AndonAddressOutcome& outcome, AndonAddressMode mode,
+                               std::uint8_t newAddress);
+// How a write of the parameter block ended, for the page's label.
+std::string andonParametersEnding(const ProjectGlobals& g, std::uint8_t result);
 
 // Sets the address of the terminal at `address` (Direct or Random). It asks first; for Direct it polls
 // the new address before and warns in the question when a terminal answers there already (two
-// terminals would then share one address). The change goes to the operation log with its result; a
+// terminals would then share one address); after a Direct change it reads the identity at the new
+// address. The change goes to the operation log with its result; a
 // failure shows its result text. A new address of 0 is refused (133, nothing sent or asked).
 AndonAddressOutcome setAndonAddress(const OperationContext& ctx, std::uint8_t address, AndonAddressMode mode,
                                     std::uint8_t newAddress);
