@@ -24,6 +24,8 @@ ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : OperationPage(ctx.g, ctx.
     acik_ = addToolAction("acik", qtext(g, UDil::sClose));
     aKaydet_->setEnabled(false);
     setStopAction(aDur_);
+    // A rate's bar says how long the rest of that rate takes at the pace so far.
+    showTimeLeftOfPercent();
     setCloseRefusedText(UDil::sStopScanFirst);
     connect(aBasla_, &QAction::triggered, this, &ScanPage::aBaslaExecute);
     connect(aKaydet_, &QAction::triggered, this, &ScanPage::aKaydetExecute);
