@@ -286,12 +286,13 @@ TEST_F(MainWindow, RunsTheCommunicationAndTargetListPagesOfEveryListWizard) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
-TEST_F(MainWindow, ShowsTheSamePageAgainAfterItsCloseBoxAndLeavesOnItsCloseButton) {
+// The close box is the page's Çık: the wizard ends, the page does not show again.
+TEST_F(MainWindow, TheCloseBoxOfAPageEndsTheWizardAsItsCloseButtonDoes) {
     const auto main = make(pagesWithStandIns());
-    ModalScript script({[](QWidget& w) { w.close(); }, pressClose()});
+    ModalScript script({[](QWidget& w) { w.close(); }});
     trigger(*main, "aSetParametre");
-    EXPECT_EQ(builtShows[PageId::ComPort], 2);
-    EXPECT_EQ(script.windows(), (std::vector<QString>{"zet::TFComPort", "zet::TFComPort"}));
+    EXPECT_EQ(builtShows[PageId::ComPort], 1);
+    EXPECT_EQ(script.windows(), (std::vector<QString>{"zet::TFComPort"}));
     EXPECT_EQ(builtShows[PageId::ZETList], 0);
 }
 

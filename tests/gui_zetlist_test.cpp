@@ -243,7 +243,8 @@ TEST_F(ZETListPage, ShowsItsFieldsAndListAgainOnTheNextVisitHoweverItClosed) {
     enter(first, "spnEndAdr", "8");
     addToList(first, {200, 7, 42});
     first.close();  // the close box
-    EXPECT_EQ(first.state(), kWizardPage2) << "the close box leaves the state as it was";
+    EXPECT_EQ(first.state(), kWizardLeave) << "the close box acts as Close";
+    EXPECT_FALSE(first.isVisible());
 
     TFZETList& second = open();
     EXPECT_TRUE(child<QRadioButton>(second, "RadioOne")->isChecked());

@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -33,6 +34,7 @@ QAction* WizardPage::addToolAction(const char* objectName, const QString& captio
     auto* action = new QAction(caption, this);
     action->setObjectName(objectName);
     toolBar_->addAction(action);
+    if (qstrcmp(objectName, "acik") == 0) closeAction_ = action;
     return action;
 }
 
@@ -55,6 +57,17 @@ void WizardPage::done(int result) {
         pageClosing();
     }
     QDialog::done(result);
+}
+
+void WizardPage::closeEvent(QCloseEvent* event) {
+    if (closed_ || !closeAction_) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    // As a click on Çık: the page leaves the wizard (state 0) and closes itself; a disabled Çık (the
+    // page is busy) keeps it open.
+    if (closeAction_->isEnabled()) closeAction_->trigger();
+    event->setAccepted(closed_);
 }
 
 // Escape does not close a page: only its buttons and the close box do.

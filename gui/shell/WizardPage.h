@@ -1,9 +1,10 @@
 #pragma once
 // What every wizard page shares: a toolbar of actions on top, the wizard state its buttons set,
-// and the close rules. A button leaves the page with a new state; the window's close box leaves it
-// with the state unchanged, so the runner shows the same page again.
+// and the close rules. A button leaves the page with a new state; the window's close box acts as the
+// page's own Çık (the toolbar action "acik"), so the wizard ends: it is refused when Çık is disabled.
 
 #include <QDialog>
+#include <QPointer>
 
 class QToolBar;
 class QVBoxLayout;
@@ -28,7 +29,8 @@ public:
 protected:
     explicit WizardPage(QWidget* parent = nullptr);
 
-    // A toolbar button, named as the action (aileri, aGeri, acik, ...).
+    // A toolbar button, named as the action (aileri, aGeri, acik, ...). The one named "acik" is the
+    // page's close action: the close box triggers it.
     QAction* addToolAction(const char* objectName, const QString& caption);
     void addToolSeparator();
     // The page's controls go here, below the toolbar.
@@ -44,8 +46,11 @@ protected:
     virtual void pageClosing() {}
 
     void keyPressEvent(QKeyEvent* event) override;
+    // The close box: the page's close action when it is enabled, else refused.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    QPointer<QAction> closeAction_;
     int state_ = 0;
     bool closed_ = false;
     QToolBar* toolBar_;
