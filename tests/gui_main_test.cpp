@@ -143,7 +143,7 @@ TEST_F(MainWindow, CaptionsActionsAndHintsFromTheTextTablesOrKeepsTheirDesignCap
             EXPECT_EQ(a->text(), QString::fromUtf8(language == 0 ? c.tr : c.en)) << c.action;
             EXPECT_EQ(a->statusTip(), QString::fromUtf8(language == 0 ? c.hintTr : c.hintEn)) << c.action;
         }
-        EXPECT_EQ(child<QMenu>(*main, "TBarOperations")->title(), language == 0 ? QString::fromUtf8("İşlemler") : "Operations");
+        EXPECT_EQ(child<QMenu>(*main, "TBarOperations")->title(), language == 0 ? QString::fromUtf8("&İşlemler") : "&Operations");
         EXPECT_EQ(child<QToolButton>(*main, "TBITislemleri")->text(),
                   language == 0 ? QString::fromUtf8("IT İşlemleri") : "IT Operations");
         EXPECT_EQ(child<QToolButton>(*main, "TBZETTest")->toolTip(),

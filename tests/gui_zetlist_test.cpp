@@ -40,7 +40,7 @@ protected:
         auto* box = child<QSpinBox>(page, spin);
         box->selectAll();
         QTest::keyClicks(box, typed);
-        QTest::keyClick(box, Qt::Key_Return);
+        box->interpretText();  // as leaving the field does (Return would be Next)
     }
     void addToList(TFZETList& page, std::initializer_list<int> addresses) {
         child<QRadioButton>(page, "RadioList")->click();

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zet {
@@ -70,13 +71,38 @@ void WizardPage::closeEvent(QCloseEvent* event) {
     event->setAccepted(closed_);
 }
 
-// Escape does not close a page: only its buttons and the close box do.
 void WizardPage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    const auto triggerIfEnabled = [](QAction* action) {
+        if (action && action->isEnabled()) action->trigger();
+    };
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Esc is Çık; the dialog's own reject (a close with the state unchanged) is never taken.
+        triggerIfEnabled(closeAction_);
         event->accept();
         return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        // A focused push button takes Return itself; a focused tool button is pressed as Space would.
+        if (auto* button = qobject_cast<QToolButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        else
+            triggerIfEnabled(defaultAction_);
+        event->accept();
+        return;
+    default: break;
     }
     QDialog::keyPressEvent(event);
+}
+
+void WizardPage::showEvent(QShowEvent* event) {
+    // The toolkit keeps toolbar buttons out of the Tab chain; on a page they are its actions.
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) continue;
+        if (button->focusPolicy() == Qt::NoFocus) button->setFocusPolicy(Qt::TabFocus);
+    }
+    QDialog::showEvent(event);
 }
 
 }  // namespace zet

@@ -36,6 +36,11 @@ protected:
     // The page's controls go here, below the toolbar.
     QVBoxLayout* body() const { return body_; }
 
+    // The page's default action (İleri, or the page's Start): Return triggers it. Every page's keys:
+    // Tab reaches the toolbar's buttons too, Return on a focused button presses it and elsewhere
+    // triggers the default action when it is enabled, Esc triggers Çık when it is enabled.
+    void setDefaultAction(QAction* action) { defaultAction_ = action; }
+
     // Takes what is typed into spin boxes as their values, then disables every action of the page,
     // so a second click cannot start anything while the page finishes.
     void lockActions();
@@ -50,7 +55,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showEvent(QShowEvent* event) override;
+
     QPointer<QAction> closeAction_;
+    QPointer<QAction> defaultAction_;
     int state_ = 0;
     bool closed_ = false;
     QToolBar* toolBar_;
