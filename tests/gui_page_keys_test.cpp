@@ -70,10 +70,10 @@ TEST_F(PageKeys, AltWithTheUnderlinedLetterAndF10OpenTheMainMenus) {
     }
 }
 
-TEST_F(PageKeys, TabReachesTheToolbarsActionsOfTheCommunicationPage) {
+TEST_F(PageKeys, OpensInItsFirstFieldAndTabReachesTheToolbarsActions) {
     TFComPort page(ctx);
     showActive(page);
-    child<QComboBox>(page, "CmbComPort")->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), child<QComboBox>(page, "CmbComPort")) << "the page opens in its first field";
     QStringList reached;
     for (int i = 0; i < 8; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

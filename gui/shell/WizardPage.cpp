@@ -102,6 +102,16 @@ void WizardPage::showEvent(QShowEvent* event) {
         if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) continue;
         if (button->focusPolicy() == Qt::NoFocus) button->setFocusPolicy(Qt::TabFocus);
     }
+    // The page opens in its first field, not on a toolbar button.
+    if (!focusWidget()) {
+        for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+            if (toolBar_->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+                !w->isVisibleTo(this))
+                continue;
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
     QDialog::showEvent(event);
 }
 
