@@ -20,6 +20,7 @@
 #include "gui/shell/AppContext.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
+#include "gui/shell/ScanGrid.h"
 #include "gui/shell/mainZETTools.h"
 #include "sim/Scenario.h"
 #include "sim/SimSerialLine.h"
@@ -102,6 +103,10 @@ int main(int argc, char** argv) {
         std::cerr << "zettools: " << error.toStdString() << "\n";
         return kExitFailed;
     }
+
+    // The last port and rate, and the folders of the last files, from the state file of the desktop program.
+    core.loadDesktopState();
+    keepFileFoldersIn(&core.desktop);
 
     // Shown by the window once the exchange that failed to log is over (exchanges run on the line's
     // thread): an exchange never waits on a dialog.

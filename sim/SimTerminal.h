@@ -70,7 +70,6 @@ private:
     // The key the keypad tester is about to press, and when.
     std::optional<std::pair<Clock::time_point, std::uint8_t>> promptedKey_;
     std::optional<Clock::time_point> deafUntil_;
-    bool restartPending_ = false;
 };
 
 }  // namespace zet::sim

@@ -5,11 +5,15 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <string>
+#include <utility>
+
 #include "gui/pages/network/ComPort.h"
 #include "gui/pages/network/ComPortScan.h"
 #include "core/serial/PosixSerialLine.h"
 #include "core/shell/WizardRunner.h"
 #include "support/GuiTestSupport.h"
+#include "support/TestSupport.h"
 #include "support/LoopbackServer.h"
 
 namespace zet {
@@ -148,6 +152,46 @@ TEST_F(ComPortPage, KeepsAChangedChoiceInTheSharedStateWhateverButtonFollows) {
     EXPECT_EQ(g.comPortNumber, 5);
     EXPECT_EQ(g.baudIndex, 1);
     EXPECT_EQ(opener.opens, 0);
+}
+
+// A new start of the program (a new core on the same data home) opens the page with the port and rate
+// chosen before Next; Close keeps nothing for the next start.
+TEST_F(ComPortPage, ComesBackWithTheLastChoiceAfterANewStart) {
+    ctx.desktop = &core.desktop;
+    TFComPort& page = open();
+    child<QComboBox>(page, "CmbComPort")->setCurrentIndex(kMissingDeviceCom - 1);
+    child<QComboBox>(page, "CmbBaudRate")->setCurrentIndex(3);
+    trigger(page, "aileri");
+    ASSERT_EQ(recorder.messages.size(), 1u) << "COM 2 does not open; the choice is kept all the same";
+
+    const auto reopened = [this](AppCore& next) {
+        next.start();
+        next.loadDesktopState();
+        ZETListMemory nextList;
+        LineWorker nextLine;
+        AppContext nextContext = contextOf(next, nextList, nextLine);
+        TFComPort nextPage(nextContext);
+        return std::pair(child<QComboBox>(nextPage, "CmbComPort")->currentText(),
+                         child<QComboBox>(nextPage, "CmbBaudRate")->currentText());
+    };
+    AppCore second{DataHome::inFolder(dir.path()), clock};
+    EXPECT_EQ(reopened(second), std::pair(QString("COM 2"), QString("57.600 bps")));
+
+    // Close does not keep the choice.
+    child<QComboBox>(page, "CmbComPort")->setCurrentIndex(6);
+    trigger(page, "acik");
+    AppCore third{DataHome::inFolder(dir.path()), clock};
+    EXPECT_EQ(reopened(third), std::pair(QString("COM 2"), QString("57.600 bps")));
+}
+
+TEST_F(ComPortPage, ABrokenStateFileGivesTheUsualStartWithoutAWord) {
+    test::writeFileBytes(g.home.desktopStateFile(), std::string("com-port=\xFF\0\nrate=12\n") + std::string(70000, 'x'));
+    AppCore next{DataHome::inFolder(dir.path()), clock};
+    EXPECT_TRUE(next.start().empty());
+    next.loadDesktopState();
+    EXPECT_EQ(next.g.comPortNumber, 1);
+    EXPECT_EQ(next.g.baudIndex, 4);
+    EXPECT_TRUE(recorder.messages.empty());
 }
 
 TEST_F(ComPortPage, NextMovesOnWhenThePortOpensAndClosesItAgain) {

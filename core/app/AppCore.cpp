@@ -1,5 +1,7 @@
 #include "core/app/AppCore.h"
 
+#include "core/pages/network/ComPort.h"
+#include "core/protocol/LineRates.h"
 #include "core/shell/Config.h"
 #include "core/shell/ControlEscape.h"
 
@@ -8,7 +10,8 @@ namespace zet {
 AppCore::AppCore() : AppCore(DataHome::fromEnvironment(), systemClock_) {}
 
 AppCore::AppCore(DataHome home, Clock& clock)
-    : clock_(&clock), g(std::move(home), clock), port(g, opener_), channels(g, opener_) {
+    : clock_(&clock), g(std::move(home), clock), port(g, opener_), channels(g, opener_),
+      desktop(g.home.desktopStateFile()) {
     opener_.target = &systemPorts_;
 }
 
@@ -26,6 +29,22 @@ std::vector<std::string> AppCore::start(const std::string& lang) {
     // They repeat what the config file and the environment hold: shown with their controls escaped.
     for (std::string& problem : problems) problem = escapeControls(problem);
     return problems;
+}
+
+void AppCore::loadDesktopState() {
+    desktop.load();
+    const DesktopState& state = desktop.state();
+    if (state.comPort) g.comPortNumber = *state.comPort;
+    if (!state.rate) return;
+    // Only a rate the communication page offers.
+    for (int index = 0; index < kOfferedBaudCount; ++index)
+        if (kBaudRates[static_cast<std::size_t>(index)] == *state.rate) g.baudIndex = index;
+}
+
+std::string rememberPortChoice(const ProjectGlobals& g, DesktopMemory& desktop) {
+    if (g.comPortNumber < 1 || g.comPortNumber > kComPortCount) return {};
+    if (g.baudIndex < 0 || g.baudIndex >= kOfferedBaudCount) return {};
+    return desktop.rememberPort(g.comPortNumber, kBaudRates[static_cast<std::size_t>(g.baudIndex)]);
 }
 
 int AppCore::choosePort(const std::string& portText) {

@@ -19,6 +19,7 @@
 #include "core/serial/Clock.h"
 #include "core/serial/OneThreadLine.h"
 #include "core/serial/PosixSerialLine.h"
+#include "core/shell/DesktopState.h"
 #include "core/shell/ProjectGlobals.h"
 
 namespace zet {
@@ -37,6 +38,10 @@ public:
     // line each with its control characters escaped, for the front end to show; none of them stops the
     // program.
     std::vector<std::string> start(const std::string& lang = "");
+    // The desktop program's start, after start(): reads the state file (zettools.state) and starts the
+    // communication page with the port and rate chosen last. A missing or broken file changes nothing;
+    // zetctl does not call it.
+    void loadDesktopState();
 
     // Opens ports through `opener` from now on (the simulated line); it must outlive this object.
     void useOpener(SerialOpener& opener) { opener_.target = &opener; }
@@ -76,10 +81,16 @@ public:
     ModbusMemory modbus;      // the Modbus page's answer buffer and meter model
     RemoteScreen remote;      // the remote-access mirror's screen text and tick counter
     AndonMemory andon;        // the Andon pages' tick counters
+    DesktopMemory desktop;    // the desktop program's state file: last port, rate and file folders
 
     // What an operation runs with here, under the runner `ui`.
     OperationContext operation(UiHooks& ui) { return {port, channels, g, ui}; }
 };
+
+// Keeps the port and rate of `g` in `desktop` as the ones chosen last on the communication page (a
+// port or rate the page does not offer is not kept); the error text when the state file could not be
+// written, else empty.
+std::string rememberPortChoice(const ProjectGlobals& g, DesktopMemory& desktop);
 
 // The COM number of "COM3", "com 3" or "3"; nullopt for anything else (a device path).
 std::optional<int> comNumberOf(std::string text);

@@ -126,14 +126,15 @@ std::string ResultText(const ProjectGlobals& g, std::uint8_t code) {
 }
 
 bool AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
-                    const std::string& text, const std::vector<std::string>& moreLines) {
+                    const std::string& text, const std::vector<std::string>& moreLines, LogEncoding encoding) {
     // Log lines carry terminal data (serial data, identity texts): escaped, a CR or LF in them can
     // never start a line of its own, so every line in the file is one the program wrote.
     std::string lines = dateTimeText(localDateTime(g.clock.wallNow())) + " -> " + escapeControls(text) + kLineEnd;
     for (const auto& line : moreLines) lines += escapeControls(line) + kLineEnd;
 
     // Opened and closed for every line so that nothing is lost when the program is killed.
-    const std::string problem = appendToRegularFile(log, cp1254FromUtf8(lines), kPrivateFileMode);
+    const std::string problem =
+        appendToRegularFile(log, encoding == LogEncoding::Utf8 ? lines : cp1254FromUtf8(lines), kPrivateFileMode);
     if (problem.empty()) return true;
     if (g.logFailureReported) return false;
 

@@ -119,12 +119,16 @@ const TextPair& ResultTextPair(std::uint8_t code);
 // characters of the text escaped.
 // Never fails visibly; see onFirstLogFailure.
 void AppendLog(ProjectGlobals& g, const std::string& text);
+// How a log's bytes are written: the logs the Windows version wrote (the operation log, the channel
+// log) in code page 1254; the program's own (the test reports) in UTF-8.
+enum class LogEncoding : std::uint8_t { Cp1254, Utf8 };
 // The same for any of the program's logs (`logName` names it in the failure report): the stamped line,
 // then each of `moreLines`, every line ended by CR LF, all in one write. Control characters in the
 // texts are written escaped (escapeControls), so no text can add or break a line. False when the lines
 // could not be written.
 bool AppendLogLines(ProjectGlobals& g, const std::filesystem::path& log, const std::string& logName,
-                    const std::string& text, const std::vector<std::string>& moreLines = {});
+                    const std::string& text, const std::vector<std::string>& moreLines = {},
+                    LogEncoding encoding = LogEncoding::Cp1254);
 // One fixed-column line for the outcome of an operation on a terminal:
 // operation (20 characters), "Adres:", address (3), " Sonuç:", result text (30), detail.
 void LogOperation(ProjectGlobals& g, const std::string& operation, int address, std::uint8_t code,

@@ -33,6 +33,8 @@ struct AppContext {
     // The machine's serial devices as udev lists them, which the communication pages show beside the
     // COM numbers; the tests hand the pages adapters of their own.
     std::function<std::vector<SerialDeviceInfo>()> serialDevices = listSerialDevices;
+    // The desktop program's state file (last port and rate); none in the tests that do not ask for it.
+    DesktopMemory* desktop = nullptr;
 
     // What an operation of a page runs with, under the runner `ui`.
     OperationContext operation(UiHooks& ui) const { return {port, channels, g, ui}; }
@@ -45,8 +47,11 @@ inline ChannelOpen channelOpenerOf(ZET50LowLevel& channels) {
 
 // The pages' view of the program's core, with the channel offered.
 inline AppContext contextOf(AppCore& core, ZETListMemory& listMemory, LineWorker& line) {
-    return {core.g, core.port, listMemory, core.channels, channelOpenerOf(core.channels), core.monitor, core.keypadTest,
-            core.counterGraph, core.modbus, core.remote, core.andon, line};
+    AppContext context{core.g,           core.port,       listMemory,        core.channels,
+                       channelOpenerOf(core.channels), core.monitor, core.keypadTest, core.counterGraph,
+                       core.modbus,      core.remote,     core.andon,        line};
+    context.desktop = &core.desktop;
+    return context;
 }
 
 }  // namespace zet

@@ -8,7 +8,11 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
+#include <QDir>
+#include <QRegularExpression>
+
 #include "gui/shell/QtText.h"
+#include "core/shell/DesktopState.h"
 #include "core/shell/UDil.h"
 
 namespace zet {
@@ -142,8 +146,36 @@ QString fileFacts(const ProjectGlobals& g, const QString& path) {
            info.lastModified().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
+namespace {
+// The desktop program's memory; none in the tests that do not ask for it.
+DesktopMemory* fileFolders = nullptr;
+}  // namespace
+
+void keepFileFoldersIn(DesktopMemory* memory) { fileFolders = memory; }
+
+std::string fileKindOf(const QString& filter) {
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1).toLower().toStdString() : std::string("all");
+}
+
+QString fileDialogFolder(const QString& filter) {
+    if (!fileFolders) return {};
+    const QString folder = QString::fromStdString(fileFolders->folder(fileKindOf(filter)));
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void rememberChosenFile(const QString& filter, const QString& file) {
+    if (!fileFolders || file.isEmpty()) return;
+    const QString folder = QFileInfo(file).absolutePath();
+    // The state file is a convenience: a failed write changes nothing the user did.
+    (void)fileFolders->rememberFolder(fileKindOf(filter), folder.toStdString());
+}
+
 QString chooseOpenFile(QWidget* parent, const QString& filter) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    const QString file = QFileDialog::getOpenFileName(parent, QString(), fileDialogFolder(filter), filter);
+    rememberChosenFile(filter, file);
+    return file;
 }
 
 QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
@@ -151,8 +183,11 @@ QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& de
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
+    if (const QString folder = fileDialogFolder(filter); !folder.isEmpty()) dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().front();
+    const QString file = dialog.selectedFiles().front();
+    rememberChosenFile(filter, file);
+    return file;
 }
 
 QString chooseTextSaveFile(QWidget* parent, const QString& filter) {

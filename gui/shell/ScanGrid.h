@@ -20,6 +20,8 @@ class QTableWidget;
 
 namespace zet {
 
+class DesktopMemory;
+
 // One grid column: its name (v1Adres, v1hw, ...) and caption.
 struct ScanColumn {
     const char* name;
@@ -67,6 +69,15 @@ QString qtFileFilter(const std::string& pairFilter);
 
 // Picks the file the list is saved to; an empty text when cancelled.
 using SaveFileChooser = std::function<QString(QWidget* parent, const QString& filter)>;
+// The open and save dialogs start in the folder of the last file of the same kind chosen in either
+// (kept in the desktop state file), else where Qt starts them. The kind is the dialog's first file
+// pattern ("*.zet" -> zet, "*.itf" -> itf, "*.txt" -> txt; "all" without a filter).
+void keepFileFoldersIn(DesktopMemory* memory);
+std::string fileKindOf(const QString& filter);
+// The folder the dialogs with `filter` start in; empty when none is known or it is gone.
+QString fileDialogFolder(const QString& filter);
+// Keeps the folder of `file`, chosen in a dialog with `filter`, as the one of its kind.
+void rememberChosenFile(const QString& filter, const QString& file);
 // The save dialog with the given filter, `defaultSuffix` added to a name typed without one; an empty
 // text when cancelled.
 QString chooseSaveFile(QWidget* parent, const QString& filter, const QString& defaultSuffix);

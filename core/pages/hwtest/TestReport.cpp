@@ -74,7 +74,10 @@ std::filesystem::path saveTestReport(ProjectGlobals& g, const TestReport& report
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     const std::vector<std::string> lines = testReportLines(report);
-    if (!AppendLogLines(g, file, "test report", lines.front(), std::vector<std::string>(lines.begin() + 1, lines.end()))) {
+    // The report is a file of this program's own, not one the Windows version wrote: UTF-8, so that a
+    // Turkish step name ("Set Şifre") reads right in a terminal or an editor.
+    if (!AppendLogLines(g, file, "test report", lines.front(), std::vector<std::string>(lines.begin() + 1, lines.end()),
+                        LogEncoding::Utf8)) {
         error = "Cannot write the test report " + file.string();
         return {};
     }

@@ -53,7 +53,7 @@ std::filesystem::path testReportFile(const ProjectGlobals& g, const TestReport& 
 // step that ran; control characters in them escaped (escapeControls).
 std::vector<std::string> testReportLines(const TestReport& report);
 
-// Adds the report's block, stamped with the date and time, to the unit's file. Returns the file, or an
+// Adds the report's block, stamped with the date and time, to the unit's file (UTF-8, CR LF). Returns the file, or an
 // empty path with `error` set when it could not be written.
 std::filesystem::path saveTestReport(ProjectGlobals& g, const TestReport& report, std::string& error);
 

@@ -61,6 +61,10 @@ void TFComPort::CmbBaudRateChange(int index) {
 
 void TFComPort::aileriExecute() {
     lockActions();
+    // The choice is kept for the next start; the state file is a convenience, so a failed write is only logged.
+    if (ctx_.desktop) {
+        if (const std::string error = rememberPortChoice(ctx_.g, *ctx_.desktop); !error.empty()) AppendLog(ctx_.g, error);
+    }
     // The port is opened and closed again on the line's thread; the window stays live meanwhile.
     const PortStep step = ctx_.line.call([this] { return TestOpenCommandPort(ctx_.port, ctx_.g, ctx_.channels); });
     if (!step.error.empty()) ErrorDialog(qs(step.error));

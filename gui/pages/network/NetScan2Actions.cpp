@@ -14,6 +14,7 @@
 
 #include "gui/pages/parameters/Parametre2.h"
 #include "gui/pages/parameters/Parametre3.h"
+#include "gui/shell/ScanGrid.h"
 #include "gui/shell/LVLKUyari.h"
 #include "gui/shell/QtText.h"
 #include "core/shell/UDil.h"
@@ -36,7 +37,7 @@ QMenu* namedSubmenu(QMenu* menu, const char* name, const QString& caption) {
     return sub;
 }
 
-QString chooseAnyFile(QWidget* parent) { return QFileDialog::getOpenFileName(parent); }
+QString chooseAnyFile(QWidget* parent) { return chooseOpenFile(parent, QString()); }
 
 std::optional<QString> askWithInputBox(QWidget* parent, const QString& title, const QString& prompt,
                                        const QString& initial) {
