@@ -7,8 +7,9 @@ ZET_PACKAGES=(
   libcli11-dev nlohmann-json3-dev libudev-dev
   # Qt 6 for zettools; Qt Charts' CMake files need libqt6opengl6-dev, which its package does not pull in.
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev
-  # Pictures of the windows without a desktop (--render-pages, xvfb-run).
-  xvfb xauth fonts-dejavu-core
+  # Pictures of the windows without a desktop (--render-pages, xvfb-run); the keyboard test in a real
+  # X server drives the window with xdotool under openbox and takes its screenshot with import.
+  xvfb xauth fonts-dejavu-core openbox xdotool imagemagick
   # Reading PDFs back as text in the tests (pdftotext).
   poppler-utils
   # The manual pages (scdoc), and the Debian package: cpack finds its dependencies with dpkg-dev's

@@ -195,6 +195,7 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     disconnect(statusTimer(), &QTimer::timeout, this, nullptr);
     connect(statusTimer(), &QTimer::timeout, this, &TFFullTest::statusTimerTick);
     connect(toolAction("aBasla"), &QAction::triggered, this, &TFFullTest::aBaslaExecute);
+    setDefaultAction(toolAction("aBasla"));
     connect(btnDosyaAc, &QPushButton::clicked, this, &TFFullTest::btnDosyaAcClick);
     connect(btnReset, &QPushButton::clicked, this, &TFFullTest::btnResetClick);
     clearCounters();

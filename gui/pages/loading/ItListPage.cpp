@@ -38,7 +38,10 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
     for (const PageAction& a : actions) {
         QAction* action = addToolAction(a.name, qtext(g, a.text));
         switch (a.role) {
-        case ActionRole::StartsList: connect(action, &QAction::triggered, this, &ItListPage::startList); break;
+        case ActionRole::StartsList:
+            connect(action, &QAction::triggered, this, &ItListPage::startList);
+            setDefaultAction(action);
+            break;
         case ActionRole::StopsList:
             setStopAction(action);
             // Cancel is there from the start; while idle it has nothing to stop.

@@ -85,6 +85,7 @@ TFFlashRead::TFFlashRead(AppContext& ctx, QWidget* parent)
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(btnOlustur, &QPushButton::clicked, this, &TFFlashRead::btnOlusturClick);
     connect(toolAction("aFlashOku"), &QAction::triggered, this, &TFFlashRead::aFlashOkuExecute);
+    setDefaultAction(toolAction("aFlashOku"));
     resize(kPageSize);
 }
 

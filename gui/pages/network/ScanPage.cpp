@@ -16,6 +16,7 @@ namespace zet {
 ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx) {
     const ProjectGlobals& g = ctx_.g;
     aBasla_ = addToolAction("aBasla", qtext(g, UDil::sTest));
+    setDefaultAction(aBasla_);
     addToolSeparator();
     aDur_ = addToolAction("aDur", qtext(g, UDil::sStop));
     addToolSeparator();
