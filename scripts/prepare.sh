@@ -9,8 +9,9 @@ ZET_PACKAGES=(
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libxkbcommon-dev
   # Qt's own Turkish texts (qtbase_tr.qm) for its dialogs and buttons in Turkish mode.
   qt6-translations-l10n
-  # Pictures of the windows without a desktop (--render-pages, xvfb-run).
-  xvfb xauth fonts-dejavu-core
+  # Pictures of the windows without a desktop (--render-pages, xvfb-run); the keyboard test in a real
+  # X server drives the window with xdotool under openbox and takes its screenshot with import.
+  xvfb xauth fonts-dejavu-core openbox xdotool imagemagick
   # Reading PDFs back as text in the tests (pdftotext).
   poppler-utils
   # The manual pages (scdoc), and the Debian package: cpack finds its dependencies with dpkg-dev's

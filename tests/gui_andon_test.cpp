@@ -150,6 +150,47 @@ TEST_F(AndonPagesTest, TheSeriPageKeepsItsLampsThroughAFailedStatusRead) {
     EXPECT_TRUE(lit(page, 17)) << "a failed status read draws nothing";
 }
 
+TEST_F(AndonPagesTest, ANewAddressIsAskedForWarnedAboutAndPutsTheLampsOut) {
+    line->add(sim::defaultTerminal(sim::Model::Andon, 34, 115200));
+    TFAndon page(ctx);
+    page.show();
+    recorder.answers = {kAnswerYes};
+    box(page, 10)->setChecked(true);
+    page.Timer1Timer();
+    ASSERT_TRUE(lit(page, 10));
+    recorder.messages.clear();
+
+    // Address 34 answers already: the question says so; a no sends nothing.
+    child<QSpinBox>(page, "AndonAdres")->setValue(34);
+    recorder.answers = {kAnswerNo};
+    child<QPushButton>(page, "btnSetAdres")->click();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, "ZET Adresi 33 olan AndonZET'in adresi 34 yapılacak.\r"
+                                         "Dikkat: 34 adresinde cevap veren bir ZET var; iki ZET aynı adreste kalır.\r"
+                                         "Devam Etmek İstediğinizden Emin Misiniz?");
+    EXPECT_EQ(andon().address, kAndonAddress);
+    EXPECT_TRUE(lit(page, 10));
+
+    // A yes to a free address: the terminal moves and its lamps go out at once.
+    child<QSpinBox>(page, "AndonAdres")->setValue(60);
+    recorder.answers = {kAnswerYes};
+    child<QPushButton>(page, "btnSetAdres")->click();
+    EXPECT_EQ(andon().address, 60);
+    EXPECT_EQ(recorder.messages.back().text.indexOf("Dikkat"), -1);
+    EXPECT_FALSE(lit(page, 10));
+    EXPECT_FALSE(lit(page, 31));
+    EXPECT_TRUE(page.statusTimerActive());
+    EXPECT_EQ(child<QLabel>(page, "lblAdresSonuc")->text(), "Adres ayarlandı; 60 adresinde okunan: ANDONZET1.0");
+
+    // The terminal is at 60 now; a random draw from there is asked for, not read back.
+    child<QSpinBox>(page, "spnAdres")->setValue(60);
+    recorder.answers = {kAnswerYes};
+    child<QSpinBox>(page, "AndonAdres")->setValue(9);
+    child<QPushButton>(page, "btnSetAdresRandom")->click();
+    EXPECT_EQ(child<QLabel>(page, "lblAdresSonuc")->text(),
+              "Rastgele adres istendi (1..9); yeni adresi ağ taraması bulur");
+}
+
 TEST_F(AndonPagesTest, TheSerialSearchShowsItsProgressOnTheButton) {
     TFAndon page(ctx);
     page.show();
@@ -186,6 +227,8 @@ TEST_F(AndonPagesTest, TheParameterBlockIsWrittenAndShownByTheReadBackDialog) {
     child<QSpinBox>(page, "yansonsure")->setValue(250);
     child<QPushButton>(page, "btnparametreAyarla")->click();
     EXPECT_TRUE(recorder.messages.empty());
+    EXPECT_EQ(child<QLabel>(page, "lblParametreSonuc")->text(),
+              "Parametreler ayarlandı: melodiler, time-out'lar ve süreler (FRAM 100)");
 
     std::map<QString, QString> shown;
     page.setDialogShower([&](QDialog& dialog) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -59,6 +60,8 @@ TEST_F(BiosLoaderPageTest, LoadsTheListAndShowsTheSummary) {
     EXPECT_FALSE(line->find(12)->state().setupMode);
     EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "3");
     EXPECT_EQ(child<QLabel>(page, "lblSira")->text(), "3 / 3");
+    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d kaldı$").match(child<QLabel>(page, "lblKalan")->text()).hasMatch())
+        << "the time left beside the place";
     EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled()) << "not cancelled: as it was";
 }
 

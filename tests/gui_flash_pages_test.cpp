@@ -3,6 +3,7 @@
 // the status timer that a failed version read leaves stopped.
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -136,8 +137,9 @@ TEST_F(FlashPagesTest, ReadPageWritesWholeBlocksOfLinesIntoTheCreatedFile) {
     watchWhileRunning(page, "aFlashOku");
     trigger(page, "aFlashOku");
 
-    ASSERT_EQ(recorder.messages.size(), 2u) << "a read that worked says nothing";
+    ASSERT_EQ(recorder.messages.size(), 2u) << "a read that worked asks nothing";
     EXPECT_EQ(recorder.messages[1].text, "İşlem Bitmeden Sayfa Kapatılamaz");
+    EXPECT_EQ(child<QLabel>(page, "lblSonuc")->text(), "128 bayt dosyaya yazıldı: " + qs(file.string()));
     EXPECT_TRUE(timerStoppedWhileRunning);
     EXPECT_TRUE(actionDisabledWhileRunning);
     const std::string text = test::readFileBytes(file);

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTimer>
@@ -31,6 +32,10 @@ protected:
     }
     static QLabel* label(const QWidget& page, int n) { return child<QLabel>(page, ("lbl" + std::to_string(n)).c_str()); }
 };
+
+QColor textColour(const QWidget& page, const char* name) {
+    return child<QLabel>(page, name)->palette().color(QPalette::WindowText);
+}
 
 TEST_F(FullTestPageTest, OpensWithEveryStepTickedAndItsCaptions) {
     TFFullTest page(ctx);
@@ -117,6 +122,7 @@ TEST_F(FullTestPageTest, AStoppedRunSaysWhereItStoppedAndIsNeverPassed) {
     EXPECT_EQ(label(page, 2)->text(), "Tamam");
     EXPECT_EQ(label(page, 3)->text(), "");
     EXPECT_EQ(child<QLabel>(page, "lblSonuc")->text(), "Test Durduruldu: Adım 2 NVRAM");
+    EXPECT_EQ(textColour(page, "lblSonuc"), QColor(0xb3, 0x6b, 0x00)) << "amber";
     const std::string report = test::readFileBytes(page.lastOutcome().reportFile);
     EXPECT_NE(report.find("STOPPED at step 2 NVRAM"), std::string::npos) << report;
     EXPECT_EQ(report.find("PASSED"), std::string::npos) << report;
@@ -134,6 +140,9 @@ TEST_F(FullTestPageTest, RunsTheTickedStepsAndShowsWhereTheReportWent) {
     }
     EXPECT_EQ(label(page, 4)->text(), "") << "unticked";
     EXPECT_EQ(child<QLabel>(page, "lblSonuc")->text(), "Test Geçti");
+    EXPECT_EQ(textColour(page, "lblSonuc"), QColor(0x1a, 0x7f, 0x37)) << "green";
+    EXPECT_GT(child<QLabel>(page, "lblSonuc")->font().pointSizeF(), page.font().pointSizeF() * 1.5) << "large";
+    EXPECT_EQ(label(page, 2)->palette().color(QPalette::WindowText), page.palette().color(QPalette::WindowText));
     EXPECT_TRUE(child<QLabel>(page, "lblRapor")->text().startsWith("Test raporu: "));
     EXPECT_TRUE(child<QLabel>(page, "lblRapor")->text().endsWith(".txt"));
     EXPECT_TRUE(page.statusTimerActive());
@@ -146,7 +155,10 @@ TEST_F(FullTestPageTest, AFailedStepStaysBoldAndTheRunEndsThere) {
     trigger(page, "aBasla");
     EXPECT_EQ(page.lastOutcome().failedStep, 2);
     EXPECT_TRUE(label(page, 2)->font().bold());
+    EXPECT_EQ(label(page, 2)->palette().color(QPalette::WindowText), QColor(0xc0, 0x00, 0x00)) << "red";
     EXPECT_NE(label(page, 2)->text(), "Tamam");
+    EXPECT_EQ(child<QLabel>(page, "lblSonuc")->text(), "Test Başarısız: Adım 2 NVRAM");
+    EXPECT_EQ(textColour(page, "lblSonuc"), QColor(0xc0, 0x00, 0x00)) << "red";
     EXPECT_EQ(label(page, 3)->text(), "") << "step 3 never ran";
     EXPECT_EQ(recorder.messages.size(), 1u) << "the terminal's answer is shown";
 }

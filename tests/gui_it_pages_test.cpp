@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -83,6 +84,9 @@ TEST_F(ItPagesTest, LoadsTheChosenFileIntoTheListAndShowsTheSummary) {
     EXPECT_EQ(std::count(takenBy(5).begin(), takenBy(5).end(), cmd::kInitInterpreterValues), 1);
     EXPECT_EQ(child<QLabel>(page, "zetAdr")->text(), "5");
     EXPECT_EQ(child<QLabel>(page, "lblSira")->text(), "3 / 3");
+    // The last terminal's time left, at the pace of the two before it.
+    EXPECT_TRUE(QRegularExpression("^\\d+:\\d\\d kaldı$").match(child<QLabel>(page, "lblKalan")->text()).hasMatch())
+        << child<QLabel>(page, "lblKalan")->text().toStdString();
     EXPECT_TRUE(child<QAction>(page, "aIptal")->isEnabled()) << "not cancelled: as it was";
     EXPECT_EQ(child<QLabel>(page, "lblITIslem")->text(), "Tamam");
     EXPECT_TRUE(child<QAction>(page, "aITYukleAll")->isEnabled());

@@ -143,7 +143,7 @@ TEST_F(MainWindow, CaptionsActionsAndHintsFromTheTextTablesOrKeepsTheirDesignCap
             EXPECT_EQ(a->text(), QString::fromUtf8(language == 0 ? c.tr : c.en)) << c.action;
             EXPECT_EQ(a->statusTip(), QString::fromUtf8(language == 0 ? c.hintTr : c.hintEn)) << c.action;
         }
-        EXPECT_EQ(child<QMenu>(*main, "TBarOperations")->title(), language == 0 ? QString::fromUtf8("İşlemler") : "Operations");
+        EXPECT_EQ(child<QMenu>(*main, "TBarOperations")->title(), language == 0 ? QString::fromUtf8("&İşlemler") : "&Operations");
         EXPECT_EQ(child<QToolButton>(*main, "TBITislemleri")->text(),
                   language == 0 ? QString::fromUtf8("IT İşlemleri") : "IT Operations");
         EXPECT_EQ(child<QToolButton>(*main, "TBZETTest")->toolTip(),
@@ -286,12 +286,13 @@ TEST_F(MainWindow, RunsTheCommunicationAndTargetListPagesOfEveryListWizard) {
     EXPECT_TRUE(recorder.messages.empty());
 }
 
-TEST_F(MainWindow, ShowsTheSamePageAgainAfterItsCloseBoxAndLeavesOnItsCloseButton) {
+// The close box is the page's Çık: the wizard ends, the page does not show again.
+TEST_F(MainWindow, TheCloseBoxOfAPageEndsTheWizardAsItsCloseButtonDoes) {
     const auto main = make(pagesWithStandIns());
-    ModalScript script({[](QWidget& w) { w.close(); }, pressClose()});
+    ModalScript script({[](QWidget& w) { w.close(); }});
     trigger(*main, "aSetParametre");
-    EXPECT_EQ(builtShows[PageId::ComPort], 2);
-    EXPECT_EQ(script.windows(), (std::vector<QString>{"zet::TFComPort", "zet::TFComPort"}));
+    EXPECT_EQ(builtShows[PageId::ComPort], 1);
+    EXPECT_EQ(script.windows(), (std::vector<QString>{"zet::TFComPort"}));
     EXPECT_EQ(builtShows[PageId::ZETList], 0);
 }
 

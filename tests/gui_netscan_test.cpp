@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
@@ -97,8 +98,19 @@ TEST_F(ScanPageTest, DetailedPageStartsIdleWithItsTexts) {
 TEST_F(ScanPageTest, DetailedScanOfTheDemoLineFillsTheGrid) {
     TFNetScan2 page(ctx);
     page.show();
+    auto* grid = child<QTableWidget>(page, "v1");
+    QString barWhileRunning;
+    whenRowAppears(*grid, 3, [&] {
+        for (const QProgressBar* bar : page.findChildren<QProgressBar*>(QRegularExpression("^PrgBar\\d+$")))
+            if (bar->value() > 0) barWhileRunning = bar->format();
+    });
     trigger(page, "aBasla");
-    const auto* grid = child<QTableWidget>(page, "v1");
+    EXPECT_TRUE(QRegularExpression("^%p%  \\d+:\\d\\d kaldı$").match(barWhileRunning).hasMatch()) << barWhileRunning.toStdString();
+    const auto rateBars = page.findChildren<QProgressBar*>(QRegularExpression("^PrgBar\\d+$"));
+    ASSERT_FALSE(rateBars.isEmpty());
+    for (const QProgressBar* bar : rateBars) EXPECT_EQ(bar->value(), 100) << bar->objectName().toStdString();
+    EXPECT_EQ(child<QLabel>(page, "lblZET")->text(),
+              QString::fromUtf8("ZET Sayısı:0   Toplam: ") + QString::number(page.rows().size()));
     ASSERT_EQ(static_cast<std::size_t>(grid->rowCount()), page.rows().size());
     const int fast = rowOf(*grid, 1);
     const int slow = rowOf(*grid, 7);
@@ -173,7 +185,7 @@ TEST_F(ScanPageTest, StopEndsTheScanBeforeTheNextAddressAndCloseIsRefusedMeanwhi
     EXPECT_EQ(grid->item(grid->rowCount() - 1, 0)->data(Qt::DisplayRole).toInt(), 3);
     EXPECT_EQ(g.scanResult[4], 0);
     EXPECT_EQ(child<QLabel>(page, "lblIslem")->text(), QString::fromUtf8("Tarama işlemi Sonlandırıldı"));
-    EXPECT_EQ(child<QLabel>(page, "lblZET")->text(), QString::fromUtf8("ZET Sayısı:3"));
+    EXPECT_EQ(child<QLabel>(page, "lblZET")->text(), QString::fromUtf8("ZET Sayısı:3   Toplam: 3"));
     EXPECT_TRUE(child<QAction>(page, "acik")->isEnabled());
     EXPECT_EQ(g.baudIndex, kBaudIndex115200);
     page.close();

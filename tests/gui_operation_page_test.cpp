@@ -23,6 +23,7 @@ public:
     SamplePage(ProjectGlobals& g, LineWorker& line) : OperationPage(g, line, nullptr) {
         start = addToolAction("aStart", QStringLiteral("Start"));
         stop = addToolAction("aStop", QStringLiteral("Stop"));
+        acik = addToolAction("acik", QStringLiteral("Close"));
         field = new QLineEdit(this);
         bar = new QProgressBar(this);
         bar->setRange(0, 100);
@@ -36,11 +37,13 @@ public:
         bindStatus(label);
         setCloseRefusedText(UDil::sStopScanFirst);
         connect(start, &QAction::triggered, this, [this] { started = runOperation(operation); });
+        connect(acik, &QAction::triggered, this, [this] { leaveWith(0); });
     }
     using OperationPage::runOperation;
 
     QAction* start;
     QAction* stop;
+    QAction* acik;
     QLineEdit* field;
     QProgressBar* bar;
     QLabel* label;
@@ -52,6 +55,7 @@ class OperationPageTest : public test::GuiTest {};
 
 TEST_F(OperationPageTest, LocksThePageWhileRunningAndRefusesToClose) {
     SamplePage page(g, lineWorker);
+    page.setState(2);
     page.show();
     bool lockedMeanwhile = false, secondRunRefused = false, stillOpen = false;
     bool onLineThread = false;
@@ -74,6 +78,7 @@ TEST_F(OperationPageTest, LocksThePageWhileRunningAndRefusesToClose) {
     EXPECT_TRUE(lockedMeanwhile);
     EXPECT_TRUE(secondRunRefused);
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(page.state(), 2) << "a refused close leaves the wizard state alone";
     EXPECT_EQ(recorder.texts(), std::vector<QString>{QString::fromUtf8("Önce ZET Tarama İşlemini Durdurunuz")});
     // Afterwards everything is as it was, and the page closes.
     EXPECT_TRUE(page.start->isEnabled());
@@ -81,6 +86,7 @@ TEST_F(OperationPageTest, LocksThePageWhileRunningAndRefusesToClose) {
     EXPECT_FALSE(page.stop->isEnabled());
     page.close();
     EXPECT_FALSE(page.isVisible());
+    EXPECT_EQ(page.state(), 0) << "the close box acts as Close: the wizard ends";
 }
 
 TEST_F(OperationPageTest, StopIsSeenByTheOperationAndClearedForTheNextRun) {

@@ -233,12 +233,12 @@ TEST_F(ParameterPage, ASecondClickCannotStartASecondRun) {
     EXPECT_TRUE(button->isEnabled());
 }
 
-TEST_F(ParameterPage, BackAndCloseSetTheWizardStateAndTheCloseBoxKeepsIt) {
+TEST_F(ParameterPage, BackAndCloseSetTheWizardStateAndTheCloseBoxActsAsClose) {
     struct Case {
         const char* how;
         int state;
     };
-    for (const Case& c : std::vector<Case>{{"aGeri", kWizardPage2}, {"acik", kWizardLeave}, {"", kWizardPage3}}) {
+    for (const Case& c : std::vector<Case>{{"aGeri", kWizardPage2}, {"acik", kWizardLeave}, {"", kWizardLeave}}) {
         TFSetParametre& page = open();
         if (*c.how)
             trigger(page, c.how);

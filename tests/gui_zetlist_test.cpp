@@ -40,7 +40,7 @@ protected:
         auto* box = child<QSpinBox>(page, spin);
         box->selectAll();
         QTest::keyClicks(box, typed);
-        QTest::keyClick(box, Qt::Key_Return);
+        box->interpretText();  // as leaving the field does (Return would be Next)
     }
     void addToList(TFZETList& page, std::initializer_list<int> addresses) {
         child<QRadioButton>(page, "RadioList")->click();
@@ -243,7 +243,8 @@ TEST_F(ZETListPage, ShowsItsFieldsAndListAgainOnTheNextVisitHoweverItClosed) {
     enter(first, "spnEndAdr", "8");
     addToList(first, {200, 7, 42});
     first.close();  // the close box
-    EXPECT_EQ(first.state(), kWizardPage2) << "the close box leaves the state as it was";
+    EXPECT_EQ(first.state(), kWizardLeave) << "the close box acts as Close";
+    EXPECT_FALSE(first.isVisible());
 
     TFZETList& second = open();
     EXPECT_TRUE(child<QRadioButton>(second, "RadioOne")->isChecked());

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/pages/parameters/AndonConfig.h"
 #include "core/protocol/ProtocolCatalogue.h"
+#include "core/shell/CodePage1254.h"
 #include "core/shell/UDil.h"
 #include "sim/SimSerialLine.h"
 #include "support/SimPortTest.h"
+#include "support/TestSupport.h"
 
 namespace zet {
 namespace {
@@ -200,22 +203,73 @@ TEST_F(AndonConfigTest, SeriBoxesUseAllEightBitsAndAFailedSendKeepsTheChange) {
 
 TEST_F(AndonConfigTest, DirectAndRandomAddressesMoveTheTerminal) {
     sim::SimTerminal& andon = addAndon(kAndon);
-    EXPECT_EQ(setAndonAddress({port, channels, g, ui}, kAndon, AndonAddressMode::Direct, 44), kResultOk);
+    const OperationContext ctx{port, channels, g, ui};
+    ui.answers = {true, true};
+    EXPECT_EQ(setAndonAddress(ctx, kAndon, AndonAddressMode::Direct, 44).result, kResultOk);
     EXPECT_EQ(andon.state().address, 44);
 
-    EXPECT_EQ(setAndonAddress({port, channels, g, ui}, 44, AndonAddressMode::Random, 9), kResultOk);
+    EXPECT_EQ(setAndonAddress(ctx, 44, AndonAddressMode::Random, 9).result, kResultOk);
     EXPECT_GE(andon.state().address, 1);
     EXPECT_LE(andon.state().address, 9);
     EXPECT_TRUE(ui.messages.empty()) << "success shows nothing";
+    ASSERT_EQ(ui.questions.size(), 2u);
+    EXPECT_EQ(ui.questions[0].text, "ZET Adresi 30 olan AndonZET'in adresi 44 yapılacak.\r"
+                                   "Devam Etmek İstediğinizden Emin Misiniz?");
+    EXPECT_EQ(ui.questions[1].text, "ZET Adresi 44 olan AndonZET 1 ile 9 arasında rastgele bir adres alacak.\r"
+                                   "Devam Etmek İstediğinizden Emin Misiniz?");
 
     const int heard = andon.requestsHeard();
-    EXPECT_EQ(setAndonAddress({port, channels, g, ui}, andon.state().address, AndonAddressMode::Direct, 0),
-              kResultIncorrectInput);
+    EXPECT_EQ(setAndonAddress(ctx, andon.state().address, AndonAddressMode::Direct, 0).result, kResultIncorrectInput);
     EXPECT_EQ(andon.requestsHeard(), heard);
 
-    EXPECT_EQ(setAndonAddress({port, channels, g, ui}, kNobody, AndonAddressMode::Direct, 5), kResultNoAnswer);
+    ui.answers = {true};
+    EXPECT_EQ(setAndonAddress(ctx, kNobody, AndonAddressMode::Direct, 5).result, kResultNoAnswer);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].text, ResultText(g, kResultNoAnswer));
+}
+
+TEST_F(AndonConfigTest, AChangeOfAddressAsksWarnsWhenTheNewAddressAnswersAndIsLogged) {
+    sim::SimTerminal& andon = addAndon(kAndon);
+    sim::SimTerminal& other = addAndon(kPlain, "A00000003");
+    const OperationContext ctx{port, channels, g, ui};
+
+    // A no: nothing is sent to the terminal, nothing logged.
+    ui.answers = {false};
+    const int heard = andon.requestsHeard();
+    const AndonAddressOutcome refused = setAndonAddress(ctx, kAndon, AndonAddressMode::Direct, kPlain);
+    EXPECT_TRUE(refused.stopped);
+    EXPECT_TRUE(refused.newAddressAnswered);
+    EXPECT_FALSE(refused.reachedTerminal);
+    EXPECT_EQ(andon.state().address, kAndon);
+    EXPECT_EQ(andon.requestsHeard(), heard);
+    EXPECT_GT(other.requestsHeard(), 0) << "the new address was polled";
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].text, "ZET Adresi 30 olan AndonZET'in adresi 3 yapılacak.\r"
+                                   "Dikkat: 3 adresinde cevap veren bir ZET var; iki ZET aynı adreste kalır.\r"
+                                   "Devam Etmek İstediğinizden Emin Misiniz?");
+    EXPECT_FALSE(std::filesystem::exists(g.home.operationLog()));
+
+    // A free address: no warning; the change is logged.
+    ui.answers = {true};
+    const AndonAddressOutcome moved = setAndonAddress(ctx, kAndon, AndonAddressMode::Direct, 45);
+    EXPECT_TRUE(moved.succeeded());
+    EXPECT_FALSE(moved.newAddressAnswered);
+    EXPECT_EQ(ui.questions.back().text.find("Dikkat"), std::string::npos);
+    EXPECT_EQ(andon.state().address, 45);
+    const std::string log = utf8FromCp1254(test::readFileBytes(g.home.operationLog()));
+    EXPECT_NE(log.find(OperationLogLine(g, kAndonAddressLogName, kAndon, kResultOk, "Yeni Adres:45")), std::string::npos) << log;
+}
+
+TEST_F(AndonConfigTest, PuttingTheLampsOutRepaintsOnlyTheLitGroups) {
+    sim::SimTerminal& andon = addAndon(kAndon);
+    andon.state().basic.andonOutputs = Bytes(kAndonMachines, 0);
+    andon.state().basic.andonOutputs[5] = 0x01;  // machine 6: the second group
+    AndonWatcher watcher(port, AndonVariant::Zet, memory);
+    watcher.tick(kAndon);
+    ASSERT_NE(watcher.drawnGroup(1), 0u);
+    const std::vector<AndonGroupChange> out = watcher.putOut();
+    EXPECT_EQ(out, (std::vector<AndonGroupChange>{{1, 0}}));
+    EXPECT_EQ(watcher.drawnGroup(1), 0u);
 }
 
 TEST_F(AndonConfigTest, TheSerialSearchEndsAtTheFirstTerminalThatTakesTheAddress) {

@@ -260,6 +260,24 @@ TEST_F(ModbusSessionTest, AnAnswerOverTwoPollsIsDecodedAtTheFirstQuietOne) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+TEST_F(ModbusSessionTest, AMeterThatDoesNotAnswerIsSaidSoAfterFivePollsInEitherLanguage) {
+    for (const std::uint8_t language : {std::uint8_t{0}, std::uint8_t{1}}) {
+        g.languageIndex = language;
+        lines.clear();
+        ModbusSession session(channels, g, memory, 1);
+        const Bytes request = *modbusReadingFrame(1, ModbusReading::Power, 1);
+        ASSERT_TRUE(session.send(ui, kTerminal, request, sink()));
+        for (int n = 1; n < kModbusQuietPollsForNoAnswer; ++n) poll(session);
+        EXPECT_EQ(lines.size(), 1u) << "the request line only, so far";
+        for (int n = 0; n < 3; ++n) poll(session);  // said once
+        EXPECT_EQ(lines, (std::vector<std::string>{
+                             "PC->RTU    :" + modbusHex(request),
+                             language == 0 ? "[Cevap yok: 5 sorgudan sonra sayaçtan bayt gelmedi]"
+                                           : "[No answer after 5 polls: the meter sent no byte]",
+                         }));
+    }
+}
+
 TEST_F(ModbusSessionTest, TheBufferIsDecodedBeforeItWouldOverflow) {
     ModbusSession session(channels, g, memory, 1);
     struct Case {

@@ -41,7 +41,7 @@ TEST(RunWizard, ShowsThePagesTheStateNamesUntilItIsZero) {
     const std::vector<Case> cases = {
         {"next, next, close", {2, 3, 0}, true, "123"},
         {"close on the first page", {0}, true, "1"},
-        {"the close box shows the same page again", {1, 2, 2, 0}, true, "1122"},
+        {"a page that leaves its own state shows again", {1, 2, 2, 0}, true, "1122"},
         {"back from page 3 returns to page 2", {2, 3, 2, 3, 0}, true, "12323"},
         {"back from page 2 returns to page 1", {2, 1, 2, 0}, true, "1212"},
         {"a state naming an absent page ends the wizard", {2, 3}, false, "12"},

@@ -170,7 +170,10 @@ Outcome setAddress(const OperationContext& ctx, std::uint8_t address, const Addr
     if (a.bySerial()) return searchBySerial(ctx, address, a);
     const AndonAddressMode mode = a.random ? AndonAddressMode::Random : AndonAddressMode::Direct;
     Outcome o;
-    o.code = setAndonAddress(ctx, address, mode, static_cast<std::uint8_t>(a.newAddress));
+    const AndonAddressOutcome set = setAndonAddress(ctx, address, mode, static_cast<std::uint8_t>(a.newAddress));
+    o.code = set.result;
+    o.stopped = set.stopped;
+    if (mode == AndonAddressMode::Direct) o.read["newAddressAnswered"] = set.newAddressAnswered;
     o.read["mode"] = a.random ? "random" : "direct";
     // A random address is the terminal's own draw from 1..NEW: only a scan tells where it went.
     o.read[a.random ? "highestAddress" : "newAddress"] = a.newAddress;

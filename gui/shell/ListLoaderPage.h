@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/pages/common/ListReport.h"
+#include "core/pages/common/TimeLeft.h"
 #include "core/shell/ProjectGlobals.h"
 #include "core/shell/TextPair.h"
 #include "core/shell/UDil.h"
@@ -207,7 +208,17 @@ protected:
 
 private:
     QLabel* makeAddressLabel(QWidget* parent) { return zetAdr_ = namedLabel("zetAdr", QString(), parent); }
-    QLabel* makePlaceLabel(QWidget* parent) { return lblSira_ = namedLabel("lblSira", QString(), parent); }
+    // The place label, and beside it the time the rest of the list takes at the pace so far ("lblKalan").
+    QWidget* makePlaceLabel(QWidget* parent) {
+        auto* place = new QWidget(parent);
+        auto* row = new QHBoxLayout(place);
+        row->setContentsMargins(0, 0, 0, 0);
+        lblSira_ = namedLabel("lblSira", QString(), place);
+        lblKalan_ = namedLabel("lblKalan", QString(), place);
+        row->addWidget(lblSira_);
+        row->addWidget(lblKalan_, 1);
+        return place;
+    }
 
     void chooseFile() {
         const QString file = chooseFile_(this, listloader::fileFilterOf(this->g_, fileRules_));
@@ -219,10 +230,13 @@ private:
     // Called by the list on the line's thread: the widgets are the window's.
     void terminalStarted(std::size_t index, std::size_t count, int address) override {
         const QString place = lblSira_ ? placeText(index, count) : QString();
+        const auto left = listLeft_.terminalStarted(index, count);
+        const QString leftText = left ? qs(timeLeftText(*left, this->g_.text(UDil::sTimeLeft))) : QString();
         inWindow([&] {
             terminalInHand(address);
             zetAdr_->setText(QString::number(address));
             if (lblSira_) lblSira_->setText(place);
+            if (lblKalan_) lblKalan_->setText(leftText);
         });
     }
 
@@ -235,6 +249,8 @@ private:
     QProgressBar* PrgBarSetupYukle_ = nullptr;
     QLabel* zetAdr_ = nullptr;
     QLabel* lblSira_ = nullptr;
+    QLabel* lblKalan_ = nullptr;
+    ListTimeLeft listLeft_{this->g_.clock};  // on the line's thread
 };
 
 }  // namespace zet

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "core/pages/common/TimeLeft.h"
 #include "core/shell/ProgressMeter.h"
 #include "core/shell/UDil.h"
 #include "gui/shell/LVLKUyari.h"
@@ -23,11 +24,12 @@ namespace zet {
 // exchanges.
 class OperationPage::PageUi final : public UiHooks {
 public:
-    PageUi(ProjectGlobals& g, QObject& page) : g_(g), page_(page), meter_(g.clock) {}
+    PageUi(ProjectGlobals& g, QObject& page) : g_(g), page_(page), meter_(g.clock), percentLeft_(g.clock) {}
 
     void begin() {
         stop = false;
         meter_.start();
+        percentLeft_.start();
     }
 
     bool confirm(const std::string& title, const std::string& text) override {
@@ -62,18 +64,24 @@ public:
     QPointer<QProgressBar> bar;
     QPointer<QLabel> label;
     std::atomic<bool> stop = false;
+    bool timeLeftOfPercent = false;
 
 private:
     void showProgress(const Progress& p) {
         if (!bar) return;
         bar->setValue(std::clamp(p.percent, bar->minimum(), bar->maximum()));
-        const std::string figures = progressFiguresText(meter_.update(p), g_.text(UDil::sTimeLeft));
+        std::string figures = progressFiguresText(meter_.update(p), g_.text(UDil::sTimeLeft));
+        if (p.bytesTotal == 0 && timeLeftOfPercent) {
+            const auto left = percentLeft_.update(p.percent);
+            if (left && p.percent < 100) figures = timeLeftText(*left, g_.text(UDil::sTimeLeft));
+        }
         bar->setFormat(figures.empty() ? QStringLiteral("%p%") : QStringLiteral("%p%  ") + qs(figures));
     }
 
     ProjectGlobals& g_;
     QObject& page_;
     ProgressMeter meter_;  // on the window's thread only
+    PercentTimeLeft percentLeft_;
 };
 
 OperationPage::OperationPage(ProjectGlobals& g, LineWorker& line, QWidget* parent)
@@ -92,6 +100,7 @@ void OperationPage::setStopAction(QAction* stop) {
 void OperationPage::lockWhileRunning(QWidget* control) { locked_.emplace_back(control); }
 void OperationPage::bindProgress(QProgressBar* bar) { ui_->bar = bar; }
 void OperationPage::bindStatus(QLabel* label) { ui_->label = label; }
+void OperationPage::showTimeLeftOfPercent() { ui_->timeLeftOfPercent = true; }
 
 void OperationPage::requestStop() {
     if (!running_) return;

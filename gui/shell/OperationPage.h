@@ -54,6 +54,8 @@ protected:
     // Where the runner shows progress (with bytes per second and time left for transfers) and status.
     void bindProgress(QProgressBar* bar);
     void bindStatus(QLabel* label);
+    // The bar shows the time left of work measured in percent only too (a scan), from the pace so far.
+    void showTimeLeftOfPercent();
     // The warning shown when the page is asked to close while running; none when not set.
     void setCloseRefusedText(const TextPair& text) { closeRefusedText_ = &text; }
 

@@ -24,8 +24,8 @@ enum class PageId {
 
 using PageCatalog = std::map<PageId, PageShow>;
 
-// What the wizard does after a page: go on with the state the page's buttons left (the close box
-// leaves it unchanged, so the page shows again), or leave (the scan pages: the network scan action ends
+// What the wizard does after a page: go on with the state the page's buttons left (the close box acts
+// as its Çık: 0), or leave (the scan pages: the network scan action ends
 // when they close).
 enum class AfterPage { Wizard, Leave };
 

@@ -2,8 +2,10 @@
 
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace zet {
@@ -33,6 +35,7 @@ QAction* WizardPage::addToolAction(const char* objectName, const QString& captio
     auto* action = new QAction(caption, this);
     action->setObjectName(objectName);
     toolBar_->addAction(action);
+    if (qstrcmp(objectName, "acik") == 0) closeAction_ = action;
     return action;
 }
 
@@ -57,13 +60,59 @@ void WizardPage::done(int result) {
     QDialog::done(result);
 }
 
-// Escape does not close a page: only its buttons and the close box do.
-void WizardPage::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
+void WizardPage::closeEvent(QCloseEvent* event) {
+    if (closed_ || !closeAction_) {
+        QDialog::closeEvent(event);
         return;
     }
+    // As a click on Çık: the page leaves the wizard (state 0) and closes itself; a disabled Çık (the
+    // page is busy) keeps it open.
+    if (closeAction_->isEnabled()) closeAction_->trigger();
+    event->setAccepted(closed_);
+}
+
+void WizardPage::keyPressEvent(QKeyEvent* event) {
+    const auto triggerIfEnabled = [](QAction* action) {
+        if (action && action->isEnabled()) action->trigger();
+    };
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Esc is Çık; the dialog's own reject (a close with the state unchanged) is never taken.
+        triggerIfEnabled(closeAction_);
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        // A focused push button takes Return itself; a focused tool button is pressed as Space would.
+        if (auto* button = qobject_cast<QToolButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        else
+            triggerIfEnabled(defaultAction_);
+        event->accept();
+        return;
+    default: break;
+    }
     QDialog::keyPressEvent(event);
+}
+
+void WizardPage::showEvent(QShowEvent* event) {
+    // The toolkit keeps toolbar buttons out of the Tab chain; on a page they are its actions.
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        if (button->objectName() == QLatin1String("qt_toolbar_ext_button")) continue;
+        if (button->focusPolicy() == Qt::NoFocus) button->setFocusPolicy(Qt::TabFocus);
+    }
+    // The page opens in its first field, not on a toolbar button.
+    if (!focusWidget()) {
+        for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+            if (toolBar_->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+                !w->isVisibleTo(this))
+                continue;
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+    QDialog::showEvent(event);
 }
 
 }  // namespace zet

@@ -1,9 +1,10 @@
 #pragma once
 // What every wizard page shares: a toolbar of actions on top, the wizard state its buttons set,
-// and the close rules. A button leaves the page with a new state; the window's close box leaves it
-// with the state unchanged, so the runner shows the same page again.
+// and the close rules. A button leaves the page with a new state; the window's close box acts as the
+// page's own Çık (the toolbar action "acik"), so the wizard ends: it is refused when Çık is disabled.
 
 #include <QDialog>
+#include <QPointer>
 
 class QToolBar;
 class QVBoxLayout;
@@ -28,11 +29,17 @@ public:
 protected:
     explicit WizardPage(QWidget* parent = nullptr);
 
-    // A toolbar button, named as the action (aileri, aGeri, acik, ...).
+    // A toolbar button, named as the action (aileri, aGeri, acik, ...). The one named "acik" is the
+    // page's close action: the close box triggers it.
     QAction* addToolAction(const char* objectName, const QString& caption);
     void addToolSeparator();
     // The page's controls go here, below the toolbar.
     QVBoxLayout* body() const { return body_; }
+
+    // The page's default action (İleri, or the page's Start): Return triggers it. Every page's keys:
+    // Tab reaches the toolbar's buttons too, Return on a focused button presses it and elsewhere
+    // triggers the default action when it is enabled, Esc triggers Çık when it is enabled.
+    void setDefaultAction(QAction* action) { defaultAction_ = action; }
 
     // Takes what is typed into spin boxes as their values, then disables every action of the page,
     // so a second click cannot start anything while the page finishes.
@@ -44,8 +51,14 @@ protected:
     virtual void pageClosing() {}
 
     void keyPressEvent(QKeyEvent* event) override;
+    // The close box: the page's close action when it is enabled, else refused.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void showEvent(QShowEvent* event) override;
+
+    QPointer<QAction> closeAction_;
+    QPointer<QAction> defaultAction_;
     int state_ = 0;
     bool closed_ = false;
     QToolBar* toolBar_;

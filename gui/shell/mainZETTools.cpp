@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -141,7 +142,9 @@ void TFMain::createMenus() {
     QMenuBar* mainMenu = menuBar();
     mainMenu->setObjectName("MainMenu1");
 
-    QMenu* operations = newMenu("TBarOperations", qtext(g, UDil::sOperations), {}, mainMenu);
+    // The menus' titles carry their mnemonics, as the original's accelerators: Alt+İ (Alt+O in English)
+    // and Alt+P.
+    QMenu* operations = newMenu("TBarOperations", QStringLiteral("&") + qtext(g, UDil::sOperations), {}, mainMenu);
     QMenu* zetTest = newMenu("ZETTest1", "&ZET Test", {"aMembranTest", "aFlashEEpromTest", "aFlashFullTest", "aNVRAMTest"},
                              operations);
     zetTest->menuAction()->setToolTip("ZET birimlerinin testi.");
@@ -158,7 +161,14 @@ void TFMain::createMenus() {
                           "aModbus"})
         operations->addAction(action(a));
     mainMenu->addMenu(operations);
-    mainMenu->addMenu(newMenu("Program1", "Program", {"aHakkinda", "aCikis"}, mainMenu));
+    mainMenu->addMenu(newMenu("Program1", "&Program", {"aHakkinda", "aCikis"}, mainMenu));
+    // F10 opens the menu bar, as on Linux desktops; Alt+I opens "İşlemler" too on a keyboard without İ.
+    const auto openMenu = [this, mainMenu](QMenu* menu, const QKeySequence& keys) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, mainMenu, [mainMenu, menu] { mainMenu->setActiveAction(menu->menuAction()); });
+    };
+    openMenu(operations, QKeySequence(Qt::Key_F10));
+    if (operations->title().startsWith(QString::fromUtf8("&İ"))) openMenu(operations, QKeySequence(Qt::ALT | Qt::Key_I));
 
     QMenu* popupZet = newMenu("PopupMenuZET", QString(), {}, this);
     popupZet->addMenu(newMenu("ZETTest2", "ZET Test",

@@ -67,6 +67,16 @@ std::string twoDigits(int value) {
     return text.data();
 }
 
+// The transcript's line when a request brought no byte back ("%1" the polls).
+constexpr TextPair kNoAnswerAfterPolls{"[Cevap yok: %1 sorgudan sonra sayaçtan bayt gelmedi]",
+                                       "[No answer after %1 polls: the meter sent no byte]"};
+
+std::string filledCount(std::string text, int count) {
+    const std::size_t at = text.find("%1");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(count));
+    return text;
+}
+
 }  // namespace
 
 const std::array<ModbusMeterModel, kModbusModelCount>& modbusMeterModels() { return kModels; }
@@ -178,10 +188,14 @@ ModbusSession::Tick ModbusSession::tick(std::uint8_t terminal, const ModbusLineS
     if (out.code != 0) return out;
     const std::string& data = block.serialData;
     if (block.serialReceived && !data.empty()) {
+        awaitingAnswer_ = false;
         out.decoded = receive(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()), lines);
     } else if (memory_.buffer.count > 0) {
         decode(lines);
         out.decoded = true;
+    } else if (awaitingAnswer_ && ++quietPolls_ >= kModbusQuietPollsForNoAnswer) {
+        awaitingAnswer_ = false;
+        lines(filledCount(g_.text(kNoAnswerAfterPolls), quietPolls_));
     }
     return out;
 }
@@ -205,6 +219,8 @@ void ModbusSession::decode(const ModbusLineSink& lines) {
 bool ModbusSession::send(UiHooks& ui, std::uint8_t terminal, std::span<const std::uint8_t> frame, const ModbusLineSink& lines) {
     lines(kModbusRequestPrefix + modbusHex(frame));
     const bool sent = channels_.ChannelSendSerialData(port_, terminal, frame);
+    awaitingAnswer_ = sent;
+    quietPolls_ = 0;
     if (!sent) ui.message(DialogKind::Plain, "", g_.text(UDil::sModbusSendFailed));
     g_.clock.sleepFor(std::chrono::milliseconds(kModbusAfterSendMs));
     return sent;

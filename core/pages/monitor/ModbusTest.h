@@ -143,6 +143,9 @@ public:
     bool send(UiHooks& ui, std::uint8_t terminal, std::span<const std::uint8_t> frame, const ModbusLineSink& lines);
 
     std::size_t bufferCount() const { return memory_.buffer.count; }
+    // Polls after a send that brought nothing; at kModbusQuietPollsForNoAnswer the transcript says
+    // "no answer after N polls" and stops counting until the next send.
+    int quietPolls() const { return quietPolls_; }
 
     // The bytes one poll brought: their raw line, then into the buffer, which is decoded first when it
     // holds 224 bytes or more or the bytes would not fit its 256. True when it was decoded.
@@ -156,12 +159,16 @@ private:
     ModbusMemory& memory_;
     int port_;
     char decimalSeparator_;
+    bool awaitingAnswer_ = false;  // a request went out and no byte came back yet
+    int quietPolls_ = 0;
 };
 
 // How long the page waits after a send before it polls again.
 constexpr int kModbusAfterSendMs = 250;
 // The page's poll interval.
 constexpr int kModbusPollMs = 400;
+// Polls without a byte after a request before the transcript says the meter did not answer (2 s).
+constexpr int kModbusQuietPollsForNoAnswer = 5;
 
 // The record's time line: "05/03/2009/  14:02:33".
 std::string modbusRecordStamp(DateTimeValue now);

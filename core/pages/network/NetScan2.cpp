@@ -117,6 +117,8 @@ void NetworkScan::scanRange(int first, int last) {
         }
         ui_.processEvents();
     }
+    // Every address of the range was asked: the bar ends full (the share before each address never is).
+    ui_.progress(100);
 }
 
 void NetworkScan::scanAddresses(int first, int last) {

@@ -24,6 +24,30 @@ AndonLampWords lampWordsOfAnswer(const ZET& port) {
     return words;
 }
 
+// The questions before a change of address ("%1" the address now, "%2" the new one or the highest).
+constexpr TextPair kAddressQuestion{"ZET Adresi %1 olan AndonZET'in adresi %2 yapılacak.",
+                                    "The AndonZET at address %1 gets the address %2."};
+constexpr TextPair kRandomAddressQuestion{"ZET Adresi %1 olan AndonZET 1 ile %2 arasında rastgele bir adres alacak.",
+                                          "The AndonZET at address %1 draws a random address from 1 to %2."};
+constexpr TextPair kAddressTakenWarning{"Dikkat: %1 adresinde cevap veren bir ZET var; iki ZET aynı adreste kalır.",
+                                        "Warning: a terminal already answers at address %1; two terminals would share it."};
+
+// How the address buttons and "Parametre Ayarla" ended.
+constexpr TextPair kNewAddressReadBack{"Adres ayarlandı; %1 adresinde okunan: %2", "Address set; read back at %1: %2"};
+constexpr TextPair kNewAddressSilent{"Adres gönderildi; %1 adresinde cevap yok (%2)", "Address sent; no answer at %1 (%2)"};
+constexpr TextPair kRandomAddressAsked{"Rastgele adres istendi (1..%1); yeni adresi ağ taraması bulur",
+                                       "Random address asked for (1..%1); a network scan finds the new address"};
+constexpr TextPair kParametersSet{"Parametreler ayarlandı: melodiler, time-out'lar ve süreler (FRAM %1)",
+                                  "Parameters set: melodies, time-outs and durations (FRAM %1)"};
+
+// `text` with "%1" and "%2" replaced.
+std::string filled(std::string text, const std::string& first, const std::string& second = "") {
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"%1", first}, {"%2", second}})
+        for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + value.size()))
+            text.replace(at, mark.size(), value);
+    return text;
+}
+
 }  // namespace
 
 AndonWatcher::AndonWatcher(ZET& port, AndonVariant variant, AndonMemory& memory)
@@ -62,6 +86,12 @@ void AndonWatcher::draw(const AndonLampWords& words, AndonTick& out) {
     }
 }
 
+std::vector<AndonGroupChange> AndonWatcher::putOut() {
+    AndonTick out;
+    draw(AndonLampWords{}, out);
+    return out.changes;
+}
+
 bool AndonWatcher::lampLit(int lamp) const {
     const int bits = variant_ == AndonVariant::Zet ? 32 : 8;
     const int index = lamp - 1;
@@ -92,14 +122,57 @@ AndonOutputOutcome AndonOutputs::change(const OperationContext& ctx, std::uint8_
     return out;
 }
 
-std::uint8_t setAndonAddress(const OperationContext& ctx, std::uint8_t address, AndonAddressMode mode,
-                             std::uint8_t newAddress) {
+AndonAddressOutcome setAndonAddress(const OperationContext& ctx, std::uint8_t address, AndonAddressMode mode,
+                                    std::uint8_t newAddress) {
     ZET& port = ctx.zet;
     UiHooks& ui = ctx.ui;
-    if (newAddress == 0 || mode == AndonAddressMode::BySerial) return kResultIncorrectInput;
-    const std::uint8_t result = port.SetAndonAddress(address, static_cast<std::uint8_t>(mode), newAddress, "");
-    showFailure(port.globals(), ui, result);
-    return result;
+    ProjectGlobals& g = port.globals();
+    AndonAddressOutcome out;
+    if (newAddress == 0 || mode == AndonAddressMode::BySerial) {
+        out.result = kResultIncorrectInput;
+        return out;
+    }
+    const std::string from = std::to_string(address);
+    const std::string to = std::to_string(newAddress);
+    std::string question;
+    if (mode == AndonAddressMode::Direct) {
+        question = filled(g.text(kAddressQuestion), from, to);
+        if (newAddress != address && port.PollTerminal(newAddress) <= kHighestTerminalStatus) {
+            out.newAddressAnswered = true;
+            question += "\r" + filled(g.text(kAddressTakenWarning), to);
+        }
+    } else {
+        question = filled(g.text(kRandomAddressQuestion), from, to);
+    }
+    if (!ui.confirm("", question + "\r" + g.text(UDil::sConfirmContinue))) {
+        out.stopped = true;
+        return out;
+    }
+    out.result = port.SetAndonAddress(address, static_cast<std::uint8_t>(mode), newAddress, "");
+    out.reachedTerminal = true;
+    LogOperation(g, kAndonAddressLogName, address, out.result,
+                 (mode == AndonAddressMode::Direct ? "Yeni Adres:" : "Rastgele Adres:1-") + to);
+    showFailure(g, ui, out.result);
+    if (out.result == kResultOk && mode == AndonAddressMode::Direct) {
+        out.readBackResult = port.ReadIdentity(newAddress);
+        if (out.readBackResult == kResultOk) out.readBackHardware = versionLabels(g).hardware;
+    }
+    return out;
+}
+
+std::string andonAddressEnding(const ProjectGlobals& g, const AndonAddressOutcome& outcome, AndonAddressMode mode,
+                               std::uint8_t newAddress) {
+    if (!outcome.succeeded()) return outcomeText(g, outcome);
+    const std::string to = std::to_string(newAddress);
+    if (mode == AndonAddressMode::Random) return filled(g.text(kRandomAddressAsked), to);
+    if (outcome.readBackResult != kResultOk)
+        return filled(g.text(kNewAddressSilent), to, ResultText(g, outcome.readBackResult));
+    return filled(g.text(kNewAddressReadBack), to, outcome.readBackHardware);
+}
+
+std::string andonParametersEnding(const ProjectGlobals& g, std::uint8_t result) {
+    if (result != kResultOk) return ResultText(g, result);
+    return filled(g.text(kParametersSet), std::to_string(kAndonParameterAddress));
 }
 
 AndonSearchOutcome searchAndonBySerial(const OperationContext& ctx, std::uint8_t newAddress, const std::string& serial,

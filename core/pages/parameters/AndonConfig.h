@@ -70,6 +70,9 @@ public:
     std::uint32_t drawnGroup(int group) const { return drawn_.at(static_cast<std::size_t>(group)); }
     // Whether lamp `lamp` (1-based) was last drawn lit.
     bool lampLit(int lamp) const;
+    // The terminal no longer answers at the watched address (it took another one): every lamp goes out.
+    // Gives the groups to repaint.
+    std::vector<AndonGroupChange> putOut();
 
 private:
     void draw(const AndonLampWords& words, AndonTick& out);
@@ -111,10 +114,31 @@ enum class AndonAddressMode : std::uint8_t {
     BySerial = 3,  // the terminal whose serial number matches takes the new address
 };
 
-// Sets the address of the terminal at `address` (Direct or Random); a failure shows its result text,
-// success shows nothing. A new address of 0 is refused (133, nothing sent).
-std::uint8_t setAndonAddress(const OperationContext& ctx, std::uint8_t address, AndonAddressMode mode,
-                             std::uint8_t newAddress);
+// The log line's operation column for a change of address.
+constexpr const char* kAndonAddressLogName = "Andon Adres Ayarla";
+
+// stopped: the question was answered no (nothing was sent); reachedTerminal: the request went out.
+struct AndonAddressOutcome : OperationOutcome {
+    bool newAddressAnswered = false;  // Direct: a terminal answered at the new address before the change
+    // Direct, after the change went through: the identity read at the new address (0: it answers there).
+    std::uint8_t readBackResult = kResultNoAnswer;
+    std::string readBackHardware;
+};
+
+// How a change of address ended, for the page's label: the new address read back, the random draw
+// asked for, or why not.
+std::string andonAddressEnding(const ProjectGlobals& g, const AndonAddressOutcome& outcome, AndonAddressMode mode,
+                               std::uint8_t newAddress);
+// How a write of the parameter block ended, for the page's label.
+std::string andonParametersEnding(const ProjectGlobals& g, std::uint8_t result);
+
+// Sets the address of the terminal at `address` (Direct or Random). It asks first; for Direct it polls
+// the new address before and warns in the question when a terminal answers there already (two
+// terminals would then share one address); after a Direct change it reads the identity at the new
+// address. The change goes to the operation log with its result; a
+// failure shows its result text. A new address of 0 is refused (133, nothing sent or asked).
+AndonAddressOutcome setAndonAddress(const OperationContext& ctx, std::uint8_t address, AndonAddressMode mode,
+                                    std::uint8_t newAddress);
 
 // stopped: Stop ended the search before it tried every address.
 struct AndonSearchOutcome : OperationOutcome {

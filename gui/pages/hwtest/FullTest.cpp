@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,6 +36,30 @@ void setBold(QLabel* label, bool bold) {
     label->setFont(font);
 }
 
+// The verdict's colours: green for PASSED, red for FAILED (and a failed step), amber for STOPPED; dark
+// enough to read on the window's light background.
+const QColor kPassedColour{0x1a, 0x7f, 0x37};
+const QColor kFailedColour{0xc0, 0x00, 0x00};
+const QColor kStoppedColour{0xb3, 0x6b, 0x00};
+// The verdict's font is this much larger than the page's.
+constexpr double kVerdictScale = 1.8;
+
+// The label's text in `colour`; an invalid colour gives it back the window's own.
+void setTextColour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->parentWidget() ? label->parentWidget()->palette() : label->palette();
+    if (colour.isValid()) palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QColor verdictColour(FullTestVerdict verdict) {
+    switch (verdict) {
+    case FullTestVerdict::Passed: return kPassedColour;
+    case FullTestVerdict::Stopped: return kStoppedColour;
+    case FullTestVerdict::Failed: break;
+    }
+    return kFailedColour;
+}
+
 }  // namespace
 
 // The run's view on the page: the step labels, and the status polling between two steps. The run calls
@@ -57,8 +82,9 @@ public:
         inWindow([&] {
             QLabel* label = page_.lbl_[step - 1];
             label->setText(qs(result));
-            // A failed step stays bold with its reason.
+            // A failed step stays bold and red with its reason.
             setBold(label, !passed);
+            setTextColour(label, passed ? QColor() : kFailedColour);
             if (step == 1) page_.PrgBarSetupYukle_->hide();
             page_.showCounters();
         });
@@ -144,6 +170,7 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     lblSonuc_ = namedLabel("lblSonuc", QString(), this);
     QFont verdictFont = lblSonuc_->font();
     verdictFont.setBold(true);
+    verdictFont.setPointSizeF(verdictFont.pointSizeF() * kVerdictScale);
     lblSonuc_->setFont(verdictFont);
     lblRapor_ = namedLabel("lblRapor", QString(), this);
     lblRapor_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -168,6 +195,7 @@ TFFullTest::TFFullTest(AppContext& ctx, QWidget* parent)
     disconnect(statusTimer(), &QTimer::timeout, this, nullptr);
     connect(statusTimer(), &QTimer::timeout, this, &TFFullTest::statusTimerTick);
     connect(toolAction("aBasla"), &QAction::triggered, this, &TFFullTest::aBaslaExecute);
+    setDefaultAction(toolAction("aBasla"));
     connect(btnDosyaAc, &QPushButton::clicked, this, &TFFullTest::btnDosyaAcClick);
     connect(btnReset, &QPushButton::clicked, this, &TFFullTest::btnResetClick);
     clearCounters();
@@ -263,6 +291,7 @@ void TFFullTest::aBaslaExecute() {
     for (QLabel* label : lbl_) {
         label->clear();
         setBold(label, false);
+        setTextColour(label, QColor());
     }
     lblSonuc_->clear();
     lblRapor_->clear();
@@ -277,6 +306,7 @@ void TFFullTest::aBaslaExecute() {
     // A Reset that came after the run's last turn.
     if (clearDue_.exchange(false)) clearCounters();
     lblSonuc_->setText(displayLines(qs(fullTestVerdictText(ctx_.g, outcome_))));
+    setTextColour(lblSonuc_, verdictColour(outcome_.verdict));
     if (!outcome_.reportFile.empty())
         lblRapor_->setText(qtext(ctx_.g, UDil::sReportSaved) + " " + qs(outcome_.reportFile.string()));
 }

@@ -38,6 +38,7 @@ MemoryTestPage::MemoryTestPage(AppContext& ctx, const char* formName, const Text
     body()->addStretch(1);
     bindStatus(lblTus_);
     setStopAction(toolAction("aDur"));
+    setDefaultAction(toolAction("aBasla"));
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     resize(kPageSize);
 }

@@ -40,6 +40,7 @@ TFOsdZETBiosLoader::TFOsdZETBiosLoader(AppContext& ctx, QWidget* parent)
     connect(aIptal, &QAction::triggered, this, [aIptal] { aIptal->setEnabled(false); });
     setCloseRefusedText(UDil::sCancelLoadFirst);
     connect(aBiosYukleAll, &QAction::triggered, this, &TFOsdZETBiosLoader::aBiosYukleAllExecute);
+    setDefaultAction(aBiosYukleAll);
     showFile();
     resize(kPageSize);
 

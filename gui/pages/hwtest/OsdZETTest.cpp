@@ -35,6 +35,7 @@ TFOsdZETTest::TFOsdZETTest(AppContext& ctx, QWidget* parent)
     g.receiveMode = kReceiveFramed;
     aGeri_ = addToolAction("aGeri", qtext(g, UDil::sBack));
     aBasla_ = addToolAction("aBasla", qtext(g, UDil::sStart));
+    setDefaultAction(aBasla_);
     aDur_ = addToolAction("aDur", qtext(g, UDil::sStop));
     addToolSeparator();
     acik_ = addToolAction("acik", qtext(g, UDil::sClose));

@@ -72,6 +72,7 @@ TFTestMembran::TFTestMembran(AppContext& ctx, QWidget* parent)
     setStopAction(toolAction("aDur"));
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(toolAction("aBasla"), &QAction::triggered, this, &TFTestMembran::aBaslaExecute);
+    setDefaultAction(toolAction("aBasla"));
 }
 
 void TFTestMembran::aBaslaExecute() {

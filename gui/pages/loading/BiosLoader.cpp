@@ -62,6 +62,7 @@ TFBiosLoader::TFBiosLoader(AppContext& ctx, QWidget* parent)
         else g.autoRetry = on ? 1 : 0;
     });
     connect(aBiosYukleAll, &QAction::triggered, this, &TFBiosLoader::aBiosYukleAllExecute);
+    setDefaultAction(aBiosYukleAll);
     showFile();
     resize(kPageSize);
 }

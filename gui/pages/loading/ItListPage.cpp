@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/pages/common/ListReport.h"
+#include "core/pages/common/TimeLeft.h"
 #include "core/shell/UDil.h"
 #include "core/shell/WizardRunner.h"
 #include "gui/shell/FileBox.h"
@@ -37,7 +38,10 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
     for (const PageAction& a : actions) {
         QAction* action = addToolAction(a.name, qtext(g, a.text));
         switch (a.role) {
-        case ActionRole::StartsList: connect(action, &QAction::triggered, this, &ItListPage::startList); break;
+        case ActionRole::StartsList:
+            connect(action, &QAction::triggered, this, &ItListPage::startList);
+            setDefaultAction(action);
+            break;
         case ActionRole::StopsList:
             setStopAction(action);
             // Cancel is there from the start; while idle it has nothing to stop.
@@ -74,7 +78,9 @@ ItListPage::ItListPage(AppContext& ctx, ItListKind kind, const char* formName, c
     listGrid->addWidget(zetAdr_, 1, 0);
     lblSira_ = namedLabel("lblSira", QString(), listBox);
     listGrid->addWidget(lblSira_, 1, 1);
-    listGrid->setColumnStretch(1, 1);
+    lblKalan_ = namedLabel("lblKalan", QString(), listBox);
+    listGrid->addWidget(lblKalan_, 1, 2);
+    listGrid->setColumnStretch(2, 1);
     body()->addWidget(listBox);
     body()->addStretch(1);
 
@@ -89,9 +95,12 @@ void ItListPage::showAddress(int address) { zetAdr_->setText(QString::number(add
 // Called by the run on the line's thread: the labels are the window's.
 void ItListPage::terminalStarted(std::size_t index, std::size_t count, int address) {
     const QString place = listPlaceText(ctx_.g, index, count);
+    const auto left = listLeft_.terminalStarted(index, count);
+    const QString leftText = left ? qs(timeLeftText(*left, ctx_.g.text(UDil::sTimeLeft))) : QString();
     inWindow([&] {
         zetAdr_->setText(QString::number(address));
         lblSira_->setText(place);
+        lblKalan_->setText(leftText);
     });
 }
 

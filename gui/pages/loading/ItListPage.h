@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 
+#include "core/pages/common/TimeLeft.h"
 #include "core/pages/loading/ItLists.h"
 #include "core/shell/TextPair.h"
 #include "gui/shell/WindowTurnUi.h"
@@ -58,6 +59,8 @@ private:
     QProgressBar* PrgBarProcess_;
     QLabel* zetAdr_;
     QLabel* lblSira_;  // "2 / 5": the place of zetAdr's terminal in the list
+    QLabel* lblKalan_;  // the time the rest of the list takes at the pace so far
+    ListTimeLeft listLeft_{ctx_.g.clock};  // on the line's thread
     QAction* stopAction_ = nullptr;
 };
 

@@ -36,6 +36,7 @@ TFDICondition::TFDICondition(AppContext& ctx, QWidget* parent)
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(toolAction("aYukle"), &QAction::triggered, this, &TFDICondition::aYukleExecute);
     connect(toolAction("aYukleAll"), &QAction::triggered, this, &TFDICondition::aYukleAllExecute);
+    setDefaultAction(toolAction("aYukle"));
     showFile();
     resize(kPageSize);
 }

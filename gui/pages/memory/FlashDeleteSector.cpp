@@ -53,6 +53,7 @@ TFFlashDeleteSector::TFFlashDeleteSector(AppContext& ctx, QWidget* parent)
     lockWhileRunning(spnEndSektorAdr_);
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(toolAction("aSektorSil"), &QAction::triggered, this, &TFFlashDeleteSector::aSektorSilExecute);
+    setDefaultAction(toolAction("aSektorSil"));
     resize(kPageSize);
 }
 

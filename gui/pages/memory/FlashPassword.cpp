@@ -48,6 +48,7 @@ TFFlashPassword::TFFlashPassword(AppContext& ctx, QWidget* parent)
     QAction* aListeDegistir =
         addPageToolBar("FFlashPassword", UDil::sChangePasswordCaption, {{"aListeDegistir", UDil::sChangeAllList}})[0];
     connect(aListeDegistir, &QAction::triggered, this, &TFFlashPassword::aListeDegistirExecute);
+    setDefaultAction(aListeDegistir);
 
     auto* passwordBox = new QGroupBox(qtext(g, UDil::sZetPassword), this);
     passwordBox->setObjectName("GBSifre");

@@ -3,7 +3,10 @@
 #include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -23,6 +26,8 @@ constexpr int kNumberSpinWidth = 110;
 // Page Up and Page Down move the length by four blocks.
 constexpr int kLargeIncrement = 256;
 constexpr int kPageKeySteps = 10;  // what a spin box's Page Up and Page Down ask for
+// How a read ended, under the bar ("%1" the bytes written, "%2" the file).
+constexpr TextPair kBytesWritten{"%1 bayt dosyaya yazıldı: %2", "%1 bytes written to %2"};
 
 class LengthSpinBox final : public ClampingSpinBox {
 public:
@@ -68,7 +73,9 @@ TFFlashRead::TFFlashRead(AppContext& ctx, QWidget* parent)
     grid->addWidget(lblFlash0, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     body()->addWidget(readBox);
-    addProgressGroup("PrgBarSetupYukle");
+    QProgressBar* bar = addProgressGroup("PrgBarSetupYukle");
+    lblSonuc_ = namedLabel("lblSonuc", QString(), bar->parentWidget());
+    bar->parentWidget()->layout()->addWidget(lblSonuc_);
     body()->addStretch(1);
 
     lockWhileRunning(spnFlashAdrRead_);
@@ -78,6 +85,7 @@ TFFlashRead::TFFlashRead(AppContext& ctx, QWidget* parent)
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(btnOlustur, &QPushButton::clicked, this, &TFFlashRead::btnOlusturClick);
     connect(toolAction("aFlashOku"), &QAction::triggered, this, &TFFlashRead::aFlashOkuExecute);
+    setDefaultAction(toolAction("aFlashOku"));
     resize(kPageSize);
 }
 
@@ -90,8 +98,16 @@ void TFFlashRead::aFlashOkuExecute() {
     const FlashReadRequest request{static_cast<std::uint32_t>(spnFlashAdrRead_->value()),
                                    static_cast<std::uint32_t>(spnFlashLength_->value()),
                                    EditFileName_->text().trimmed().toStdString()};
+    lblSonuc_->clear();
+    FlashTransferOutcome read;
     // A failed version read leaves the status timer stopped until the page closes.
-    runOnTerminal([&](UiHooks& ui) { return !readFlashToFile(ctx_.operation(ui), address(), request).versionReadFailed; });
+    runOnTerminal([&](UiHooks& ui) {
+        read = readFlashToFile(ctx_.operation(ui), address(), request);
+        return !read.versionReadFailed;
+    });
+    // The bar is back at 0 at the end: the label says how the read ended.
+    lblSonuc_->setText(read.succeeded() ? qtext(ctx_.g, kBytesWritten).arg(read.bytesDone).arg(qs(request.file.string()))
+                                        : qs(outcomeText(ctx_.g, read)));
 }
 
 }  // namespace zet

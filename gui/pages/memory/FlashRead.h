@@ -9,6 +9,7 @@
 
 #include "gui/shell/TerminalPage.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace zet {
@@ -31,6 +32,7 @@ private:
     ClampingSpinBox* spnFlashAdrRead_;
     ClampingSpinBox* spnFlashLength_;
     QLineEdit* EditFileName_;
+    QLabel* lblSonuc_;  // how the last read ended: the bytes written and the file, or why not
 };
 
 }  // namespace zet

@@ -50,6 +50,7 @@ TFFlashReadKK::TFFlashReadKK(AppContext& ctx, QWidget* parent)
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(btnOlustur, &QPushButton::clicked, this, &TFFlashReadKK::btnOlusturClick);
     connect(toolAction("aFlashOku"), &QAction::triggered, this, &TFFlashReadKK::flashRead);
+    setDefaultAction(toolAction("aFlashOku"));
     resize(kPageSize);
 }
 

@@ -60,6 +60,7 @@ TFFlashWrite::TFFlashWrite(AppContext& ctx, QWidget* parent)
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(btnOpen, &QPushButton::clicked, this, &TFFlashWrite::btnOpenClick);
     connect(toolAction("aFlashYaz"), &QAction::triggered, this, &TFFlashWrite::aFlashYazExecute);
+    setDefaultAction(toolAction("aFlashYaz"));
     resize(kPageSize);
 }
 

@@ -48,6 +48,7 @@ TFFlashWriteKK::TFFlashWriteKK(AppContext& ctx, QWidget* parent)
     setCloseRefusedText(UDil::sWaitForOperationEnd);
     connect(btnAc, &QPushButton::clicked, this, &TFFlashWriteKK::btnAcClick);
     connect(toolAction("aHataKoduYaz"), &QAction::triggered, this, &TFFlashWriteKK::zet21eeprom);
+    setDefaultAction(toolAction("aHataKoduYaz"));
     resize(kPageSize);
 }
 

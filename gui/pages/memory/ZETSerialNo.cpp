@@ -36,6 +36,7 @@ TFZETSerialNo::TFZETSerialNo(AppContext& ctx, QWidget* parent)
     g.autoRetry = 1;
     g.abortFlag = 0;
     connect(actions[0], &QAction::triggered, this, &TFZETSerialNo::aSeriNoYukleExecute);
+    setDefaultAction(actions[0]);
     connect(actions[1], &QAction::triggered, this, &TFZETSerialNo::aListeyiSilExecute);
     QAction* aIptal = actions[2];
 

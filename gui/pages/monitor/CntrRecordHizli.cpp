@@ -58,6 +58,7 @@ TFCntrRecordHizli::TFCntrRecordHizli(AppContext& ctx, QWidget* parent)
     connect(aGeri, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
     connect(acik, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
     connect(aSayacli, &QAction::triggered, this, &TFCntrRecordHizli::aSayacliExecute);
+    setDefaultAction(aSayacli);
 
     auto* GBDosya = new QGroupBox(qtext(g, UDil::sFastRecordFileGroup), this);
     GBDosya->setObjectName("GBDosya");

@@ -37,6 +37,7 @@ TFGraphic1::TFGraphic1(AppContext& ctx, QWidget* parent)
     QAction* acik = addToolAction("acik", qtext(g, UDil::sClose));
     connect(aGeri, &QAction::triggered, this, [this] { leaveWith(kWizardPage1); });
     connect(aileri, &QAction::triggered, this, &TFGraphic1::aileriExecute);
+    setDefaultAction(aileri);
     connect(acik, &QAction::triggered, this, [this] { leaveWith(kWizardLeave); });
 
     // A mask from before that names more than the five counters is taken as all five.

@@ -42,6 +42,7 @@ TFComPort::TFComPort(AppContext& ctx, QWidget* parent) : WizardPage(parent), ctx
     body()->addWidget(choice.group);
 
     connect(aileri, &QAction::triggered, this, &TFComPort::aileriExecute);
+    setDefaultAction(aileri);
     connect(acik, &QAction::triggered, this, &TFComPort::acikExecute);
     connect(CmbComPort_, &QComboBox::currentIndexChanged, this, [this, choice](int index) {
         CmbComPortChange(index);

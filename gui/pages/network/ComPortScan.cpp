@@ -36,6 +36,7 @@ TFComPortScan::TFComPortScan(AppContext& ctx, QWidget* parent) : WizardPage(pare
 
     connect(aDevreyeAlma, &QAction::triggered, this, &TFComPortScan::aDevreyeAlmaExecute);
     connect(aileri, &QAction::triggered, this, &TFComPortScan::aileriExecute);
+    setDefaultAction(aileri);
     connect(acik, &QAction::triggered, this, &TFComPortScan::acikExecute);
     connect(choice.ports, &QComboBox::currentIndexChanged, this, [this, choice](int index) {
         if (index >= 0) ctx_.g.comPortNumber = index + 1;

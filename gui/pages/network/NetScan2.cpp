@@ -27,6 +27,8 @@ namespace {
 constexpr int kRateCount = kOfferedBaudCount;
 constexpr int kPercentMax = 100;
 constexpr const char* kCountPrefix = "ZET Sayısı:";
+// After the rate's own count: every terminal the scan found so far, at all rates.
+constexpr TextPair kTotalFound{"Toplam: ", "Total: "};
 const QSize kPageSize{1100, 620};
 
 QProgressBar* namedBar(const QString& name, QWidget* parent) {
@@ -110,7 +112,15 @@ void TFNetScan2::rateStarted(int baudIndex) {
 }
 
 void TFNetScan2::countChanged(int found) {
-    inWindow([&] { lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found)); });
+    inWindow([&] {
+        lastCount_ = found;
+        showCount(found);
+    });
+}
+
+void TFNetScan2::showCount(int found) {
+    lblZET_->setText(QString::fromUtf8(kCountPrefix) + QString::number(found) + QStringLiteral("   ") +
+                     qtext(ctx_.g, kTotalFound) + QString::number(rows_.size()));
 }
 
 std::vector<QVariant> TFNetScan2::cellsOf(const ScanRow& row) const {
@@ -133,6 +143,7 @@ void TFNetScan2::rowFound(const ScanRow& row) {
     inWindow([&] {
         rows_.push_back(row);
         appendScanRow(*v1_, cellsOf(row));
+        showCount(lastCount_);  // the total; the rate's count moves before the next address
     });
 }
 

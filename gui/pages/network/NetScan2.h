@@ -75,6 +75,8 @@ private:
     // What the scan hands the page, from the line's thread: shown through the window.
     void rateStarted(int baudIndex) override;
     void countChanged(int found) override;
+    // "ZET Sayısı:" with the rate's count, then the total found at every rate so far.
+    void showCount(int found);
     void rowFound(const ScanRow& row) override;
     std::vector<QVariant> cellsOf(const ScanRow& row) const;
 
@@ -101,6 +103,7 @@ private:
 
     NetworkScan scan_;
     std::vector<ScanRow> rows_;
+    int lastCount_ = 0;  // the rate's count "ZET Sayısı:" shows
 
     QLabel* lblCom_;
     QLabel* lblZET_;

@@ -16,6 +16,7 @@ namespace zet {
 ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : OperationPage(ctx.g, ctx.line, parent), ctx_(ctx) {
     const ProjectGlobals& g = ctx_.g;
     aBasla_ = addToolAction("aBasla", qtext(g, UDil::sTest));
+    setDefaultAction(aBasla_);
     addToolSeparator();
     aDur_ = addToolAction("aDur", qtext(g, UDil::sStop));
     addToolSeparator();
@@ -24,6 +25,8 @@ ScanPage::ScanPage(AppContext& ctx, QWidget* parent) : OperationPage(ctx.g, ctx.
     acik_ = addToolAction("acik", qtext(g, UDil::sClose));
     aKaydet_->setEnabled(false);
     setStopAction(aDur_);
+    // A rate's bar says how long the rest of that rate takes at the pace so far.
+    showTimeLeftOfPercent();
     setCloseRefusedText(UDil::sStopScanFirst);
     connect(aBasla_, &QAction::triggered, this, &ScanPage::aBaslaExecute);
     connect(aKaydet_, &QAction::triggered, this, &ScanPage::aKaydetExecute);

@@ -120,6 +120,7 @@ TFZETList::TFZETList(AppContext& ctx, QWidget* parent)
             [this](QListWidgetItem* item) { removeAt(lstZETTest_->row(item)); });
     connect(aGeri, &QAction::triggered, this, &TFZETList::aGeriExecute);
     connect(aileri, &QAction::triggered, this, &TFZETList::aileriExecute);
+    setDefaultAction(aileri);
     connect(acik, &QAction::triggered, this, &TFZETList::acikExecute);
 }
 

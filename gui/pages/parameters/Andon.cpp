@@ -118,6 +118,11 @@ QWidget* AndonPage::makeAddressGroup() {
     QPushButton* direct = button("btnSetAdres", UDil::sAndonSetAddress);
     QPushButton* random = button("btnSetAdresRandom", UDil::sAndonSetRandomAddress);
     btnsetAdresSeriNo_ = button("btnsetAdresSeriNo", UDil::sAndonSetAddressBySerial);
+    // How the last address button ended; it wraps rather than widen the window.
+    lblAdresSonuc_ = namedLabel("lblAdresSonuc", QString(), box);
+    lblAdresSonuc_->setWordWrap(true);
+    lblAdresSonuc_->setMaximumWidth(AndonAdres_->sizeHint().width() * 3);
+    column->addWidget(lblAdresSonuc_);
     column->addStretch(1);
 
     lockWhileRunning(AndonAdres_);
@@ -173,6 +178,8 @@ QWidget* AndonPage::makeParameterGroup() {
     read->setToolButtonStyle(Qt::ToolButtonTextOnly);
     read->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     grid->addWidget(read, 4, 5, 1, 3);
+    lblParametreSonuc_ = namedLabel("lblParametreSonuc", QString(), box);
+    grid->addWidget(lblParametreSonuc_, 5, 0, 1, kAndonFunctions + 1);
     lockWhileRunning(read);
     connect(aPrmOku, &QAction::triggered, this, &AndonPage::aPrmOkuExecute);
     return box;
@@ -274,10 +281,16 @@ void AndonPage::outputChanged(int box, bool on) {
 void AndonPage::btnSetAdresClick(AndonAddressMode mode) {
     const auto newAddress = static_cast<std::uint8_t>(AndonAdres_->value());
     const std::uint8_t at = address();
+    std::optional<AndonAddressOutcome> set;  // none: the click found another operation running
     runOnTerminal([&](UiHooks& ui) {
-        setAndonAddress(ctx_.operation(ui), at, mode, newAddress);
+        set = setAndonAddress(ctx_.operation(ui), at, mode, newAddress);
         return true;
     });
+    if (!set) return;
+    lblAdresSonuc_->setText(outsideText(andonAddressEnding(ctx_.g, *set, mode, newAddress)));
+    // The terminal no longer answers at this address: its lamps would stand there stale.
+    if (set->succeeded() && !(mode == AndonAddressMode::Direct && newAddress == at))
+        for (const AndonGroupChange& change : line().call([this] { return watcher_.putOut(); })) repaintGroup(change.group);
 }
 
 void AndonPage::btnsetAdresSeriNoClick() {
@@ -297,10 +310,12 @@ void AndonPage::btnparametreAyarlaClick() {
         return;
     }
     const std::uint8_t at = address();
+    std::optional<std::uint8_t> result;
     runOnTerminal([&](UiHooks& ui) {
-        writeAndonParameters(ctx_.operation(ui), at, *p);
+        result = writeAndonParameters(ctx_.operation(ui), at, *p);
         return true;
     });
+    if (result) lblParametreSonuc_->setText(qs(andonParametersEnding(ctx_.g, *result)));
 }
 
 void AndonPage::aPrmOkuExecute() {

@@ -62,6 +62,8 @@ private:
     ClampingSpinBox* AndonAdres_;
     QLineEdit* txtSeriNo_;
     QPushButton* btnsetAdresSeriNo_;
+    QLabel* lblAdresSonuc_;      // how the last address button ended
+    QLabel* lblParametreSonuc_;  // how the last "Parametre Ayarla" ended
     std::vector<QComboBox*> melodies_;   // melodi1..7
     std::vector<ClampingSpinBox*> timeouts_;  // TimeOut1..7
     ClampingSpinBox* MelodiSure_;

@@ -151,6 +151,7 @@ TFSetParametre::TFSetParametre(AppContext& ctx, QWidget* parent)
     buttonRow->addWidget(Button2);
     body()->addLayout(buttonRow);
     connect(Button2, &QPushButton::clicked, aSetAll_, &QAction::trigger);
+    setDefaultAction(aSetAll_);
     connect(aSetAll_, &QAction::changed, Button2, [this, Button2] { Button2->setEnabled(aSetAll_->isEnabled()); });
 
     connect(aGeri_, &QAction::triggered, this, [this] { leaveWith(kWizardPage2); });
