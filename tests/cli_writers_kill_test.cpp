@@ -107,7 +107,10 @@ protected:
             writer.write(true);
             writer.write(false);
             const auto each = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) / 2;
-            longest = std::clamp<std::chrono::microseconds>(2 * each, 1ms, 5s);
+            // At least 20 ms: the child needs its fork and a first whole write before a kill can find
+            // a new file, and on a loaded machine that alone takes longer than twice a short write.
+            // The child writes without a pause, so a longer delay still kills it in mid-write.
+            longest = std::clamp<std::chrono::microseconds>(2 * each, 20ms, 5s);
         }
         std::mt19937 random(20261216);
         std::uniform_int_distribution<long> delayUs(0, longest.count());
