@@ -99,6 +99,18 @@ protected:
         EXPECT_EQ(port.OpenPort(1, kBaudIndex115200), 0);
     }
 
+    // Writes the first and the second content once each, then kills the writer at random: each kill
+    // must leave the old file or one of the two whole.
+    void killBetweenItsTwoContents(KilledWriter& w) {
+        w.write(false);
+        const std::string first = test::readFileBytes(w.file);
+        w.write(true);
+        const std::string second = test::readFileBytes(w.file);
+        ASSERT_NE(first, second);
+        w.check = oneOf({first, second});
+        killAtRandom(w);
+    }
+
     // Runs the writer in a child process until it is killed, `writer.rounds` times.
     void killAtRandom(KilledWriter& writer) {
         std::chrono::microseconds longest = writer.longestDelay;
@@ -186,13 +198,7 @@ TEST_F(WriterKillTest, FlashReadLeavesTheOldDumpOrTheNewOne) {
         test::ScriptedUi quiet;
         readFlashToFile({port, channels, g, quiet}, 3, {0, second ? 4096u : 2048u, w.file});
     };
-    w.write(false);
-    const std::string first = test::readFileBytes(w.file);
-    w.write(true);
-    const std::string second = test::readFileBytes(w.file);
-    ASSERT_NE(first, second);
-    w.check = oneOf({first, second});
-    killAtRandom(w);
+    killBetweenItsTwoContents(w);
 }
 
 TEST_F(WriterKillTest, QcReadLeavesTheOldTableOrTheNewOne) {
@@ -206,13 +212,7 @@ TEST_F(WriterKillTest, QcReadLeavesTheOldTableOrTheNewOne) {
         test::ScriptedUi quiet;
         readQcTable({port, channels, g, quiet}, second ? 4 : 3, w.file);
     };
-    w.write(false);
-    const std::string first = test::readFileBytes(w.file);
-    w.write(true);
-    const std::string second = test::readFileBytes(w.file);
-    ASSERT_NE(first, second);
-    w.check = oneOf({first, second});
-    killAtRandom(w);
+    killBetweenItsTwoContents(w);
 }
 
 TEST_F(WriterKillTest, TheFullFlashTestsBackupLeavesTheOldFileOrTheWholeBackup) {
@@ -297,13 +297,7 @@ TEST_F(WriterKillTest, DifCsvLeavesTheOldFileOrTheNewOne) {
         std::ostringstream said;
         cli::runDif(args, 0, said, said);
     };
-    w.write(false);
-    const std::string first = test::readFileBytes(w.file);
-    w.write(true);
-    const std::string second = test::readFileBytes(w.file);
-    ASSERT_NE(first, second);
-    w.check = oneOf({first, second});
-    killAtRandom(w);
+    killBetweenItsTwoContents(w);
 }
 
 TEST_F(WriterKillTest, DifPlotLeavesTheOldPdfOrAWholeNewOne) {
@@ -346,13 +340,7 @@ TEST_F(WriterKillTest, TheFullTestsReportCopyLeavesTheOldFileOrTheNewOne) {
         test::ScriptedUi quiet;
         if (cli::Command* chosen = cli::chosenCommand(commands)) chosen->run({port, channels, g, quiet}, 4);
     };
-    w.write(false);
-    const std::string first = test::readFileBytes(w.file);
-    w.write(true);
-    const std::string second = test::readFileBytes(w.file);
-    ASSERT_NE(first, second);
-    w.check = oneOf({first, second});
-    killAtRandom(w);
+    killBetweenItsTwoContents(w);
 }
 
 TEST_F(WriterKillTest, AModbusRecordTakesAWholeTranscriptOrNone) {
